@@ -1,0 +1,51 @@
+# Compiler settings shared by every target of the suite.
+add_library(corvane_settings INTERFACE)
+target_compile_options(corvane_settings INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
+    -Wunused -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
+    -Wformat=2)
+if(CORVANE_WERROR)
+    target_compile_options(corvane_settings INTERFACE -Werror)
+endif()
+if(CORVANE_SANITIZE)
+    target_compile_options(corvane_settings INTERFACE
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(corvane_settings INTERFACE -fsanitize=address,undefined)
+endif()
+
+# corvane_module(<name> [QT <components>...] [LIBS <targets>...])
+# A static library from every .cpp under the calling directory's src/ and its include/ folder.
+function(corvane_module name)
+    cmake_parse_arguments(M "" "" "QT;LIBS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h
+        ${CMAKE_CURRENT_SOURCE_DIR}/include/*.h)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+                                       PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    foreach(component IN LISTS M_QT)
+        target_link_libraries(${name} PUBLIC Qt6::${component})
+    endforeach()
+    target_link_libraries(${name} PUBLIC ${M_LIBS} PRIVATE corvane_settings)
+endfunction()
+
+# corvane_program(<name> SOURCES <files>... LIBS <targets>...)
+function(corvane_program name)
+    cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${P_SOURCES})
+    target_link_libraries(${name} PRIVATE ${P_LIBS} corvane_settings)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+endfunction()
+
+# corvane_test(<name> SOURCES <files>... LIBS <targets>...)
+# One GoogleTest executable per module; each test runs as its own process on its own sandbox.
+function(corvane_test name)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} corvane_test_main corvane_settings)
+    gtest_discover_tests(${name}
+        DISCOVERY_TIMEOUT 120
+        PROPERTIES
+            TIMEOUT 300
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVANE_BUILD_BIN=${CMAKE_BINARY_DIR}/bin;CORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()

@@ -1,0 +1,63 @@
+#pragma once
+// File-system services in Windows terms: listings with attributes, wildcards without case,
+// length, copy, rename, delete. Every path argument is a Windows path (see Paths.h).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvane::platform {
+
+struct FileAttributes
+{
+    bool directory = false;
+    bool hidden = false;   // a dot name, as Linux hides it
+    bool system = false;   // never set on Linux
+    bool readOnly = false; // no write permission for the user
+};
+
+struct DirEntry
+{
+    std::string name; // as on disk
+    FileAttributes attributes;
+    std::uint64_t size = 0;
+    bool symlink = false;
+};
+
+// Windows wildcard match without case: "*" any run, "?" one character; "*.*" matches every
+// name, also names without a dot.
+bool wildcardMatch(std::string_view pattern, std::string_view name);
+
+// The entries of a directory whose names match pattern ("." and ".." never listed). An
+// unreadable or missing directory gives an empty list.
+std::vector<DirEntry> listDirectory(std::string_view windowsDir, std::string_view pattern = "*");
+
+// Splits "C:\DIR\*.HAM" into a listing of C:\DIR with pattern *.HAM; a path without wildcards
+// lists just that entry when it exists.
+std::vector<DirEntry> listMatching(std::string_view windowsPathWithPattern);
+
+std::optional<FileAttributes> fileAttributes(std::string_view windowsPath);
+std::optional<std::uint64_t> fileLength(std::string_view windowsPath);
+bool fileExists(std::string_view windowsPath);      // a plain file
+bool directoryExists(std::string_view windowsPath);
+
+bool copyFile(std::string_view from, std::string_view to, bool overwrite = true);
+bool renameFile(std::string_view from, std::string_view to); // replaces an existing target
+bool deleteFile(std::string_view windowsPath);
+bool createDirectory(std::string_view windowsPath); // one level; an existing one is success
+bool createDirectories(std::string_view windowsPath);
+bool removeDirectory(std::string_view windowsPath);
+
+// Reads a whole file; nullopt when it cannot be read.
+std::optional<std::string> readWholeFile(std::string_view windowsPath);
+
+// Writes bytes to a uniquely named temporary file beside the target, checks every write and
+// flushes, then renames it over the target in one step. On any failure the target is unchanged,
+// the temporary file is removed and false is returned.
+bool replaceFileAtomically(std::string_view windowsPath, std::string_view bytes);
+
+// The same for a host path.
+bool replaceHostFileAtomically(const std::string& hostPath, std::string_view bytes);
+
+} // namespace corvane::platform

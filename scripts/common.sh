@@ -1,0 +1,86 @@
+# Set-up steps shared by ./corvane; sourced, not run.
+
+# Debian packages the suite builds, runs and tests with (see README, "Dependencies").
+CORVANE_PACKAGES=(
+    g++ cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
+    libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libasound2-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth fonts-wine xdg-utils
+)
+
+corvane_jobs() { nproc 2>/dev/null || echo 2; }
+
+corvane_install_packages() {
+    local missing=()
+    local p
+    for p in "${CORVANE_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return 0
+    fi
+    echo "corvane: installing missing Debian packages: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# corvane_build release|test
+corvane_build() {
+    local kind="$1" dir="$here/build/$1"
+    local args=(-G Ninja -S "$here" -B "$dir")
+    if [ "$kind" = test ]; then
+        args+=(-DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=ON)
+        [ -n "${CI:-}" ] && args+=(-DCORVANE_WERROR=ON)
+    else
+        args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TESTS=OFF)
+    fi
+    echo "corvane: building ($kind) in build/$kind"
+    cmake "${args[@]}" >/dev/null
+    cmake --build "$dir" -j "$(corvane_jobs)"
+}
+
+corvane_sandbox_root() {
+    if [ -n "${CORVANE_ROOT:-}" ]; then
+        echo "$CORVANE_ROOT"
+    else
+        echo "${XDG_DATA_HOME:-$HOME/.local/share}/corvane"
+    fi
+}
+
+# Installs the built programs, data files and demo installation into the sandbox;
+# keeps the user's settings and registered installations.
+corvane_install_sandbox() {
+    local dir="$here/build/$1"
+    local root
+    root="$(corvane_sandbox_root)"
+    echo "corvane: installing the suite into the sandbox $root"
+    "$dir/bin/corvane-install" --root "$root" --bin "$dir/bin" --resources "$here/resources"
+}
+
+corvane_start_program() {
+    local root
+    root="$(corvane_sandbox_root)"
+    export CORVANE_ROOT="$root"
+    local program
+    program="$("$here/build/release/bin/corvane-install" --root "$root" --main-program)"
+    echo "corvane: starting $program"
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        echo "corvane: no display; running under xvfb-run"
+        exec xvfb-run -a "$program" "$@"
+    fi
+    # The preview's window is owned by the editor's window, which needs X11 (XWayland on Wayland).
+    export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-xcb}"
+    exec "$program" "$@"
+}
+
+corvane_run_tests() {
+    local dir="$here/build/test"
+    echo "corvane: running every test"
+    export QT_QPA_PLATFORM=offscreen
+    # Tests that need OpenGL or real windows get a display of their own.
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+        ctest --test-dir "$dir" -j "$(corvane_jobs)" --output-on-failure "$@"
+}

@@ -1,0 +1,51 @@
+#include "corvane/testing/Sandbox.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace corvane::testing {
+
+std::filesystem::path sandboxRoot()
+{
+    const char* root = std::getenv("CORVANE_ROOT");
+    return root ? std::filesystem::path(root) : std::filesystem::path();
+}
+
+std::filesystem::path driveC()
+{
+    auto c = sandboxRoot() / "drive_c";
+    std::filesystem::create_directories(c);
+    return c;
+}
+
+std::filesystem::path writeFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::filesystem::path buildBinDir()
+{
+    const char* d = std::getenv("CORVANE_BUILD_BIN");
+    return d ? std::filesystem::path(d) : std::filesystem::path();
+}
+
+std::filesystem::path sourceDir()
+{
+    const char* d = std::getenv("CORVANE_SOURCE_DIR");
+    return d ? std::filesystem::path(d) : std::filesystem::path();
+}
+
+} // namespace corvane::testing
