@@ -1,0 +1,41 @@
+#pragma once
+// The support library's program-wide values: one set per running program, set by the program
+// (identity) and by the library start-up and the game-installation lookup. Kept in one object
+// so that tests can start from a fresh set.
+#include <string>
+
+namespace corvane::support {
+
+struct LibraryValues
+{
+    // Set by the program before InitKobal.
+    std::string ModuleKey;
+    std::string ProgramTitle;
+    std::string VersionText;
+    std::string BuildDate;
+
+    // Set by InitKobal.
+    std::string KobalDir;  // ends in a separator
+    std::string TempDir;   // KobalDir + "_Temp" + separator
+    std::string WinDir;    // with a separator
+    std::string SysDir;    // without a final separator after start-up
+    std::string ModuleDir; // ends in a separator
+    std::string DataDir;   // ModuleDir + "data\"
+
+    // The error box being shown; ErrCode is stored and shown nowhere.
+    std::string ErrCode;
+    std::string ErrHeader;
+    std::string ErrMessage;
+
+    // Set by the game-installation lookup (init_descent).
+    std::string DescDir;
+    std::string DescData;
+    std::string DDataDir;
+};
+
+// The running program's set.
+LibraryValues& lib();
+// Starts over with an empty set (tests).
+void resetLibraryValues();
+
+} // namespace corvane::support
