@@ -1,0 +1,279 @@
+#include "corvane/platform/DdeChannel.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QThread>
+#include <QVariant>
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+// Wire format, both directions: one byte of kind, then for an execute one byte of length and
+// that many bytes. Kinds: 'X' execute (client to server), 'A' positive and 'N' negative
+// acknowledgement (server to client).
+
+namespace corvane::platform {
+
+namespace {
+
+std::string lowered(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// Only letters, digits, '-' and '_' reach the file name; anything else becomes '_'.
+std::string fileSafe(std::string_view s)
+{
+    std::string out = lowered(s);
+    for (char& c : out) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!ok)
+            c = '_';
+    }
+    return out;
+}
+
+bool privateFolder(const std::string& path)
+{
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    if ((st.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0)
+        return false;
+    return true;
+}
+
+bool peerIsUs(QLocalSocket* socket)
+{
+    const auto fd = socket->socketDescriptor();
+    if (fd < 0)
+        return false;
+    struct ucred cred{};
+    socklen_t len = sizeof cred;
+    if (::getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
+        return false;
+    return cred.uid == ::getuid();
+}
+
+} // namespace
+
+std::string ddeRuntimeFolder()
+{
+    std::string base;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+        base = run;
+        if (!privateFolder(base))
+            base.clear();
+    }
+    const std::string folder = base.empty()
+                                   ? "/tmp/corvane-dde-" + std::to_string(::getuid())
+                                   : base + "/corvane-dde";
+    return privateFolder(folder) ? folder : std::string();
+}
+
+std::string ddeSocketPath(std::string_view service, std::string_view topic,
+                          std::uint64_t clientHandle)
+{
+    const std::string folder = ddeRuntimeFolder();
+    if (folder.empty())
+        return {};
+    std::string name = fileSafe(service) + "." + fileSafe(topic);
+    if (clientHandle != 0)
+        name += "." + std::to_string(clientHandle);
+    return folder + "/" + name;
+}
+
+DdeServer::DdeServer(std::string service, std::string topic, std::uint64_t clientHandle,
+                     QObject* parent)
+    : QObject(parent), service_(std::move(service)), topic_(std::move(topic)),
+      handle_(clientHandle)
+{
+}
+
+DdeServer::~DdeServer()
+{
+    if (server_) {
+        server_->close();
+        server_.reset();
+    }
+}
+
+bool DdeServer::start()
+{
+    stop();
+    path_ = ddeSocketPath(service_, topic_, handle_);
+    if (path_.empty())
+        return false;
+    server_ = std::make_unique<QLocalServer>();
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    const QString name = QString::fromStdString(path_);
+    QLocalServer::removeServer(name);
+    if (!server_->listen(name)) {
+        server_.reset();
+        return false;
+    }
+    QObject::connect(server_.get(), &QLocalServer::newConnection, this,
+                     &DdeServer::onNewConnection);
+    return true;
+}
+
+void DdeServer::stop()
+{
+    if (!server_)
+        return;
+    for (auto* s : server_->findChildren<QLocalSocket*>())
+        s->abort();
+    server_->close();
+    // Later: stop() may run inside a handler, below a signal of one of the server's sockets.
+    server_.release()->deleteLater();
+}
+
+bool DdeServer::listening() const
+{
+    return server_ && server_->isListening();
+}
+
+int DdeServer::connectionCount() const
+{
+    if (!server_)
+        return 0;
+    int n = 0;
+    for (auto* s : server_->findChildren<QLocalSocket*>())
+        n += s->state() == QLocalSocket::ConnectedState ? 1 : 0;
+    return n;
+}
+
+void DdeServer::onNewConnection()
+{
+    while (server_ && server_->hasPendingConnections()) {
+        QLocalSocket* socket = server_->nextPendingConnection();
+        if (!peerIsUs(socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        QObject::connect(socket, &QLocalSocket::readyRead, this,
+                         [this, socket] { onReadyRead(socket); });
+        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (socket->bytesAvailable() > 0)
+            onReadyRead(socket);
+    }
+}
+
+void DdeServer::onReadyRead(QLocalSocket* socket)
+{
+    // One execute at a time: a handler that opens a modal box lets the event loop run, and a
+    // second command must wait for the answer to the first.
+    if (socket->property("busy").toBool())
+        return;
+    while (socket->bytesAvailable() >= 2) {
+        char head[2];
+        socket->peek(head, 2);
+        if (head[0] != 'X') {
+            socket->abort();
+            return;
+        }
+        const auto length = static_cast<unsigned char>(head[1]);
+        if (socket->bytesAvailable() < 2 + length)
+            return;
+        socket->read(head, 2);
+        const QByteArray payload = socket->read(length);
+        std::string text(payload.constData(), static_cast<std::size_t>(payload.size()));
+        if (const auto zero = text.find('\0'); zero != std::string::npos)
+            text.resize(zero);
+        socket->setProperty("busy", true);
+        QPointer<QLocalSocket> guard(socket);
+        const bool ok = handler_ ? handler_(text) : false;
+        // The handler may have stopped the server or the peer may have gone meanwhile.
+        if (!guard)
+            return;
+        socket->setProperty("busy", false);
+        if (socket->state() != QLocalSocket::ConnectedState)
+            return;
+        socket->write(ok ? "A" : "N", 1);
+        socket->flush();
+    }
+}
+
+DdeClient::DdeClient() = default;
+
+DdeClient::~DdeClient()
+{
+    disconnect();
+}
+
+bool DdeClient::connect(std::string_view service, std::string_view topic,
+                        std::uint64_t clientHandle, int waitMs)
+{
+    disconnect();
+    const std::string path = ddeSocketPath(service, topic, clientHandle);
+    if (path.empty())
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(QString::fromStdString(path));
+        if (socket->waitForConnected(std::max(0, std::min(1000, waitMs)))) {
+            socket_ = std::move(socket);
+            return true;
+        }
+        if (clock.elapsed() >= waitMs)
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(50);
+    }
+}
+
+bool DdeClient::connected() const
+{
+    return socket_ && socket_->state() == QLocalSocket::ConnectedState;
+}
+
+void DdeClient::disconnect()
+{
+    if (socket_) {
+        socket_->abort();
+        socket_.reset();
+    }
+}
+
+DdeAck DdeClient::execute(std::string_view text, int timeoutMs)
+{
+    if (!connected())
+        return DdeAck::NoLink;
+    if (text.size() > DdeMaxExecuteBytes)
+        return DdeAck::Negative;
+    QByteArray frame;
+    frame.append('X');
+    frame.append(static_cast<char>(text.size()));
+    frame.append(text.data(), static_cast<qsizetype>(text.size()));
+    socket_->write(frame);
+    if (!socket_->waitForBytesWritten(timeoutMs) && socket_->bytesToWrite() > 0)
+        return DdeAck::Timeout;
+    QDeadlineTimer deadline(timeoutMs);
+    while (socket_->bytesAvailable() < 1) {
+        if (socket_->state() != QLocalSocket::ConnectedState || deadline.hasExpired())
+            return DdeAck::Timeout;
+        socket_->waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+    }
+    char answer = 0;
+    socket_->read(&answer, 1);
+    return answer == 'A' ? DdeAck::Positive : DdeAck::Negative;
+}
+
+} // namespace corvane::platform
