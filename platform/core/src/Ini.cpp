@@ -1,0 +1,202 @@
+#include "corvane/platform/Ini.h"
+
+#include "corvane/platform/Files.h"
+#include "corvane/platform/Paths.h"
+
+#include "IniDocument.h"
+#include "TextCase.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace corvane::platform {
+
+namespace {
+
+using detail::IniDocument;
+
+// Larger files are not ini files the suite wrote; refusing them keeps a stray file from eating
+// memory, and a write never replaces a file it could not read whole.
+constexpr std::size_t MaxIniBytes = 64u << 20;
+
+std::optional<fs::path> iniHostPath(std::string_view file)
+{
+    if (file.empty())
+        return std::nullopt;
+    const bool bare = file.find_first_of("\\/:") == std::string_view::npos;
+    if (bare)
+        return toHostPath(windowsDir() + "\\" + std::string(file));
+    return toHostPath(file);
+}
+
+enum class ReadState { Ok, Missing, Failed };
+
+ReadState readHost(const fs::path& path, std::string& text)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? ReadState::Missing : ReadState::Failed;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uint64_t>(st.st_size) > MaxIniBytes) {
+        ::close(fd);
+        return ReadState::Failed;
+    }
+    text.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || text.size() + static_cast<std::size_t>(n) > MaxIniBytes) {
+            ::close(fd);
+            return ReadState::Failed;
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ReadState::Ok;
+}
+
+std::optional<IniDocument> loadDocument(std::string_view file)
+{
+    const auto host = iniHostPath(file);
+    if (!host)
+        return std::nullopt;
+    std::string text;
+    if (readHost(*host, text) != ReadState::Ok)
+        return std::nullopt;
+    return IniDocument::parse(text);
+}
+
+// Holds an exclusive lock on the ini file itself for a read-modify-write. Writers replace the
+// file by rename, so after the lock is granted we check that the name still leads to the inode we
+// locked; if another writer replaced it meanwhile, we lock the new one.
+class FileLock
+{
+public:
+    explicit FileLock(const fs::path& path)
+    {
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+            if (fd < 0)
+                return;
+            int r;
+            do
+                r = ::flock(fd, LOCK_EX);
+            while (r != 0 && errno == EINTR);
+            struct stat held{}, named{};
+            if (r == 0 && ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+                fd_ = fd;
+                return;
+            }
+            ::close(fd);
+            if (r != 0)
+                return;
+        }
+    }
+    ~FileLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_); // closing releases the lock
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+template <typename Change>
+bool modify(std::string_view file, Change change)
+{
+    const auto host = iniHostPath(file);
+    if (!host)
+        return false;
+    FileLock lock(*host);
+    if (!lock.held())
+        return false;
+    std::string text;
+    if (readHost(*host, text) == ReadState::Failed)
+        return false;
+    auto doc = IniDocument::parse(text);
+    if (!change(doc))
+        return true;
+    return replaceHostFileAtomically(host->string(), doc.serialize());
+}
+
+} // namespace
+
+std::string getPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view def, std::string_view file,
+                                    std::size_t bufferSize)
+{
+    if (bufferSize == 0)
+        return {};
+    std::string result;
+    if (const auto doc = loadDocument(file)) {
+        if (auto v = doc->value(section, key))
+            result = std::move(*v);
+        else
+            result = std::string(def);
+    } else {
+        result = std::string(def);
+    }
+    if (result.size() > bufferSize - 1)
+        result.resize(bufferSize - 1);
+    return result;
+}
+
+bool writePrivateProfileString(std::string_view section, std::string_view key,
+                               std::string_view value, std::string_view file)
+{
+    // A line break, a "]" in a section name or an "=" in a key would make another line or key of
+    // it: refused rather than written as something else.
+    key = detail::trimBlanks(key);
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value) ||
+        section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
+        key.empty() || key.front() == '[' || key.front() == ';')
+        return false;
+    return modify(file, [&](IniDocument& doc) {
+        doc.setValue(section, key, value);
+        return true;
+    });
+}
+
+bool deletePrivateProfileKey(std::string_view section, std::string_view key,
+                             std::string_view file)
+{
+    const auto host = iniHostPath(file);
+    if (!host)
+        return false;
+    std::error_code ec;
+    if (!fs::exists(*host, ec))
+        return true; // nothing to delete; no file is created for it
+    return modify(file, [&](IniDocument& doc) { return doc.remove(section, key); });
+}
+
+std::vector<std::string> getPrivateProfileSectionNames(std::string_view file)
+{
+    const auto doc = loadDocument(file);
+    return doc ? doc->sectionNames() : std::vector<std::string>{};
+}
+
+std::vector<std::string> getPrivateProfileKeys(std::string_view section, std::string_view file)
+{
+    const auto doc = loadDocument(file);
+    return doc ? doc->keys(section) : std::vector<std::string>{};
+}
+
+} // namespace corvane::platform

@@ -1,0 +1,192 @@
+#include "IniDocument.h"
+
+#include "TextCase.h"
+
+namespace corvane::platform::detail {
+
+IniDocument::Line IniDocument::classify(std::string text)
+{
+    Line line;
+    line.text = std::move(text);
+    const std::string_view body = trimBlanks(line.text);
+    if (body.empty() || body.front() == ';')
+        return line;
+    if (body.front() == '[') {
+        const auto close = body.find(']');
+        if (close != std::string_view::npos) {
+            line.kind = Line::Kind::Section;
+            line.name = std::string(trimBlanks(body.substr(1, close - 1)));
+        }
+        return line;
+    }
+    const auto eq = line.text.find('=');
+    if (eq == std::string::npos)
+        return line;
+    line.kind = Line::Kind::Key;
+    line.name = std::string(trimBlanks(std::string_view(line.text).substr(0, eq)));
+    line.valueStart = eq + 1;
+    return line;
+}
+
+IniDocument IniDocument::parse(std::string_view text)
+{
+    IniDocument doc;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        auto end = text.find('\n', pos);
+        const bool last = end == std::string_view::npos;
+        if (last)
+            end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        doc.lines_.push_back(classify(std::string(line)));
+        pos = last ? text.size() : end + 1;
+    }
+    return doc;
+}
+
+std::string IniDocument::serialize() const
+{
+    std::size_t total = 0;
+    for (const auto& l : lines_)
+        total += l.text.size() + 2;
+    std::string out;
+    out.reserve(total);
+    for (const auto& l : lines_) {
+        out += l.text;
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string_view IniDocument::rawValue(const Line& line) const
+{
+    std::string_view v = trimBlanks(std::string_view(line.text).substr(line.valueStart));
+    // Windows drops one pair of quotes around a value; that is also how a value with blanks at
+    // its ends survives a write and a read.
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+        v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+std::optional<std::string> IniDocument::value(std::string_view section, std::string_view key) const
+{
+    bool inSection = false;
+    for (const auto& l : lines_) {
+        if (l.kind == Line::Kind::Section)
+            inSection = equalsNoCase(l.name, section);
+        else if (inSection && l.kind == Line::Kind::Key && equalsNoCase(l.name, key))
+            return std::string(rawValue(l));
+    }
+    return std::nullopt;
+}
+
+std::string IniDocument::encodeValue(std::string_view value)
+{
+    const bool needsQuotes =
+        !value.empty() && (value.front() == ' ' || value.front() == '\t' || value.back() == ' ' ||
+                           value.back() == '\t' ||
+                           (value.size() >= 2 && value.front() == '"' && value.back() == '"'));
+    if (!needsQuotes)
+        return std::string(value);
+    std::string quoted;
+    quoted.reserve(value.size() + 2);
+    quoted += '"';
+    quoted += value;
+    quoted += '"';
+    return quoted;
+}
+
+void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value)
+{
+    const std::string encoded = encodeValue(value);
+    bool inSection = false;
+    std::optional<std::size_t> header;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        Line& l = lines_[i];
+        if (l.kind == Line::Kind::Section) {
+            inSection = equalsNoCase(l.name, section);
+            if (inSection && !header)
+                header = i;
+        } else if (inSection && l.kind == Line::Kind::Key && equalsNoCase(l.name, key)) {
+            // The file's spelling of the key stays.
+            l = classify(l.name + "=" + encoded);
+            return;
+        }
+    }
+    std::string keyLine = std::string(key) + "=" + encoded;
+    if (header) {
+        // A new key goes after the last key of the section, so comments or blank lines that
+        // lead into the next section stay with it.
+        std::size_t at = *header;
+        for (std::size_t i = *header + 1; i < lines_.size(); ++i) {
+            if (lines_[i].kind == Line::Kind::Section)
+                break;
+            if (lines_[i].kind == Line::Kind::Key)
+                at = i;
+        }
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                      classify(std::move(keyLine)));
+        return;
+    }
+    if (!lines_.empty() && !trimBlanks(lines_.back().text).empty())
+        lines_.push_back(classify(std::string()));
+    lines_.push_back(classify("[" + std::string(section) + "]"));
+    lines_.push_back(classify(std::move(keyLine)));
+}
+
+bool IniDocument::remove(std::string_view section, std::string_view key)
+{
+    bool removed = false;
+    bool inSection = false;
+    std::vector<Line> kept;
+    kept.reserve(lines_.size());
+    for (auto& l : lines_) {
+        if (l.kind == Line::Kind::Section)
+            inSection = equalsNoCase(l.name, section);
+        const bool drop = inSection && (key.empty() ||
+                                        (l.kind == Line::Kind::Key && equalsNoCase(l.name, key)));
+        if (drop)
+            removed = true;
+        else
+            kept.push_back(std::move(l));
+    }
+    lines_ = std::move(kept);
+    return removed;
+}
+
+std::vector<std::string> IniDocument::sectionNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& l : lines_) {
+        if (l.kind != Line::Kind::Section)
+            continue;
+        bool seen = false;
+        for (const auto& n : names)
+            seen = seen || equalsNoCase(n, l.name);
+        if (!seen)
+            names.push_back(l.name);
+    }
+    return names;
+}
+
+std::vector<std::string> IniDocument::keys(std::string_view section) const
+{
+    std::vector<std::string> names;
+    bool inSection = false;
+    for (const auto& l : lines_) {
+        if (l.kind == Line::Kind::Section)
+            inSection = equalsNoCase(l.name, section);
+        else if (inSection && l.kind == Line::Kind::Key) {
+            bool seen = false;
+            for (const auto& n : names)
+                seen = seen || equalsNoCase(n, l.name);
+            if (!seen)
+                names.push_back(l.name);
+        }
+    }
+    return names;
+}
+
+} // namespace corvane::platform::detail
