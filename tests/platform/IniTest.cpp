@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -196,15 +198,22 @@ TEST(Ini, FileWithoutDirectoryLiesInTheWindowsFolder)
 
 TEST(Ini, FailedWriteLeavesTheFileAsItWas)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    writeIni("[S]\r\nk=old\r\n");
-    const fs::path dir = sandbox::driveC();
-    ::chmod(dir.c_str(), 0555);
-    EXPECT_FALSE(writePrivateProfileString("S", "k", "new", "C:\\test.ini"));
-    ::chmod(dir.c_str(), 0755);
-    EXPECT_EQ(iniText(), "[S]\r\nk=old\r\n");
-    for (const auto& e : fs::directory_iterator(dir))
+    const std::string old = "[S]\r\nk=old\r\n" + std::string(3000, ';') + "\r\n";
+    writeIni(old);
+    // A child whose file-size limit stops the new file half-way, as a full disk would.
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(writePrivateProfileString("S", "k", std::string(5000, 'n'), "C:\\test.ini") ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(iniText(), old);
+    for (const auto& e : fs::directory_iterator(sandbox::driveC()))
         EXPECT_EQ(e.path().filename(), "test.ini");
 }
 

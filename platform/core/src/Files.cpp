@@ -293,7 +293,11 @@ bool replaceHostFileAtomically(const std::string& hostPath, std::string_view byt
             return false;
         target = resolved;
     }
-    if (fs::is_directory(target, ec))
+    // Only a plain file (or a new name) is replaced: a folder, device or pipe stays what it is.
+    const auto existing = fs::status(target, ec);
+    if (!ec && existing.type() != fs::file_type::regular)
+        return false;
+    if (ec && existing.type() != fs::file_type::not_found)
         return false;
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();

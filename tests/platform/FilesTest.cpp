@@ -1,0 +1,253 @@
+#include "corvane/platform/Files.h"
+
+#include "corvane/testing/Sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace corvane::platform;
+namespace sandbox = corvane::testing;
+
+namespace {
+
+std::vector<std::string> names(const std::vector<DirEntry>& entries)
+{
+    std::vector<std::string> result;
+    for (const auto& e : entries)
+        result.push_back(e.name);
+    return result;
+}
+
+} // namespace
+
+TEST(Files, WildcardsMatchWithoutCase)
+{
+    struct Row
+    {
+        std::string pattern;
+        std::string name;
+        bool match;
+    };
+    const Row rows[] = {
+        {"*", "anything", true},
+        {"*", "", true},
+        {"*.*", "README", true},
+        {"*.*", "a.b.c", true},
+        {"*.ham", "DESCENT2.HAM", true},
+        {"*.HAM", "descent2.ham", true},
+        {"*.ham", "descent2.hamx", false},
+        {"*.ham", "ham", false},
+        {"d?scent2.*", "Descent2.pig", true},
+        {"d?scent2.*", "Descent2", true},
+        {"?", "", false},
+        {"??", "ab", true},
+        {"??", "abc", false},
+        {"a*b*c", "aXXbYYc", true},
+        {"a*b*c", "aXXbYY", false},
+        {"*a*a*a*a*a*b", std::string(200, 'a'), false},
+        {"exact.txt", "EXACT.TXT", true},
+        {"exact.txt", "exact.tx", false},
+        {"", "", true},
+        {"", "x", false},
+        {"\xe4.txt", "\xc4.txt", false}, // only ASCII letters fold
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pattern + " vs " + row.name);
+        EXPECT_EQ(wildcardMatch(row.pattern, row.name), row.match);
+    }
+}
+
+TEST(Files, ListingGivesAttributesSizesAndSortedNames)
+{
+    const fs::path c = sandbox::driveC();
+    sandbox::writeFile(c / "dir" / "b.HAM", "12345");
+    sandbox::writeFile(c / "dir" / "a.ham", "");
+    sandbox::writeFile(c / "dir" / ".hidden", "x");
+    sandbox::writeFile(c / "dir" / "README", "xy");
+    fs::create_directories(c / "dir" / "Sub.d");
+    fs::create_symlink("a.ham", c / "dir" / "link.ham");
+    fs::create_symlink("nowhere", c / "dir" / "dangling");
+
+    const auto all = listDirectory("C:\\DIR");
+    EXPECT_EQ(names(all), (std::vector<std::string>{".hidden", "README", "Sub.d", "a.ham", "b.HAM",
+                                                    "dangling", "link.ham"}));
+    for (const auto& e : all) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(e.attributes.hidden, e.name == ".hidden");
+        EXPECT_EQ(e.attributes.directory, e.name == "Sub.d");
+        EXPECT_EQ(e.symlink, e.name == "link.ham" || e.name == "dangling");
+        EXPECT_FALSE(e.attributes.system);
+        if (e.name == "b.HAM") {
+            EXPECT_EQ(e.size, 5u);
+        }
+        if (e.name == "README") {
+            EXPECT_EQ(e.size, 2u);
+        }
+    }
+    EXPECT_EQ(names(listDirectory("c:\\dir", "*.HAM")),
+              (std::vector<std::string>{"a.ham", "b.HAM", "link.ham"}));
+    EXPECT_EQ(names(listDirectory("c:\\dir", "*.*")).size(), all.size());
+    EXPECT_TRUE(listDirectory("C:\\missing").empty());
+    EXPECT_TRUE(listDirectory("Q:\\").empty());
+}
+
+TEST(Files, ListMatchingSplitsThePattern)
+{
+    const fs::path c = sandbox::driveC();
+    sandbox::writeFile(c / "data" / "x.pol", "1");
+    sandbox::writeFile(c / "data" / "y.POL", "1");
+    sandbox::writeFile(c / "data" / "z.txt", "1");
+    sandbox::writeFile(c / "top.pol", "1");
+    EXPECT_EQ(names(listMatching("C:\\DATA\\*.pol")), (std::vector<std::string>{"x.pol", "y.POL"}));
+    EXPECT_EQ(names(listMatching("C:/data/z.*")), (std::vector<std::string>{"z.txt"}));
+    EXPECT_EQ(names(listMatching("C:*.pol")), (std::vector<std::string>{"top.pol"}));
+    EXPECT_EQ(names(listMatching("C:\\DATA\\Z.TXT")), (std::vector<std::string>{"z.txt"}));
+    EXPECT_TRUE(listMatching("C:\\DATA\\none.txt").empty());
+    EXPECT_TRUE(listMatching("C:\\DATA\\").empty());
+}
+
+TEST(Files, AttributesLengthAndExistence)
+{
+    const fs::path c = sandbox::driveC();
+    sandbox::writeFile(c / "f.bin", std::string(1000, 'x'));
+    sandbox::writeFile(c / ".cfg", "");
+    fs::create_directories(c / "folder");
+
+    EXPECT_EQ(fileLength("C:\\F.BIN"), 1000u);
+    EXPECT_FALSE(fileLength("C:\\folder").has_value());
+    EXPECT_FALSE(fileLength("C:\\none").has_value());
+    EXPECT_TRUE(fileExists("c:\\f.bin"));
+    EXPECT_FALSE(fileExists("C:\\folder"));
+    EXPECT_TRUE(directoryExists("C:\\FOLDER"));
+    EXPECT_FALSE(directoryExists("C:\\f.bin"));
+    EXPECT_TRUE(fileAttributes("C:\\.cfg")->hidden);
+    EXPECT_TRUE(fileAttributes("C:\\folder")->directory);
+    EXPECT_FALSE(fileAttributes("C:\\none").has_value());
+    ::chmod((c / "f.bin").c_str(), 0444);
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(fileAttributes("C:\\f.bin")->readOnly);
+    }
+    EXPECT_FALSE(fileAttributes("C:\\folder")->readOnly);
+}
+
+TEST(Files, CopyRenameAndDelete)
+{
+    const fs::path c = sandbox::driveC();
+    sandbox::writeFile(c / "src.pol", "model");
+    sandbox::writeFile(c / "other.pol", "other");
+
+    ASSERT_TRUE(copyFile("C:\\SRC.POL", "C:\\copy.pol"));
+    EXPECT_EQ(sandbox::readFile(c / "copy.pol"), "model");
+    EXPECT_FALSE(copyFile("C:\\src.pol", "C:\\other.pol", false));
+    EXPECT_EQ(sandbox::readFile(c / "other.pol"), "other");
+    ASSERT_TRUE(copyFile("C:\\src.pol", "C:\\other.pol", true));
+    EXPECT_EQ(sandbox::readFile(c / "other.pol"), "model");
+    EXPECT_TRUE(copyFile("C:\\src.pol", "C:\\SRC.pol"));
+    EXPECT_EQ(sandbox::readFile(c / "src.pol"), "model");
+    EXPECT_FALSE(copyFile("C:\\none.pol", "C:\\x.pol"));
+    EXPECT_FALSE(fs::exists(c / "x.pol"));
+
+    ASSERT_TRUE(renameFile("C:\\copy.pol", "C:\\OTHER.POL"));
+    EXPECT_FALSE(fs::exists(c / "copy.pol"));
+    EXPECT_EQ(sandbox::readFile(c / "other.pol"), "model");
+    EXPECT_FALSE(renameFile("C:\\copy.pol", "C:\\again.pol"));
+
+    EXPECT_TRUE(deleteFile("C:\\Other.pol"));
+    EXPECT_FALSE(fs::exists(c / "other.pol"));
+    EXPECT_FALSE(deleteFile("C:\\other.pol"));
+    fs::create_directories(c / "d");
+    EXPECT_FALSE(deleteFile("C:\\d"));
+    EXPECT_TRUE(fs::is_directory(c / "d"));
+}
+
+TEST(Files, DirectoriesAreCreatedAndRemoved)
+{
+    const fs::path c = sandbox::driveC();
+    EXPECT_TRUE(createDirectory("C:\\one"));
+    EXPECT_TRUE(createDirectory("C:\\ONE"));
+    EXPECT_FALSE(createDirectory("C:\\a\\b"));
+    EXPECT_TRUE(createDirectories("C:\\a\\b\\c"));
+    EXPECT_TRUE(fs::is_directory(c / "a" / "b" / "c"));
+    EXPECT_TRUE(createDirectories("C:\\A\\B\\C"));
+    EXPECT_FALSE(removeDirectory("C:\\a"));
+    EXPECT_TRUE(removeDirectory("C:\\A\\B\\C"));
+    EXPECT_FALSE(fs::exists(c / "a" / "b" / "c"));
+    sandbox::writeFile(c / "file", "x");
+    EXPECT_FALSE(createDirectory("C:\\file"));
+    EXPECT_FALSE(createDirectories("C:\\..\\outside"));
+}
+
+TEST(Files, ReadWholeFile)
+{
+    const fs::path c = sandbox::driveC();
+    std::string bytes(200000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 31);
+    sandbox::writeFile(c / "blob", bytes);
+    EXPECT_EQ(readWholeFile("C:\\BLOB"), bytes);
+    EXPECT_FALSE(readWholeFile("C:\\none").has_value());
+    EXPECT_FALSE(readWholeFile("C:\\").has_value());
+}
+
+TEST(Files, AtomicReplaceWritesAndKeepsNoTemporaryFile)
+{
+    const fs::path c = sandbox::driveC();
+    ASSERT_TRUE(replaceFileAtomically("C:\\out.bin", std::string("a\0b", 3)));
+    EXPECT_EQ(sandbox::readFile(c / "out.bin"), std::string("a\0b", 3));
+    ASSERT_TRUE(replaceFileAtomically("C:\\OUT.BIN", ""));
+    EXPECT_EQ(sandbox::readFile(c / "out.bin"), "");
+    for (const auto& e : fs::directory_iterator(c))
+        EXPECT_EQ(e.path().filename(), "out.bin");
+}
+
+TEST(Files, AtomicReplaceFailsWithoutTouchingTheTarget)
+{
+    const fs::path c = sandbox::driveC();
+    fs::create_directories(c / "dir");
+    EXPECT_FALSE(replaceFileAtomically("C:\\dir", "x"));
+    EXPECT_TRUE(fs::is_directory(c / "dir"));
+    EXPECT_FALSE(replaceFileAtomically("C:\\missing\\f", "x"));
+    EXPECT_FALSE(replaceFileAtomically("Q:\\f", "x"));
+    EXPECT_FALSE(replaceHostFileAtomically("", "x"));
+    // Anything but a plain file is never replaced.
+    ::mkfifo((c / "pipe").c_str(), 0600);
+    EXPECT_FALSE(replaceFileAtomically("C:\\pipe", "x"));
+    EXPECT_TRUE(fs::is_fifo(c / "pipe"));
+}
+
+TEST(Files, AtomicReplaceThatCannotWriteEverythingKeepsTheOldFile)
+{
+    const fs::path c = sandbox::driveC();
+    sandbox::writeFile(c / "big.ini", "old contents");
+    // A child with a small file-size limit: every write past it fails as on a full disk.
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(replaceFileAtomically("C:\\big.ini", std::string(100000, 'n')) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(sandbox::readFile(c / "big.ini"), "old contents");
+    for (const auto& e : fs::directory_iterator(c))
+        EXPECT_EQ(e.path().filename(), "big.ini");
+}
+
+TEST(Files, AtomicReplaceFollowsALinkAndKeepsIt)
+{
+    const fs::path c = sandbox::driveC();
+    sandbox::writeFile(c / "real.ini", "old");
+    fs::create_symlink("real.ini", c / "link.ini");
+    ASSERT_TRUE(replaceFileAtomically("C:\\link.ini", "new"));
+    EXPECT_TRUE(fs::is_symlink(c / "link.ini"));
+    EXPECT_EQ(sandbox::readFile(c / "real.ini"), "new");
+}
