@@ -1,0 +1,94 @@
+#pragma once
+// The register of the user's game installations in descent.ini and the detection table
+// descent.det that recognises an installation by a file of exact size. No widgets here: the
+// windows fill their lists from what these procedures return.
+#include "corvane/verlot/VerlotState.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvane::verlot {
+
+// The register file in KobalDir and the detection table in DDataDir.
+inline constexpr const char* RegisterFile = "descent.ini";
+inline constexpr const char* DetectionFile = "descent.det";
+
+// The demo game installation that set-up generates is recognised by this marker file, which
+// holds exactly DemoMarkerText (so its size is DemoMarkerText's length).
+inline constexpr const char* DemoMarkerName = "CORVDEMO.MRK";
+inline constexpr std::string_view DemoMarkerText = "Corvane demo game installation\r\n";
+
+// One entry of a directory listing as detection needs it.
+struct ListedFile
+{
+    std::string name;
+    std::uint64_t size = 0;
+};
+
+// The item a detection shows for each found version, and the record numbers behind them.
+struct Detection
+{
+    std::vector<std::string> items;    // "type text" + " " + "version text"
+    std::vector<int> recordNumbers;    // 1-based record numbers, same order
+};
+
+// Loads the detection table from DDataDir (KobalDir + "DDATA\"); runs InitKobal again first when
+// runInitKobal is set, as the program's start does.
+void LoadDetectionTable(VerlotState& state, bool runInitKobal = true);
+
+// The versions found in directory, in table order; also fills state.FoundIndex. Errors are
+// ignored: an unreadable directory finds nothing.
+Detection detectVersions(VerlotState& state, const std::string& directory);
+
+// The same over plain files already listed (AutoSearch lists each directory once).
+Detection detectInListing(VerlotState& state, const std::vector<ListedFile>& plainFiles);
+
+// Adds the directory to the register with record k's data, or overwrites the entry that already
+// holds that directory. Returns the entry number written, or 0 when nothing was written.
+int RegisterVersion(const VerlotState& state, const std::string& directory, int k);
+
+// Recomputes Installed DescVersions / Number from the entries with a filled Type.
+void RecountVersions();
+
+// Makes Desc<n> the current installation.
+void SelectCurrentVersion(int n);
+
+// Empties every key of Desc<n> (the entry then counts as deleted) and recounts. Last stays, so
+// the number is never given out again.
+void deleteEntry(int n);
+
+// The highest entry number in use: Last, or a higher Desc<n> section found in the file (a
+// register edited by hand must not have an entry overwritten because Last was lost).
+int lastEntryNumber();
+
+// One line of the main list.
+struct RegisterEntry
+{
+    int number = 0;      // n of Desc<n>
+    std::string text;    // Type, " ", VersionShort, " in ", Dir
+};
+
+// The registered entries (filled Type) in number order, and the list position (0-based) of the
+// current one, if it is listed.
+struct RegisterListing
+{
+    std::vector<RegisterEntry> entries;
+    std::optional<int> currentPosition;
+};
+RegisterListing listRegister();
+
+// The numeric value of a text as the register reads numbers: leading blanks skipped, an optional
+// sign, then digits up to the first other character; no digits gives 0. Clamped to int range.
+long long numericValue(std::string_view text);
+
+// A strictly decimal, non-negative number without other characters, or nullopt.
+std::optional<long long> strictNumber(std::string_view text);
+
+// Reads and writes one key of descent.ini in KobalDir.
+std::string readRegister(const std::string& section, const std::string& key);
+void writeRegister(const std::string& section, const std::string& key, const std::string& value);
+
+} // namespace corvane::verlot

@@ -1,0 +1,252 @@
+#include "corvane/verlot/Register.h"
+
+#include "SuiteCalls.h"
+#include "corvane/support/LibraryValues.h"
+
+#include "corvane/platform/Files.h"
+#include "corvane/platform/Ini.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+
+namespace corvane::verlot {
+
+namespace {
+
+std::string registerPath()
+{
+    return suite::AddBackslash(support::lib().KobalDir) + RegisterFile;
+}
+
+std::string descSection(int n)
+{
+    return "Desc" + std::to_string(n);
+}
+
+bool equalNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+// The keys of an entry, in the order RegisterVersion writes them.
+constexpr const char* EntryKeys[] = {"Dir",        "Type",     "TypeShort",
+                                     "Version",    "VersionShort", "SwitchesLink",
+                                     "DataFile",   "LevelDir", "DescentEXE"};
+
+} // namespace
+
+long long numericValue(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT_MAX) {
+            value = INT_MAX;
+            break;
+        }
+    }
+    return negative ? -value : value;
+}
+
+std::optional<long long> strictNumber(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    const auto last = text.find_last_not_of(' ');
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(first, last - first + 1);
+    if (text.size() > 10 || !std::all_of(text.begin(), text.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        }))
+        return std::nullopt;
+    const long long value = std::stoll(std::string(text));
+    if (value > INT_MAX)
+        return std::nullopt;
+    return value;
+}
+
+std::string readRegister(const std::string& section, const std::string& key)
+{
+    return suite::ReadIni(support::lib().KobalDir, RegisterFile, section, key);
+}
+
+void writeRegister(const std::string& section, const std::string& key, const std::string& value)
+{
+    suite::WriteIni(support::lib().KobalDir, RegisterFile, section, key, value);
+}
+
+void LoadDetectionTable(VerlotState& state, bool runInitKobal)
+{
+    state.VersionCount = 0;
+    if (runInitKobal)
+        suite::InitKobal();
+    auto& lib = support::lib();
+    lib.DDataDir = suite::AddBackslash(lib.KobalDir) + "DDATA\\";
+
+    const int count =
+        std::clamp(suite::CountSectionEntries(lib.DDataDir, DetectionFile, "Versions"), 0,
+                   MaxVersions);
+    for (int i = 1; i <= count; ++i) {
+        const auto fields =
+            suite::SplitList(suite::GetSectionEntry(lib.DDataDir, DetectionFile, "Versions", i));
+        DetectionRecord& r = state.DetectionTable[static_cast<std::size_t>(i - 1)];
+        r = DetectionRecord{};
+        r.key = fields[0];
+        r.exe = fields[1];
+        // A size that is no number would read as 0 and match any empty file of that name: such
+        // a record is kept (the numbering stays) but never matches.
+        if (const auto size = strictNumber(fields[2])) {
+            r.size = static_cast<std::int32_t>(*size);
+            r.sizeValid = !r.exe.empty() && !r.key.empty();
+        }
+        r.switchesLink = fields[3];
+        r.shortVersion = fields[4];
+        r.version = fields[5];
+    }
+    state.VersionCount = static_cast<std::int16_t>(count);
+}
+
+Detection detectInListing(VerlotState& state, const std::vector<ListedFile>& plainFiles)
+{
+    Detection found;
+    state.FoundCount = 0;
+    const auto& lib = support::lib();
+    for (int i = 1; i <= state.VersionCount; ++i) {
+        const DetectionRecord& r = state.DetectionTable[static_cast<std::size_t>(i - 1)];
+        if (!r.sizeValid)
+            continue;
+        const bool matches = std::any_of(plainFiles.begin(), plainFiles.end(), [&](const auto& f) {
+            return f.size == static_cast<std::uint64_t>(r.size) && equalNoCase(f.name, r.exe);
+        });
+        if (!matches)
+            continue;
+        const auto types =
+            suite::SplitList(suite::ReadIni(lib.DDataDir, DetectionFile, "Types", r.key));
+        found.items.push_back(types[1] + " " + r.version);
+        found.recordNumbers.push_back(i);
+        state.FoundIndex[static_cast<std::size_t>(state.FoundCount)] =
+            static_cast<std::int16_t>(i);
+        ++state.FoundCount;
+    }
+    return found;
+}
+
+Detection detectVersions(VerlotState& state, const std::string& directory)
+{
+    // One listing of the directory stands for a plain-file listing per record; hidden and
+    // system files do not count, as for FileExists.
+    std::vector<ListedFile> files;
+    for (const auto& e : platform::listDirectory(directory)) {
+        if (!e.attributes.directory && !e.attributes.hidden && !e.attributes.system)
+            files.push_back({e.name, e.size});
+    }
+    return detectInListing(state, files);
+}
+
+int lastEntryNumber()
+{
+    long long last = std::max(0LL, numericValue(readRegister("Installed DescVersions", "Last")));
+    for (const auto& name : platform::getPrivateProfileSectionNames(registerPath())) {
+        if (name.size() > 4 && equalNoCase(name.substr(0, 4), "Desc")) {
+            if (const auto n = strictNumber(name.substr(4)); n && *n > last)
+                last = *n;
+        }
+    }
+    // Entry numbers are 16-bit in the windows' tables.
+    return static_cast<int>(std::min(last, 32766LL));
+}
+
+int RegisterVersion(const VerlotState& state, const std::string& directory, int k)
+{
+    const DetectionRecord* r = state.record(k);
+    if (k <= 0 || !r)
+        return 0;
+    const int last = lastEntryNumber();
+    const std::string d = suite::UpperLetters(suite::RemoveBackslash(directory));
+
+    int slot = last + 1;
+    for (int i = 1; i <= last; ++i) {
+        const std::string dir = readRegister(descSection(i), "Dir");
+        if (suite::UpperLetters(suite::RemoveBackslash(dir)) == d)
+            slot = i;
+    }
+    if (slot > 32766)
+        return 0;
+
+    const auto types = suite::SplitList(
+        suite::ReadIni(support::lib().DDataDir, DetectionFile, "Types", r->key));
+    const std::string section = descSection(slot);
+    writeRegister(section, "Dir", d);
+    writeRegister(section, "Type", types[1]);
+    writeRegister(section, "TypeShort", types[0]);
+    writeRegister(section, "Version", r->version);
+    writeRegister(section, "VersionShort", r->shortVersion);
+    writeRegister(section, "SwitchesLink", r->switchesLink);
+    writeRegister(section, "DataFile", "descent." + r->key);
+    writeRegister(section, "LevelDir", d);
+    writeRegister(section, "DescentEXE", r->exe);
+    if (slot > last || !strictNumber(readRegister("Installed DescVersions", "Last")))
+        writeRegister("Installed DescVersions", "Last", std::to_string(std::max(slot, last)));
+    RecountVersions();
+    return slot;
+}
+
+void RecountVersions()
+{
+    const int last = lastEntryNumber();
+    int n = 0;
+    for (int i = 1; i <= last; ++i) {
+        if (suite::IsFilled(readRegister(descSection(i), "Type")))
+            ++n;
+    }
+    writeRegister("Installed DescVersions", "Number", std::to_string(n));
+}
+
+void SelectCurrentVersion(int n)
+{
+    const std::string section = descSection(n);
+    writeRegister("Current", "DescVers", section);
+    writeRegister("Current", "DescDir", readRegister(section, "Dir"));
+    writeRegister("Current", "DescData", readRegister(section, "DataFile"));
+    writeRegister("Current", "DescentEXE", readRegister(section, "DescentEXE"));
+}
+
+void deleteEntry(int n)
+{
+    const std::string section = descSection(n);
+    for (const char* key : EntryKeys)
+        writeRegister(section, key, "");
+    RecountVersions();
+}
+
+RegisterListing listRegister()
+{
+    RegisterListing listing;
+    const std::string current = readRegister("Current", "DescVers");
+    const int last = lastEntryNumber();
+    for (int n = 1; n <= last; ++n) {
+        const std::string section = descSection(n);
+        const std::string type = readRegister(section, "Type");
+        if (!suite::IsFilled(type))
+            continue;
+        listing.entries.push_back({n, type + " " + readRegister(section, "VersionShort") +
+                                          " in " + readRegister(section, "Dir")});
+        if (section == current)
+            listing.currentPosition = static_cast<int>(listing.entries.size()) - 1;
+    }
+    return listing;
+}
+
+} // namespace corvane::verlot
