@@ -1,14 +1,430 @@
 #include "corvane/platform/Dialogs.h"
 
+#include "corvane/platform/Paths.h"
+#include "corvane/platform/QtDialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include <memory>
+#include <vector>
+
 namespace corvane::platform {
 
 namespace {
+
 DialogService* installed = nullptr;
+
+QString qs(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+struct FilterEntry
+{
+    std::string description;
+    std::string patterns; // as given, ";"-separated
+};
+
+std::vector<FilterEntry> parseVbFilter(std::string_view filter)
+{
+    std::vector<std::string> parts;
+    std::string current;
+    for (char c : filter) {
+        if (c == '|') {
+            parts.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    parts.push_back(current);
+    std::vector<FilterEntry> entries;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
+        entries.push_back({parts[i], parts[i + 1]});
+    // A description without patterns (odd count) matches everything, as the common dialog does.
+    if (parts.size() % 2 == 1 && !parts.back().empty())
+        entries.push_back({parts.back(), "*"});
+    return entries;
+}
+
+std::string qtEntry(const FilterEntry& e)
+{
+    std::string patterns;
+    for (char c : e.patterns)
+        patterns += (c == ';') ? ' ' : c;
+    while (!patterns.empty() && patterns.back() == ' ')
+        patterns.pop_back();
+    const std::string suffix = "(" + patterns + ")";
+    if (e.description.size() >= suffix.size() &&
+        e.description.compare(e.description.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return e.description;
+    return e.description + " " + suffix;
+}
+
+// Runs a window that is not a QDialog modally until it is hidden or closed.
+class ModalLoop : public QObject
+{
+public:
+    explicit ModalLoop(QWidget* w) : window_(w) { w->installEventFilter(this); }
+    ~ModalLoop() override
+    {
+        if (window_)
+            window_->removeEventFilter(this);
+    }
+    void run()
+    {
+        window_->setWindowModality(Qt::ApplicationModal);
+        window_->show();
+        if (window_ && window_->isVisible())
+            loop_.exec();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && (event->type() == QEvent::Hide || event->type() == QEvent::Close))
+            loop_.quit();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QEventLoop loop_;
+};
+
+class QtDialogService final : public DialogService
+{
+public:
+    int messageBox(QWidget* parent, const std::string& text, int style,
+                   const std::string& title) override
+    {
+        std::unique_ptr<QMessageBox> box(createMessageBox(parent, text, style, title));
+        box->exec();
+        return messageBoxAnswer(*box);
+    }
+
+    std::optional<std::string> inputBox(QWidget* parent, const std::string& prompt,
+                                        const std::string& title,
+                                        const std::string& defaultText) override
+    {
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(title.empty() ? QApplication::applicationName() : qs(title));
+        dialog.setLabelText(qs(prompt));
+        dialog.setTextValue(qs(defaultText));
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.textValue().toStdString();
+    }
+
+    std::optional<std::string> fileDialog(QWidget* parent, FileDialogRequest& request) override
+    {
+        QString dir;
+        if (!request.initialDir.empty())
+            if (auto host = toHostPath(request.initialDir))
+                dir = QString::fromStdString(host->string());
+        QFileDialog dialog(parent, qs(request.title), dir, qs(qtFilterFromVb(request.filter)));
+        dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile
+                                                 : QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+        const std::string selected = qtFilterAt(request.filter, request.filterIndex);
+        if (!selected.empty())
+            dialog.selectNameFilter(qs(selected));
+        if (!request.fileName.empty())
+            dialog.selectFile(qs(request.fileName));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        request.filterIndex =
+            vbFilterIndexOf(request.filter, dialog.selectedNameFilter().toStdString());
+        return toWindowsPath(std::filesystem::path(dialog.selectedFiles().front().toStdString()));
+    }
+
+    std::optional<std::string> chooseDirectory(QWidget* parent, const std::string& title,
+                                               const std::string& start) override
+    {
+        QString dir;
+        if (auto host = toHostPath(start))
+            dir = QString::fromStdString(host->string());
+        const QString chosen = QFileDialog::getExistingDirectory(parent, qs(title), dir);
+        if (chosen.isEmpty())
+            return std::nullopt;
+        return toWindowsPath(std::filesystem::path(chosen.toStdString()));
+    }
+};
+
+QtDialogService& qtService()
+{
+    static QtDialogService service;
+    return service;
+}
+
+int defaultAnswer(int style)
+{
+    switch (style & 7) {
+    case vbOKOnly:
+        return vbOK;
+    case vbYesNo:
+        return vbNo;
+    case vbAbortRetryIgnore:
+        return vbAbort;
+    default:
+        return vbCancel;
+    }
+}
+
 } // namespace
+
+int DialogService::execWindow(QWidget* window, const std::string& /*name*/)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        return dialog->exec();
+    ModalLoop loop(window);
+    loop.run();
+    return 0;
+}
 
 void setDialogService(DialogService* service)
 {
     installed = service;
+}
+
+DialogService& dialogs()
+{
+    return installed ? *installed : qtService();
+}
+
+int MsgBox(const std::string& text, int style, const std::string& title, QWidget* parent)
+{
+    return dialogs().messageBox(parent, text, style, title);
+}
+
+std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
+                                    const std::string& defaultText, QWidget* parent)
+{
+    return dialogs().inputBox(parent, prompt, title, defaultText);
+}
+
+// --- message boxes and filters --------------------------------------------------------------
+
+QMessageBox* createMessageBox(QWidget* parent, const std::string& text, int style,
+                              const std::string& title)
+{
+    auto* box = new QMessageBox(parent);
+    box->setWindowTitle(title.empty() ? QApplication::applicationName() : qs(title));
+    box->setText(qs(text));
+    switch (style & 0x70) {
+    case vbCritical:
+        box->setIcon(QMessageBox::Critical);
+        break;
+    case vbQuestion:
+        box->setIcon(QMessageBox::Question);
+        break;
+    case vbExclamation:
+        box->setIcon(QMessageBox::Warning);
+        break;
+    case vbInformation:
+        box->setIcon(QMessageBox::Information);
+        break;
+    default:
+        box->setIcon(QMessageBox::NoIcon);
+        break;
+    }
+    std::vector<QMessageBox::StandardButton> buttons;
+    switch (style & 7) {
+    case vbOKCancel:
+        buttons = {QMessageBox::Ok, QMessageBox::Cancel};
+        break;
+    case vbAbortRetryIgnore:
+        buttons = {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
+        break;
+    case vbYesNoCancel:
+        buttons = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+        break;
+    case vbYesNo:
+        buttons = {QMessageBox::Yes, QMessageBox::No};
+        break;
+    case vbRetryCancel:
+        buttons = {QMessageBox::Retry, QMessageBox::Cancel};
+        break;
+    default:
+        buttons = {QMessageBox::Ok};
+        break;
+    }
+    for (auto b : buttons)
+        box->addButton(b);
+    std::size_t def = 0;
+    if (style & vbDefaultButton3)
+        def = 2;
+    else if (style & vbDefaultButton2)
+        def = 1;
+    if (def >= buttons.size())
+        def = 0;
+    box->setDefaultButton(buttons[def]);
+    // VB boxes close by Escape or the title bar only when they have a Cancel button (or just OK).
+    if (box->button(QMessageBox::Cancel))
+        box->setEscapeButton(QMessageBox::Cancel);
+    else if (buttons.size() == 1)
+        box->setEscapeButton(buttons.front());
+    return box;
+}
+
+int messageBoxAnswer(const QMessageBox& box)
+{
+    QAbstractButton* clicked = box.clickedButton();
+    if (!clicked)
+        clicked = box.escapeButton();
+    switch (clicked ? box.standardButton(clicked) : QMessageBox::NoButton) {
+    case QMessageBox::Ok:
+        return vbOK;
+    case QMessageBox::Cancel:
+        return vbCancel;
+    case QMessageBox::Abort:
+        return vbAbort;
+    case QMessageBox::Retry:
+        return vbRetry;
+    case QMessageBox::Ignore:
+        return vbIgnore;
+    case QMessageBox::Yes:
+        return vbYes;
+    case QMessageBox::No:
+        return vbNo;
+    default:
+        return box.button(QMessageBox::Cancel) ? vbCancel : vbOK;
+    }
+}
+
+std::string qtFilterFromVb(std::string_view vbFilter)
+{
+    std::string out;
+    for (const auto& e : parseVbFilter(vbFilter)) {
+        if (!out.empty())
+            out += ";;";
+        out += qtEntry(e);
+    }
+    return out;
+}
+
+std::string qtFilterAt(std::string_view vbFilter, int index)
+{
+    const auto entries = parseVbFilter(vbFilter);
+    if (index < 1 || index > static_cast<int>(entries.size()))
+        return {};
+    return qtEntry(entries[static_cast<std::size_t>(index - 1)]);
+}
+
+int vbFilterIndexOf(std::string_view vbFilter, std::string_view qtFilter)
+{
+    const auto entries = parseVbFilter(vbFilter);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (qtEntry(entries[i]) == qtFilter)
+            return static_cast<int>(i) + 1;
+    return 1;
+}
+
+// --- the scripted responder -----------------------------------------------------------------
+
+ScriptedResponder::ScriptedResponder(Failure onUnexpected) : onUnexpected_(std::move(onUnexpected))
+{
+    setDialogService(this);
+}
+
+ScriptedResponder::~ScriptedResponder()
+{
+    if (installed == this)
+        setDialogService(nullptr);
+}
+
+void ScriptedResponder::expectButton(int button)
+{
+    answers_.push_back({button, std::nullopt});
+}
+
+void ScriptedResponder::expectText(std::optional<std::string> text)
+{
+    // Button 0 marks a text answer, so that a message box never takes it by mistake.
+    answers_.push_back({0, std::move(text)});
+}
+
+void ScriptedResponder::expectWindow(std::function<int(QWidget*)> action)
+{
+    windowActions_.push_back(std::move(action));
+}
+
+int ScriptedResponder::messageBox(QWidget*, const std::string& text, int style,
+                                  const std::string& title)
+{
+    boxes_.push_back({"message", title, text, style});
+    if (answers_.empty() || answers_.front().button == 0) {
+        onUnexpected_("unexpected message box \"" + title + "\": " + text);
+        return defaultAnswer(style);
+    }
+    const int answer = answers_.front().button;
+    answers_.pop_front();
+    return answer;
+}
+
+namespace {
+std::optional<std::string> takeText(std::deque<ScriptedAnswer>& answers,
+                                    const ScriptedResponder::Failure& fail,
+                                    const std::string& what)
+{
+    if (answers.empty() || answers.front().button != 0) {
+        fail("unexpected " + what);
+        return std::nullopt;
+    }
+    auto text = answers.front().text;
+    answers.pop_front();
+    return text;
+}
+} // namespace
+
+std::optional<std::string> ScriptedResponder::inputBox(QWidget*, const std::string& prompt,
+                                                       const std::string& title,
+                                                       const std::string&)
+{
+    boxes_.push_back({"input", title, prompt, 0});
+    return takeText(answers_, onUnexpected_, "input box \"" + title + "\": " + prompt);
+}
+
+std::optional<std::string> ScriptedResponder::fileDialog(QWidget*, FileDialogRequest& request)
+{
+    const std::string kind = request.save ? "save" : "open";
+    boxes_.push_back({kind, request.title, request.filter, 0});
+    return takeText(answers_, onUnexpected_, kind + " dialog \"" + request.title + "\"");
+}
+
+std::optional<std::string> ScriptedResponder::chooseDirectory(QWidget*, const std::string& title,
+                                                              const std::string& start)
+{
+    boxes_.push_back({"directory", title, start, 0});
+    return takeText(answers_, onUnexpected_, "directory dialog \"" + title + "\"");
+}
+
+int ScriptedResponder::execWindow(QWidget* window, const std::string& name)
+{
+    boxes_.push_back({"window", window ? window->windowTitle().toStdString() : std::string(),
+                      name, 0});
+    if (windowActions_.empty() || !window) {
+        onUnexpected_("unexpected window " + name);
+        return 0;
+    }
+    auto action = std::move(windowActions_.front());
+    windowActions_.pop_front();
+    QPointer<QWidget> guard(window);
+    window->show();
+    QApplication::processEvents();
+    const int result = action(window);
+    if (guard && guard->isVisible())
+        guard->close();
+    return result;
 }
 
 } // namespace corvane::platform

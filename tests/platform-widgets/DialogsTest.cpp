@@ -1,0 +1,208 @@
+#include "corvane/platform/Dialogs.h"
+#include "corvane/platform/QtDialogs.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace corvane::platform;
+
+namespace {
+
+struct StyleRow
+{
+    int style;
+    std::vector<QMessageBox::StandardButton> buttons;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButton defaultButton;
+};
+
+} // namespace
+
+TEST(Dialogs, MessageBoxHasTheButtonsIconAndDefaultOfItsStyle)
+{
+    const std::vector<StyleRow> rows = {
+        {vbOKOnly, {QMessageBox::Ok}, QMessageBox::NoIcon, QMessageBox::Ok},
+        {vbOKCancel | vbExclamation, {QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Warning,
+         QMessageBox::Ok},
+        {vbAbortRetryIgnore | vbCritical | vbDefaultButton3,
+         {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore}, QMessageBox::Critical,
+         QMessageBox::Ignore},
+        {vbYesNoCancel | vbQuestion | vbDefaultButton2,
+         {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::Question,
+         QMessageBox::No},
+        {vbYesNo | vbInformation, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::Information,
+         QMessageBox::Yes},
+        {vbRetryCancel | vbDefaultButton2, {QMessageBox::Retry, QMessageBox::Cancel},
+         QMessageBox::NoIcon, QMessageBox::Cancel},
+        // A default button the box does not have falls back to the first.
+        {vbYesNo | vbDefaultButton3, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::NoIcon,
+         QMessageBox::Yes},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("style " + std::to_string(row.style));
+        std::unique_ptr<QMessageBox> box(createMessageBox(nullptr, "text", row.style, "Title"));
+        EXPECT_EQ(box->windowTitle(), "Title");
+        EXPECT_EQ(box->text(), "text");
+        EXPECT_EQ(box->icon(), row.icon);
+        ASSERT_EQ(box->buttons().size(), static_cast<qsizetype>(row.buttons.size()));
+        for (auto b : row.buttons)
+            EXPECT_NE(box->button(b), nullptr) << b;
+        ASSERT_NE(box->defaultButton(), nullptr);
+        EXPECT_EQ(box->standardButton(box->defaultButton()), row.defaultButton);
+    }
+}
+
+TEST(Dialogs, ClickedButtonsMapToVbAnswers)
+{
+    const std::vector<std::pair<QMessageBox::StandardButton, int>> rows = {
+        {QMessageBox::Ok, vbOK},       {QMessageBox::Cancel, vbCancel},
+        {QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry},
+        {QMessageBox::Ignore, vbIgnore}, {QMessageBox::Yes, vbYes},
+        {QMessageBox::No, vbNo},
+    };
+    const int styles[] = {vbOKCancel, vbAbortRetryIgnore, vbYesNoCancel};
+    for (const auto& [button, answer] : rows) {
+        for (int style : styles) {
+            std::unique_ptr<QMessageBox> box(createMessageBox(nullptr, "t", style, "T"));
+            if (!box->button(button))
+                continue;
+            SCOPED_TRACE("button " + std::to_string(button));
+            box->button(button)->click();
+            EXPECT_EQ(messageBoxAnswer(*box), answer);
+        }
+    }
+}
+
+TEST(Dialogs, BoxClosedWithoutAButtonAnswersLikeItsEscape)
+{
+    const std::vector<std::pair<int, int>> rows = {
+        {vbOKOnly, vbOK}, {vbOKCancel, vbCancel}, {vbYesNoCancel, vbCancel}, {vbRetryCancel, vbCancel}};
+    for (const auto& [style, answer] : rows) {
+        std::unique_ptr<QMessageBox> box(createMessageBox(nullptr, "t", style, "T"));
+        EXPECT_EQ(messageBoxAnswer(*box), answer) << "style " << style;
+    }
+}
+
+TEST(Dialogs, VbFiltersBecomeQtFilters)
+{
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"Text|*.txt|All|*.*", "Text (*.txt);;All (*.*)"},
+        {"Resource files|*.hxm;*.ham", "Resource files (*.hxm *.ham)"},
+        {"ZEZAZUDA Polymodel Files (*.pol)|*.pol|All Files (*.*)|*.*",
+         "ZEZAZUDA Polymodel Files (*.pol);;All Files (*.*)"},
+        {"", ""},
+        {"Anything", "Anything (*)"},
+    };
+    for (const auto& [vb, qt] : rows)
+        EXPECT_EQ(qtFilterFromVb(vb), qt) << vb;
+}
+
+TEST(Dialogs, FilterIndexesCountFromOne)
+{
+    const std::string vb = "Text|*.txt|All|*.*";
+    EXPECT_EQ(qtFilterAt(vb, 1), "Text (*.txt)");
+    EXPECT_EQ(qtFilterAt(vb, 2), "All (*.*)");
+    EXPECT_EQ(qtFilterAt(vb, 0), "");
+    EXPECT_EQ(qtFilterAt(vb, 3), "");
+    EXPECT_EQ(vbFilterIndexOf(vb, "All (*.*)"), 2);
+    EXPECT_EQ(vbFilterIndexOf(vb, "Other (*.x)"), 1);
+}
+
+TEST(ScriptedResponder, RecordsBoxesAndAnswersFromItsQueueInOrder)
+{
+    std::vector<std::string> failures;
+    ScriptedResponder responder([&](const std::string& m) { failures.push_back(m); });
+    responder.expectButton(vbNo);
+    responder.expectText(std::string("typed"));
+    responder.expectText(std::nullopt);
+    responder.expectText(std::string("C:\\GAMES"));
+
+    EXPECT_EQ(MsgBox("Delete?", vbYesNo | vbQuestion, "Confirmation"), vbNo);
+    EXPECT_EQ(InputBox("Name:", "Prompt", "x"), std::optional<std::string>("typed"));
+    FileDialogRequest request;
+    request.title = "Open";
+    request.filter = "All|*.*";
+    EXPECT_EQ(dialogs().fileDialog(nullptr, request), std::nullopt);
+    EXPECT_EQ(dialogs().chooseDirectory(nullptr, "Pick", "C:\\"),
+              std::optional<std::string>("C:\\GAMES"));
+
+    EXPECT_TRUE(failures.empty());
+    EXPECT_TRUE(responder.allAnswersUsed());
+    ASSERT_EQ(responder.boxes().size(), 4u);
+    EXPECT_EQ(responder.boxes()[0].kind, "message");
+    EXPECT_EQ(responder.boxes()[0].title, "Confirmation");
+    EXPECT_EQ(responder.boxes()[0].text, "Delete?");
+    EXPECT_EQ(responder.boxes()[0].style, vbYesNo | vbQuestion);
+    EXPECT_EQ(responder.boxes()[1].kind, "input");
+    EXPECT_EQ(responder.boxes()[1].text, "Name:");
+    EXPECT_EQ(responder.boxes()[2].kind, "open");
+    EXPECT_EQ(responder.boxes()[3].kind, "directory");
+    EXPECT_EQ(responder.boxes()[3].text, "C:\\");
+}
+
+TEST(ScriptedResponder, UnexpectedBoxesFailAndGetTheirDefaultAnswer)
+{
+    std::vector<std::string> failures;
+    ScriptedResponder responder([&](const std::string& m) { failures.push_back(m); });
+    EXPECT_EQ(MsgBox("a", vbOKOnly, "A"), vbOK);
+    EXPECT_EQ(MsgBox("b", vbYesNoCancel, "B"), vbCancel);
+    EXPECT_EQ(MsgBox("c", vbYesNo, "C"), vbNo);
+    EXPECT_EQ(InputBox("d"), std::nullopt);
+    ASSERT_EQ(failures.size(), 4u);
+    EXPECT_NE(failures[1].find("B"), std::string::npos);
+}
+
+TEST(ScriptedResponder, ATextAnswerIsNeverTakenByAMessageBoxNorTheOtherWayRound)
+{
+    std::vector<std::string> failures;
+    ScriptedResponder responder([&](const std::string& m) { failures.push_back(m); });
+    responder.expectText(std::string("x"));
+    EXPECT_EQ(MsgBox("a", vbOKCancel, "A"), vbCancel);
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_EQ(InputBox("p"), std::optional<std::string>("x"));
+    responder.expectButton(vbYes);
+    EXPECT_EQ(InputBox("q"), std::nullopt);
+    EXPECT_EQ(failures.size(), 2u);
+    EXPECT_FALSE(responder.allAnswersUsed());
+}
+
+TEST(ScriptedResponder, ExecWindowRunsTheActionOnTheShownWindowThenClosesIt)
+{
+    std::vector<std::string> failures;
+    ScriptedResponder responder([&](const std::string& m) { failures.push_back(m); });
+    QDialog window;
+    window.setWindowTitle("Directory");
+    bool wasVisible = false;
+    responder.expectWindow([&](QWidget* w) {
+        wasVisible = w->isVisible();
+        return 42;
+    });
+    EXPECT_EQ(dialogs().execWindow(&window, "KobalDirC"), 42);
+    EXPECT_TRUE(wasVisible);
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(responder.boxes().size(), 1u);
+    EXPECT_EQ(responder.boxes()[0].kind, "window");
+    EXPECT_EQ(responder.boxes()[0].title, "Directory");
+    EXPECT_EQ(responder.boxes()[0].text, "KobalDirC");
+
+    EXPECT_EQ(dialogs().execWindow(&window, "Other"), 0);
+    EXPECT_EQ(failures.size(), 1u);
+}
+
+TEST(ScriptedResponder, UninstallsItselfWhenDestroyed)
+{
+    DialogService* during = nullptr;
+    {
+        ScriptedResponder responder([](const std::string&) {});
+        during = &dialogs();
+        EXPECT_EQ(during, &responder);
+    }
+    EXPECT_NE(&dialogs(), during);
+}
