@@ -1,0 +1,41 @@
+#pragma once
+// HOG archives as the resource editor walks them, and the listing of the resource files of a
+// plain file or an archive into the file table.
+#include "corvane/formats/ByteReader.h"
+#include "corvane/rasq/RasqState.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace corvane::rasq {
+
+inline constexpr std::int64_t HogHeadSize = 3;
+inline constexpr std::int64_t HogEntryHeaderSize = 17;
+
+struct HogEntry
+{
+    std::string Name;
+    std::int32_t DataOffset = 0;
+    std::int32_t Size = 0;
+};
+
+// Reads one 17-byte entry header at the reader's position.
+void ReadHogEntry(formats::ByteReader& reader, HogEntry& entry);
+// Writes the header of entry back in place (offset DataOffset - 17) into the archive bytes.
+void WriteHogEntry(std::string& archive, const HogEntry& entry);
+
+bool MatchWildcard(std::string_view pattern, std::string_view name);
+bool MatchFileSpec(std::string_view pattern, std::string_view name);
+
+// Every entry of an archive from offset 3 to its exact end. An empty text on success, else what
+// is wrong (a negative size, data past the end, a cut header).
+std::string walkHog(formats::ByteReader archive, std::vector<HogEntry>& entries);
+
+bool FindHogEntry(const RasqState& state, const std::string& hogPath, std::string_view pattern,
+                  std::int32_t offset, HogEntry& entry);
+
+// Fills the file table with the file, or with the HXM and HAM entries of an archive.
+bool LoadFile(RasqState& state, const std::string& dir, const std::string& name);
+
+} // namespace corvane::rasq

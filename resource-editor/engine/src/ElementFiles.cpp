@@ -1,0 +1,432 @@
+#include "corvane/rasq/ElementFiles.h"
+
+#include "FileAccess.h"
+#include "corvane/rasq/Parser.h"
+
+namespace corvane::rasq {
+
+using formats::ByteReader;
+using formats::ReadError;
+using detail::Plan;
+
+namespace {
+
+// Element files are small; anything larger than this is not one.
+constexpr qint64 MaxElementFile = 16 * 1024 * 1024;
+
+bool validBlock(const RasqState& state, int block)
+{
+    return block >= 1 && block <= state.NumBlocks;
+}
+
+const BlockRecord& blockAt(const RasqState& state, int block)
+{
+    return state.Blocks[static_cast<std::size_t>(block - 1)];
+}
+
+bool editableKind(std::int16_t kind)
+{
+    return kind == KindHam || kind == KindVham || kind == KindHxm;
+}
+
+// Where element e's record of one block lies and how long it is.
+struct Span
+{
+    std::int64_t offset;
+    std::int64_t size;
+};
+
+Span recordOf(const RasqState& state, const BlockRecord& b, int e)
+{
+    if (e < 0 || e >= b.Count)
+        throw ReadError("no such element");
+    if (b.ElementSize == VariableSize || b.ElementSize == HxmPolygonRecordSize) {
+        if (e >= MaxModels)
+            throw ReadError("no such model");
+        const auto size = state.ModelDataSize[static_cast<std::size_t>(e)];
+        const auto data = state.ModelDataOffset[static_cast<std::size_t>(e)];
+        if (b.ElementSize == VariableSize)
+            return {data, size};
+        return {static_cast<std::int64_t>(data) - HxmPolygonRecordSize,
+                static_cast<std::int64_t>(size) + 746};
+    }
+    return {static_cast<std::int64_t>(b.TableOffset) + static_cast<std::int64_t>(e) * b.ElementSize,
+            b.ElementSize};
+}
+
+// The limit of the resource file inside what is mapped (the archive entry's end).
+ByteReader resourceBytes(const FileRecord& file, std::span<const std::uint8_t> whole)
+{
+    ByteReader all(whole);
+    if (file.HogSize >= 0)
+        return all.sub(0, static_cast<std::int64_t>(file.HogOffset) + file.HogSize);
+    return all;
+}
+
+void moveEntriesBehind(RasqState& state, FileRecord& file, std::int64_t delta)
+{
+    const auto offset = file.HogOffset;
+    const auto path = file.Path;
+    if (file.HogSize >= 0)
+        file.HogSize = static_cast<std::int32_t>(file.HogSize + delta);
+    for (int i = 0; i < state.FileCount && i < MaxFiles; ++i) {
+        auto& other = state.Files[static_cast<std::size_t>(i)];
+        if (&other == &file)
+            continue;
+        if (other.Path == path && other.HogOffset > offset)
+            other.HogOffset = static_cast<std::int32_t>(other.HogOffset + delta);
+        else if (other.Path == path && other.HogOffset == offset && other.HogSize >= 0)
+            other.HogSize = static_cast<std::int32_t>(other.HogSize + delta);
+    }
+}
+
+// Count and archive-entry size patches, both before the first changed byte.
+void patchCounts(Plan& plan, const ByteReader& whole, const FileRecord& file,
+                 const BlockRecord& chosen, std::int32_t newCount, std::int64_t delta)
+{
+    plan.patch32(chosen.CountOffset, static_cast<std::uint32_t>(newCount));
+    if (file.HogOffset > 0) {
+        const auto sizeAt = static_cast<std::int64_t>(file.HogOffset) - 4;
+        const auto size = static_cast<std::int64_t>(whole.i32At(sizeAt)) + delta;
+        plan.patch32(sizeAt, static_cast<std::uint32_t>(static_cast<std::int32_t>(size)));
+    }
+}
+
+bool refuseOperation(RasqState& state, const FileRecord& file, int block, bool insert)
+{
+    if (!editableKind(file.Kind)) {
+        ShowEditorError(state, "Only HAM, V-HAM and HXM files hold elements.", -1);
+        return true;
+    }
+    if (!validBlock(state, block)) {
+        ShowEditorError(state, "There is no such block.", -1);
+        return true;
+    }
+    if (blockAt(state, block).CountOffset < 0) {
+        ShowEditorError(state,
+                        std::string("A block of one element has no count; its element cannot be ") +
+                            (insert ? "inserted." : "deleted."),
+                        -1);
+        return true;
+    }
+    return false;
+}
+
+// ---- delete ----
+
+Plan planDelete(const RasqState& state, const FileRecord& file, std::span<const std::uint8_t> bytes,
+                int block, int element, std::int64_t& removed)
+{
+    const ByteReader whole(bytes);
+    const auto& chosen = blockAt(state, block);
+    Plan plan(bytes);
+    removed = 0;
+    std::vector<Span> cut;
+    if (file.Kind == KindHxm) {
+        cut.push_back(recordOf(state, chosen, element));
+    } else {
+        for (const int i : elementGroup(state, block))
+            cut.push_back(recordOf(state, blockAt(state, i), element));
+    }
+    for (const auto& c : cut)
+        removed += c.size;
+    patchCounts(plan, whole, file, chosen, chosen.Count - 1, -removed);
+    std::int64_t pos = 0;
+    for (const auto& c : cut) {
+        plan.copy(pos, c.offset);
+        pos = c.offset + c.size;
+    }
+    plan.copy(pos, static_cast<std::int64_t>(bytes.size()));
+    return plan;
+}
+
+// ---- insert ----
+
+struct ElementFile
+{
+    std::string bytes;
+    std::int32_t modelSize = -1; // polygon models: the header's model data size
+};
+
+// Checks the element file against the target group before anything is touched. Shows the box
+// and returns false when it does not fit.
+bool validateElement(RasqState& state, const FileRecord& file, int block, ElementFile& el)
+{
+    const auto corrupt = [&] {
+        ShowEditorError(state, "HMEL file is corrupt!", -1);
+        return false;
+    };
+    const ByteReader r(el.bytes);
+    if (el.bytes.size() < 8 || r.u32At(0) != ElementMagic)
+        return corrupt();
+    if (r.i32At(4) != 1) {
+        ShowEditorError(state, "Unknown HMEL version!", -1);
+        return false;
+    }
+    const auto& chosen = blockAt(state, block);
+    const bool pol = chosen.Extension == "POL";
+    if (pol) {
+        if (!r.contains(16, 4) || r.i32At(16) < 0)
+            return corrupt();
+        el.modelSize = r.i32At(16);
+    }
+    std::int64_t expected = 0;
+    if (file.Kind == KindHxm) {
+        expected = 8 + (chosen.ElementSize == HxmPolygonRecordSize
+                            ? static_cast<std::int64_t>(HxmPolygonRecordSize) + el.modelSize + 8
+                            : chosen.ElementSize);
+    } else {
+        expected = 12;
+        bool header = false;
+        for (const int i : elementGroup(state, block)) {
+            const auto& b = blockAt(state, i);
+            if (b.ElementSize == VariableSize) {
+                if (!header) {
+                    ShowEditorError(state,
+                                    "Data file error: Tried to copy MODEL_DATA without a "
+                                    "POLYGON_MODELS block!",
+                                    -1);
+                    return false;
+                }
+                expected += el.modelSize;
+            } else {
+                expected += b.ElementSize;
+            }
+            header = header || (pol && b.ElementSize != VariableSize);
+        }
+    }
+    if (static_cast<std::int64_t>(el.bytes.size()) != expected)
+        return corrupt();
+    if (pol && chosen.Count + 1 > MaxModels) {
+        ShowEditorError(state, "A file holds at most 256 polygon models.", -1);
+        return false;
+    }
+    return true;
+}
+
+bool loadElement(RasqState& state, const std::string& path, ElementFile& el)
+{
+    if (!detail::readSmallFile(state.hostPath(path), el.bytes, MaxElementFile)) {
+        ShowEditorError(state, "Cannot read " + path + ".", -1);
+        return false;
+    }
+    return true;
+}
+
+Plan planInsert(const RasqState& state, const FileRecord& file, std::span<const std::uint8_t> bytes,
+                const ElementFile& el, int block, int insertAt, std::int64_t& added)
+{
+    const ByteReader whole(bytes);
+    const auto& chosen = blockAt(state, block);
+    const auto* elBytes = reinterpret_cast<const std::uint8_t*>(el.bytes.data());
+    Plan plan(bytes);
+    added = static_cast<std::int64_t>(el.bytes.size()) - (file.Kind == KindHxm ? 8 : 12);
+    patchCounts(plan, whole, file, chosen, chosen.Count + 1, added);
+    if (insertAt >= chosen.Count || insertAt < 0)
+        insertAt = -1;
+
+    if (file.Kind == KindHxm) {
+        plan.copy(0, chosen.EndOffset);
+        plan.add({elBytes + 8, el.bytes.size() - 8});
+        plan.copy(chosen.EndOffset, static_cast<std::int64_t>(bytes.size()));
+        return plan;
+    }
+
+    std::size_t cursor = 12; // behind "HMEL", the version and the dropped element number
+    std::int64_t pos = 0;
+    bool first = true;
+    for (const int i : elementGroup(state, block)) {
+        const auto& b = blockAt(state, i);
+        const std::int64_t target =
+            insertAt == -1 ? b.EndOffset : ElementOffset(state, b, insertAt);
+        if (target < pos)
+            throw ReadError("group blocks out of order");
+        plan.copy(pos, target);
+        pos = target;
+        std::size_t size = b.ElementSize == VariableSize ? static_cast<std::size_t>(el.modelSize)
+                                                         : static_cast<std::size_t>(b.ElementSize);
+        if (chosen.Extension == "POL" && first) {
+            // The header's model-data pointer means nothing in a file: it is written as 0.
+            plan.add({elBytes + cursor, 8});
+            plan.addOwned(std::string(4, '\0'));
+            cursor += 12;
+            size -= 12;
+        }
+        plan.add({elBytes + cursor, size});
+        cursor += size;
+        first = false;
+    }
+    plan.copy(pos, static_cast<std::int64_t>(bytes.size()));
+    return plan;
+}
+
+bool writeFailed(RasqState& state, const FileRecord& file)
+{
+    ShowEditorError(state, "Could not write " + file.Path + ". The file is unchanged.", -1);
+    return false;
+}
+
+} // namespace
+
+std::vector<int> elementGroup(const RasqState& state, int block)
+{
+    std::vector<int> group;
+    if (!validBlock(state, block))
+        return group;
+    const auto countOffset = blockAt(state, block).CountOffset;
+    for (int i = 1; i <= state.NumBlocks; ++i)
+        if (blockAt(state, i).CountOffset == countOffset)
+            group.push_back(i);
+    return group;
+}
+
+bool Rasq_ExtractFile(RasqState& state, const FileRecord& file, int block, int element,
+                      const std::string& outPath)
+{
+    if (!validBlock(state, block) || element < 0 || element >= blockAt(state, block).Count) {
+        ShowEditorError(state, "There is no such element.", -1);
+        return false;
+    }
+    detail::MappedFile mapped;
+    if (!mapped.open(state.hostPath(file.Path))) {
+        ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
+        return false;
+    }
+    std::string out;
+    formats::putU32(out, ElementMagic);
+    formats::putI32(out, 1);
+    if (file.Kind != KindHxm)
+        formats::putI32(out, element);
+    try {
+        auto reader = resourceBytes(file, mapped.bytes());
+        // An HXM block has a count of its own, so its element is the one record.
+        const std::vector<int> group =
+            file.Kind == KindHxm ? std::vector<int>{block} : elementGroup(state, block);
+        for (const int i : group) {
+            const auto rec = recordOf(state, blockAt(state, i), element);
+            reader.seek(rec.offset);
+            const auto bytes = reader.bytes(rec.size);
+            out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        }
+    } catch (const ReadError&) {
+        ShowEditorError(state, "The element lies outside " + file.Path + ".", -1);
+        return false;
+    }
+    if (!detail::writeWholeFile(state.hostPath(outPath), out)) {
+        ShowEditorError(state, "Could not write " + outPath + ".", -1);
+        return false;
+    }
+    return true;
+}
+
+bool Rasq_Delete(RasqState& state, FileRecord& file, int block, int element)
+{
+    state.reporter.breathe();
+    state.AssistScreen = 0;
+    if (refuseOperation(state, file, block, false))
+        return false;
+    if (element < 0 || element >= blockAt(state, block).Count) {
+        ShowEditorError(state, "There is no such element.", -1);
+        return false;
+    }
+    const auto host = state.hostPath(file.Path);
+    std::int64_t removed = 0;
+    {
+        detail::MappedFile mapped;
+        if (!mapped.open(host)) {
+            ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
+            return false;
+        }
+        try {
+            const auto plan = planDelete(state, file, mapped.bytes(), block, element, removed);
+            if (!plan.writeTo(host))
+                return writeFailed(state, file);
+        } catch (const ReadError&) {
+            ShowEditorError(state, "The element lies outside " + file.Path + ".", -1);
+            return false;
+        }
+    }
+    moveEntriesBehind(state, file, -removed);
+    return true;
+}
+
+bool Rasq_Insert(RasqState& state, FileRecord& file, const std::string& path, int block,
+                 int insertAt)
+{
+    if (refuseOperation(state, file, block, true))
+        return false;
+    ElementFile el;
+    if (!loadElement(state, path, el) || !validateElement(state, file, block, el))
+        return false;
+    if (insertAt < -1) {
+        ShowEditorError(state, "There is no such element.", -1);
+        return false;
+    }
+    const auto host = state.hostPath(file.Path);
+    std::int64_t added = 0;
+    {
+        detail::MappedFile mapped;
+        if (!mapped.open(host)) {
+            ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
+            return false;
+        }
+        try {
+            const auto plan = planInsert(state, file, mapped.bytes(), el, block, insertAt, added);
+            if (!plan.writeTo(host))
+                return writeFailed(state, file);
+        } catch (const ReadError&) {
+            ShowEditorError(state, "The element lies outside " + file.Path + ".", -1);
+            return false;
+        }
+    }
+    moveEntriesBehind(state, file, added);
+    return true;
+}
+
+bool Rasq_Replace(RasqState& state, FileRecord& file, const std::string& path, int block,
+                  int element)
+{
+    state.reporter.breathe();
+    state.AssistScreen = 0;
+    if (refuseOperation(state, file, block, true))
+        return false;
+    if (element < 0 || element >= blockAt(state, block).Count) {
+        ShowEditorError(state, "There is no such element.", -1);
+        return false;
+    }
+    ElementFile el;
+    if (!loadElement(state, path, el) || !validateElement(state, file, block, el))
+        return false;
+    const auto host = state.hostPath(file.Path);
+    std::int64_t removed = 0;
+    std::int64_t added = 0;
+    FileRecord after = file;
+    {
+        detail::MappedFile mapped;
+        if (!mapped.open(host)) {
+            ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
+            return false;
+        }
+        try {
+            // The file without the element, parsed in memory, then the element put back in.
+            const auto deleted =
+                planDelete(state, file, mapped.bytes(), block, element, removed).materialize();
+            if (after.HogSize >= 0)
+                after.HogSize = static_cast<std::int32_t>(after.HogSize - removed);
+            const std::span<const std::uint8_t> middle(
+                reinterpret_cast<const std::uint8_t*>(deleted.data()), deleted.size());
+            if (parseBytes(state, after, ByteReader(middle)) != ParseResult::Parsed)
+                return false;
+            const auto plan = planInsert(state, after, middle, el, block, element, added);
+            if (!plan.writeTo(host))
+                return writeFailed(state, file);
+        } catch (const ReadError&) {
+            ShowEditorError(state, "The element lies outside " + file.Path + ".", -1);
+            return false;
+        }
+    }
+    moveEntriesBehind(state, file, added - removed);
+    return true;
+}
+
+} // namespace corvane::rasq

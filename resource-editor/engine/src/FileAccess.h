@@ -1,0 +1,66 @@
+#pragma once
+// Reading a resource file in place (mapped, never copied into memory) and writing its
+// replacement as a list of pieces through a temporary file that is renamed over the target.
+#include "corvane/formats/ByteReader.h"
+
+#include <QFile>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace corvane::rasq::detail {
+
+class MappedFile
+{
+public:
+    MappedFile() = default;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile();
+
+    bool open(const std::string& hostPath);
+    std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
+
+private:
+    QFile file_;
+    const std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    uchar* mapped_ = nullptr;
+};
+
+// The new file as pieces of the old one and new bytes. Four-byte patches (counts, archive entry
+// sizes) are given as offsets in the old file; they always lie before the first change.
+class Plan
+{
+public:
+    explicit Plan(std::span<const std::uint8_t> source) : source_(source) {}
+
+    void patch32(std::int64_t sourceOffset, std::uint32_t value) { patches_[sourceOffset] = value; }
+    // Copies [from, to) of the old file; throws ReadError when that lies outside it.
+    void copy(std::int64_t from, std::int64_t to);
+    void add(std::span<const std::uint8_t> bytes);
+    void addOwned(std::string bytes);
+
+    std::int64_t size() const { return size_; }
+    std::string materialize() const;
+    // Writes the pieces to a uniquely named temporary file beside hostPath, checking every
+    // write, and renames it over hostPath. False (and hostPath untouched) on any failure.
+    bool writeTo(const std::string& hostPath) const;
+
+private:
+    std::span<const std::uint8_t> source_;
+    std::map<std::int64_t, std::uint32_t> patches_;
+    std::vector<std::span<const std::uint8_t>> pieces_;
+    std::deque<std::string> owned_;
+    std::int64_t size_ = 0;
+};
+
+// Reads a small whole file (element files); false when it cannot be read or exceeds maxSize.
+bool readSmallFile(const std::string& hostPath, std::string& out, qint64 maxSize);
+bool writeWholeFile(const std::string& hostPath, std::string_view bytes);
+
+} // namespace corvane::rasq::detail

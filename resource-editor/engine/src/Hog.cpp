@@ -1,0 +1,175 @@
+#include "corvane/rasq/Hog.h"
+
+#include "FileAccess.h"
+
+namespace corvane::rasq {
+
+using formats::ByteReader;
+using formats::ReadError;
+
+void ReadHogEntry(ByteReader& reader, HogEntry& entry)
+{
+    entry.Name = upperLetters(reader.fixedText(13));
+    entry.Size = reader.i32();
+    entry.DataOffset = static_cast<std::int32_t>(reader.pos());
+}
+
+void WriteHogEntry(std::string& archive, const HogEntry& entry)
+{
+    std::string header;
+    formats::putFixed(header, upperLetters(entry.Name), 13);
+    formats::putI32(header, entry.Size);
+    archive.replace(static_cast<std::size_t>(entry.DataOffset - HogEntryHeaderSize),
+                    static_cast<std::size_t>(HogEntryHeaderSize), header);
+}
+
+bool MatchWildcard(std::string_view pattern, std::string_view name)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    bool result = true;
+    std::size_t i = 0;
+    while (i < pattern.size() && result) {
+        const char p = lower(pattern[i]);
+        if (p == '*')
+            break;
+        if (i >= name.size() || (p != '?' && p != lower(name[i])))
+            result = false;
+        ++i;
+    }
+    if (pattern.empty())
+        result = false; // an empty pattern matches no name
+    if (pattern.size() != name.size() && pattern.find('*') == std::string_view::npos)
+        result = false;
+    return result;
+}
+
+namespace {
+
+void splitExtension(const std::string& path, std::string& base, std::string& ext)
+{
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos) {
+        base = path;
+        ext.clear();
+        return;
+    }
+    base = path.substr(0, dot);
+    ext = path.substr(dot + 1);
+}
+
+} // namespace
+
+bool MatchFileSpec(std::string_view pattern, std::string_view name)
+{
+    const auto p = lowerLetters(pattern);
+    const auto n = lowerLetters(name);
+    if (p == n || p == "*.*")
+        return true;
+    std::string pb, pe, nb, ne;
+    splitExtension(p, pb, pe);
+    splitExtension(n, nb, ne);
+    return MatchWildcard(pb, nb) && MatchWildcard(pe, ne);
+}
+
+std::string walkHog(ByteReader archive, std::vector<HogEntry>& entries)
+{
+    entries.clear();
+    if (archive.size() < HogHeadSize)
+        return "it is shorter than an archive head";
+    try {
+        archive.seek(HogHeadSize);
+        while (!archive.atEnd()) {
+            if (archive.remaining() < static_cast<std::size_t>(HogEntryHeaderSize))
+                return "the last entry header is cut off";
+            HogEntry entry;
+            ReadHogEntry(archive, entry);
+            if (entry.Size < 0)
+                return "the entry " + entry.Name + " has a negative size";
+            if (!archive.contains(entry.DataOffset, entry.Size))
+                return "the entry " + entry.Name + " runs past the end of the archive";
+            archive.seek(static_cast<std::int64_t>(entry.DataOffset) + entry.Size);
+            entries.push_back(entry);
+        }
+    } catch (const ReadError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+bool FindHogEntry(const RasqState& state, const std::string& hogPath, std::string_view pattern,
+                  std::int32_t offset, HogEntry& entry)
+{
+    detail::MappedFile mapped;
+    if (!mapped.open(state.hostPath(hogPath)))
+        return false;
+    ByteReader archive(mapped.bytes());
+    if (offset < 0 || static_cast<std::size_t>(offset) >= archive.size())
+        return false;
+    try {
+        std::int64_t at = offset;
+        while (static_cast<std::size_t>(at) < archive.size()) {
+            archive.seek(at);
+            HogEntry e;
+            ReadHogEntry(archive, e);
+            if (e.Size < 0 || !archive.contains(e.DataOffset, e.Size))
+                return false;
+            if (MatchFileSpec(pattern, e.Name)) {
+                entry = e;
+                return true;
+            }
+            at = static_cast<std::int64_t>(e.DataOffset) + e.Size;
+        }
+    } catch (const ReadError&) {
+    }
+    return false;
+}
+
+bool LoadFile(RasqState& state, const std::string& dir, const std::string& name)
+{
+    const auto full = addBackslash(dir) + name;
+    if (lowerLetters(name).find(".hog") == std::string::npos) {
+        state.FileCount = 1;
+        state.CurrentFile = 1;
+        state.Files[0] = FileRecord{full, name, 0, {}, addBackslash(dir), 0, -1};
+        state.FileListChanged = true;
+        return true;
+    }
+
+    detail::MappedFile mapped;
+    if (!mapped.open(state.hostPath(full))) {
+        state.reporter.showError("Damaged archive", "The HOG archive " + full + " cannot be read.",
+                                 "");
+        return false;
+    }
+    std::vector<HogEntry> entries;
+    const auto problem = walkHog(ByteReader(mapped.bytes()), entries);
+    if (!problem.empty()) {
+        state.reporter.showError("Damaged archive",
+                                 "The HOG archive " + full + " is damaged: " + problem + ".", "");
+        return false;
+    }
+    std::vector<HogEntry> listed;
+    for (const char* pattern : {"*.hxm", "*.ham"})
+        for (const auto& e : entries)
+            if (MatchFileSpec(pattern, e.Name))
+                listed.push_back(e);
+    if (listed.size() > static_cast<std::size_t>(MaxFiles)) {
+        state.reporter.showError("Damaged archive",
+                                 "The HOG archive " + full + " holds more than " +
+                                     std::to_string(MaxFiles) + " HAM and HXM files.",
+                                 "");
+        return false;
+    }
+    state.FileCount = 0;
+    state.CurrentFile = 0;
+    for (const auto& e : listed) {
+        state.Files[static_cast<std::size_t>(state.FileCount)] =
+            FileRecord{full, e.Name, 0, {}, addBackslash(dir), e.DataOffset, e.Size};
+        ++state.FileCount;
+        state.CurrentFile = state.FileCount;
+    }
+    state.FileListChanged = true;
+    return state.FileCount >= 1;
+}
+
+} // namespace corvane::rasq

@@ -1,0 +1,446 @@
+#include "corvane/rasq/Parser.h"
+
+#include "FileAccess.h"
+
+#include <array>
+#include <limits>
+
+namespace corvane::rasq {
+
+using formats::ByteReader;
+using formats::ReadError;
+
+namespace {
+
+constexpr const char* FormatFile = "ham.fmt";
+
+struct Located
+{
+    std::int32_t Count = 0;
+    std::int32_t TableOffset = 0;
+    std::int32_t EndOffset = 0;
+    std::int32_t CountOffset = 0;
+};
+
+// A damaged file: the parse stops with the "Invalid HAM/HXM file" box.
+struct Damaged
+{
+};
+
+std::array<std::string, 16> splitList(const std::string& s)
+{
+    std::array<std::string, 16> fields;
+    if (s.empty())
+        return fields;
+    std::string rest = s;
+    std::size_t taken = 0;
+    while (taken < 15) {
+        const auto comma = rest.find(',');
+        if (comma == std::string::npos)
+            break;
+        fields[taken++] = rest.substr(0, comma);
+        rest.erase(0, comma + 1);
+    }
+    fields[taken] = rest;
+    for (auto& f : fields)
+        f = trimAll(f);
+    return fields;
+}
+
+std::int32_t position(const ByteReader& r)
+{
+    return static_cast<std::int32_t>(r.pos());
+}
+
+void skipChecked(ByteReader& r, std::int64_t count)
+{
+    if (count < 0)
+        throw Damaged{};
+    r.skip(count);
+}
+
+std::int32_t readCount(ByteReader& r)
+{
+    const auto count = r.i32();
+    if (count < 0)
+        throw Damaged{};
+    return count;
+}
+
+struct ParseWork
+{
+    std::array<Located, KindCount> loc;
+    std::array<std::int32_t, MaxModels> dataSize{};
+    std::array<std::int32_t, MaxModels> dataOffset{};
+};
+
+void locate(BlockKind kind, std::int32_t elementSize, ByteReader& r, ParseWork& w)
+{
+    const auto& info = kindInfo(kind);
+    auto& self = w.loc[static_cast<std::size_t>(kindIndex(kind))];
+    if (elementSize < 0 && info.locator != Locator::ModelData)
+        throw Damaged{};
+    switch (info.locator) {
+    case Locator::OwnCount:
+        self.CountOffset = position(r);
+        self.Count = readCount(r);
+        self.TableOffset = position(r);
+        skipChecked(r, static_cast<std::int64_t>(self.Count) * elementSize);
+        self.EndOffset = position(r);
+        break;
+    case Locator::SharedCount: {
+        const auto& partner = w.loc[static_cast<std::size_t>(kindIndex(info.partner))];
+        self.Count = partner.Count;
+        self.CountOffset = partner.CountOffset;
+        self.TableOffset = position(r);
+        skipChecked(r, static_cast<std::int64_t>(self.Count) * elementSize);
+        self.EndOffset = position(r);
+        break;
+    }
+    case Locator::SingleElement:
+        self.Count = 1;
+        self.TableOffset = position(r);
+        skipChecked(r, elementSize);
+        self.CountOffset = -1;
+        self.EndOffset = -1;
+        break;
+    case Locator::PolygonModels: {
+        self.CountOffset = position(r);
+        self.Count = readCount(r);
+        self.TableOffset = position(r);
+        if (self.Count > MaxModels)
+            throw Damaged{};
+        auto& data = w.loc[static_cast<std::size_t>(kindIndex(BlockKind::ModelData))];
+        data.Count = self.Count;
+        data.TableOffset = self.TableOffset;
+        for (std::int32_t i = 0; i < self.Count; ++i) {
+            if (elementSize == HxmPolygonRecordSize)
+                r.i32();
+            r.i32();
+            const auto size = r.i32();
+            if (size < 0)
+                throw Damaged{};
+            w.dataSize[static_cast<std::size_t>(i)] = size;
+            r.skip(PolygonHeaderSize - 8);
+            if (kind == BlockKind::PolygonModelsPlus) {
+                w.dataOffset[static_cast<std::size_t>(i)] = position(r);
+                skipChecked(r, static_cast<std::int64_t>(size) + 8);
+            }
+        }
+        self.EndOffset = position(r);
+        break;
+    }
+    case Locator::ModelData: {
+        const auto& models = w.loc[static_cast<std::size_t>(kindIndex(BlockKind::PolygonModels))];
+        self.CountOffset = models.CountOffset;
+        self.TableOffset = position(r);
+        if (self.Count < 0 || self.Count > MaxModels)
+            throw Damaged{};
+        for (std::int32_t i = 0; i < self.Count; ++i) {
+            w.dataOffset[static_cast<std::size_t>(i)] = position(r);
+            skipChecked(r, w.dataSize[static_cast<std::size_t>(i)]);
+        }
+        self.EndOffset = position(r);
+        break;
+    }
+    }
+}
+
+// Offset of element n, throwing when it has none (so that a lenient step skips it).
+std::int64_t elementAt(const RasqState& state, const BlockRecord& block, std::int32_t n)
+{
+    const auto offset = ElementOffset(state, block, n);
+    if (offset < 0)
+        throw ReadError("no such element");
+    return offset;
+}
+
+std::int16_t realNumber(std::int16_t fileKind, const RasqState& state, const BlockRecord& block,
+                        std::int32_t n, const ByteReader* reader)
+{
+    switch (fileKind) {
+    case KindHam:
+        return static_cast<std::int16_t>(n);
+    case KindVham:
+        return static_cast<std::int16_t>(block.VhamBase + n);
+    case KindHxm:
+        if (n >= 0 && n < 256)
+            return block.Replacement[static_cast<std::size_t>(n)];
+        if (n >= 256) {
+            if (reader)
+                return static_cast<std::int16_t>(reader->i32At(elementAt(state, block, n)));
+            const auto* file = state.currentFile();
+            if (!file)
+                return 0;
+            detail::MappedFile mapped;
+            if (!mapped.open(state.hostPath(file->Path)))
+                return 0;
+            try {
+                return static_cast<std::int16_t>(
+                    ByteReader(mapped.bytes()).i32At(elementAt(state, block, n)));
+            } catch (const ReadError&) {
+                return 0;
+            }
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void buildRelations(RasqState& s, std::int16_t fileKind, const ByteReader& r)
+{
+    constexpr std::int16_t True = -1;
+    constexpr std::int16_t False = 0;
+    s.RobotSimplerModel.fill(-999);
+    s.ModelSimplerModel.fill(-999);
+    s.ModelRobot.fill(-999);
+    s.RobotAssigned.fill(False);
+    s.RobotModelDefined.fill(False);
+    s.RobotHasSimpler.fill(False);
+    s.ModelUsed.fill(False);
+    s.ModelDefined.fill(False);
+    s.ModelIsSimpler.fill(False);
+
+    if (s.NumBlocks >= 1) {
+        const auto& first = s.Blocks[0];
+        for (std::int32_t j = 0; j < first.Count; ++j) {
+            try {
+                const auto m = r.i32At(elementAt(s, first, j) + 4);
+                const auto rn = realNumber(fileKind, s, first, j, &r);
+                if (rn >= 0 && rn <= 128)
+                    s.RobotElement[static_cast<std::size_t>(rn)] = static_cast<std::int16_t>(j);
+                if (m >= 0 && m <= 256 && rn >= 0 && rn <= 128) {
+                    const auto ri = static_cast<std::size_t>(rn);
+                    if (s.RobotAssigned[ri] == True)
+                        AddError(s, 2, "ROBOT_TYPES");
+                    s.ModelRobot[static_cast<std::size_t>(m)] = rn;
+                    s.RobotAssigned[ri] = True;
+                    s.ModelUsed[static_cast<std::size_t>(m)] = True;
+                }
+            } catch (const ReadError&) {
+            }
+        }
+    }
+    if (s.NumBlocks >= 3) {
+        const auto& third = s.Blocks[2];
+        for (std::int32_t j = 0; j < third.Count; ++j) {
+            try {
+                const auto sb = r.u8At(elementAt(s, third, j) + 737);
+                const int d = sb - 1;
+                const auto rn = realNumber(fileKind, s, third, j, &r);
+                if (rn < 0 || rn > 256)
+                    continue;
+                const auto ri = static_cast<std::size_t>(rn);
+                const auto k = s.ModelRobot[ri];
+                if (s.ModelDefined[ri] == True)
+                    AddError(s, 2, "POLYGON_MODELS");
+                s.ModelDefined[ri] = True;
+                if (k >= 0 && k <= 128)
+                    s.RobotModelDefined[static_cast<std::size_t>(k)] = True;
+                if (d >= 0 && d <= 256) {
+                    const auto di = static_cast<std::size_t>(d);
+                    s.ModelSimplerModel[ri] = static_cast<std::int16_t>(d);
+                    s.ModelRobot[di] = static_cast<std::int16_t>(-k);
+                    s.ModelIsSimpler[di] = True;
+                    if (k >= 0 && k <= 128) {
+                        s.RobotSimplerModel[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(d);
+                        s.RobotHasSimpler[static_cast<std::size_t>(k)] = True;
+                    }
+                }
+            } catch (const ReadError&) {
+            }
+        }
+    }
+    s.RobotCount = 0;
+    for (int i = 0; i < RobotSlots; ++i)
+        if (s.RobotAssigned[static_cast<std::size_t>(i)] == True)
+            ++s.RobotCount;
+    s.OrphanModelCount = 0;
+    for (int m = 0; m < 256; ++m) {
+        const auto i = static_cast<std::size_t>(m);
+        if (s.ModelDefined[i] == True && s.ModelIsSimpler[i] != True && s.ModelUsed[i] != True)
+            ++s.OrphanModelCount;
+    }
+}
+
+ParseResult invalid(RasqState& state)
+{
+    state.reporter.showError("Invalid HAM/HXM file", "HAM/HXM file is invalid or not supported.",
+                             "");
+    state.AssistScreen = 1;
+    return ParseResult::Invalid;
+}
+
+} // namespace
+
+ParseResult parseBytes(RasqState& state, FileRecord& file, ByteReader whole)
+{
+    state.ErrorCount = 0;
+
+    // Nothing is read past the entry of an archive, nor past the end of a plain file.
+    std::int64_t end = static_cast<std::int64_t>(whole.size());
+    if (end > std::numeric_limits<std::int32_t>::max() || file.HogOffset < 0)
+        return invalid(state);
+    if (file.HogSize >= 0) {
+        if (!whole.contains(file.HogOffset, file.HogSize))
+            return invalid(state);
+        end = static_cast<std::int64_t>(file.HogOffset) + file.HogSize;
+    }
+    ByteReader r = whole.sub(0, end);
+
+    std::int32_t signature = 0;
+    std::int32_t version = 0;
+    try {
+        r.seek(file.HogOffset);
+        signature = r.i32();
+    } catch (const ReadError&) {
+        return invalid(state);
+    }
+    const auto typeSection =
+        state.ini.ReadIni(state.DataDir, FormatFile, "HAMtypes", std::to_string(signature));
+    const auto typeDesc =
+        typeSection.empty() ? std::string()
+                            : state.ini.ReadIni(state.DataDir, FormatFile, typeSection, "Desc");
+    if (!isFilled(typeDesc))
+        return invalid(state);
+    try {
+        version = r.i32();
+    } catch (const ReadError&) {
+        return invalid(state);
+    }
+    // Version 2 (the demo's HAM) carries a sound offset and older weapon records that no block
+    // list can describe; only the registered game's version 3 is read.
+    if (typeSection == "HAMtype_ham" && version != 3)
+        return invalid(state);
+
+    const auto numBlocks =
+        leadingNumber(state.ini.ReadIni(state.DataDir, FormatFile, typeSection, "NumBlocks"));
+    if (numBlocks > MaxBlocks)
+        return invalid(state);
+    const int blockCount = numBlocks < 0 ? 0 : static_cast<int>(numBlocks);
+
+    ParseWork work;
+    for (int k = 0; k < KindCount; ++k) {
+        const auto& rec = state.BlockTypes[static_cast<std::size_t>(k)];
+        work.loc[static_cast<std::size_t>(k)] =
+            Located{rec.Count, rec.TableOffset, rec.EndOffset, rec.CountOffset};
+    }
+    work.dataSize = state.ModelDataSize;
+    work.dataOffset = state.ModelDataOffset;
+
+    std::array<BlockKind, MaxBlocks> kinds{};
+    std::array<Located, MaxBlocks> located{};
+    std::array<std::int16_t, MaxBlocks> vhamBase{};
+    for (int i = 0; i < blockCount; ++i) {
+        const auto fields = splitList(
+            state.ini.ReadIni(state.DataDir, FormatFile, typeSection, "Block" + std::to_string(i + 1)));
+        const auto kind = kindByName(fields[0]);
+        if (!kind) {
+            state.reporter.fatalError("Unknown block type",
+                                      "Unknown block type: " + fields[0] + ". Cannot continue...", "");
+            return ParseResult::UnknownBlock;
+        }
+        try {
+            locate(*kind, state.BlockTypes[static_cast<std::size_t>(kindIndex(*kind))].ElementSize, r,
+                   work);
+        } catch (const ReadError&) {
+            return invalid(state);
+        } catch (const Damaged&) {
+            return invalid(state);
+        }
+        const auto idx = static_cast<std::size_t>(i);
+        kinds[idx] = *kind;
+        located[idx] = work.loc[static_cast<std::size_t>(kindIndex(*kind))];
+        const auto v = leadingNumber(fields[3]);
+        vhamBase[idx] = fields[3].empty() ? 0 : static_cast<std::int16_t>(v);
+    }
+
+    // The file is sound: the tables take what was located.
+    state.TypeSection = typeSection;
+    state.TypeDesc = typeDesc;
+    state.FileVersion = version;
+    file.Description = typeDesc + " Version " + std::to_string(version);
+    state.NumBlocks = static_cast<std::int16_t>(blockCount);
+    for (int k = 0; k < KindCount; ++k) {
+        auto& rec = state.BlockTypes[static_cast<std::size_t>(k)];
+        const auto& l = work.loc[static_cast<std::size_t>(k)];
+        rec.Count = l.Count;
+        rec.TableOffset = l.TableOffset;
+        rec.EndOffset = l.EndOffset;
+        rec.CountOffset = l.CountOffset;
+    }
+    state.ModelDataSize = work.dataSize;
+    state.ModelDataOffset = work.dataOffset;
+    for (int i = 0; i < blockCount; ++i) {
+        const auto idx = static_cast<std::size_t>(i);
+        auto& block = state.Blocks[idx];
+        block = state.BlockTypes[static_cast<std::size_t>(kindIndex(kinds[idx]))];
+        block.Count = located[idx].Count;
+        block.TableOffset = located[idx].TableOffset;
+        block.EndOffset = located[idx].EndOffset;
+        block.CountOffset = located[idx].CountOffset;
+        block.VhamBase = vhamBase[idx];
+        state.BlockNames[idx] = kindInfo(kinds[idx]).name;
+    }
+
+    if (blockCount >= 1) {
+        if (typeSection == "HAMtype_ham")
+            file.Kind = KindHam;
+        else if (typeSection == "HAMtype_vhm")
+            file.Kind = KindVham;
+        else if (typeSection == "HAMtype_hxm")
+            file.Kind = KindHxm;
+        if (file.Kind == KindHxm) {
+            for (int i = 0; i < blockCount; ++i) {
+                auto& block = state.Blocks[static_cast<std::size_t>(i)];
+                const auto n = std::min(block.Count, 256);
+                for (std::int32_t j = 0; j < n; ++j) {
+                    try {
+                        block.Replacement[static_cast<std::size_t>(j)] =
+                            static_cast<std::int16_t>(r.i32At(elementAt(state, block, j)));
+                    } catch (const ReadError&) {
+                    }
+                }
+            }
+        }
+    }
+    buildRelations(state, file.Kind, r);
+    state.AssistScreen = 0;
+    return ParseResult::Parsed;
+}
+
+void InitRasq(RasqState& state, FileRecord& file)
+{
+    state.reporter.repaint();
+    detail::MappedFile mapped;
+    if (!mapped.open(state.hostPath(file.Path))) {
+        state.ErrorCount = 0;
+        invalid(state);
+        return;
+    }
+    parseBytes(state, file, ByteReader(mapped.bytes()));
+}
+
+std::int32_t ElementOffset(const RasqState& state, const BlockRecord& block, std::int32_t n)
+{
+    if (block.ElementSize == VariableSize || block.ElementSize == HxmPolygonRecordSize) {
+        if (n < 0 || n >= MaxModels)
+            return -1;
+        const auto offset = state.ModelDataOffset[static_cast<std::size_t>(n)];
+        return block.ElementSize == VariableSize ? offset : offset - HxmPolygonRecordSize;
+    }
+    const auto offset = static_cast<std::int64_t>(block.TableOffset) +
+                        static_cast<std::int64_t>(n) * block.ElementSize;
+    if (offset < 0 || offset > std::numeric_limits<std::int32_t>::max())
+        return -1;
+    return static_cast<std::int32_t>(offset);
+}
+
+std::int16_t RealElementNumber(const RasqState& state, const BlockRecord& block, std::int32_t n)
+{
+    const auto* file = state.currentFile();
+    return realNumber(file ? file->Kind : 0, state, block, n, nullptr);
+}
+
+} // namespace corvane::rasq
