@@ -3,6 +3,7 @@
 // (identity) and by the library start-up and the game-installation lookup. Kept in one object
 // so that tests can start from a fresh set.
 #include <string>
+#include <vector>
 
 namespace corvane::support {
 
@@ -21,11 +22,15 @@ struct LibraryValues
     std::string SysDir;    // without a final separator after start-up
     std::string ModuleDir; // ends in a separator
     std::string DataDir;   // ModuleDir + "data\"
+    std::vector<std::string> FontFiles; // the font files InstallFonts added (Windows paths)
 
     // The error box being shown; ErrCode is stored and shown nowhere.
     std::string ErrCode;
     std::string ErrHeader;
     std::string ErrMessage;
+
+    // The directory chooser's directory; set only while ChooseDir runs.
+    std::string DirChooserPath;
 
     // Set by the game-installation lookup (init_descent).
     std::string DescDir;

@@ -1,0 +1,90 @@
+#include "corvane/support/KobalEMsg.h"
+
+#include "corvane/platform/Twips.h"
+#include "corvane/support/LibraryValues.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace corvane::support {
+
+namespace {
+QRect twips(int left, int top, int width, int height)
+{
+    using platform::twipsToPixels;
+    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
+}
+} // namespace
+
+KobalEMsg::KobalEMsg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint)
+{
+    setObjectName("KobalEMsg");
+    setWindowTitle("Error");
+    setModal(true);
+    setFixedSize(platform::twipsToPixels(5145), platform::twipsToPixels(2835));
+
+    Icon = new QLabel(this);
+    Icon->setObjectName("Icon");
+    Icon->setGeometry(twips(120, 120, 480, 480));
+    Icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(Icon->size()));
+
+    ErrorHeader = new QLabel(this);
+    ErrorHeader->setObjectName("ErrorHeader");
+    ErrorHeader->setGeometry(twips(720, 120, 4305, 480));
+    ErrorHeader->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont headerFont("Tahoma");
+    headerFont.setPointSizeF(15.75);
+    headerFont.setBold(true);
+    headerFont.setItalic(true);
+    ErrorHeader->setFont(headerFont);
+
+    HeaderLine = new QFrame(this);
+    HeaderLine->setObjectName("HeaderLine");
+    HeaderLine->setFrameShape(QFrame::HLine);
+    HeaderLine->setFrameShadow(QFrame::Sunken);
+    HeaderLine->setLineWidth(1); // sunken: two pixels
+    HeaderLine->setGeometry(twips(120, 660, 4905, 30));
+
+    ErrorMessage = new QPlainTextEdit(this);
+    ErrorMessage->setObjectName("ErrorMessage");
+    ErrorMessage->setGeometry(twips(240, 840, 4695, 1155));
+    ErrorMessage->setReadOnly(true);
+    ErrorMessage->setFrameShape(QFrame::NoFrame);
+    ErrorMessage->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QPalette palette = ErrorMessage->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    ErrorMessage->setPalette(palette);
+    QFont bodyFont("Tahoma");
+    bodyFont.setPointSizeF(8.25);
+    ErrorMessage->setFont(bodyFont);
+
+    ButtonOK = new QPushButton("&OK", this);
+    ButtonOK->setObjectName("ButtonOK");
+    ButtonOK->setGeometry(twips(3810, 2220, 1215, 375));
+    ButtonOK->setFont(bodyFont);
+    ButtonOK->setDefault(true);
+    ButtonOK->setAutoDefault(true);
+    connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+}
+
+void KobalEMsg::load()
+{
+    // The blank keeps the right-aligned header off the border.
+    ErrorHeader->setText(QString::fromStdString(lib().ErrHeader + " "));
+    ErrorMessage->setPlainText(QString::fromStdString(lib().ErrMessage));
+    ButtonOK->setFocus();
+}
+
+} // namespace corvane::support
