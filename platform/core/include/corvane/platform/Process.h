@@ -34,7 +34,7 @@ class ChildProcess
 {
 public:
     ChildProcess();
-    ~ChildProcess();
+    ~ChildProcess(); // a program still running goes on running
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
@@ -42,7 +42,8 @@ public:
     bool running() const;
     // Waits, keeping the event loop running, up to timeoutMs (-1 = no limit). True when ended.
     bool wait(int timeoutMs = -1);
-    int exitCode() const;
+    int exitCode() const; // -1 while running or when it did not exit normally
+    bool crashed() const; // ended by a signal
     long long processId() const;
     void kill();
 
