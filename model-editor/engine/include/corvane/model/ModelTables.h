@@ -1,0 +1,132 @@
+#pragma once
+// The editor's one model in fixed tables, with the scalar editing state beside them. One object
+// per running editor, passed by reference to every tool; nothing past a table is ever written.
+#include "corvane/model/ModelServices.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace corvane::model {
+
+inline constexpr int MaxPoints = 512;
+inline constexpr int MaxPolygons = 512;
+inline constexpr int MaxCorners = 20;
+inline constexpr int MaxSubmodels = 10;
+inline constexpr int MaxTextureNames = 600;
+inline constexpr std::uint16_t DefaultPolygonColor = 16912; // 0x4210, a middle grey
+
+struct ModelPoint
+{
+    double X = 0;
+    double Y = 0;
+    double Z = 0;
+};
+
+struct TexCoord
+{
+    float U = 0;
+    float V = 0;
+    float L = 0;
+};
+
+struct ModelPolygon
+{
+    std::array<std::int16_t, MaxCorners> Vertex{};
+    std::int16_t VertexCount = 0;
+    std::int16_t Texture = 0; // -1 = flat colour
+    std::uint16_t Color = 0;  // 15-bit RGB
+    std::array<TexCoord, MaxCorners> UV{};
+};
+
+struct ModelSubmodel
+{
+    double OffsetX = 0;
+    double OffsetY = 0;
+    double OffsetZ = 0;
+    std::int32_t FirstPoint = 0;
+    std::int16_t PointCount = 0;
+    std::uint8_t Parent = 0; // 255 = none
+    std::int16_t SortPolygon = 0;
+};
+
+struct ModelTables
+{
+    std::array<ModelPoint, MaxPoints> ModelPoints{};
+    std::array<ModelPolygon, MaxPolygons> ModelPolygons{};
+    std::array<ModelSubmodel, MaxSubmodels> Submodels{};
+    std::array<std::uint8_t, MaxPoints> PointMarked{};
+    std::array<std::uint8_t, MaxPoints> PointHidden{};
+    std::array<std::uint8_t, MaxPoints> PointSubmodel{};
+    std::array<std::uint8_t, MaxPolygons> PolygonMarked{};
+    std::array<std::uint8_t, MaxPolygons> PolygonHidden{};
+    std::array<ModelPoint, MaxPoints> PastePoints{};
+    std::array<ModelPolygon, MaxPolygons> PastePolygons{};
+    std::int16_t PastePointCount = 0;
+    std::int16_t PastePolygonCount = 0;
+    std::array<std::int16_t, MaxPoints> PointRemap{};
+    std::array<std::string, MaxTextureNames> TextureNames{};
+
+    // Model and file.
+    std::int16_t PointCount = 0;
+    std::int16_t PolygonCount = 0;
+    std::int16_t SubmodelCount = 0;
+    std::uint8_t TextureCount = 0;
+    std::uint16_t FirstTexture = 0;
+    std::uint8_t SimplerModel = 0;
+    std::int32_t ElementNumber = 0;
+    std::int32_t DyingModel = 0;
+    std::int32_t DeadModel = 0;
+    bool Modified = false;
+    std::string ModelFileName;
+    std::int16_t CheckResult = 0;
+
+    // Selection and editing.
+    std::int16_t CurrentPoint = 0;
+    std::int16_t CurrentPolygon = 0;
+    std::int16_t CurrentVertex = 0;
+    std::int16_t CurrentSubmodel = 0;
+    std::int16_t MarkedPointCount = 0;
+    std::int16_t MarkedPolygonCount = 0;
+    std::int16_t PointStepCorner = 0;
+    std::int16_t CurrentVertexCount = 0;
+    double PasteOffsetX = 0;
+    double PasteOffsetY = 0;
+    double PasteOffsetZ = 0;
+    // How closely the embedded preview follows edits: 0, 1 manual, 2 automatic.
+    std::int16_t PreviewLinkMode = 0;
+
+    // The window's services; the default does nothing.
+    ModelServices* services = nullptr;
+    ModelServices& ui();
+};
+
+// Texts of the missing texture list (the caller shows them with FatalError and ends).
+inline constexpr std::string_view TextureListErrorCode = "xxx";
+inline constexpr std::string_view TextureListErrorHeader = "Fatal error";
+inline constexpr std::string_view TextureListErrorMessage =
+    "Data files not found. Reinstall the module.";
+
+// The empty model: one point at the origin, one submodel, five textures from texture 0.
+void NewModel(ModelTables& m);
+
+// Fills TextureNames from DATA\textures.lst under moduleDir; false when the file is missing
+// (the caller then ends the program with the texts above).
+bool LoadTextureList(ModelTables& m, std::string_view moduleDir);
+
+// The preview push rule: UpdatePreview when kind + PreviewLinkMode is 2 or more.
+void NotifyPreview(ModelTables& m, int kind);
+
+void ShowNoMarkedPoints(ModelTables& m);
+void ShowZeroScale(ModelTables& m);
+
+// The leading number of a text box's text (blanks skipped, "." as separator, optional
+// exponent); 0 when the text has none.
+double LeadingNumber(std::string_view text);
+
+// True when index names a point or polygon in use.
+inline bool isPoint(const ModelTables& m, int p) { return p >= 0 && p < m.PointCount; }
+inline bool isPolygon(const ModelTables& m, int q) { return q >= 0 && q < m.PolygonCount; }
+
+} // namespace corvane::model

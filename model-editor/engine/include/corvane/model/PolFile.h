@@ -1,0 +1,59 @@
+#pragma once
+// POL files: the element-file container ("HMEL", version 1, element number), the game's
+// 734-byte polygon-model header, the byte code and the two trailing model numbers. The reader
+// fills the model tables; the writer compiles them anew, checked before the disk is touched and
+// written through a temporary file beside the target.
+#include "corvane/model/ModelTables.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace corvane::model {
+
+inline constexpr std::size_t PolHeaderOffset = 12;  // after the container
+inline constexpr std::size_t PolHeaderSize = 734;
+inline constexpr std::size_t PolCodeOffset = PolHeaderOffset + PolHeaderSize; // 746
+inline constexpr std::size_t MaxCodeSize = 32767;
+
+inline constexpr std::string_view GeneralReadError = "General read error.";
+inline constexpr std::string_view GeneralWriteError = "General write error.";
+inline constexpr std::string_view CheckFailedError = "Check/compress failed. Model not saved.";
+inline constexpr std::string_view SizeMismatchError =
+    "Internal save error: model_data_size incorrect";
+
+// Reads a POL file into the tables; empty on success, otherwise the error text. A failed read
+// leaves the empty model and no file name, so that a save cannot overwrite the unread file.
+std::string ReadPolFile(ModelTables& m, const std::string& path);
+
+// The same from bytes already in memory (the path only names the file in messages).
+std::string ReadPolBytes(ModelTables& m, std::span<const std::uint8_t> bytes,
+                         const std::string& path);
+
+// The silent submodel check before a save: groups the points of each submodel together
+// (renumbering every reference to them) and compresses the submodel numbers; CheckResult 0 when
+// a polygon spans submodels.
+void CheckSubmodelsSilent(ModelTables& m);
+
+// Compiles the tables into the bytes of a POL file (runs the check first). Empty error on
+// success. Nothing is written anywhere.
+std::string CompilePol(ModelTables& m, std::string& bytes);
+
+// Checks, compiles and writes the model to path; empty on success, otherwise the error text.
+// The previous file stays as it was on every failure.
+std::string WritePolFile(ModelTables& m, const std::string& path);
+
+// Writes the model from a copy of the tables, so that the live tables (marks, point order) do
+// not change under the user: the preview's exchange file.
+std::string WritePolFileFromCopy(const ModelTables& m, const std::string& path);
+
+// The polygon whose plane best orders submodel s against its parent; sets Modified.
+std::int16_t FindSortingPolygon(ModelTables& m, std::int16_t s);
+void FindAllSortingPolygons(ModelTables& m);
+
+// The byte code of a compiled POL file (the span after the header, model_data_size long), or an
+// empty span when the file is too short.
+std::span<const std::uint8_t> polByteCode(std::span<const std::uint8_t> file);
+
+} // namespace corvane::model

@@ -1,0 +1,162 @@
+#include "corvane/model/ModelTables.h"
+
+#include "corvane/platform/Files.h"
+
+#include <cctype>
+#include <charconv>
+#include <string>
+
+namespace corvane::model {
+
+ModelServices& ModelTables::ui()
+{
+    static ModelServices none;
+    return services != nullptr ? *services : none;
+}
+
+void NewModel(ModelTables& m)
+{
+    for (int i = 0; i < MaxPoints; ++i)
+    {
+        m.ModelPoints[i] = {};
+        m.PointHidden[i] = 0;
+        m.PointSubmodel[i] = 0;
+        m.PointMarked[i] = 0;
+    }
+    for (int i = 0; i < MaxPolygons; ++i)
+    {
+        m.ModelPolygons[i].VertexCount = 0;
+        m.PolygonHidden[i] = 0;
+        m.PolygonMarked[i] = 0;
+    }
+    m.SubmodelCount = 1;
+    m.PolygonCount = 0;
+    m.PointCount = 1;
+    m.TextureCount = 5;
+    m.FirstTexture = 0;
+    m.SimplerModel = 0;
+    m.CurrentPolygon = 0;
+    m.CurrentPoint = 0;
+    m.CurrentSubmodel = 0;
+    for (auto& s : m.Submodels)
+        s.SortPolygon = 0;
+    m.MarkedPointCount = 0;
+    m.MarkedPolygonCount = 0;
+    m.DyingModel = -1;
+    m.DeadModel = -1;
+    NotifyPreview(m, 1);
+    m.Modified = false;
+}
+
+namespace {
+
+// The separator rule of the support library build this editor links: "/" only for paths that
+// already use "//".
+std::string addBackslash(std::string_view path)
+{
+    std::string out(path);
+    if (out.size() < 3 || out.back() == '\\' || out.back() == '/')
+        return out;
+    out += out.find("//") != std::string::npos ? '/' : '\\';
+    return out;
+}
+
+} // namespace
+
+bool LoadTextureList(ModelTables& m, std::string_view moduleDir)
+{
+    const std::string path = addBackslash(moduleDir) + "DATA\\textures.lst";
+    if (!platform::fileExists(path))
+        return false;
+    const auto text = platform::readWholeFile(path);
+    if (!text)
+        return false;
+    int n = 0;
+    std::size_t start = 0;
+    while (start < text->size())
+    {
+        std::size_t end = text->find('\n', start);
+        if (end == std::string::npos)
+            end = text->size();
+        std::string line = text->substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line.front() == ';')
+            continue;
+        ++n;
+        if (n < MaxTextureNames)
+        {
+            line.resize(8, ' ');
+            m.TextureNames[static_cast<std::size_t>(n)] = line;
+        }
+    }
+    return true;
+}
+
+void NotifyPreview(ModelTables& m, int kind)
+{
+    if (kind + m.PreviewLinkMode >= 2)
+        m.ui().UpdatePreview();
+}
+
+void ShowNoMarkedPoints(ModelTables& m)
+{
+    m.ui().ShowStatus("Mark at least 1 point first.", StatusError);
+}
+
+void ShowZeroScale(ModelTables& m)
+{
+    m.ui().ShowStatus("The scaling values mustn't be 0", StatusError);
+}
+
+double LeadingNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    std::string number;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        number += text[i++];
+    bool digits = false;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+    {
+        number += text[i++];
+        digits = true;
+    }
+    if (i < text.size() && text[i] == '.')
+    {
+        number += text[i++];
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+        {
+            number += text[i++];
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D'))
+    {
+        std::size_t j = i + 1;
+        std::string exponent = "e";
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            exponent += text[j++];
+        bool expDigits = false;
+        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])))
+        {
+            exponent += text[j++];
+            expDigits = true;
+        }
+        if (expDigits)
+            number += exponent;
+    }
+    // from_chars ignores the locale: the point is the separator whatever the system uses.
+    double value = 0.0;
+    const char* first = number.data();
+    if (*first == '+')
+        ++first;
+    std::from_chars(first, number.data() + number.size(), value);
+    return value;
+}
+
+} // namespace corvane::model

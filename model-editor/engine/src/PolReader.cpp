@@ -1,0 +1,257 @@
+#include "corvane/formats/ByteReader.h"
+#include "corvane/formats/ModelByteCode.h"
+#include "corvane/model/PolFile.h"
+#include "corvane/platform/Files.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+namespace corvane::model {
+
+namespace {
+
+using formats::ByteReader;
+namespace ModelOp = formats::ModelOp;
+using formats::ModelRecord;
+
+struct ReadFailure
+{
+    std::string text;
+};
+
+// Clears what a read replaces, before anything of the file is taken.
+void resetForRead(ModelTables& m)
+{
+    for (int i = 0; i < MaxPoints; ++i)
+    {
+        m.ModelPoints[i] = {};
+        m.PointHidden[i] = 0;
+    }
+    for (int i = 0; i < MaxPolygons; ++i)
+    {
+        m.ModelPolygons[i].VertexCount = 0;
+        m.PolygonHidden[i] = 0;
+    }
+}
+
+// The code order of the submodels: rank r belongs to the submodel with the r-th smallest
+// pointer; equal pointers keep their number order, so every rank has exactly one submodel.
+std::array<int, MaxSubmodels> codeOrder(const std::array<std::uint32_t, MaxSubmodels>& ptrs,
+                                        int count)
+{
+    std::array<int, MaxSubmodels> order{};
+    std::iota(order.begin(), order.begin() + count, 0);
+    std::stable_sort(order.begin(), order.begin() + count,
+                     [&](int a, int b) { return ptrs[static_cast<std::size_t>(a)] <
+                                                ptrs[static_cast<std::size_t>(b)]; });
+    return order;
+}
+
+void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
+{
+    ByteReader r(bytes);
+    if (r.size() < 4 || r.u32At(0) != 0x4C454D48u) // "HMEL"
+        throw ReadFailure{"Not a HMEL .POL file"};
+    r.seek(4);
+    if (r.i32() != 1)
+        throw ReadFailure{"Unknown POL file version"};
+    m.ElementNumber = r.i32();
+
+    const std::int32_t nModels = r.i32();
+    const std::uint32_t dataSize = r.u32();
+    r.skip(4); // model_data
+    if (nModels < 1 || nModels > MaxSubmodels)
+        throw ReadFailure{std::string(GeneralReadError)};
+    m.SubmodelCount = static_cast<std::int16_t>(nModels);
+    std::array<std::uint32_t, MaxSubmodels> ptrs{};
+    for (auto& p : ptrs)
+        p = r.u32();
+    for (auto& s : m.Submodels)
+    {
+        s.OffsetX = r.i32() / 65536.0;
+        s.OffsetY = r.i32() / 65536.0;
+        s.OffsetZ = r.i32() / 65536.0;
+    }
+    r.skip(120 + 120 + 40); // norms, pnts, rads
+    for (auto& s : m.Submodels)
+        s.Parent = r.u8();
+    r.skip(120 + 120 + 12 + 12 + 4); // submodel mins and maxs, mins, maxs, rad
+    const std::uint8_t nTextures = r.u8();
+    m.TextureCount = nTextures == 0 ? 1 : nTextures;
+    m.FirstTexture = r.u16();
+    m.SimplerModel = r.u8();
+
+    const ByteReader codeReader = r.sub(static_cast<std::int64_t>(r.pos()), dataSize);
+    r.skip(dataSize);
+    const auto order = codeOrder(ptrs, nModels);
+
+    m.PointCount = 0;
+    m.PolygonCount = 0;
+    int blocks = 0;
+    std::string failure;
+    const auto walk = formats::walkModelLinear(codeReader.data(), [&](const ModelRecord& rec) {
+        switch (rec.code)
+        {
+        case ModelOp::FlatPoly:
+        case ModelOp::TmapPoly: {
+            if (rec.count > MaxCorners)
+            {
+                failure = "Cannot handle more than 20 sided polygons (is " +
+                          std::to_string(rec.count) + ")";
+                return false;
+            }
+            if (m.PolygonCount >= MaxPolygons)
+                return false;
+            auto& poly = m.ModelPolygons[static_cast<std::size_t>(m.PolygonCount)];
+            for (std::size_t k = 0; k < rec.count; ++k)
+            {
+                const auto v = rec.vertex(k);
+                if (v >= MaxPoints)
+                    return false;
+                poly.Vertex[k] = static_cast<std::int16_t>(v);
+            }
+            poly.VertexCount = static_cast<std::int16_t>(rec.count);
+            if (rec.code == ModelOp::FlatPoly)
+            {
+                poly.Color = rec.material;
+                poly.Texture = -1;
+            }
+            else
+            {
+                poly.Texture = static_cast<std::int16_t>(rec.material);
+                poly.Color = 0;
+                for (std::size_t k = 0; k < rec.count; ++k)
+                {
+                    const auto uvl = rec.uvl(k);
+                    poly.UV[k] = {static_cast<float>(uvl.u / 65536.0),
+                                  static_cast<float>(uvl.v / 65536.0),
+                                  static_cast<float>(uvl.l / 65536.0)};
+                }
+            }
+            ++m.PolygonCount;
+            return true;
+        }
+        case ModelOp::DefPStart: {
+            // The word after the first point number must be zero: the two are one 32-bit value.
+            const std::uint32_t first = rec.firstPoint | (std::uint32_t{rec.pad} << 16);
+            if (blocks >= nModels || first + rec.count > MaxPoints)
+                return false;
+            const int s = order[static_cast<std::size_t>(blocks++)];
+            double ox = 0, oy = 0, oz = 0;
+            int sub = s;
+            for (int ancestors = 0; ancestors < 6; ++ancestors)
+            {
+                if (sub >= MaxSubmodels)
+                    return false;
+                const auto& rec2 = m.Submodels[static_cast<std::size_t>(sub)];
+                ox += rec2.OffsetX;
+                oy += rec2.OffsetY;
+                oz += rec2.OffsetZ;
+                if (sub == 0 || rec2.Parent == 255)
+                    break;
+                sub = rec2.Parent;
+            }
+            for (std::size_t k = 0; k < rec.count; ++k)
+            {
+                const auto p = rec.pointAt(k);
+                const std::size_t i = first + k;
+                m.ModelPoints[i] = {p.x / 65536.0 + ox, p.y / 65536.0 + oy, p.z / 65536.0 + oz};
+                m.PointSubmodel[i] = static_cast<std::uint8_t>(s);
+            }
+            m.PointCount = static_cast<std::int16_t>(first + rec.count);
+            return true;
+        }
+        default:
+            // End records, sort planes, calls, rods, glows and plain point lists are not kept:
+            // the writer rebuilds the tree and sort planes.
+            return true;
+        }
+    });
+    if (!failure.empty())
+        throw ReadFailure{failure};
+    if (!walk.ok())
+        throw ReadFailure{std::string(GeneralReadError)};
+
+    m.DyingModel = r.i32();
+    m.DeadModel = r.i32();
+}
+
+} // namespace
+
+std::span<const std::uint8_t> polByteCode(std::span<const std::uint8_t> file)
+{
+    if (file.size() < PolCodeOffset)
+        return {};
+    const std::uint32_t size = ByteReader(file).u32At(16);
+    if (size > file.size() - PolCodeOffset)
+        return {};
+    return file.subspan(PolCodeOffset, size);
+}
+
+std::string ReadPolBytes(ModelTables& m, std::span<const std::uint8_t> bytes,
+                         const std::string& path)
+{
+    resetForRead(m);
+    std::string error;
+    try
+    {
+        readModel(m, bytes);
+    }
+    catch (const ReadFailure& f)
+    {
+        error = f.text;
+    }
+    catch (const formats::ReadError&)
+    {
+        error = std::string(GeneralReadError);
+    }
+    if (!error.empty())
+    {
+        // Nothing half-read stays, and no file name: Save must not overwrite the unread file.
+        const auto mode = m.PreviewLinkMode;
+        m.PreviewLinkMode = 0;
+        NewModel(m);
+        m.PreviewLinkMode = mode;
+        m.ModelFileName.clear();
+        m.ui().UpdatePreview();
+        return error;
+    }
+    m.MarkedPointCount = 0;
+    m.MarkedPolygonCount = 0;
+    m.PointMarked.fill(0);
+    m.PolygonMarked.fill(0);
+    for (auto& s : m.Submodels)
+        s.SortPolygon = 0;
+    m.CurrentPolygon = 0;
+    m.CurrentPoint = 0;
+    if (m.PolygonCount > 0 && m.ModelPolygons[0].VertexCount > 0)
+        m.CurrentPoint = m.ModelPolygons[0].Vertex[0];
+    m.CurrentSubmodel = 0;
+    m.PointStepCorner = 0;
+    m.ModelFileName = path;
+    m.Modified = false;
+    return {};
+}
+
+std::string ReadPolFile(ModelTables& m, const std::string& path)
+{
+    if (!platform::fileExists(path))
+        return "File " + path + " not found.";
+    const auto data = platform::readWholeFile(path);
+    if (!data)
+    {
+        resetForRead(m);
+        const auto mode = m.PreviewLinkMode;
+        m.PreviewLinkMode = 0;
+        NewModel(m);
+        m.PreviewLinkMode = mode;
+        m.ModelFileName.clear();
+        m.ui().UpdatePreview();
+        return std::string(GeneralReadError);
+    }
+    return ReadPolBytes(m, {reinterpret_cast<const std::uint8_t*>(data->data()), data->size()},
+                        path);
+}
+
+} // namespace corvane::model

@@ -1,0 +1,527 @@
+#include "Geometry.h"
+#include "SubmodelCheck.h"
+#include "corvane/formats/ByteReader.h"
+#include "corvane/formats/ModelByteCode.h"
+#include "corvane/model/PolFile.h"
+#include "corvane/model/TextureTools.h"
+#include "corvane/platform/Files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace corvane::model {
+
+using geometry::Vec;
+
+void checkSubmodels(ModelTables& m, bool interactive)
+{
+    m.CheckResult = 1;
+    const int pointCount = std::clamp<int>(m.PointCount, 0, MaxPoints);
+
+    // Grouping, submodel by submodel; numbers past the ten records are grouped after them and
+    // refused below rather than lost.
+    std::array<int, 256> counts{};
+    std::vector<int> order;
+    order.reserve(static_cast<std::size_t>(pointCount));
+    for (int s = 0; s < 256; ++s)
+        for (int p = 0; p < pointCount; ++p)
+            if (m.PointSubmodel[static_cast<std::size_t>(p)] == s)
+            {
+                m.PointRemap[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(order.size());
+                order.push_back(p);
+                ++counts[static_cast<std::size_t>(s)];
+            }
+
+    // Spread polygons.
+    int spread = 0;
+    for (int q = 0; q < m.PolygonCount; ++q)
+    {
+        const auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
+        bool isSpread = false;
+        for (int k = 1; k < poly.VertexCount; ++k)
+            if (m.PointSubmodel[static_cast<std::size_t>(poly.Vertex[static_cast<std::size_t>(k)]) % MaxPoints] !=
+                m.PointSubmodel[static_cast<std::size_t>(poly.Vertex[0]) % MaxPoints])
+                isSpread = true;
+        if (!isSpread)
+            continue;
+        if (spread == 0)
+            m.PolygonMarked.fill(0);
+        m.PolygonMarked[static_cast<std::size_t>(q)] = 1;
+        ++spread;
+    }
+    if (spread > 0)
+    {
+        m.MarkedPolygonCount = 0;
+        for (int q = 0; q < m.PolygonCount; ++q)
+            m.MarkedPolygonCount = static_cast<std::int16_t>(m.MarkedPolygonCount +
+                                                             (m.PolygonMarked[static_cast<std::size_t>(q)] != 0));
+        const std::string warning = "WARNING!  " + std::to_string(spread) +
+                                    " polygon(s) are spread across one or more submodels";
+        if (interactive)
+            m.ui().ShowErrorPaused("Submodel Checker", "", warning);
+        else
+            m.ui().MessageBox("Submodel Checker", warning);
+        m.CheckResult = 0;
+    }
+
+    // Renumbering: corners, hide flags, marks and the current point follow their points.
+    for (int q = 0; q < m.PolygonCount; ++q)
+    {
+        auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
+        for (int k = 0; k < poly.VertexCount; ++k)
+        {
+            auto& v = poly.Vertex[static_cast<std::size_t>(k)];
+            if (v >= 0 && v < pointCount)
+                v = m.PointRemap[static_cast<std::size_t>(v)];
+        }
+    }
+    const auto oldPoints = m.ModelPoints;
+    const auto oldHidden = m.PointHidden;
+    const auto oldMarked = m.PointMarked;
+    const auto oldSubmodel = m.PointSubmodel;
+    for (std::size_t k = 0; k < order.size(); ++k)
+    {
+        const auto p = static_cast<std::size_t>(order[k]);
+        m.ModelPoints[k] = oldPoints[p];
+        m.PointHidden[k] = oldHidden[p];
+        m.PointMarked[k] = oldMarked[p];
+        m.PointSubmodel[k] = oldSubmodel[p];
+    }
+    if (m.CurrentPoint >= 0 && m.CurrentPoint < pointCount)
+        m.CurrentPoint = m.PointRemap[static_cast<std::size_t>(m.CurrentPoint)];
+
+    // Compression: the non-empty submodels take the numbers 0, 1, ... and carry their whole
+    // records with them; parents are rewritten through the same map, an emptied parent giving
+    // way to its own nearest non-empty ancestor.
+    std::array<int, 256> newNumber{};
+    newNumber.fill(-1);
+    int used = 0;
+    for (int s = 0; s < 256; ++s)
+        if (counts[static_cast<std::size_t>(s)] > 0)
+            newNumber[static_cast<std::size_t>(s)] = used++;
+    if (used > MaxSubmodels)
+    {
+        m.CheckResult = 0;
+        return;
+    }
+    if (used == 0)
+    {
+        m.SubmodelCount = 1;
+        m.Submodels[0].PointCount = 0;
+        return;
+    }
+    const auto oldRecords = m.Submodels;
+    auto mapParent = [&](int parent) -> std::uint8_t {
+        for (int guard = 0; guard <= MaxSubmodels; ++guard)
+        {
+            if (parent == 255 || parent >= MaxSubmodels)
+                return 255;
+            if (newNumber[static_cast<std::size_t>(parent)] >= 0)
+                return static_cast<std::uint8_t>(newNumber[static_cast<std::size_t>(parent)]);
+            parent = oldRecords[static_cast<std::size_t>(parent)].Parent;
+        }
+        return 255;
+    };
+    for (int s = 0; s < 256; ++s)
+    {
+        const int n = newNumber[static_cast<std::size_t>(s)];
+        if (n < 0)
+            continue;
+        ModelSubmodel record = s < MaxSubmodels ? oldRecords[static_cast<std::size_t>(s)] : ModelSubmodel{};
+        record.PointCount = static_cast<std::int16_t>(counts[static_cast<std::size_t>(s)]);
+        record.Parent = s < MaxSubmodels ? mapParent(record.Parent) : 0;
+        m.Submodels[static_cast<std::size_t>(n)] = record;
+    }
+    for (std::size_t k = 0; k < order.size(); ++k)
+        m.PointSubmodel[k] = static_cast<std::uint8_t>(newNumber[m.PointSubmodel[k]]);
+    if (m.CurrentSubmodel >= 0 && m.CurrentSubmodel < 256 &&
+        newNumber[static_cast<std::size_t>(m.CurrentSubmodel)] >= 0)
+        m.CurrentSubmodel = static_cast<std::int16_t>(newNumber[static_cast<std::size_t>(m.CurrentSubmodel)]);
+    m.SubmodelCount = static_cast<std::int16_t>(used);
+}
+
+void CheckSubmodelsSilent(ModelTables& m)
+{
+    checkSubmodels(m, false);
+}
+
+namespace {
+
+// One sorting search; the zero-side box only where the user asked for it.
+std::int16_t findSorting(ModelTables& m, int s, bool interactive)
+{
+    if (s < 0 || s >= MaxSubmodels)
+        return 0;
+    const int parent = m.Submodels[static_cast<std::size_t>(s)].Parent;
+    auto submodelOf = [&](const ModelPolygon& poly) {
+        return poly.VertexCount > 0 ? m.PointSubmodel[static_cast<std::size_t>(poly.Vertex[0]) % MaxPoints] : -1;
+    };
+    int separating = -1, partial = -1, partialFront = 0;
+    for (int q = 0; q < m.PolygonCount; ++q)
+    {
+        const auto& cand = m.ModelPolygons[static_cast<std::size_t>(q)];
+        if (submodelOf(cand) != s)
+            continue;
+        bool zero = false;
+        const Vec n = geometry::polygonNormal(m, cand, &zero);
+        if (zero && interactive)
+            m.ui().MessageBox("", "A polygon had a side of length zero!");
+        const double heading = Atan2(n.x, n.z);
+        const double pitch = Atan2(n.y, std::sqrt(n.x * n.x + n.z * n.z));
+        const Vec p0 = geometry::cornerPoint(m, cand, 0);
+        int front = 0;
+        bool straddles = false;
+        for (int r = 0; r < m.PolygonCount; ++r)
+        {
+            const auto& other = m.ModelPolygons[static_cast<std::size_t>(r)];
+            if (r == q || submodelOf(other) != parent)
+                continue;
+            bool inFront = false, behind = false;
+            for (int k = 0; k < other.VertexCount; ++k)
+            {
+                const Vec d = geometry::cornerPoint(m, other, k) - p0;
+                const double z1 = std::cos(heading) * d.z + std::sin(heading) * d.x;
+                const double dist = std::cos(pitch) * z1 + std::sin(pitch) * d.y;
+                if (dist >= 0.1)
+                    inFront = true;
+                else if (dist <= -0.1)
+                    behind = true;
+            }
+            if (inFront && !behind)
+                ++front;
+            if (inFront && behind)
+                straddles = true;
+        }
+        if (front > 0)
+        {
+            if (!straddles)
+                separating = q;
+            else if (front > partialFront)
+            {
+                partial = q;
+                partialFront = front;
+            }
+        }
+    }
+    if (separating >= 0)
+        return static_cast<std::int16_t>(separating);
+    if (partial >= 0)
+        return static_cast<std::int16_t>(partial);
+    return 0;
+}
+
+struct WriteFailure
+{
+    std::string text;
+};
+
+// A model-unit value as 16.16, nearest with halves to even; outside the range fails the save.
+std::int32_t toFix(double value)
+{
+    const double scaled = std::nearbyint(value * 65536.0);
+    if (!std::isfinite(scaled) || scaled < -2147483648.0 || scaled > 2147483647.0)
+        throw WriteFailure{std::string(GeneralWriteError)};
+    return static_cast<std::int32_t>(scaled);
+}
+
+formats::FixVector toFix(const Vec& v)
+{
+    return {toFix(v.x), toFix(v.y), toFix(v.z)};
+}
+
+struct Box
+{
+    Vec min, max;
+    bool any = false;
+    void add(const Vec& v)
+    {
+        if (!any)
+        {
+            min = max = v;
+            any = true;
+            return;
+        }
+        min = {std::min(min.x, v.x), std::min(min.y, v.y), std::min(min.z, v.z)};
+        max = {std::max(max.x, v.x), std::max(max.y, v.y), std::max(max.z, v.z)};
+    }
+    float radius() const { return static_cast<float>(0.4 * geometry::length(max - min)); }
+};
+
+void compile(ModelTables& m, std::string& out)
+{
+    const int n = m.SubmodelCount;
+    const int pointCount = m.PointCount;
+    if (n < 1 || n > MaxSubmodels || pointCount < 0 || pointCount > MaxPoints ||
+        m.PolygonCount < 0 || m.PolygonCount > MaxPolygons)
+        throw WriteFailure{std::string(GeneralWriteError)};
+    for (int i = 1; i < n; ++i)
+    {
+        const auto& sub = m.Submodels[static_cast<std::size_t>(i)];
+        if (sub.PointCount < 1)
+            throw WriteFailure{std::string(GeneralWriteError)};
+        if (sub.Parent >= i) // also 255: such a submodel would never be called
+            throw WriteFailure{std::string(SizeMismatchError)};
+    }
+    // Every corner must name a point in use, or its polygon would be dropped unseen.
+    auto polygonSubmodel = [&](const ModelPolygon& poly) {
+        return static_cast<int>(m.PointSubmodel[static_cast<std::size_t>(poly.Vertex[0])]);
+    };
+    for (int q = 0; q < m.PolygonCount; ++q)
+    {
+        const auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
+        if (poly.VertexCount < 1 || poly.VertexCount > MaxCorners)
+            throw WriteFailure{std::string(GeneralWriteError)};
+        for (int k = 0; k < poly.VertexCount; ++k)
+            if (!isPoint(m, poly.Vertex[static_cast<std::size_t>(k)]))
+                throw WriteFailure{std::string(GeneralWriteError)};
+        if (polygonSubmodel(poly) >= n)
+            throw WriteFailure{std::string(GeneralWriteError)};
+    }
+
+    // First pass: code starts, first points, positions and sizes.
+    std::array<Vec, MaxSubmodels> position{};
+    std::array<std::size_t, MaxSubmodels> codeStart{};
+    std::size_t running = 0;
+    int runningPoint = 0;
+    std::array<std::size_t, MaxSubmodels> children{};
+    for (int j = 1; j < n; ++j)
+        ++children[m.Submodels[static_cast<std::size_t>(j)].Parent];
+    for (int i = 0; i < n; ++i)
+    {
+        auto& sub = m.Submodels[static_cast<std::size_t>(i)];
+        // A submodel's code is its call blocks, then its points and polygons.
+        codeStart[static_cast<std::size_t>(i)] = running;
+        running += 56 * children[static_cast<std::size_t>(i)];
+        sub.FirstPoint = runningPoint;
+        if (runningPoint + sub.PointCount > pointCount || sub.PointCount < 0)
+            throw WriteFailure{std::string(GeneralWriteError)};
+        Vec pos{};
+        if (i > 0)
+        {
+            for (int p = 0; p < sub.PointCount; ++p)
+                pos = pos + geometry::toVec(m.ModelPoints[static_cast<std::size_t>(runningPoint + p)]);
+            pos = {pos.x / sub.PointCount, pos.y / sub.PointCount, pos.z / sub.PointCount};
+        }
+        position[static_cast<std::size_t>(i)] = pos;
+        sub.OffsetX = pos.x;
+        sub.OffsetY = pos.y;
+        sub.OffsetZ = pos.z;
+        std::size_t size = 8 + 12 * static_cast<std::size_t>(sub.PointCount) + 4;
+        for (int q = 0; q < m.PolygonCount; ++q)
+        {
+            const auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
+            if (polygonSubmodel(poly) == i)
+                size += formats::polygonRecordLength(
+                    poly.Texture == -1 ? formats::ModelOp::FlatPoly : formats::ModelOp::TmapPoly,
+                    static_cast<std::size_t>(poly.VertexCount));
+        }
+        runningPoint += sub.PointCount;
+        running += size;
+    }
+    const std::size_t dataSize = running;
+    if (dataSize > MaxCodeSize)
+        throw WriteFailure{std::string(GeneralWriteError)};
+
+    // Sort polygons: one of the submodel's own polygons, else the one the search finds.
+    std::array<int, MaxSubmodels> sortPolygon{};
+    for (int i = 1; i < n; ++i)
+    {
+        auto& sub = m.Submodels[static_cast<std::size_t>(i)];
+        if (sub.SortPolygon == -1)
+            sub.SortPolygon = 0;
+        int q = sub.SortPolygon;
+        if (!isPolygon(m, q) || polygonSubmodel(m.ModelPolygons[static_cast<std::size_t>(q)]) != i)
+            q = findSorting(m, i, false);
+        sortPolygon[static_cast<std::size_t>(i)] = isPolygon(m, q) ? q : -1;
+    }
+    auto sortNormal = [&](int i) -> Vec {
+        const int q = sortPolygon[static_cast<std::size_t>(i)];
+        return q < 0 ? Vec{} : geometry::polygonNormal(m, m.ModelPolygons[static_cast<std::size_t>(q)]);
+    };
+    auto sortPoint = [&](int i) -> Vec {
+        const int q = sortPolygon[static_cast<std::size_t>(i)];
+        return q < 0 ? position[static_cast<std::size_t>(i)]
+                     : geometry::cornerPoint(m, m.ModelPolygons[static_cast<std::size_t>(q)], 0);
+    };
+    auto relativeOffset = [&](int i) -> Vec {
+        const int parent = m.Submodels[static_cast<std::size_t>(i)].Parent;
+        if (parent == 0 || parent == 255)
+            return position[static_cast<std::size_t>(i)];
+        return position[static_cast<std::size_t>(i)] - position[static_cast<std::size_t>(parent)];
+    };
+
+    // Header.
+    out.clear();
+    out.reserve(PolCodeOffset + dataSize + 8);
+    out += "HMEL";
+    formats::putI32(out, 1);
+    formats::putI32(out, m.ElementNumber);
+    formats::putI32(out, n);
+    formats::putU32(out, static_cast<std::uint32_t>(dataSize));
+    formats::putU32(out, 0);
+    for (int i = 0; i < MaxSubmodels; ++i)
+        formats::putU32(out, i < n ? static_cast<std::uint32_t>(codeStart[static_cast<std::size_t>(i)]) : 0);
+    for (int i = 0; i < MaxSubmodels; ++i)
+        formats::putFixVector(out, i < n && i > 0 ? toFix(relativeOffset(i)) : formats::FixVector{});
+    for (int i = 0; i < MaxSubmodels; ++i)
+        formats::putFixVector(out, i < n && i > 0 ? toFix(sortNormal(i)) : formats::FixVector{});
+    for (int i = 0; i < MaxSubmodels; ++i)
+        formats::putFixVector(out, i < n && i > 0 ? toFix(sortPoint(i)) : formats::FixVector{});
+    std::array<Box, MaxSubmodels> boxes{};
+    Box modelBox;
+    for (int i = 0; i < n; ++i)
+    {
+        const auto& sub = m.Submodels[static_cast<std::size_t>(i)];
+        for (int p = 0; p < sub.PointCount; ++p)
+        {
+            const Vec v = geometry::toVec(m.ModelPoints[static_cast<std::size_t>(sub.FirstPoint + p)]);
+            boxes[static_cast<std::size_t>(i)].add(v - position[static_cast<std::size_t>(i)]);
+        }
+    }
+    for (int p = 0; p < pointCount; ++p)
+        modelBox.add(geometry::toVec(m.ModelPoints[static_cast<std::size_t>(p)]));
+    for (int i = 0; i < MaxSubmodels; ++i)
+        formats::putI32(out, i < n ? toFix(boxes[static_cast<std::size_t>(i)].radius()) : 0);
+    formats::putU8(out, 255);
+    for (int i = 1; i < MaxSubmodels; ++i)
+        formats::putU8(out, m.Submodels[static_cast<std::size_t>(i)].Parent);
+    for (int i = 0; i < MaxSubmodels; ++i)
+        formats::putFixVector(out, i < n ? toFix(boxes[static_cast<std::size_t>(i)].min) : formats::FixVector{});
+    for (int i = 0; i < MaxSubmodels; ++i)
+        formats::putFixVector(out, i < n ? toFix(boxes[static_cast<std::size_t>(i)].max) : formats::FixVector{});
+    formats::putFixVector(out, toFix(modelBox.min));
+    formats::putFixVector(out, toFix(modelBox.max));
+    formats::putI32(out, toFix(modelBox.radius()));
+    formats::putU8(out, m.TextureCount);
+    formats::putU16(out, m.FirstTexture);
+    formats::putU8(out, 0);
+
+    // Byte code.
+    std::string code;
+    code.reserve(dataSize);
+    std::array<std::size_t, MaxSubmodels> defpAt{};
+    for (int i = 0; i < n; ++i)
+    {
+        const Vec here = position[static_cast<std::size_t>(i)];
+        for (int j = i + 1; j < n; ++j)
+        {
+            if (m.Submodels[static_cast<std::size_t>(j)].Parent != i)
+                continue;
+            formats::putModelSortNorm(code, toFix(sortNormal(j)), toFix(sortPoint(j) - here), 56, 34);
+            formats::putModelEof(code);
+            const std::size_t callAt = code.size();
+            formats::putModelSubCall(code, static_cast<std::uint16_t>(j), toFix(relativeOffset(j)),
+                                     static_cast<std::uint16_t>(codeStart[static_cast<std::size_t>(j)] - callAt));
+            formats::putModelEof(code);
+        }
+        // Call targets come from the expected layout; the size comparison below proves it.
+        const auto& sub = m.Submodels[static_cast<std::size_t>(i)];
+        defpAt[static_cast<std::size_t>(i)] = code.size();
+        std::vector<formats::FixVector> pts;
+        pts.reserve(static_cast<std::size_t>(sub.PointCount));
+        for (int p = 0; p < sub.PointCount; ++p)
+            pts.push_back(toFix(geometry::toVec(m.ModelPoints[static_cast<std::size_t>(sub.FirstPoint + p)]) - here));
+        formats::putModelDefPStart(code, static_cast<std::uint16_t>(sub.FirstPoint), pts);
+        for (int q = 0; q < m.PolygonCount; ++q)
+        {
+            const auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
+            if (polygonSubmodel(poly) != i)
+                continue;
+            std::array<std::uint16_t, MaxCorners> vertices{};
+            std::array<formats::FixUvl, MaxCorners> uvls{};
+            const auto count = static_cast<std::size_t>(poly.VertexCount);
+            for (std::size_t k = 0; k < count; ++k)
+            {
+                vertices[k] = static_cast<std::uint16_t>(poly.Vertex[k]);
+                uvls[k] = {toFix(poly.UV[k].U), toFix(poly.UV[k].V), 0};
+            }
+            const auto point = toFix(geometry::cornerPoint(m, poly, 0) - here);
+            const auto normal = toFix(geometry::polygonNormal(m, poly));
+            if (poly.Texture == -1)
+                formats::putModelFlatPoly(code, point, normal, poly.Color,
+                                          std::span(vertices).first(count));
+            else
+                formats::putModelTmapPoly(code, point, normal,
+                                          static_cast<std::uint16_t>(poly.Texture),
+                                          std::span(vertices).first(count),
+                                          std::span(uvls).first(count));
+        }
+        formats::putModelEof(code);
+        formats::putModelEof(code);
+    }
+    if (code.size() != dataSize)
+        throw WriteFailure{std::string(SizeMismatchError)};
+    out += code;
+    formats::putI32(out, m.DyingModel);
+    formats::putI32(out, m.DeadModel);
+    for (int i = 0; i < n; ++i)
+        formats::pokeU32(out, 24 + 4 * static_cast<std::size_t>(i),
+                         static_cast<std::uint32_t>(defpAt[static_cast<std::size_t>(i)]));
+}
+
+} // namespace
+
+std::string CompilePol(ModelTables& m, std::string& bytes)
+{
+    bytes.clear();
+    CheckSubmodelsSilent(m);
+    if (m.CheckResult != 1)
+        return std::string(CheckFailedError);
+    try
+    {
+        compile(m, bytes);
+    }
+    catch (const WriteFailure& f)
+    {
+        bytes.clear();
+        return f.text;
+    }
+    return {};
+}
+
+std::string WritePolFile(ModelTables& m, const std::string& path)
+{
+    CheckSubmodelsSilent(m);
+    if (m.CheckResult != 1)
+        return std::string(CheckFailedError);
+    if (path.empty())
+        return {};
+    std::string bytes;
+    try
+    {
+        compile(m, bytes);
+    }
+    catch (const WriteFailure& f)
+    {
+        return f.text;
+    }
+    if (!platform::replaceFileAtomically(path, bytes))
+        return std::string(GeneralWriteError);
+    return {};
+}
+
+std::string WritePolFileFromCopy(const ModelTables& m, const std::string& path)
+{
+    auto copy = std::make_unique<ModelTables>(m);
+    return WritePolFile(*copy, path);
+}
+
+std::int16_t FindSortingPolygon(ModelTables& m, std::int16_t s)
+{
+    const auto q = findSorting(m, s, true);
+    m.Modified = true;
+    return q;
+}
+
+void FindAllSortingPolygons(ModelTables& m)
+{
+    m.ui().ShowStatus("", StatusPlain);
+    for (int s = 1; s < m.SubmodelCount && s < MaxSubmodels; ++s)
+        m.Submodels[static_cast<std::size_t>(s)].SortPolygon =
+            FindSortingPolygon(m, static_cast<std::int16_t>(s));
+    m.ui().ModelChanged(0);
+}
+
+} // namespace corvane::model

@@ -1,0 +1,687 @@
+#include "ModelTestSupport.h"
+
+#include "corvane/formats/ByteReader.h"
+#include "corvane/formats/ModelByteCode.h"
+#include "corvane/model/PolFile.h"
+#include "corvane/testing/PolWriter.h"
+#include "corvane/testing/Sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace corvane::model;
+using namespace corvane::model::test;
+using corvane::formats::ByteReader;
+using corvane::formats::FixUvl;
+using corvane::formats::FixVector;
+namespace testing_ = corvane::testing;
+namespace fmt = corvane::formats;
+
+namespace {
+
+std::string sandboxPath(const std::string& name)
+{
+    return (testing_::sandboxRoot() / name).string();
+}
+
+std::int32_t fixOf(double v)
+{
+    return static_cast<std::int32_t>(std::nearbyint(v * 65536.0));
+}
+
+// The worked example: three points and one flat triangle in one submodel.
+void triangle(Fixture& f)
+{
+    f.point(0, 0, 0);
+    f.point(1, 0, 0);
+    f.point(0, 1, 0);
+    f.polygon({0, 1, 2}, -1, 0x1234);
+}
+
+std::string compiled(ModelTables& m)
+{
+    std::string bytes;
+    EXPECT_EQ(CompilePol(m, bytes), "");
+    return bytes;
+}
+
+} // namespace
+
+TEST(PolWriter, WritesTheTriangleFileByteForByte)
+{
+    Fixture f;
+    triangle(f);
+    f.m.ElementNumber = 77;
+    const std::string path = sandboxPath("triangle.pol");
+    ASSERT_EQ(WritePolFile(f.m, path), "");
+    const std::string file = testing_::readFile(path);
+
+    std::string code;
+    const std::vector<FixVector> pts{{0, 0, 0}, {65536, 0, 0}, {0, 65536, 0}};
+    fmt::putModelDefPStart(code, 0, pts);
+    const std::vector<std::uint16_t> tri{0, 1, 2};
+    fmt::putModelFlatPoly(code, {0, 0, 0}, {0, 0, 65536}, 0x1234, tri);
+    fmt::putModelEof(code);
+    fmt::putModelEof(code);
+
+    const std::int32_t rad = fixOf(static_cast<float>(0.4 * std::sqrt(2.0)));
+    std::string expected = "HMEL";
+    fmt::putI32(expected, 1);
+    fmt::putI32(expected, 77);
+    fmt::putI32(expected, 1);
+    fmt::putI32(expected, 84);
+    fmt::putI32(expected, 0);
+    expected.append(40, '\0');          // submodel_ptrs: the one point block is at 0
+    expected.append(120 * 3, '\0');     // offsets, norms, pnts
+    fmt::putI32(expected, rad);
+    expected.append(36, '\0');
+    fmt::putU8(expected, 255);
+    expected.append(9, '\0');
+    expected.append(120, '\0');         // submodel mins
+    fmt::putFixVector(expected, {65536, 65536, 0});
+    expected.append(108, '\0');         // submodel maxs
+    expected.append(12, '\0');          // mins
+    fmt::putFixVector(expected, {65536, 65536, 0});
+    fmt::putI32(expected, rad);
+    fmt::putU8(expected, 5);
+    fmt::putU16(expected, 0);
+    fmt::putU8(expected, 0);
+    expected += code;
+    fmt::putI32(expected, -1);
+    fmt::putI32(expected, -1);
+
+    ASSERT_EQ(file.size(), 838u);
+    EXPECT_EQ(file, expected);
+}
+
+TEST(PolWriter, CallsAChildSubmodelThroughASortBlock)
+{
+    Fixture f;
+    triangle(f);
+    f.point(2, 0, 0, 1);
+    f.point(4, 0, 0, 1);
+    f.submodels(2, {0});
+    const std::string file = compiled(f.m);
+    const ByteReader r(file);
+    EXPECT_EQ(r.u32At(24), 56u); // submodel 0's points follow the one call block
+    // submodel_offsets of submodel 1
+    EXPECT_EQ(r.i32At(64 + 12), 196608);
+    const auto code = polByteCode(bytesOf(file));
+    const auto sort = fmt::decodeModelRecord(code, 0);
+    ASSERT_EQ(sort.error, fmt::ModelCodeError::None);
+    EXPECT_EQ(sort.record.code, fmt::ModelOp::SortNorm);
+    EXPECT_EQ(sort.record.front, 56);
+    EXPECT_EQ(sort.record.back, 34);
+    const auto call = fmt::decodeModelRecord(code, 34);
+    ASSERT_EQ(call.record.code, fmt::ModelOp::SubCall);
+    EXPECT_EQ(call.record.word, 1);
+    EXPECT_EQ(call.record.callOffset, (FixVector{196608, 0, 0}));
+    const auto childPoints = fmt::decodeModelRecord(code, call.record.targetAt());
+    ASSERT_EQ(childPoints.record.code, fmt::ModelOp::DefPStart);
+    EXPECT_EQ(childPoints.record.firstPoint, 3);
+    EXPECT_EQ(childPoints.record.pointAt(0), (FixVector{-65536, 0, 0}));
+    EXPECT_EQ(childPoints.record.pointAt(1), (FixVector{65536, 0, 0}));
+    EXPECT_EQ(r.u32At(24 + 4), childPoints.record.offset);
+    EXPECT_TRUE(fmt::checkModelByteCode(code).ok());
+}
+
+TEST(PolWriter, SavingTwiceGivesIdenticalFiles)
+{
+    testing_::PolDescription d = testing_::demoRobotModel();
+    Fixture f;
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(testing_::writePol(d)), "robot.pol"), "");
+    const std::string first = compiled(f.m);
+    const std::string second = compiled(f.m);
+    EXPECT_EQ(first, second);
+}
+
+TEST(PolWriter, PadsEvenCornerCountsWithAZeroWord)
+{
+    Fixture f;
+    f.point(0, 0, 0);
+    f.point(1, 0, 0);
+    f.point(1, 1, 0);
+    f.point(0, 1, 0);
+    f.polygon({0, 1, 2, 3});
+    f.polygon({0, 1, 2});
+    const std::string file = compiled(f.m);
+    const auto code = polByteCode(bytesOf(file));
+    const auto quad = fmt::decodeModelRecord(code, 8 + 48);
+    ASSERT_EQ(quad.error, fmt::ModelCodeError::None);
+    EXPECT_EQ(quad.record.length, 40u);
+    EXPECT_EQ(quad.record.pad, 0);
+    const auto tri = fmt::decodeModelRecord(code, 8 + 48 + 40);
+    EXPECT_EQ(tri.record.length, 36u);
+}
+
+TEST(PolWriter, KeepsTextureCoordinatesAndDropsLight)
+{
+    Fixture f;
+    triangle(f);
+    auto& poly = f.m.ModelPolygons[0];
+    poly.Texture = 2;
+    poly.UV[0] = {0.25f, 0.5f, 0.7f};
+    poly.UV[1] = {1.0f, -2.0f, 0.1f};
+    poly.UV[2] = {3.5f, 0.0f, 0.0f};
+    const std::string file = compiled(f.m);
+    Fixture g;
+    ASSERT_EQ(ReadPolBytes(g.m, bytesOf(file), "x.pol"), "");
+    const auto& back = g.m.ModelPolygons[0];
+    EXPECT_EQ(back.Texture, 2);
+    EXPECT_EQ(back.Color, 0);
+    for (int k = 0; k < 3; ++k)
+    {
+        EXPECT_FLOAT_EQ(back.UV[static_cast<std::size_t>(k)].U, poly.UV[static_cast<std::size_t>(k)].U) << k;
+        EXPECT_FLOAT_EQ(back.UV[static_cast<std::size_t>(k)].V, poly.UV[static_cast<std::size_t>(k)].V) << k;
+        EXPECT_EQ(back.UV[static_cast<std::size_t>(k)].L, 0.0f) << k;
+    }
+}
+
+TEST(PolWriter, RefusesModelsItCannotWriteAndKeepsThePreviousFile)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<void(Fixture&)> build;
+        std::string error;
+    };
+    const Row rows[] = {
+        {"parent above its own number",
+         [](Fixture& f) {
+             triangle(f);
+             f.point(5, 0, 0, 1);
+             f.point(6, 0, 0, 2);
+             f.submodels(3, {2, 0});
+         },
+         std::string(SizeMismatchError)},
+        {"root as parent 255",
+         [](Fixture& f) {
+             triangle(f);
+             f.point(5, 0, 0, 1);
+             f.submodels(2, {255});
+         },
+         std::string(SizeMismatchError)},
+        {"coordinate outside 16.16",
+         [](Fixture& f) {
+             triangle(f);
+             f.m.ModelPoints[1].X = 40000.0;
+         },
+         std::string(GeneralWriteError)},
+        {"coordinate not a number",
+         [](Fixture& f) {
+             triangle(f);
+             f.m.ModelPoints[1].Y = std::nan("");
+         },
+         std::string(GeneralWriteError)},
+        {"byte code over 32767 bytes",
+         [](Fixture& f) {
+             for (int i = 0; i < 500; ++i)
+                 f.point(i % 7, i % 5, i % 3);
+             for (int i = 0; i < 500; ++i)
+                 f.polygon({i, (i + 1) % 500, (i + 2) % 500}, 0);
+         },
+         std::string(GeneralWriteError)},
+        {"a polygon spread over two submodels",
+         [](Fixture& f) {
+             f.point(0, 0, 0);
+             f.point(1, 0, 0);
+             f.point(0, 1, 0, 1);
+             f.submodels(2, {0});
+             f.polygon({0, 1, 2});
+         },
+         std::string(CheckFailedError)},
+        {"corner naming no point",
+         [](Fixture& f) {
+             triangle(f);
+             f.m.ModelPolygons[0].Vertex[2] = 3;
+         },
+         std::string(GeneralWriteError)},
+    };
+    for (const auto& row : rows)
+    {
+        const std::string path = sandboxPath("keep.pol");
+        testing_::writeFile(path, "previous contents");
+        Fixture f;
+        row.build(f);
+        EXPECT_EQ(WritePolFile(f.m, path), row.error) << row.name;
+        EXPECT_EQ(testing_::readFile(path), "previous contents") << row.name;
+    }
+}
+
+TEST(PolWriter, EmptyPathWritesNothingAndSucceeds)
+{
+    Fixture f;
+    triangle(f);
+    EXPECT_EQ(WritePolFile(f.m, ""), "");
+}
+
+TEST(PolWriter, SpreadPolygonIsTheOnlyMarkedOneAndPointsAreStillReordered)
+{
+    Fixture f;
+    f.point(0, 0, 0, 1);
+    f.point(1, 0, 0, 0);
+    f.point(0, 1, 0, 0);
+    f.submodels(2, {0});
+    f.polygon({1, 2, 0});
+    f.polygon({1, 2, 1});
+    f.markPolygons({1});
+    EXPECT_EQ(WritePolFile(f.m, sandboxPath("spread.pol")), CheckFailedError);
+    ASSERT_EQ(f.services.boxes.size(), 1u);
+    EXPECT_EQ(f.services.boxes[0],
+              "Submodel Checker|WARNING!  1 polygon(s) are spread across one or more submodels");
+    EXPECT_EQ(f.m.PolygonMarked[0], 1);
+    EXPECT_EQ(f.m.PolygonMarked[1], 0);
+    EXPECT_EQ(f.m.MarkedPolygonCount, 1); // recounted
+    EXPECT_EQ(f.m.ModelPoints[2].X, 0.0); // the submodel 1 point moved last
+    EXPECT_EQ(f.m.ModelPoints[0].X, 1.0);
+    EXPECT_EQ(f.m.ModelPolygons[0].Vertex[2], 2);
+}
+
+TEST(PolWriter, SaveRenumbersMarksAndTheCurrentPointWithTheirPoints)
+{
+    Fixture f;
+    f.point(9, 0, 0, 1); // 0 -> 2
+    f.point(0, 0, 0);    // 1 -> 0
+    f.point(1, 0, 0);    // 2 -> 1
+    f.point(0, 1, 0, 1); // 3 -> 3
+    f.submodels(2, {0});
+    f.polygon({1, 2, 1});
+    f.polygon({0, 3, 0});
+    f.mark({0});
+    f.m.PointHidden[3] = 2;
+    f.m.CurrentPoint = 0;
+    std::string bytes;
+    ASSERT_EQ(CompilePol(f.m, bytes), "");
+    EXPECT_EQ(f.m.PointMarked[2], 1);
+    EXPECT_EQ(f.m.PointMarked[0], 0);
+    EXPECT_EQ(f.m.CurrentPoint, 2);
+    EXPECT_EQ(f.m.PointHidden[3], 2);
+    EXPECT_EQ(f.m.ModelPoints[2].X, 9.0);
+    EXPECT_EQ(f.m.ModelPolygons[1].Vertex[0], 2);
+    EXPECT_EQ(f.m.ModelPolygons[1].Vertex[1], 3);
+}
+
+TEST(PolWriter, CompressionMovesWholeSubmodelRecordsAndRewritesParents)
+{
+    Fixture f;
+    triangle(f);
+    f.point(5, 0, 0, 2);
+    f.point(6, 0, 0, 3);
+    f.submodels(4, {0, 1, 2});
+    f.m.Submodels[1].OffsetX = 11;
+    f.m.Submodels[2].OffsetX = 22;
+    f.m.Submodels[2].SortPolygon = 0;
+    f.m.Submodels[3].OffsetX = 33;
+    CheckSubmodelsSilent(f.m);
+    EXPECT_EQ(f.m.CheckResult, 1);
+    EXPECT_EQ(f.m.SubmodelCount, 3);
+    // Old 2 (child of the emptied 1) is now 1, a child of 0; old 3 is now 2, a child of 1.
+    EXPECT_EQ(f.m.Submodels[1].OffsetX, 22);
+    EXPECT_EQ(f.m.Submodels[1].Parent, 0);
+    EXPECT_EQ(f.m.Submodels[1].PointCount, 1);
+    EXPECT_EQ(f.m.Submodels[2].OffsetX, 33);
+    EXPECT_EQ(f.m.Submodels[2].Parent, 1);
+    EXPECT_EQ(f.m.PointSubmodel[3], 1);
+    EXPECT_EQ(f.m.PointSubmodel[4], 2);
+    std::string bytes;
+    EXPECT_EQ(CompilePol(f.m, bytes), "");
+}
+
+TEST(PolWriter, ModelWithoutPolygonsKeepsItsPoints)
+{
+    Fixture f;
+    f.point(1, 2, 3);
+    f.point(4, 5, 6);
+    const std::string file = compiled(f.m);
+    Fixture g;
+    ASSERT_EQ(ReadPolBytes(g.m, bytesOf(file), "p.pol"), "");
+    EXPECT_EQ(g.m.PointCount, 2);
+    EXPECT_DOUBLE_EQ(g.m.ModelPoints[1].Z, 6.0);
+}
+
+TEST(PolWriter, PreviewCopyLeavesTheLiveTablesAlone)
+{
+    Fixture f;
+    f.point(9, 0, 0, 1);
+    f.point(0, 0, 0);
+    f.point(1, 0, 0);
+    f.point(0, 1, 0);
+    f.submodels(2, {0});
+    f.polygon({1, 2, 3});
+    f.mark({0});
+    const std::string path = sandboxPath("temppol4.pol");
+    ASSERT_EQ(WritePolFileFromCopy(f.m, path), "");
+    EXPECT_EQ(f.m.ModelPoints[0].X, 9.0);
+    EXPECT_EQ(f.m.PointMarked[0], 1);
+    EXPECT_EQ(f.m.ModelPolygons[0].Vertex[0], 1);
+    EXPECT_FALSE(testing_::readFile(path).empty());
+}
+
+TEST(PolWriter, SortPolygonOutsideItsSubmodelFallsBackToTheFoundOne)
+{
+    auto build = [](Fixture& f, int sortPolygon) {
+        f.point(0, 0, 0);
+        f.point(1, 0, 0);
+        f.point(0, 1, 0);
+        f.point(0, 0, 5, 1);
+        f.point(1, 0, 5, 1);
+        f.point(0, 1, 5, 1);
+        f.submodels(2, {0});
+        f.polygon({0, 1, 2});
+        f.polygon({3, 5, 4});
+        f.m.Submodels[1].SortPolygon = static_cast<std::int16_t>(sortPolygon);
+    };
+    Fixture good;
+    build(good, 1);
+    Fixture stale;
+    build(stale, 300);
+    const auto a = compiled(good.m);
+    const auto b = compiled(stale.m);
+    EXPECT_EQ(a, b);
+    const ByteReader r(a);
+    EXPECT_EQ(r.i32At(184 + 12 + 8), -65536); // submodel 1's sort normal faces -z
+}
+
+TEST(PolWriter, FindSortingPolygonChoosesASeparatingPlane)
+{
+    Fixture f;
+    f.point(0, 0, 0);
+    f.point(1, 0, 0);
+    f.point(0, 1, 0);
+    f.point(0, 0, 5, 1);
+    f.point(1, 0, 5, 1);
+    f.point(0, 1, 5, 1);
+    f.submodels(2, {0});
+    f.polygon({0, 1, 2});
+    f.polygon({3, 4, 5}); // normal +z: the parent's triangle lies behind
+    f.polygon({3, 5, 4}); // normal -z: the parent's triangle lies in front
+    EXPECT_EQ(FindSortingPolygon(f.m, 1), 2);
+    EXPECT_TRUE(f.m.Modified);
+    Fixture lonely;
+    lonely.point(0, 0, 0, 1);
+    lonely.point(1, 0, 0, 1);
+    lonely.point(0, 1, 0, 1);
+    lonely.submodels(2, {0});
+    lonely.polygon({0, 1, 2});
+    EXPECT_EQ(FindSortingPolygon(lonely.m, 1), 0);
+}
+
+TEST(PolReader, ReadsBackWhatTheWriterWrote)
+{
+    Fixture f;
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(testing_::demoRobotPol()), "robot.pol"), "");
+    const auto before = std::make_unique<ModelTables>(f.m);
+    const std::string written = compiled(f.m);
+    Fixture g;
+    ASSERT_EQ(ReadPolBytes(g.m, bytesOf(written), "again.pol"), "");
+    ASSERT_EQ(g.m.PointCount, before->PointCount);
+    ASSERT_EQ(g.m.PolygonCount, before->PolygonCount);
+    EXPECT_EQ(g.m.SubmodelCount, before->SubmodelCount);
+    for (int p = 0; p < g.m.PointCount; ++p)
+    {
+        const auto i = static_cast<std::size_t>(p);
+        EXPECT_NEAR(g.m.ModelPoints[i].X, before->ModelPoints[i].X, 1.0 / 65536) << p;
+        EXPECT_NEAR(g.m.ModelPoints[i].Y, before->ModelPoints[i].Y, 1.0 / 65536) << p;
+        EXPECT_NEAR(g.m.ModelPoints[i].Z, before->ModelPoints[i].Z, 1.0 / 65536) << p;
+        EXPECT_EQ(g.m.PointSubmodel[i], before->PointSubmodel[i]) << p;
+    }
+    for (int q = 0; q < g.m.PolygonCount; ++q)
+    {
+        const auto& a = g.m.ModelPolygons[static_cast<std::size_t>(q)];
+        const auto& b = before->ModelPolygons[static_cast<std::size_t>(q)];
+        EXPECT_EQ(a.VertexCount, b.VertexCount) << q;
+        EXPECT_EQ(a.Texture, b.Texture) << q;
+        EXPECT_EQ(a.Color, b.Color) << q;
+        for (int k = 0; k < a.VertexCount; ++k)
+            EXPECT_EQ(a.Vertex[static_cast<std::size_t>(k)], b.Vertex[static_cast<std::size_t>(k)]) << q;
+    }
+    for (int s = 1; s < g.m.SubmodelCount; ++s)
+        EXPECT_EQ(g.m.Submodels[static_cast<std::size_t>(s)].Parent,
+                  before->Submodels[static_cast<std::size_t>(s)].Parent);
+    EXPECT_EQ(g.m.DyingModel, -1);
+    EXPECT_EQ(g.m.DeadModel, -1);
+}
+
+TEST(PolReader, AddsTheOffsetsOfEveryAncestor)
+{
+    testing_::PolHeader h;
+    h.nModels = 3;
+    h.parents = {255, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    h.offsets[1] = {0, 0, 65536};
+    h.offsets[2] = {0, 65536, 0};
+    std::string code;
+    h.submodelPtrs = {0, 16, 32};
+    fmt::putModelDefPStart(code, 0, std::vector<FixVector>{});
+    fmt::putModelEof(code);
+    fmt::putModelEof(code);
+    fmt::putModelDefPStart(code, 0, std::vector<FixVector>{});
+    fmt::putModelEof(code);
+    fmt::putModelEof(code);
+    fmt::putModelDefPStart(code, 0, std::vector<FixVector>{{65536, 0, 0}});
+    fmt::putModelEof(code);
+    fmt::putModelEof(code);
+    Fixture f;
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(testing_::assemblePol(h, code)), "a.pol"), "");
+    EXPECT_EQ(f.m.ModelPoints[0].X, 1.0);
+    EXPECT_EQ(f.m.ModelPoints[0].Y, 1.0);
+    EXPECT_EQ(f.m.ModelPoints[0].Z, 1.0);
+    EXPECT_EQ(f.m.PointSubmodel[0], 2);
+}
+
+TEST(PolReader, GivesPointBlocksToSubmodelsInCodeOrderWithTiesByNumber)
+{
+    struct Row
+    {
+        std::array<std::uint32_t, 10> ptrs;
+        int firstBlockOwner;
+        int secondBlockOwner;
+    };
+    const Row rows[] = {
+        {{0, 20}, 0, 1},
+        {{20, 0}, 1, 0},
+        {{5, 5}, 0, 1}, // equal pointers: each rank still has its own submodel
+    };
+    for (const auto& row : rows)
+    {
+        testing_::PolHeader h;
+        h.nModels = 2;
+        h.submodelPtrs = row.ptrs;
+        std::string code;
+        fmt::putModelDefPStart(code, 0, std::vector<FixVector>{{0, 0, 0}});
+        fmt::putModelDefPStart(code, 1, std::vector<FixVector>{{0, 0, 0}});
+        fmt::putModelEof(code);
+        Fixture f;
+        ASSERT_EQ(ReadPolBytes(f.m, bytesOf(testing_::assemblePol(h, code)), "a.pol"), "");
+        EXPECT_EQ(f.m.PointSubmodel[0], row.firstBlockOwner) << row.ptrs[0] << "," << row.ptrs[1];
+        EXPECT_EQ(f.m.PointSubmodel[1], row.secondBlockOwner) << row.ptrs[0] << "," << row.ptrs[1];
+    }
+}
+
+TEST(PolReader, SkipsRecordsItDoesNotKeepAndReadsTheTrailingValues)
+{
+    testing_::PolHeader h;
+    h.nTextures = 0;
+    h.firstTexture = 12;
+    h.dyingModel = 41;
+    h.deadModel = 42;
+    std::string code;
+    fmt::putModelDefPStart(code, 0, std::vector<FixVector>{{0, 0, 0}, {65536, 0, 0}, {0, 65536, 0}});
+    fmt::putModelDefPoints(code, std::vector<FixVector>{{1, 2, 3}, {4, 5, 6}});
+    fmt::putModelGlow(code, 1);
+    fmt::putModelRodBm(code, 3, {}, 0, {}, 0);
+    const std::vector<std::uint16_t> tri{0, 1, 2};
+    const std::vector<FixUvl> uv{{0, 0, 65536}, {65536, 0, 0}, {0, 32768, 0}};
+    fmt::putModelTmapPoly(code, {}, {0, 0, 65536}, 4, tri, uv);
+    fmt::putModelEof(code);
+    Fixture f;
+    f.m.PointMarked[0] = 1;
+    f.m.Submodels[0].SortPolygon = 7;
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(testing_::assemblePol(h, code)), "g.pol"), "");
+    EXPECT_EQ(f.m.TextureCount, 1);
+    EXPECT_EQ(f.m.FirstTexture, 12);
+    EXPECT_EQ(f.m.DyingModel, 41);
+    EXPECT_EQ(f.m.DeadModel, 42);
+    EXPECT_EQ(f.m.PolygonCount, 1);
+    EXPECT_EQ(f.m.ModelPolygons[0].Texture, 4);
+    EXPECT_FLOAT_EQ(f.m.ModelPolygons[0].UV[2].V, 0.5f);
+    EXPECT_FLOAT_EQ(f.m.ModelPolygons[0].UV[0].L, 1.0f);
+    EXPECT_EQ(f.m.PointCount, 3);
+    EXPECT_EQ(f.m.PointMarked[0], 0);
+    EXPECT_EQ(f.m.Submodels[0].SortPolygon, 0);
+    EXPECT_EQ(f.m.ModelFileName, "g.pol");
+    EXPECT_FALSE(f.m.Modified);
+}
+
+TEST(PolReader, MalformedFilesGiveTheirMessageAndLeaveACleanModelWithoutFileName)
+{
+    // A valid base: one submodel, three points, a flat triangle and a quad.
+    testing_::PolHeader base;
+    std::string baseCode;
+    fmt::putModelDefPStart(baseCode, 0,
+                           std::vector<FixVector>{{0, 0, 0}, {65536, 0, 0}, {0, 65536, 0}});
+    const std::vector<std::uint16_t> tri{0, 1, 2};
+    fmt::putModelFlatPoly(baseCode, {}, {}, 1, tri);
+    fmt::putModelEof(baseCode);
+    const std::size_t polyAt = 8 + 36;
+    const std::string valid = testing_::assemblePol(base, baseCode);
+    {
+        Fixture ok;
+        ASSERT_EQ(ReadPolBytes(ok.m, bytesOf(valid), "ok.pol"), "");
+    }
+    auto poke16 = [](std::string& s, std::size_t at, std::uint16_t v) {
+        s[at] = static_cast<char>(v & 0xff);
+        s[at + 1] = static_cast<char>(v >> 8);
+    };
+    auto poke32 = [](std::string& s, std::size_t at, std::uint32_t v) { fmt::pokeU32(s, at, v); };
+    const std::string general(GeneralReadError);
+    struct Row
+    {
+        const char* name;
+        std::function<std::string()> file;
+        std::string error;
+    };
+    const Row rows[] = {
+        {"not HMEL", [&] { auto s = valid; s[0] = 'X'; return s; }, "Not a HMEL .POL file"},
+        {"three bytes", [&] { return valid.substr(0, 3); }, "Not a HMEL .POL file"},
+        {"version 2", [&] { auto s = valid; poke32(s, 4, 2); return s; }, "Unknown POL file version"},
+        {"cut in the header", [&] { return valid.substr(0, 400); }, general},
+        {"cut in the code", [&] { return valid.substr(0, PolCodeOffset + 20); }, general},
+        {"cut in the trailing values", [&] { return valid.substr(0, valid.size() - 2); }, general},
+        {"model_data_size past the file",
+         [&] { auto s = valid; poke32(s, 16, 5000); return s; }, general},
+        {"model_data_size inside a record",
+         [&] { auto s = valid; poke32(s, 16, 50); return s; }, general},
+        {"eleven submodels", [&] { auto s = valid; poke32(s, 12, 11); return s; }, general},
+        {"no submodels", [&] { auto s = valid; poke32(s, 12, 0); return s; }, general},
+        {"operation code 9",
+         [&] { auto s = valid; poke16(s, PolCodeOffset + polyAt, 9); return s; }, general},
+        {"21 corners",
+         [&] {
+             std::string code = baseCode.substr(0, polyAt);
+             std::vector<std::uint16_t> many(21, 0);
+             fmt::putModelFlatPoly(code, {}, {}, 1, many);
+             fmt::putModelEof(code);
+             return testing_::assemblePol(base, code);
+         },
+         "Cannot handle more than 20 sided polygons (is 21)"},
+        {"corner past the point table",
+         [&] { auto s = valid; poke16(s, PolCodeOffset + polyAt + 30, 512); return s; }, general},
+        {"points past the table",
+         [&] { auto s = valid; poke16(s, PolCodeOffset + 4, 510); return s; }, general},
+        {"non-zero word after the first point number",
+         [&] { auto s = valid; poke16(s, PolCodeOffset + 6, 1); return s; }, general},
+        {"more point blocks than submodels",
+         [&] {
+             std::string code = baseCode;
+             fmt::putModelDefPStart(code, 3, std::vector<FixVector>{{0, 0, 0}});
+             return testing_::assemblePol(base, code);
+         },
+         general},
+        {"parent number outside the table",
+         [&] {
+             testing_::PolHeader h = base;
+             h.nModels = 2;
+             h.parents[1] = 20;
+             h.submodelPtrs = {0, 100};
+             std::string code = baseCode;
+             fmt::putModelDefPStart(code, 3, std::vector<FixVector>{{0, 0, 0}});
+             return testing_::assemblePol(h, code);
+         },
+         general},
+        {"513 polygons",
+         [&] {
+             std::string code = baseCode.substr(0, polyAt);
+             for (int i = 0; i < 513; ++i)
+                 fmt::putModelFlatPoly(code, {}, {}, 1, tri);
+             fmt::putModelEof(code);
+             return testing_::assemblePol(base, code);
+         },
+         general},
+    };
+    for (const auto& row : rows)
+    {
+        Fixture f;
+        f.m.ModelFileName = "previous.pol";
+        f.m.Modified = true;
+        EXPECT_EQ(ReadPolBytes(f.m, bytesOf(row.file()), "bad.pol"), row.error) << row.name;
+        EXPECT_EQ(f.m.ModelFileName, "") << row.name;
+        EXPECT_EQ(f.m.PointCount, 1) << row.name;
+        EXPECT_EQ(f.m.PolygonCount, 0) << row.name;
+        EXPECT_EQ(f.m.SubmodelCount, 1) << row.name;
+        EXPECT_EQ(f.services.previewUpdates, 1) << row.name;
+    }
+}
+
+TEST(PolReader, SkipsAPlainPointListWhole)
+{
+    // Without the skip, the list's coordinates would be taken for operation codes.
+    testing_::PolHeader h;
+    std::string code;
+    fmt::putModelDefPStart(code, 0, std::vector<FixVector>{{0, 0, 0}, {65536, 0, 0}, {0, 65536, 0}});
+    fmt::putModelDefPoints(code, std::vector<FixVector>{{3, 0, 0}, {2, 0, 0}});
+    const std::vector<std::uint16_t> tri{0, 1, 2};
+    fmt::putModelFlatPoly(code, {}, {}, 9, tri);
+    fmt::putModelEof(code);
+    Fixture f;
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(testing_::assemblePol(h, code)), "p.pol"), "");
+    EXPECT_EQ(f.m.PolygonCount, 1);
+    EXPECT_EQ(f.m.ModelPolygons[0].Color, 9);
+    EXPECT_EQ(f.m.DyingModel, -1);
+}
+
+TEST(PolReader, MissingFileChangesNothing)
+{
+    Fixture f;
+    triangle(f);
+    f.m.ModelFileName = "kept.pol";
+    const std::string path = sandboxPath("nothere.pol");
+    EXPECT_EQ(ReadPolFile(f.m, path), "File " + path + " not found.");
+    EXPECT_EQ(f.m.PolygonCount, 1);
+    EXPECT_EQ(f.m.ModelFileName, "kept.pol");
+}
+
+TEST(PolReader, ReadsAFileFromDisk)
+{
+    const std::string path = sandboxPath("robot.pol");
+    testing_::writeFile(path, testing_::demoRobotPol());
+    Fixture f;
+    ASSERT_EQ(ReadPolFile(f.m, path), "");
+    EXPECT_EQ(f.m.ModelFileName, path);
+    EXPECT_EQ(f.m.SubmodelCount, 6);
+    EXPECT_EQ(f.m.PointCount, 51);
+    EXPECT_EQ(f.m.PolygonCount, 37);
+    EXPECT_EQ(f.m.CurrentPoint, f.m.ModelPolygons[0].Vertex[0]);
+}
+
+TEST(PolReader, DemoRobotWalksCleanlyAfterASave)
+{
+    Fixture f;
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(testing_::demoRobotPol()), "robot.pol"), "");
+    const auto original = fmt::checkModelByteCode(polByteCode(bytesOf(testing_::demoRobotPol())));
+    EXPECT_TRUE(original.ok()) << fmt::modelCodeErrorText(original.error);
+    const std::string written = compiled(f.m);
+    const auto again = fmt::checkModelByteCode(polByteCode(bytesOf(written)));
+    EXPECT_TRUE(again.ok()) << fmt::modelCodeErrorText(again.error);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// POL files (element-file container, 734-byte model header, byte code, two trailing model
+// numbers) built from a short description, for tests and for set-up's demo installation.
+#include "corvane/formats/ModelByteCode.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace corvane::testing {
+
+struct PolPolygon
+{
+    std::vector<std::uint16_t> vertices; // model point numbers
+    int texture = -1;                    // -1: flat with colour
+    std::uint16_t colour = 0x7fff;
+    std::vector<formats::FixUvl> uvls;   // textured: one per corner (missing ones are zero)
+};
+
+struct PolSubmodel
+{
+    std::uint8_t parent = 0;          // 255 for the root
+    formats::FixVector offset;        // relative to the parent, as stored
+    std::vector<formats::FixVector> points; // relative to the submodel, as stored
+    std::vector<PolPolygon> polygons;
+};
+
+struct PolDescription
+{
+    std::int32_t elementNumber = 0;
+    std::uint8_t nTextures = 1;
+    std::uint16_t firstTexture = 0;
+    std::int32_t dyingModel = -1;
+    std::int32_t deadModel = -1;
+    // Submodel 0 first; a submodel is called from its parent's code, which must come earlier.
+    std::vector<PolSubmodel> submodels;
+    // A glow record before the first polygon of submodel 0 (the game's lights).
+    bool glow = false;
+};
+
+// Header fields for hand-made files; the zeroes are what the editor writes.
+struct PolHeader
+{
+    std::uint32_t signature = 0x4C454D48; // "HMEL"
+    std::int32_t version = 1;
+    std::int32_t elementNumber = 0;
+    std::int32_t nModels = 1;
+    std::int32_t dataSizeAdjust = 0; // added to the real code length in model_data_size
+    std::array<std::uint32_t, 10> submodelPtrs{};
+    std::array<formats::FixVector, 10> offsets{};
+    std::array<std::uint8_t, 10> parents{255, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::uint8_t nTextures = 1;
+    std::uint16_t firstTexture = 0;
+    std::int32_t dyingModel = -1;
+    std::int32_t deadModel = -1;
+};
+
+// A POL file around given byte code.
+std::string assemblePol(const PolHeader& header, const std::string& code);
+
+// A POL file from a description: call blocks, point blocks and polygons laid out as the game's
+// model compiler does, submodel_ptrs at each submodel's point block.
+std::string writePol(const PolDescription& description);
+
+// The demo installation's model: a small textured robot (body, head, two arms and two legs in
+// six submodels).
+PolDescription demoRobotModel();
+std::string demoRobotPol();
+
+} // namespace corvane::testing
