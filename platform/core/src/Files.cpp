@@ -300,7 +300,10 @@ bool replaceHostFileAtomically(const std::string& hostPath, std::string_view byt
     if (ec && existing.type() != fs::file_type::not_found)
         return false;
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string tempName = ".";
+    tempName += target.filename().string();
+    tempName += ".XXXXXX";
+    std::string temp = (dir / tempName).string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;

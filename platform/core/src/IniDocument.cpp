@@ -132,7 +132,10 @@ void IniDocument::setValue(std::string_view section, std::string_view key, std::
     }
     if (!lines_.empty() && !trimBlanks(lines_.back().text).empty())
         lines_.push_back(classify(std::string()));
-    lines_.push_back(classify("[" + std::string(section) + "]"));
+    std::string headerLine = "[";
+    headerLine += section;
+    headerLine += ']';
+    lines_.push_back(classify(std::move(headerLine)));
     lines_.push_back(classify(std::move(keyLine)));
 }
 
