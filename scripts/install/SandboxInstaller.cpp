@@ -1,0 +1,200 @@
+#include "SandboxInstaller.h"
+
+#include "corvane/platform/Files.h"
+#include "corvane/platform/Ini.h"
+#include "corvane/platform/Paths.h"
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+namespace platform = corvane::platform;
+
+namespace corvane::install {
+
+namespace {
+
+// One program or module of the suite as kobal.ini names it.
+struct Module
+{
+    const char* key;     // kobal.ini key
+    const char* dir;     // directory inside the suite directory; empty: not installed here
+    const char* exe;     // [Moduls_EXEs] value; empty: none
+    const char* binary;  // built program copied into dir; empty: none
+    const char* version; // [Moduls_Versions] value
+};
+
+// Every key the programs look up. The DOS edition of the resource editor and the printed
+// manuals do not exist on this platform, so their versions read "n/a" (not installed).
+constexpr Module Modules[] = {
+    {"RASQED32", "RASQED32", "rasqed32.exe", "rasqed32", "1.0"},
+    {"RASQED32.MAN", "RASQED32\\HELP", "", "", "1.0"},
+    {"RASQMAN32", "RASQED32\\MANUAL", "index.html", "", "n/a"},
+    {"TRELLON32", "TRELLON32", "trellon32.exe", "trellon32", "1.0"},
+    {"TRELLMAN32", "TRELLON32\\MANUAL", "index.html", "", "n/a"},
+    {"GLIMRA32", "GLIMRA32", "glimra32.exe", "glimra32", "1.0"},
+    {"Verlot", "VERLOT32", "Verlot32.EXE", "verlot32", "1.0"},
+    {"Verlot32", "VERLOT32", "Verlot32.EXE", "", "1.0"},
+    {"ZEZAZUDA", "", "", "", "n/a"},
+};
+
+const std::string KobalIni = std::string(SuiteDir) + "kobal.ini";
+const std::string DescentIni = std::string(SuiteDir) + "descent.ini";
+
+bool hasKey(const std::string& file, const char* section, const char* key)
+{
+    static const char* const Missing = "\x01";
+    return platform::getPrivateProfileString(section, key, Missing, file, 4096) != Missing;
+}
+
+// Settings the user may have changed are written only when missing.
+void writeDefault(InstallResult& r, const std::string& file, const char* section, const char* key,
+                  const std::string& value)
+{
+    if (hasKey(file, section, key))
+        return;
+    if (!platform::writePrivateProfileString(section, key, value, file)) {
+        r.ok = false;
+        r.messages.push_back("cannot write " + std::string(section) + "/" + key + " of " + file);
+    }
+}
+
+fs::path host(const std::string& windowsPath)
+{
+    return platform::toHostPath(windowsPath).value_or(fs::path());
+}
+
+void makeDir(InstallResult& r, const std::string& windowsPath)
+{
+    const auto p = host(windowsPath);
+    std::error_code ec;
+    if (p.empty() || (!fs::create_directories(p, ec) && ec)) {
+        r.ok = false;
+        r.messages.push_back("cannot create " + windowsPath);
+    }
+}
+
+void copyInto(InstallResult& r, const fs::path& from, const fs::path& toDir, const std::string& name)
+{
+    std::error_code ec;
+    fs::create_directories(toDir, ec);
+    const auto target = toDir / name;
+    // Copy beside and rename, so a running program's file is never overwritten in place.
+    const auto temp = toDir / ("." + name + ".new");
+    fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
+    if (!ec)
+        fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        r.ok = false;
+        r.messages.push_back("cannot install " + from.string() + " as " + target.string());
+    }
+}
+
+void installPrograms(InstallResult& r, const InstallOptions& o)
+{
+    for (const auto& m : Modules) {
+        if (!*m.dir)
+            continue;
+        const std::string dir = std::string(SuiteDir) + m.dir;
+        makeDir(r, dir);
+        makeDir(r, dir + "\\data");
+        if (*m.binary && fs::exists(o.binDir / m.binary))
+            copyInto(r, o.binDir / m.binary, host(dir), m.binary);
+    }
+    makeDir(r, std::string(SuiteDir) + "QUIB");
+    if (fs::exists(o.binDir / "quib"))
+        copyInto(r, o.binDir / "quib", host(std::string(SuiteDir) + "QUIB"), "quib");
+}
+
+// Data files each program reads from its data folder, and the suite's detection table.
+void installResources(InstallResult& r, const InstallOptions& o)
+{
+    struct Item
+    {
+        const char* source;
+        const char* targetDir;
+    };
+    const Item items[] = {
+        {"ham.fmt", "RASQED32\\data"},      {"ham.lst", "RASQED32\\data"},
+        {"ham.dsc", "RASQED32\\data"},      {"ham.prv", "RASQED32\\data"},
+        {"blank.pol", "RASQED32\\data"},    {"textures.lst", "TRELLON32\\data"},
+        {"textures.lst", "GLIMRA32\\data"}, {"descent.det", "DDATA"},
+    };
+    for (const auto& item : items) {
+        const auto from = o.resources / item.source;
+        if (fs::exists(from))
+            copyInto(r, from, host(std::string(SuiteDir) + item.targetDir), item.source);
+    }
+    // The version data files that a registered installation names.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(o.resources / "ddata", ec)) {
+        if (entry.is_regular_file())
+            copyInto(r, entry.path(), host(std::string(SuiteDir) + "DDATA"),
+                     entry.path().filename().string());
+    }
+}
+
+void installFonts(InstallResult& r, const InstallOptions& o)
+{
+    makeDir(r, platform::systemDir());
+    makeDir(r, platform::fontsDir());
+    for (const char* name : {"tahoma.ttf", "tahomabd.ttf"}) {
+        const auto from = o.fontDir / name;
+        if (!fs::exists(from)) {
+            r.ok = false;
+            r.messages.push_back("font file " + from.string() +
+                                 " is missing (Debian package fonts-wine)");
+            continue;
+        }
+        copyInto(r, from, host(platform::fontsDir()), name);
+    }
+}
+
+void writeKobalIni(InstallResult& r)
+{
+    for (const auto& m : Modules) {
+        if (*m.dir)
+            writeDefault(r, KobalIni, "Moduls_Dirs", m.key, std::string(SuiteDir) + m.dir + "\\");
+        if (*m.exe)
+            writeDefault(r, KobalIni, "Moduls_EXEs", m.key, m.exe);
+        writeDefault(r, KobalIni, "Moduls_Versions", m.key, m.version);
+    }
+}
+
+} // namespace
+
+InstallResult installSandbox(const InstallOptions& o)
+{
+    InstallResult r;
+    std::error_code ec;
+    fs::create_directories(o.root, ec);
+    if (!platform::ensureDriveMap()) {
+        r.ok = false;
+        r.messages.push_back("cannot write the drive map " + platform::driveMapFile().string());
+        return r;
+    }
+    makeDir(r, "C:\\");
+    makeDir(r, SuiteDir);
+    makeDir(r, std::string(SuiteDir) + "DDATA");
+    makeDir(r, std::string(SuiteDir) + "_Temp");
+    writeDefault(r, "C:\\KOBAL.CFG", "Directories", "Kobal3", SuiteDir);
+    writeKobalIni(r);
+    installPrograms(r, o);
+    installResources(r, o);
+    installFonts(r, o);
+    return r;
+}
+
+fs::path mainProgram(const fs::path& root)
+{
+    (void)root; // the platform layer reads the root from the environment
+    for (const char* p : {"RASQED32\\rasqed32", "VERLOT32\\verlot32", "TRELLON32\\trellon32",
+                          "GLIMRA32\\glimra32", "QUIB\\quib"}) {
+        const auto path = host(std::string(SuiteDir) + p);
+        if (!path.empty() && fs::exists(path))
+            return path;
+    }
+    return {};
+}
+
+} // namespace corvane::install

@@ -1,0 +1,106 @@
+#include "SandboxInstaller.h"
+
+#include "corvane/platform/Ini.h"
+#include "corvane/platform/Paths.h"
+#include "corvane/testing/Sandbox.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+namespace ct = corvane::testing;
+namespace platform = corvane::platform;
+namespace install = corvane::install;
+
+namespace {
+
+class SandboxInstaller : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto base = ct::sandboxRoot() / "inputs";
+        options.root = ct::sandboxRoot();
+        options.binDir = base / "bin";
+        options.resources = base / "resources";
+        options.fontDir = base / "fonts";
+        ct::writeFile(options.binDir / "verlot32", "#!/bin/sh\n");
+        ct::writeFile(options.resources / "descent.det", "[Versions]\n");
+        ct::writeFile(options.resources / "ddata" / "descent.demo", "; demo\n");
+        ct::writeFile(options.fontDir / "tahoma.ttf", "regular");
+        ct::writeFile(options.fontDir / "tahomabd.ttf", "bold");
+    }
+
+    static std::string ini(const char* file, const char* section, const char* key)
+    {
+        return platform::getPrivateProfileString(section, key, "<missing>", file, 512);
+    }
+
+    install::InstallOptions options;
+};
+
+TEST_F(SandboxInstaller, LaysOutTheSuiteTheProgramsFindAtStart)
+{
+    const auto result = install::installSandbox(options);
+    ASSERT_TRUE(result.ok) << (result.messages.empty() ? "" : result.messages.front());
+
+    EXPECT_EQ(ini("C:\\KOBAL.CFG", "Directories", "Kobal3"), "C:\\CORVANE\\");
+    struct Row
+    {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Row rows[] = {
+        {"Moduls_Dirs", "RASQED32", "C:\\CORVANE\\RASQED32\\"},
+        {"Moduls_Dirs", "Verlot", "C:\\CORVANE\\VERLOT32\\"},
+        {"Moduls_EXEs", "TRELLON32", "trellon32.exe"},
+        {"Moduls_Versions", "ZEZAZUDA", "n/a"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ini("C:\\CORVANE\\kobal.ini", row.section, row.key), row.value)
+            << row.section << "/" << row.key;
+
+    for (const char* path : {"C:\\CORVANE\\DDATA\\descent.det", "C:\\CORVANE\\DDATA\\descent.demo",
+                             "C:\\CORVANE\\VERLOT32\\verlot32", "C:\\WINDOWS\\FONTS\\tahoma.ttf",
+                             "C:\\WINDOWS\\FONTS\\tahomabd.ttf"}) {
+        const auto p = platform::toHostPath(path);
+        ASSERT_TRUE(p) << path;
+        EXPECT_TRUE(fs::is_regular_file(*p)) << path;
+    }
+    for (const char* dir : {"C:\\CORVANE\\_Temp", "C:\\CORVANE\\QUIB", "C:\\CORVANE\\RASQED32\\data",
+                            "C:\\WINDOWS\\SYSTEM"}) {
+        const auto p = platform::toHostPath(dir);
+        ASSERT_TRUE(p) << dir;
+        EXPECT_TRUE(fs::is_directory(*p)) << dir;
+    }
+    EXPECT_EQ(install::mainProgram(options.root).filename(), "verlot32");
+}
+
+TEST_F(SandboxInstaller, RunningAgainKeepsWhatTheUserChanged)
+{
+    ASSERT_TRUE(install::installSandbox(options).ok);
+    ASSERT_TRUE(platform::writePrivateProfileString("Moduls_Dirs", "RASQED32", "H:\\MINE\\",
+                                                    "C:\\CORVANE\\kobal.ini"));
+    ASSERT_TRUE(platform::writePrivateProfileString("Positions", "ZIVERIVE32", "0,1,2,3,4",
+                                                    "C:\\CORVANE\\kobal.ini"));
+    ct::writeFile(options.binDir / "verlot32", "#!/bin/sh\n# newer build\n");
+
+    ASSERT_TRUE(install::installSandbox(options).ok);
+
+    EXPECT_EQ(ini("C:\\CORVANE\\kobal.ini", "Moduls_Dirs", "RASQED32"), "H:\\MINE\\");
+    EXPECT_EQ(ini("C:\\CORVANE\\kobal.ini", "Positions", "ZIVERIVE32"), "0,1,2,3,4");
+    const auto program = platform::toHostPath("C:\\CORVANE\\VERLOT32\\verlot32");
+    ASSERT_TRUE(program);
+    EXPECT_EQ(ct::readFile(*program), "#!/bin/sh\n# newer build\n");
+}
+
+TEST_F(SandboxInstaller, ReportsMissingFontFiles)
+{
+    fs::remove(options.fontDir / "tahomabd.ttf");
+    const auto result = install::installSandbox(options);
+    EXPECT_FALSE(result.ok);
+    ASSERT_FALSE(result.messages.empty());
+    EXPECT_NE(result.messages.front().find("tahomabd.ttf"), std::string::npos);
+}
+
+} // namespace
