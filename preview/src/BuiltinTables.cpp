@@ -1,0 +1,278 @@
+#include "corvane/preview/BuiltinTables.h"
+
+#include "corvane/formats/ByteReader.h"
+#include "corvane/formats/Palette.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace corvane::preview {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> readHost(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::span<const std::uint8_t> asBytes(const std::string& s)
+{
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+std::string upper(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// A file of the folder whose name matches without case.
+std::optional<fs::path> findNoCase(const fs::path& dir, const std::string& name)
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (upper(entry.path().filename().string()) == upper(name) && entry.is_regular_file(ec))
+            return entry.path();
+    return std::nullopt;
+}
+
+const char* const PaletteNames[6] = {"ALIEN1.256", "ALIEN2.256", "FIRE.256",
+                                     "GROUPA.256", "ICE.256",    "WATER.256"};
+
+} // namespace
+
+BuiltinTables standInTables()
+{
+    BuiltinTables t;
+    const auto grey = formats::greyRampPalette();
+    for (std::size_t p = 0; p < 6; ++p)
+        std::copy(grey.rgb.begin(), grey.rgb.end(), t.palette.begin() + 768 * p);
+    for (std::size_t i = 0; i < BuiltinTableFilled; ++i) {
+        t.objBitmapPtr[i] = static_cast<std::uint16_t>(i);
+        t.objBitmap[i] = static_cast<std::uint16_t>(i + 1);
+    }
+    return t;
+}
+
+std::optional<ObjectBitmapTables> objectBitmapTablesFromHam(std::span<const std::uint8_t> ham)
+{
+    try {
+        formats::ByteReader in(ham);
+        if (in.u32() != 0x214D4148) // "HAM!"
+            return std::nullopt;
+        const std::int32_t version = in.i32();
+        if (version < 2 || version > 3)
+            return std::nullopt;
+        if (version < 3)
+            in.skip(4); // sound offset
+        const auto count = [&in] {
+            const std::int32_t n = in.i32();
+            if (n < 0)
+                throw formats::ReadError("negative count");
+            return static_cast<std::int64_t>(n);
+        };
+        const auto table = [&](std::int64_t bytesPerElement) { in.skip(count() * bytesPerElement); };
+        table(2 + 20);                   // textures
+        table(1 + 1);                    // sounds
+        table(82);                       // vclips
+        table(130);                      // eclips
+        table(126);                      // wclips
+        table(480);                      // robots
+        table(8);                        // joints
+        table(version < 3 ? 118 : 125);  // weapons
+        table(16);                       // powerups
+        const std::int64_t models = count();
+        std::int64_t dataBytes = 0;
+        for (std::int64_t m = 0; m < models; ++m) {
+            const auto start = static_cast<std::int64_t>(in.pos());
+            const std::int32_t size = in.i32At(start + 4);
+            if (size < 0)
+                return std::nullopt;
+            dataBytes += size;
+            in.skip(734);
+        }
+        in.skip(dataBytes);
+        in.skip(models * 8); // dying and dead model numbers
+        table(2 + 2);        // gauges
+        const std::int64_t n = count();
+        ObjectBitmapTables t;
+        for (std::int64_t i = 0; i < n; ++i) {
+            const std::uint16_t v = in.u16();
+            if (i < BuiltinTableFilled)
+                t.objBitmap[static_cast<std::size_t>(i)] = v;
+        }
+        for (std::int64_t i = 0; i < n; ++i) {
+            const std::uint16_t v = in.u16();
+            if (i < BuiltinTableFilled)
+                t.objBitmapPtr[static_cast<std::size_t>(i)] = v;
+        }
+        return t;
+    } catch (const formats::ReadError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::span<const std::uint8_t>> hogEntry(std::span<const std::uint8_t> hog,
+                                                      const std::string& name)
+{
+    try {
+        formats::ByteReader in(hog);
+        const auto sig = in.bytes(3);
+        if (sig[0] != 'D' || sig[1] != 'H' || sig[2] != 'F')
+            return std::nullopt;
+        while (in.remaining() >= 17) {
+            const std::string entryName = in.fixedText(13);
+            const std::int32_t length = in.i32();
+            if (length < 0)
+                return std::nullopt;
+            const auto data = in.bytes(length);
+            if (upper(entryName) == upper(name))
+                return data;
+        }
+    } catch (const formats::ReadError&) {
+    }
+    return std::nullopt;
+}
+
+BuiltinTables tablesFromGame(const fs::path& gameDir)
+{
+    BuiltinTables t = standInTables();
+    std::optional<std::string> hog;
+    if (const auto hogPath = findNoCase(gameDir, "DESCENT2.HOG"))
+        hog = readHost(*hogPath);
+    for (std::size_t p = 0; p < 6; ++p) {
+        std::optional<formats::Palette> pal;
+        if (const auto loose = findNoCase(gameDir, PaletteNames[p]))
+            if (const auto bytes = readHost(*loose))
+                pal = formats::readPalette256(asBytes(*bytes));
+        if (!pal && hog)
+            if (const auto entry = hogEntry(asBytes(*hog), PaletteNames[p]))
+                pal = formats::readPalette256(*entry);
+        if (pal) {
+            std::copy(pal->rgb.begin(), pal->rgb.end(), t.palette.begin() + 768 * p);
+            ++t.palettesFromGame;
+        }
+    }
+    if (const auto hamPath = findNoCase(gameDir, "DESCENT2.HAM"))
+        if (const auto ham = readHost(*hamPath))
+            if (const auto tables = objectBitmapTablesFromHam(asBytes(*ham))) {
+                t.objBitmap = tables->objBitmap;
+                t.objBitmapPtr = tables->objBitmapPtr;
+                t.tablesFromGame = true;
+            }
+    return t;
+}
+
+namespace {
+
+// What the cache was built from: the game folder and the size and time of each file used.
+std::string sourceStamp(const fs::path& gameDir)
+{
+    std::ostringstream out;
+    out << gameDir.string() << '\n';
+    std::vector<std::string> names = {"DESCENT2.HOG", "DESCENT2.HAM"};
+    names.insert(names.end(), std::begin(PaletteNames), std::end(PaletteNames));
+    for (const auto& n : names) {
+        out << n;
+        if (const auto p = findNoCase(gameDir, n)) {
+            std::error_code ec;
+            out << ' ' << fs::file_size(*p, ec) << ' '
+                << fs::last_write_time(*p, ec).time_since_epoch().count();
+        }
+        out << '\n';
+    }
+    return out.str();
+}
+
+template <typename Array>
+bool loadBlob(const fs::path& file, Array& into)
+{
+    const auto bytes = readHost(file);
+    if (!bytes || bytes->size() != sizeof(into))
+        return false;
+    if constexpr (sizeof(typename Array::value_type) == 2) {
+        for (std::size_t i = 0; i < into.size(); ++i)
+            into[i] = static_cast<std::uint16_t>(static_cast<std::uint8_t>((*bytes)[2 * i]) |
+                                                 static_cast<std::uint8_t>((*bytes)[2 * i + 1]) << 8);
+    } else {
+        for (std::size_t i = 0; i < into.size(); ++i)
+            into[i] = static_cast<std::uint8_t>((*bytes)[i]);
+    }
+    return true;
+}
+
+template <typename Array>
+std::string blob(const Array& a)
+{
+    std::string out;
+    for (const auto v : a) {
+        if constexpr (sizeof(v) == 2)
+            formats::putU16(out, v);
+        else
+            formats::putU8(out, v);
+    }
+    return out;
+}
+
+bool writeAtomically(const fs::path& file, const std::string& bytes)
+{
+    const fs::path tmp = file.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush())
+            return false;
+    }
+    std::error_code ec;
+    fs::rename(tmp, file, ec);
+    return !ec;
+}
+
+} // namespace
+
+BuiltinTables loadBuiltinTables(const fs::path& cacheDir, const fs::path& gameDir)
+{
+    if (gameDir.empty())
+        return standInTables();
+    const std::string stamp = sourceStamp(gameDir);
+    const fs::path stampFile = cacheDir / "source.txt";
+    const fs::path paletteFile = cacheDir / "PALETTE_256";
+    const fs::path bitmapIFile = cacheDir / "BITMAP_I_BIN";
+    const fs::path bitmapPFile = cacheDir / "BITMAP_P_BIN";
+    if (const auto cached = readHost(stampFile); cached && *cached == stamp) {
+        BuiltinTables t;
+        bool ok = loadBlob(paletteFile, t.palette) && loadBlob(bitmapIFile, t.objBitmap) &&
+                  loadBlob(bitmapPFile, t.objBitmapPtr);
+        for (const auto c : t.palette)
+            ok = ok && c <= 63;
+        if (ok)
+            return t;
+    }
+    BuiltinTables t = tablesFromGame(gameDir);
+    std::error_code ec;
+    fs::create_directories(cacheDir, ec);
+    // A cache that cannot be written only costs the next start a rebuild.
+    if (writeAtomically(paletteFile, blob(t.palette)) &&
+        writeAtomically(bitmapIFile, blob(t.objBitmap)) &&
+        writeAtomically(bitmapPFile, blob(t.objBitmapPtr)))
+        writeAtomically(stampFile, stamp);
+    return t;
+}
+
+void applyTables(QuibState& state, const BuiltinTables& tables)
+{
+    state.ObjBitmap = tables.objBitmap;
+    state.ObjBitmapPtr = tables.objBitmapPtr;
+    state.palette = tables.palette;
+    state.PaletteLoaded = 1;
+}
+
+} // namespace corvane::preview

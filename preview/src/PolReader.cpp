@@ -1,0 +1,179 @@
+#include "corvane/preview/PolReader.h"
+
+#include "corvane/formats/ByteReader.h"
+#include "corvane/formats/ModelByteCode.h"
+#include "corvane/platform/Paths.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace corvane::preview {
+
+namespace {
+
+constexpr std::size_t ContainerBytes = 12;
+constexpr std::size_t HeaderBytes = 734;
+const char* const BadData = "Bad Polymodel Data";
+
+ReadOutcome fatal(const std::string& message, int code)
+{
+    return {ReadOutcome::Fatal, message, code};
+}
+
+} // namespace
+
+bool readWindowsFile(const std::string& windowsPath, std::string& bytes)
+{
+    const auto host = platform::toHostPath(windowsPath);
+    if (!host)
+        return false;
+    std::ifstream in(*host, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool windowsFileOpens(const std::string& windowsPath)
+{
+    const auto host = platform::toHostPath(windowsPath);
+    if (!host)
+        return false;
+    std::error_code ec;
+    if (std::filesystem::is_directory(*host, ec))
+        return false;
+    std::ifstream in(*host, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
+ReadOutcome readPolBytes(QuibState& state, std::span<const std::uint8_t> file)
+{
+    formats::ByteReader in(file);
+    if (!in.contains(0, ContainerBytes + HeaderBytes))
+        return fatal(BadData, 1);
+
+    // The container's signature, version and number are not tested.
+    POLYMODEL header;
+    std::copy_n(file.begin() + ContainerBytes, HeaderBytes, header.raw.begin());
+    header.n_models = in.i32At(ContainerBytes + 0);
+    header.model_data_size = in.i32At(ContainerBytes + 4);
+    header.n_textures = in.u8At(ContainerBytes + 730);
+    header.first_texture = in.u16At(ContainerBytes + 731);
+    header.simpler_model = in.u8At(ContainerBytes + 733);
+    state.PolyModel = header;
+
+    const std::int64_t dataStart = ContainerBytes + HeaderBytes;
+    if (header.model_data_size < 0 || !in.contains(dataStart, header.model_data_size))
+        return fatal(BadData, 1);
+    const auto code = file.subspan(static_cast<std::size_t>(dataStart),
+                                   static_cast<std::size_t>(header.model_data_size));
+
+    state.Model = std::make_unique<model>();
+    model& m = *state.Model;
+    ReadOutcome failure;
+
+    const auto visit = [&](const formats::ModelRecord& r, std::uint16_t submodel, int) -> bool {
+        const int c = submodel;
+        if (c >= MaxSubmodels) {
+            failure = fatal(BadData, 1);
+            return false;
+        }
+        switch (r.code) {
+        case formats::ModelOp::FlatPoly:
+        case formats::ModelOp::TmapPoly: {
+            const bool textured = r.code == formats::ModelOp::TmapPoly;
+            const int exitCode = textured ? 3 : 2;
+            if (r.count > MaxCorners) {
+                failure = fatal("points > 20... ouch", exitCode);
+                return false;
+            }
+            if (m.Pcount + 1 > MaxPolygons) {
+                failure = fatal("Polycount > " + std::to_string(MaxPolygons) + "... ouch", exitCode);
+                return false;
+            }
+            if (textured && r.material > 19) {
+                failure = fatal("Textures > 20... ouch", 3);
+                return false;
+            }
+            pinfo p;
+            p.Polytype = textured ? 3 : 2;
+            p.Corners = static_cast<std::int16_t>(r.count);
+            p.Normal = {r.normal.x, r.normal.y, r.normal.z};
+            p.Colors = static_cast<std::int16_t>(r.material);
+            p.Segment = static_cast<std::int16_t>(c);
+            for (std::size_t k = 0; k < r.count; ++k) {
+                const auto v = r.vertex(k);
+                if (v >= MaxPoints) {
+                    failure = fatal(BadData, 1);
+                    return false;
+                }
+                p.Pointindex[k] = static_cast<std::int16_t>(v);
+                if (textured) {
+                    const auto uvl = r.uvl(k);
+                    p.Bitmap[k] = {uvl.u, uvl.v, uvl.l};
+                }
+            }
+            m.Poly[static_cast<std::size_t>(++m.Pcount)] = p;
+            return true;
+        }
+        case formats::ModelOp::SubCall: {
+            if (m.Scount + 1 > MaxSubmodels - 1) {
+                failure = fatal("Segmentcount > 10... ouch", 6);
+                return false;
+            }
+            ++m.Scount;
+            const int s = r.word;
+            if (s >= MaxSubmodels) {
+                failure = fatal(BadData, 1);
+                return false;
+            }
+            const vpnt& parent = m.Soffset[static_cast<std::size_t>(c)];
+            m.Soffset[static_cast<std::size_t>(s)] = {r.callOffset.x + parent.x,
+                                                      r.callOffset.y + parent.y,
+                                                      r.callOffset.z + parent.z};
+            return true;
+        }
+        case formats::ModelOp::DefPStart: {
+            if (m.Vcount + r.count > MaxPoints) {
+                failure = fatal("Vcount > 800... ouch", 7);
+                return false;
+            }
+            m.Vcount += r.count;
+            if (r.firstPoint + static_cast<std::size_t>(r.count) > MaxPoints) {
+                failure = fatal(BadData, 1);
+                return false;
+            }
+            const vpnt& off = m.Soffset[static_cast<std::size_t>(c)];
+            for (std::size_t i = 0; i < r.count; ++i) {
+                const auto pt = r.pointAt(i);
+                m.Vpoint[r.firstPoint + i] = {pt.x + off.x, pt.y + off.y, pt.z + off.z};
+            }
+            return true;
+        }
+        default: // points without start, rods and glows give the preview nothing
+            return true;
+        }
+    };
+
+    formats::ModelTreeLimits limits;
+    limits.maxDepth = 64;
+    const auto walked = formats::walkModelTree(code, 0, 0, visit, limits);
+    if (failure.kind == ReadOutcome::Fatal)
+        return failure;
+    if (!walked.ok())
+        return fatal(BadData, 1);
+    state.ModelLoaded = 1;
+    state.ham_info_loaded = 1;
+    return {};
+}
+
+ReadOutcome ReadPol(QuibState& state)
+{
+    std::string bytes;
+    if (!readWindowsFile(state.PolName, bytes))
+        return {ReadOutcome::FileMissing, {}, 0};
+    return readPolBytes(
+        state, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+} // namespace corvane::preview

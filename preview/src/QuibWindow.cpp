@@ -1,0 +1,214 @@
+#include "QuibWindow.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+
+#include "X11Windows.h"
+
+namespace corvane::preview {
+
+
+QuibWindow::QuibWindow(QuibState& state) : state_(state)
+{
+    setTitle(QStringLiteral("QUIB"));
+    setFlags(Qt::Window | Qt::FramelessWindowHint);
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    format.setDepthBufferSize(24);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    setFormat(format);
+    spin_.setInterval(100);
+    connect(&spin_, &QTimer::timeout, this, [this] { TimerTick(state_, *this); });
+}
+
+QuibWindow::~QuibWindow()
+{
+    if (glReady_) {
+        makeCurrent();
+        renderer_.release();
+        doneCurrent();
+    }
+    delete owner_;
+}
+
+bool QuibWindow::setOwner(std::uint64_t handle)
+{
+    if (!x11WindowExists(handle))
+        return false;
+    owner_ = QWindow::fromWinId(static_cast<WId>(handle));
+    if (!owner_)
+        return false;
+    setFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setTransientParent(owner_);
+    return true;
+}
+
+void QuibWindow::repaint()
+{
+    if (!ended_)
+        update();
+}
+
+void QuibWindow::projectionChanged()
+{
+    projectionDirty_ = true;
+}
+
+void QuibWindow::sceneChanged()
+{
+    dropPending_ = false;
+}
+
+void QuibWindow::dropScene()
+{
+    dropPending_ = true;
+    builtScene_ = state_.sceneGeneration;
+}
+
+void QuibWindow::spinTimer(bool on)
+{
+    if (on)
+        spin_.start();
+    else
+        spin_.stop();
+}
+
+void QuibWindow::placeWindow(int x, int y, int width, int height)
+{
+    // A window without area is hidden, which is what the clients mean by placing it so.
+    if (width <= 0 || height <= 0) {
+        hide();
+        setGeometry(x, y, std::max(width, 1), std::max(height, 1));
+        ChangeSize(state_, width, height);
+        return;
+    }
+    setGeometry(x, y, width, height);
+    if (!isVisible() && !ended_)
+        show();
+}
+
+void QuibWindow::setTopmost(bool on)
+{
+    const bool visible = isVisible();
+    setFlag(Qt::WindowStaysOnTopHint, on);
+    setFlag(Qt::WindowDoesNotAcceptFocus, true);
+    if (visible)
+        show();
+    setFlag(Qt::WindowDoesNotAcceptFocus, false);
+}
+
+void QuibWindow::messageBox(const std::string& text, const std::string& caption)
+{
+    QMessageBox box;
+    box.setWindowTitle(QString::fromStdString(caption));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.winId();
+    if (box.windowHandle())
+        box.windowHandle()->setTransientParent(this);
+    box.exec();
+}
+
+void QuibWindow::fatal(const std::string& message, int code)
+{
+    messageBox(message, "ERROR");
+    end(code);
+}
+
+void QuibWindow::exitProgram()
+{
+    end(0);
+}
+
+void QuibWindow::end(int code)
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    exitCode_ = code;
+    spin_.stop();
+    hide();
+    // Quit after the current command has been answered.
+    QMetaObject::invokeMethod(qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+}
+
+void QuibWindow::initializeGL()
+{
+    renderer_.SetupRC();
+    glReady_ = true;
+    builtScene_ = ~0u;
+    builtTextures_ = ~0u;
+    projectionDirty_ = true;
+}
+
+void QuibWindow::resizeGL(int w, int h)
+{
+    const qreal ratio = devicePixelRatio();
+    ChangeSize(state_, static_cast<int>(w * ratio), static_cast<int>(h * ratio));
+    projectionDirty_ = true;
+}
+
+void QuibWindow::paintGL()
+{
+    if (state_.textureGeneration != builtTextures_) {
+        renderer_.uploadTextures(state_);
+        builtTextures_ = state_.textureGeneration;
+        builtScene_ = ~0u;
+    }
+    if (dropPending_) {
+        renderer_.dropScene();
+        dropPending_ = false;
+    } else if (state_.sceneGeneration != builtScene_) {
+        renderer_.BuildScene(state_);
+        builtScene_ = state_.sceneGeneration;
+    }
+    if (projectionDirty_) {
+        renderer_.applyProjection(state_);
+        projectionDirty_ = false;
+    }
+    renderer_.RenderScene(state_);
+}
+
+void QuibWindow::keyPressEvent(QKeyEvent* event)
+{
+    Key key = Key::Other;
+    switch (event->key()) {
+    case Qt::Key_Up: key = Key::Up; break;
+    case Qt::Key_Down: key = Key::Down; break;
+    case Qt::Key_Left: key = Key::Left; break;
+    case Qt::Key_Right: key = Key::Right; break;
+    default: break;
+    }
+    KeyDown(state_, *this, key);
+}
+
+void QuibWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    MouseMove(state_, *this, p.x(), p.y(), event->modifiers() & Qt::ControlModifier,
+              event->modifiers() & Qt::ShiftModifier);
+}
+
+bool QuibWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && state_.bQuibClnt && x11WindowExists(state_.hQuibClnt)) {
+        // A click into an embedded preview gives the focus back to the editor.
+        if (QWindow* client = QWindow::fromWinId(static_cast<WId>(state_.hQuibClnt))) {
+            client->requestActivate();
+            delete client;
+        }
+    }
+    if (event->type() == QEvent::Close) {
+        end(0);
+    }
+    return QOpenGLWindow::event(event);
+}
+
+} // namespace corvane::preview

@@ -1,0 +1,68 @@
+#pragma once
+// The preview's window: a frameless OpenGL window, owned by the client's window when the
+// command line names one that exists, driven by the commands of Commands.h.
+#include "corvane/preview/Commands.h"
+#include "corvane/preview/Renderer.h"
+
+#include <QOpenGLWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+namespace corvane::platform {
+class DdeServer;
+}
+
+namespace corvane::preview {
+
+class QuibWindow : public QOpenGLWindow, public QuibHost
+{
+    Q_OBJECT
+public:
+    explicit QuibWindow(QuibState& state);
+    ~QuibWindow() override;
+
+    // Makes the window owned by a window of another program (X11 only); a handle that names no
+    // window is ignored. True when the owner was taken.
+    bool setOwner(std::uint64_t handle);
+
+    bool ended() const { return ended_; }
+    int exitCode() const { return exitCode_; }
+
+    void repaint() override;
+    void projectionChanged() override;
+    void sceneChanged() override;
+    void dropScene() override;
+    void spinTimer(bool on) override;
+    void placeWindow(int x, int y, int width, int height) override;
+    void setTopmost(bool on) override;
+    void messageBox(const std::string& text, const std::string& caption) override;
+    void fatal(const std::string& message, int exitCode) override;
+    void exitProgram() override;
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void end(int code);
+
+    QuibState& state_;
+    Renderer renderer_;
+    QTimer spin_;
+    QWindow* owner_ = nullptr; // foreign window, owned by this
+    bool ended_ = false;
+    int exitCode_ = 0;
+    bool glReady_ = false;
+    bool projectionDirty_ = true;
+    bool dropPending_ = false;
+    unsigned builtScene_ = ~0u;
+    unsigned builtTextures_ = ~0u;
+};
+
+} // namespace corvane::preview

@@ -1,0 +1,198 @@
+#include "corvane/preview/Commands.h"
+#include "corvane/preview/PolReader.h"
+#include "corvane/preview/Renderer.h"
+#include "corvane/preview/Textures.h"
+#include "corvane/preview/BuiltinTables.h"
+#include "corvane/testing/PigWriter.h"
+#include "PolFixture.h"
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <dlfcn.h>
+
+#include <memory>
+
+namespace corvane::preview {
+namespace {
+
+// Renders into an offscreen framebuffer of the given size.
+class OffscreenGl
+{
+public:
+    bool open(int w, int h)
+    {
+        // Keep Mesa's driver mapped after libGL lets it go, so that the leak checker can name
+        // (and its suppressions match) the driver's own allocations.
+        for (const char* driver : {"swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            if (dlopen(driver, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL))
+                break;
+        QSurfaceFormat format;
+        format.setProfile(QSurfaceFormat::CompatibilityProfile);
+        format.setDepthBufferSize(24);
+        context_.setFormat(format);
+        if (!context_.create())
+            return false;
+        surface_.setFormat(context_.format());
+        surface_.create();
+        if (!context_.makeCurrent(&surface_))
+            return false;
+        QOpenGLFramebufferObjectFormat fboFormat;
+        fboFormat.setAttachment(QOpenGLFramebufferObject::Depth);
+        fbo_ = std::make_unique<QOpenGLFramebufferObject>(w, h, fboFormat);
+        return fbo_->isValid() && fbo_->bind();
+    }
+    ~OffscreenGl()
+    {
+        if (fbo_) {
+            fbo_->release();
+            fbo_.reset();
+        }
+        context_.doneCurrent();
+    }
+    QImage image() { return fbo_->toImage(); }
+
+private:
+    QOpenGLContext context_;
+    QOffscreenSurface surface_;
+    std::unique_ptr<QOpenGLFramebufferObject> fbo_;
+};
+
+class RecordingHost : public QuibHost
+{
+public:
+    void repaint() override {}
+    void projectionChanged() override {}
+    void sceneChanged() override {}
+    void dropScene() override {}
+    void spinTimer(bool) override {}
+    void placeWindow(int, int, int, int) override {}
+    void setTopmost(bool) override {}
+    void messageBox(const std::string&, const std::string&) override {}
+    void fatal(const std::string& m, int) override { ADD_FAILURE() << m; }
+    void exitProgram() override {}
+};
+
+class RendererTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!gl_.open(Size, Size))
+            GTEST_SKIP() << "no OpenGL context on this display";
+        applyTables(state_, standInTables());
+        state_.xRot = 0;
+        state_.yRot = 0;
+    }
+
+    void load(const std::string& pol, const std::string& pig = {})
+    {
+        ASSERT_EQ(readPolBytes(state_, bytes(pol)).kind, ReadOutcome::Ok);
+        ASSERT_FALSE(readPigBytes(state_, bytes(pig), !pig.empty()).fatal);
+        ChangeSize(state_, Size, Size);
+    }
+
+    QImage draw()
+    {
+        Renderer r;
+        r.SetupRC();
+        r.uploadTextures(state_);
+        r.BuildScene(state_);
+        r.applyProjection(state_);
+        r.RenderScene(state_);
+        glFinish();
+        QImage img = gl_.image();
+        r.release();
+        return img;
+    }
+
+    static std::span<const std::uint8_t> bytes(const std::string& s)
+    {
+        return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+    }
+
+    static constexpr int Size = 64;
+    OffscreenGl gl_;
+    QuibState state_;
+};
+
+::testing::AssertionResult near(QRgb got, int r, int g, int b, int tolerance = 6)
+{
+    if (std::abs(qRed(got) - r) <= tolerance && std::abs(qGreen(got) - g) <= tolerance &&
+        std::abs(qBlue(got) - b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pixel (" << qRed(got) << ", " << qGreen(got) << ", " << qBlue(got)
+           << ") is not near (" << r << ", " << g << ", " << b << ")";
+}
+
+TEST_F(RendererTest, FlatSquareIsDrawnInItsColourOverTheBackground)
+{
+    // Red 31, green 0, blue 16: (248, 0, 128), lit almost fully by the fixed light.
+    load(fixture::polFile(fixture::square(1, false, (31 << 10) | 16)));
+    const QImage img = draw();
+    EXPECT_TRUE(near(img.pixel(Size / 2, Size / 2), 247, 0, 127));
+    EXPECT_TRUE(near(img.pixel(1, 1), 0, 0, 0, 0)) << "corner shows the black background";
+}
+
+TEST_F(RendererTest, BackFacesAreCulledOnlyWhileCullFaceIsOn)
+{
+    load(fixture::polFile(fixture::square(10, false, 0x7FFF, true)));
+    EXPECT_TRUE(near(draw().pixel(Size / 2, Size / 2), 0, 0, 0, 0));
+    state_.bCull = 0;
+    EXPECT_FALSE(near(draw().pixel(Size / 2, Size / 2), 0, 0, 0, 0));
+}
+
+TEST_F(RendererTest, BackgroundSwitchesSetTheClearColour)
+{
+    load(fixture::polFile(fixture::square(1, false, 0x7FFF)));
+    state_.BkGndColorRed = 1.0f;
+    state_.BkGndColorBlue = 1.0f;
+    EXPECT_TRUE(near(draw().pixel(0, 0), 255, 0, 255, 0));
+    state_.BkGndColorRed = 0.0f;
+    state_.BkGndColorGreen = 1.0f;
+    EXPECT_TRUE(near(draw().pixel(0, 0), 0, 255, 255, 0));
+}
+
+TEST_F(RendererTest, ColourOffDrawsGrey)
+{
+    load(fixture::polFile(fixture::square(10, false, (31 << 10))));
+    state_.bColor = 0;
+    EXPECT_TRUE(near(draw().pixel(Size / 2, Size / 2), 191, 191, 191));
+}
+
+TEST_F(RendererTest, TexturedSquareShowsItsTexelsThroughThePalette)
+{
+    // One texture, every texel index 200: grey ramp palette gives 4 x 50 = 200.
+    testing::PigTexture t;
+    t.name = "flat";
+    t.pixels.assign(64 * 64, 200);
+    load(fixture::polFile(fixture::square(1, true, 0), 1, 0), testing::writePig({t}));
+    EXPECT_TRUE(near(draw().pixel(Size / 2, Size / 2), 199, 199, 199));
+}
+
+TEST_F(RendererTest, OutlineModeLeavesTheInsideEmpty)
+{
+    load(fixture::polFile(fixture::square(10, false, 0x7FFF)));
+    state_.bLine = 0;
+    EXPECT_TRUE(near(draw().pixel(Size / 2, Size / 2), 0, 0, 0, 0));
+}
+
+TEST_F(RendererTest, WindowWithoutAreaKeepsThePreviousProjection)
+{
+    load(fixture::polFile(fixture::square(10, false, 0x7FFF)));
+    EXPECT_FALSE(ChangeSize(state_, 0, 0));
+    Renderer r;
+    r.applyProjection(state_); // must not divide by zero or set an empty viewport
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_GT(viewport[2], 0);
+    EXPECT_GT(viewport[3], 0);
+}
+
+} // namespace
+} // namespace corvane::preview
