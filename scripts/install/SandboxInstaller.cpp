@@ -3,6 +3,9 @@
 #include "corvane/platform/Files.h"
 #include "corvane/platform/Ini.h"
 #include "corvane/platform/Paths.h"
+#include "corvane/testing/PigWriter.h"
+#include "corvane/testing/PolWriter.h"
+#include "corvane/testing/ResourceFileWriter.h"
 
 #include <system_error>
 
@@ -161,6 +164,47 @@ void writeKobalIni(InstallResult& r)
     }
 }
 
+// A generated file is written only when missing: a user's file of that name is never replaced.
+void writeDemoFile(InstallResult& r, const std::string& windowsPath, const std::string& bytes)
+{
+    const auto p = host(windowsPath);
+    if (p.empty()) {
+        r.ok = false;
+        r.messages.push_back("cannot place " + windowsPath);
+        return;
+    }
+    if (fs::exists(p))
+        return;
+    std::error_code ec;
+    fs::create_directories(p.parent_path(), ec);
+    if (!platform::replaceHostFileAtomically(p.string(), bytes)) {
+        r.ok = false;
+        r.messages.push_back("cannot write " + windowsPath);
+    }
+}
+
+// A small made-up game installation (no game data): the main resource file, the game archive
+// with the six palettes, the Groupa texture file, a demo mission archive and a demo model.
+void installDemo(InstallResult& r)
+{
+    const std::string game = DemoGameDir;
+    writeDemoFile(r, game + "DESCENT2.HAM", corvane::testing::demoHam());
+    std::vector<corvane::testing::HogEntrySpec> hog;
+    for (const auto& file : corvane::testing::demoPigAndPalettes()) {
+        if (file.name.size() > 4 && file.name.substr(file.name.size() - 4) == ".256")
+            hog.push_back({file.name, file.bytes});
+        else
+            writeDemoFile(r, game + file.name, file.bytes);
+    }
+    writeDemoFile(r, game + "DESCENT2.HOG", corvane::testing::makeHog(hog));
+    writeDemoFile(r, game + "MISSIONS\\DEMO.HOG", corvane::testing::demoHog());
+    writeDemoFile(r, std::string(SuiteDir) + "ELEMENTS\\ROBOT.POL",
+                  corvane::testing::demoRobotPol());
+    // The model preview takes its textures from the game directory's Groupa set.
+    writeDefault(r, "quib.ini", "quib", "PigDir", game);
+    writeDefault(r, "quib.ini", "quib", "UsePig", "4");
+}
+
 } // namespace
 
 InstallResult installSandbox(const InstallOptions& o)
@@ -182,6 +226,8 @@ InstallResult installSandbox(const InstallOptions& o)
     installPrograms(r, o);
     installResources(r, o);
     installFonts(r, o);
+    if (o.demo)
+        installDemo(r);
     return r;
 }
 

@@ -27,6 +27,8 @@ struct InstallResult
 
 // The suite directory inside the sandbox, as the bootstrap file names it.
 inline constexpr const char* SuiteDir = "C:\\CORVANE\\";
+// Where the generated demo game installation lies.
+inline constexpr const char* DemoGameDir = "C:\\GAMES\\DESCENT2\\";
 
 InstallResult installSandbox(const InstallOptions& options);
 

@@ -62,7 +62,9 @@ TEST_F(SandboxInstaller, LaysOutTheSuiteTheProgramsFindAtStart)
 
     for (const char* path : {"C:\\CORVANE\\DDATA\\descent.det", "C:\\CORVANE\\DDATA\\descent.demo",
                              "C:\\CORVANE\\VERLOT32\\verlot32", "C:\\WINDOWS\\FONTS\\tahoma.ttf",
-                             "C:\\WINDOWS\\FONTS\\tahomabd.ttf"}) {
+                             "C:\\WINDOWS\\FONTS\\tahomabd.ttf", "C:\\GAMES\\DESCENT2\\DESCENT2.HAM",
+                             "C:\\GAMES\\DESCENT2\\GROUPA.PIG", "C:\\GAMES\\DESCENT2\\DESCENT2.HOG",
+                             "C:\\CORVANE\\ELEMENTS\\ROBOT.POL"}) {
         const auto p = platform::toHostPath(path);
         ASSERT_TRUE(p) << path;
         EXPECT_TRUE(fs::is_regular_file(*p)) << path;
@@ -73,6 +75,7 @@ TEST_F(SandboxInstaller, LaysOutTheSuiteTheProgramsFindAtStart)
         ASSERT_TRUE(p) << dir;
         EXPECT_TRUE(fs::is_directory(*p)) << dir;
     }
+    EXPECT_EQ(ini("quib.ini", "quib", "PigDir"), "C:\\GAMES\\DESCENT2\\");
     EXPECT_EQ(install::mainProgram(options.root).filename(), "verlot32");
 }
 
@@ -84,6 +87,9 @@ TEST_F(SandboxInstaller, RunningAgainKeepsWhatTheUserChanged)
     ASSERT_TRUE(platform::writePrivateProfileString("Positions", "ZIVERIVE32", "0,1,2,3,4",
                                                     "C:\\CORVANE\\kobal.ini"));
     ct::writeFile(options.binDir / "verlot32", "#!/bin/sh\n# newer build\n");
+    const auto ham = platform::toHostPath("C:\\GAMES\\DESCENT2\\DESCENT2.HAM");
+    ASSERT_TRUE(ham);
+    ct::writeFile(*ham, "the user's own file");
 
     ASSERT_TRUE(install::installSandbox(options).ok);
 
@@ -92,6 +98,7 @@ TEST_F(SandboxInstaller, RunningAgainKeepsWhatTheUserChanged)
     const auto program = platform::toHostPath("C:\\CORVANE\\VERLOT32\\verlot32");
     ASSERT_TRUE(program);
     EXPECT_EQ(ct::readFile(*program), "#!/bin/sh\n# newer build\n");
+    EXPECT_EQ(ct::readFile(*ham), "the user's own file");
 }
 
 TEST_F(SandboxInstaller, ReportsMissingFontFiles)
