@@ -75,8 +75,8 @@ TEST(Files, ListingGivesAttributesSizesAndSortedNames)
     fs::create_symlink("nowhere", c / "dir" / "dangling");
 
     const auto all = listDirectory("C:\\DIR");
-    EXPECT_EQ(names(all), (std::vector<std::string>{".hidden", "README", "Sub.d", "a.ham", "b.HAM",
-                                                    "dangling", "link.ham"}));
+    EXPECT_EQ(names(all), (std::vector<std::string>{".hidden", "a.ham", "b.HAM", "dangling",
+                                                    "link.ham", "README", "Sub.d"}));
     for (const auto& e : all) {
         SCOPED_TRACE(e.name);
         EXPECT_EQ(e.attributes.hidden, e.name == ".hidden");

@@ -217,6 +217,42 @@ TEST(Ini, FailedWriteLeavesTheFileAsItWas)
         EXPECT_EQ(e.path().filename(), "test.ini");
 }
 
+TEST(Ini, FailedFirstWriteLeavesNoFile)
+{
+    sandbox::driveC();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(writePrivateProfileString("S", "k", std::string(5000, 'n'), "C:\\test.ini") ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(fs::exists(iniHost()));
+}
+
+TEST(Ini, OversizedFileIsNeitherReadNorReplaced)
+{
+    writeIni("[S]\r\nk=v\r\n");
+    const auto size = std::uintmax_t{65} << 20;
+    fs::resize_file(iniHost(), size); // sparse: no 65 MiB are written
+    EXPECT_EQ(read("S", "k"), "$");
+    EXPECT_FALSE(writePrivateProfileString("S", "k", "new", "C:\\test.ini"));
+    EXPECT_EQ(fs::file_size(iniHost()), size);
+    EXPECT_EQ(sandbox::readFile(iniHost()).substr(0, 10), "[S]\r\nk=v\r\n");
+}
+
+TEST(Ini, ByteOrderMarkIsSkippedAndKept)
+{
+    writeIni("\xEF\xBB\xBF[S]\r\nk=v\r\n");
+    EXPECT_EQ(read("S", "k"), "v");
+    ASSERT_TRUE(writePrivateProfileString("S", "k", "w", "C:\\test.ini"));
+    EXPECT_EQ(iniText(), "\xEF\xBB\xBF[S]\r\nk=w\r\n");
+}
+
 TEST(Ini, UnwritableTargetsGiveFalse)
 {
     sandbox::driveC();

@@ -135,9 +135,19 @@ std::vector<DirEntry> listDirectory(std::string_view windowsDir, std::string_vie
         if (auto e = entryFor(it->path()))
             result.push_back(std::move(*e));
     }
-    // Directory order on Linux is hash order; a sorted listing keeps runs repeatable.
-    std::sort(result.begin(), result.end(),
-              [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+    // Directory order on Linux is hash order; Windows file systems list names in order without
+    // case, which is what searches and lists of the suite were used to.
+    std::sort(result.begin(), result.end(), [](const DirEntry& a, const DirEntry& b) {
+        const auto n = std::min(a.name.size(), b.name.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const char x = detail::foldAscii(a.name[i]), y = detail::foldAscii(b.name[i]);
+            if (x != y)
+                return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+        }
+        if (a.name.size() != b.name.size())
+            return a.name.size() < b.name.size();
+        return a.name < b.name;
+    });
     return result;
 }
 

@@ -125,6 +125,8 @@ bool modify(std::string_view file, Change change)
     const auto host = iniHostPath(file);
     if (!host)
         return false;
+    std::error_code ec;
+    const bool existed = fs::exists(*host, ec);
     FileLock lock(*host);
     if (!lock.held())
         return false;
@@ -134,7 +136,13 @@ bool modify(std::string_view file, Change change)
     auto doc = IniDocument::parse(text);
     if (!change(doc))
         return true;
-    return replaceHostFileAtomically(host->string(), doc.serialize());
+    if (replaceHostFileAtomically(host->string(), doc.serialize()))
+        return true;
+    // The lock made an empty file; a failed first write must not leave it behind. Nobody else
+    // can have written it: they wait for our lock.
+    if (!existed && text.empty())
+        fs::remove(*host, ec);
+    return false;
 }
 
 } // namespace

@@ -31,6 +31,11 @@ IniDocument::Line IniDocument::classify(std::string text)
 IniDocument IniDocument::parse(std::string_view text)
 {
     IniDocument doc;
+    constexpr std::string_view Bom = "\xEF\xBB\xBF"; // editors of the desktop add it
+    if (text.substr(0, Bom.size()) == Bom) {
+        doc.byteOrderMark_ = true;
+        text.remove_prefix(Bom.size());
+    }
     std::size_t pos = 0;
     while (pos < text.size()) {
         auto end = text.find('\n', pos);
@@ -52,7 +57,9 @@ std::string IniDocument::serialize() const
     for (const auto& l : lines_)
         total += l.text.size() + 2;
     std::string out;
-    out.reserve(total);
+    out.reserve(total + 3);
+    if (byteOrderMark_)
+        out += "\xEF\xBB\xBF";
     for (const auto& l : lines_) {
         out += l.text;
         out += "\r\n";

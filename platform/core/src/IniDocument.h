@@ -41,6 +41,7 @@ private:
     std::string_view rawValue(const Line& line) const;
 
     std::vector<Line> lines_;
+    bool byteOrderMark_ = false; // kept on write, ignored when reading the first line
 };
 
 } // namespace corvane::platform::detail
