@@ -1,6 +1,9 @@
 #include "FileAccess.h"
 
-#include <QSaveFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace corvane::rasq::detail {
 
@@ -70,22 +73,80 @@ std::string Plan::materialize() const
     return out;
 }
 
+namespace {
+
+// Writes all bytes, going on after short writes; false on any error (a full disk, a file-size
+// limit). Qt's buffered writers report some short writes as success, so this is done by hand.
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size)
+{
+    while (size > 0) {
+        const auto n = ::write(fd, data, std::min<std::size_t>(size, 1 << 20));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+AtomicWriter::AtomicWriter(const std::string& hostPath) : target_(hostPath)
+{
+    const auto slash = hostPath.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : hostPath.substr(0, slash);
+    const std::string name = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+    // A name of our own (never the user's <name>.tmp), created exclusively.
+    temp_ = dir + "/." + name + ".corvane-XXXXXX";
+    fd_ = ::mkstemp(temp_.data());
+    if (fd_ < 0)
+        return;
+    struct stat st{};
+    if (::stat(hostPath.c_str(), &st) == 0)
+        ::fchmod(fd_, st.st_mode & 07777);
+    else
+        ::fchmod(fd_, 0644);
+}
+
+AtomicWriter::~AtomicWriter()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temp_.c_str());
+    }
+}
+
+bool AtomicWriter::write(std::span<const std::uint8_t> bytes)
+{
+    if (fd_ < 0 || failed_)
+        return false;
+    if (!writeAll(fd_, bytes.data(), bytes.size()))
+        failed_ = true;
+    return !failed_;
+}
+
+bool AtomicWriter::commit()
+{
+    if (fd_ < 0 || failed_)
+        return false;
+    const bool synced = ::fsync(fd_) == 0;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!synced || !closed || ::rename(temp_.c_str(), target_.c_str()) != 0) {
+        ::unlink(temp_.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool Plan::writeTo(const std::string& hostPath) const
 {
-    QSaveFile out(QString::fromStdString(hostPath));
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    constexpr std::size_t Piece = 32768;
-    for (const auto& p : pieces_) {
-        for (std::size_t at = 0; at < p.size(); at += Piece) {
-            const auto n = std::min(Piece, p.size() - at);
-            if (out.write(reinterpret_cast<const char*>(p.data() + at), static_cast<qint64>(n)) !=
-                static_cast<qint64>(n)) {
-                out.cancelWriting();
-                return false;
-            }
-        }
-    }
+    AtomicWriter out(hostPath);
+    for (const auto& p : pieces_)
+        if (!out.write(p))
+            return false;
     return out.commit();
 }
 
@@ -103,15 +164,9 @@ bool readSmallFile(const std::string& hostPath, std::string& out, qint64 maxSize
 
 bool writeWholeFile(const std::string& hostPath, std::string_view bytes)
 {
-    QSaveFile out(QString::fromStdString(hostPath));
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-        static_cast<qint64>(bytes.size())) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    AtomicWriter out(hostPath);
+    return out.write({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}) &&
+           out.commit();
 }
 
 } // namespace corvane::rasq::detail

@@ -59,6 +59,26 @@ private:
     std::int64_t size_ = 0;
 };
 
+// A new file written beside its target under a unique name and renamed over it in one step by
+// commit(); dropped (and the target untouched) when anything fails or commit() is not reached.
+class AtomicWriter
+{
+public:
+    explicit AtomicWriter(const std::string& hostPath);
+    AtomicWriter(const AtomicWriter&) = delete;
+    AtomicWriter& operator=(const AtomicWriter&) = delete;
+    ~AtomicWriter();
+
+    bool write(std::span<const std::uint8_t> bytes);
+    bool commit();
+
+private:
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+    bool failed_ = false;
+};
+
 // Reads a small whole file (element files); false when it cannot be read or exceeds maxSize.
 bool readSmallFile(const std::string& hostPath, std::string& out, qint64 maxSize);
 bool writeWholeFile(const std::string& hostPath, std::string_view bytes);

@@ -1,0 +1,472 @@
+#include "EngineHarness.h"
+
+#include "corvane/formats/ByteReader.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace corvane::rasq::test {
+namespace {
+
+using testing::HamSpec;
+using testing::HxmSpec;
+using testing::makeHam;
+using testing::makeHog;
+using testing::makeHxm;
+using testing::makeVham;
+using testing::ModelSpec;
+using testing::readFile;
+using testing::VhamSpec;
+using testing::writeFile;
+
+std::string elementPath(const std::string& name)
+{
+    return (Engine::dir() / name).string();
+}
+
+std::string header(std::int32_t number, bool withNumber = true)
+{
+    std::string h = "HMEL";
+    formats::putI32(h, 1);
+    if (withNumber)
+        formats::putI32(h, number);
+    return h;
+}
+
+class ElementFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(e.init()); }
+    std::string current() { return readFile(Engine::dir() / e.file().Name); }
+    Engine e;
+};
+
+TEST_F(ElementFilesTest, PolygonModelFromHamHoldsHeaderDataAndBothModelNumbers)
+{
+    HamSpec spec;
+    spec.models = {ModelSpec{0, 4, 0, 11, 12}, ModelSpec{0, 6, 0, 21, 22}};
+    const auto ham = makeHam(spec);
+    ASSERT_TRUE(e.open("D.HAM", ham));
+    const int pol = e.blockOf("POLYGON_MODELS");
+    for (int m = 0; m < 2; ++m) {
+        const auto out = elementPath("m.pol");
+        ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), pol, m, out));
+        const auto data = testing::modelByteCode(spec.models[static_cast<std::size_t>(m)].points, 12000 + m);
+        auto expected = header(m) +
+                        testing::polygonModelHeader(static_cast<std::int32_t>(data.size()), 0, 12000 + m) +
+                        data;
+        formats::putI32(expected, m == 0 ? 11 : 21);
+        formats::putI32(expected, m == 0 ? 12 : 22);
+        EXPECT_EQ(readFile(out), expected) << m;
+        EXPECT_EQ(readFile(out).size(), data.size() + 754);
+    }
+    // Any block of the group gives the same file.
+    ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), e.blockOf("DEAD_MODELNUMS"), 1, elementPath("d.pol")));
+    EXPECT_EQ(readFile(elementPath("d.pol")), readFile(elementPath("m.pol")));
+}
+
+TEST_F(ElementFilesTest, RecordFromHxmHasNoElementNumberButItsReplacementNumber)
+{
+    const auto hxm = makeHxm(HxmSpec{});
+    ASSERT_TRUE(e.open("L.HXM", hxm));
+    const auto out = elementPath("m.pol");
+    ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), 3, 1, out));
+    const auto bytes = readFile(out);
+    EXPECT_EQ(bytes.substr(0, 8), header(0, false));
+    EXPECT_EQ(formats::ByteReader(bytes).i32At(8), 8);
+    EXPECT_EQ(bytes.size(), static_cast<std::size_t>(e.state->ModelDataSize[1]) + 754);
+    const auto from = static_cast<std::size_t>(ElementOffset(*e.state, e.block(3), 1));
+    EXPECT_EQ(bytes.substr(8), hxm.substr(from, bytes.size() - 8));
+
+    ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), 5, 0, out));
+    EXPECT_EQ(readFile(out).size(), 8u + 6u) << "an object-bitmap pointer record alone";
+}
+
+TEST_F(ElementFilesTest, GroupsFollowTheSharedCount)
+{
+    ASSERT_TRUE(e.open("D.HAM", makeHam(HamSpec{})));
+    const struct
+    {
+        const char* kind;
+        std::size_t bytes;
+    } rows[] = {{"TEXTURES_2", 12 + 22},       {"SOUNDS_1", 12 + 2},
+                {"GAGUES_1", 12 + 4},          {"OBJECT_BITMAPS_2", 12 + 4},
+                {"ROBOT_TYPES", 12 + 480},     {"SINGLE_PLAYER_SHIP", 12 + 132 + 4 + 4},
+                {"MARKER", 12 + 132 + 4 + 4}, {"REACTORS", 12 + 200}};
+    for (const auto& row : rows) {
+        ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), e.blockOf(row.kind), 0, elementPath("x")))
+            << row.kind;
+        EXPECT_EQ(readFile(elementPath("x")).size(), row.bytes) << row.kind;
+    }
+    ASSERT_TRUE(e.open("V.HAM", makeVham(VhamSpec{})));
+    for (const char* kind : {"OBJECT_BITMAPS_VHAM", "OBJECT_BITMAP_PTRS_VHAM_1"}) {
+        ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), e.blockOf(kind), 0, elementPath("x")));
+        EXPECT_EQ(readFile(elementPath("x")).size(), 12u + 2u)
+            << kind << ": V-HAM bitmaps and pointers have their own counts";
+        EXPECT_EQ(elementGroup(*e.state, e.blockOf(kind)), std::vector<int>{e.blockOf(kind)});
+    }
+}
+
+TEST_F(ElementFilesTest, DeletingATextureRemovesBothRecordsAndLowersTheSharedCountOnce)
+{
+    const auto ham = makeHam(HamSpec{});
+    ASSERT_TRUE(e.open("D.HAM", ham));
+    const auto& t1 = e.block(e.blockOf("TEXTURES_1"));
+    const auto& t2 = e.block(e.blockOf("TEXTURES_2"));
+    auto expected = ham;
+    expected.erase(static_cast<std::size_t>(t2.TableOffset + 2 * 20), 20);
+    expected.erase(static_cast<std::size_t>(t1.TableOffset + 2 * 2), 2);
+    formats::pokeU32(expected, 8, 3);
+    ASSERT_TRUE(Rasq_Delete(*e.state, e.file(), e.blockOf("TEXTURES_1"), 2));
+    EXPECT_EQ(current(), expected);
+    EXPECT_TRUE(e.reporter.boxes.empty());
+    e.reparse();
+    EXPECT_EQ(e.block(e.blockOf("TEXTURES_2")).Count, 3);
+}
+
+TEST_F(ElementFilesTest, InsertPutsTheRecordBeforeTheIndexInEveryBlockOfTheGroup)
+{
+    const auto ham = makeHam(HamSpec{});
+    ASSERT_TRUE(e.open("D.HAM", ham));
+    const int t1 = e.blockOf("TEXTURES_1");
+    ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), t1, 1, elementPath("t.txe")));
+    const auto el = readFile(elementPath("t.txe"));
+    for (const int at : {3, -1, 0}) {
+        writeFile(Engine::dir() / "D.HAM", ham);
+        e.reparse();
+        const auto a = e.block(t1);
+        const auto b = e.block(t1 + 1);
+        const int index = at == -1 ? a.Count : at;
+        auto expected = ham;
+        expected.insert(static_cast<std::size_t>(b.TableOffset + index * 20), el.substr(14, 20));
+        expected.insert(static_cast<std::size_t>(a.TableOffset + index * 2), el.substr(12, 2));
+        formats::pokeU32(expected, 8, 5);
+        ASSERT_TRUE(Rasq_Insert(*e.state, e.file(), elementPath("t.txe"), t1, at)) << at;
+        EXPECT_EQ(current(), expected) << at;
+    }
+    // An empty block takes its first element at its end.
+    HamSpec none;
+    none.textures = 0;
+    ASSERT_TRUE(e.open("E.HAM", makeHam(none)));
+    ASSERT_TRUE(Rasq_Insert(*e.state, e.file(), elementPath("t.txe"), t1, -1));
+    e.reparse();
+    EXPECT_EQ(e.block(t1).Count, 1);
+    EXPECT_TRUE(e.reporter.boxes.empty());
+}
+
+TEST_F(ElementFilesTest, ElementFilesMoveBetweenHamAndHxm)
+{
+    // From a HAM file into an HXM file: the element number becomes the replacement number.
+    ASSERT_TRUE(e.open("D.HAM", makeHam(HamSpec{})));
+    ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), e.blockOf("POLYGON_MODELS"), 1, elementPath("h.pol")));
+    ASSERT_TRUE(e.open("L.HXM", makeHxm(HxmSpec{})));
+    ASSERT_TRUE(Rasq_Insert(*e.state, e.file(), elementPath("h.pol"), 3, 0));
+    e.reparse();
+    ASSERT_EQ(e.block(3).Count, 4);
+    EXPECT_EQ(RealElementNumber(*e.state, e.block(3), 3), 1) << "appended, whatever the index";
+    EXPECT_EQ(e.state->ErrorCount, 0);
+
+    // From an HXM file into a HAM file: the replacement number is dropped, the pointer zeroed.
+    ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), 3, 0, elementPath("x.pol")));
+    const auto el = readFile(elementPath("x.pol"));
+    ASSERT_TRUE(e.open("D.HAM", makeHam(HamSpec{})));
+    const int pol = e.blockOf("POLYGON_MODELS");
+    ASSERT_TRUE(Rasq_Insert(*e.state, e.file(), elementPath("x.pol"), pol, -1));
+    e.reparse();
+    ASSERT_EQ(e.block(pol).Count, 3);
+    const auto ham = current();
+    const auto at = static_cast<std::size_t>(ElementOffset(*e.state, e.block(pol), 2));
+    auto headerBytes = el.substr(12, 734);
+    formats::pokeU32(headerBytes, 8, 0);
+    EXPECT_EQ(ham.substr(at, 734), headerBytes);
+    const auto data = static_cast<std::size_t>(ElementOffset(*e.state, e.block(pol + 1), 2));
+    EXPECT_EQ(ham.substr(data, static_cast<std::size_t>(e.state->ModelDataSize[2])),
+              el.substr(12 + 734, static_cast<std::size_t>(e.state->ModelDataSize[2])));
+}
+
+// Every element of every counted block: extract, delete, insert the file again; the file comes
+// back byte for byte (HAM/V-HAM at its old index, HXM with the record moved to its block's end;
+// a polygon model's data pointer is written as 0). Replace gives the same bytes in one step.
+void roundTripEveryElement(Engine& e, const std::string& name, const std::string& original)
+{
+    writeFile(Engine::dir() / name, original);
+    ASSERT_TRUE(e.reopen(name));
+    const int entry = e.state->CurrentFile;
+    const int blocks = e.state->NumBlocks;
+    const bool hxm = e.file().Kind == KindHxm;
+    for (int b = 1; b <= blocks; ++b) {
+        writeFile(Engine::dir() / name, original);
+        e.reopen(name);
+        e.state->CurrentFile = static_cast<std::int16_t>(entry);
+        e.reparse();
+        const auto block = e.block(b);
+        if (block.CountOffset < 0 || block.ElementSize == VariableSize ||
+            (block.Kind == BlockKind::DyingModelNums || block.Kind == BlockKind::DeadModelNums))
+            continue;
+        for (int el = 0; el < block.Count; ++el) {
+            const std::string where = name + " block " + std::to_string(b) + " element " + std::to_string(el);
+            writeFile(Engine::dir() / name, original);
+            e.reopen(name);
+            e.state->CurrentFile = static_cast<std::int16_t>(entry);
+            e.reparse();
+            auto expected = original;
+            if (hxm) {
+                const auto rec = static_cast<std::size_t>(ElementOffset(*e.state, e.block(b), el));
+                const auto size = e.block(b).ElementSize == HxmPolygonRecordSize
+                                      ? static_cast<std::size_t>(e.state->ModelDataSize[static_cast<std::size_t>(el)]) + 746
+                                      : static_cast<std::size_t>(e.block(b).ElementSize);
+                const auto moved = expected.substr(rec, size);
+                expected.erase(rec, size);
+                expected.insert(static_cast<std::size_t>(e.block(b).EndOffset) - size, moved);
+            } else if (e.block(b).Extension == "POL") {
+                formats::pokeU32(expected, static_cast<std::size_t>(ElementOffset(*e.state, e.block(b), el)) + 8, 0);
+            }
+            const auto file = elementPath("element.bin");
+            ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), b, el, file)) << where;
+            ASSERT_TRUE(Rasq_Delete(*e.state, e.file(), b, el)) << where;
+            e.reparse();
+            ASSERT_TRUE(e.reporter.boxes.empty()) << where;
+            ASSERT_TRUE(Rasq_Insert(*e.state, e.file(), file, b, el)) << where;
+            ASSERT_EQ(readFile(Engine::dir() / name), expected) << where;
+            e.reparse();
+            ASSERT_TRUE(e.reporter.boxes.empty()) << where;
+            EXPECT_EQ(e.state->ErrorCount, 0) << where;
+
+            writeFile(Engine::dir() / name, original);
+            e.reopen(name);
+            e.state->CurrentFile = static_cast<std::int16_t>(entry);
+            e.reparse();
+            ASSERT_TRUE(Rasq_Replace(*e.state, e.file(), file, b, el)) << where;
+            ASSERT_EQ(readFile(Engine::dir() / name), expected) << "replace: " << where;
+        }
+    }
+    ASSERT_TRUE(e.reporter.boxes.empty()) << e.reporter.boxes.front();
+}
+
+TEST_F(ElementFilesTest, EveryElementOfAHamComesBackByteForByte)
+{
+    roundTripEveryElement(e, "DESCENT2.HAM", makeHam(HamSpec{}));
+}
+
+TEST_F(ElementFilesTest, EveryElementOfAVhamComesBackByteForByte)
+{
+    roundTripEveryElement(e, "D2X.HAM", makeVham(VhamSpec{}));
+}
+
+TEST_F(ElementFilesTest, EveryElementOfAnHxmComesBackAsTheLastRecordOfItsBlock)
+{
+    roundTripEveryElement(e, "LEVEL1.HXM", makeHxm(HxmSpec{}));
+}
+
+TEST_F(ElementFilesTest, EveryElementInsideAnArchiveComesBackAndTheArchiveStaysWhole)
+{
+    const auto hog = makeHog({{"LEVEL1.HXM", makeHxm(HxmSpec{})},
+                              {"NOTES.TXT", "notes"},
+                              {"D2X.HAM", makeVham(VhamSpec{})},
+                              {"LEVEL2.HXM", makeHxm(HxmSpec{})}});
+    for (int entry = 1; entry <= 3; ++entry) {
+        writeFile(Engine::dir() / "M.HOG", hog);
+        ASSERT_TRUE(e.reopen("M.HOG"));
+        ASSERT_EQ(e.state->FileCount, 3);
+        e.state->CurrentFile = static_cast<std::int16_t>(entry);
+        SCOPED_TRACE(e.file().Name);
+        roundTripEveryElement(e, "M.HOG", hog);
+    }
+}
+
+TEST_F(ElementFilesTest, ArchiveEntrySizeAndLaterOffsetsFollowEveryChange)
+{
+    const auto hog = makeHog({{"LEVEL1.HXM", makeHxm(HxmSpec{})},
+                              {"NOTES.TXT", "notes"},
+                              {"LEVEL2.HXM", makeHxm(HxmSpec{})}});
+    ASSERT_TRUE(e.open("M.HOG", hog));
+    e.state->CurrentFile = 1;
+    e.reparse();
+    const auto secondOffset = e.state->Files[1].HogOffset;
+    const auto size = e.file().HogSize;
+    const auto removed = e.state->ModelDataSize[0] + 746;
+    ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), 3, 0, elementPath("m.pol")));
+    ASSERT_TRUE(Rasq_Delete(*e.state, e.file(), 3, 0));
+    EXPECT_EQ(e.state->Files[1].HogOffset, secondOffset - removed);
+    EXPECT_EQ(e.file().HogSize, size - removed);
+    auto archive = readFile(Engine::dir() / "M.HOG");
+    std::vector<HogEntry> entries;
+    ASSERT_EQ(walkHog(formats::ByteReader(archive), entries), "");
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].Size, size - removed);
+    EXPECT_EQ(entries[0].Name, "LEVEL1.HXM");
+    EXPECT_EQ(entries[2].DataOffset, secondOffset - removed);
+
+    e.reparse();
+    ASSERT_TRUE(Rasq_Insert(*e.state, e.file(), elementPath("m.pol"), 3, -1));
+    EXPECT_EQ(e.state->Files[1].HogOffset, secondOffset);
+    EXPECT_EQ(e.file().HogSize, size);
+    archive = readFile(Engine::dir() / "M.HOG");
+    ASSERT_EQ(walkHog(formats::ByteReader(archive), entries), "");
+    EXPECT_EQ(entries[0].Size, size);
+    // The other level is untouched and still parses.
+    e.state->CurrentFile = 2;
+    e.reparse();
+    EXPECT_TRUE(e.reporter.boxes.empty());
+    EXPECT_EQ(e.block(3).Count, 3);
+}
+
+TEST_F(ElementFilesTest, EntryNameStaysAsTheArchiveHasIt)
+{
+    const auto hog = makeHog({{"level1.hxm", makeHxm(HxmSpec{})}});
+    ASSERT_TRUE(e.open("M.HOG", hog));
+    ASSERT_TRUE(Rasq_Delete(*e.state, e.file(), 2, 0));
+    const auto archive = readFile(Engine::dir() / "M.HOG");
+    EXPECT_EQ(archive.substr(3, 13), hog.substr(3, 13));
+}
+
+TEST_F(ElementFilesTest, ElementFilesThatDoNotFitAreRefusedBeforeAnythingChanges)
+{
+    const auto ham = makeHam(HamSpec{});
+    ASSERT_TRUE(e.open("D.HAM", ham));
+    const int pol = e.blockOf("POLYGON_MODELS");
+    const int robots = e.blockOf("ROBOT_TYPES");
+    ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), pol, 0, elementPath("good.pol")));
+    ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), robots, 0, elementPath("good.rob")));
+    const auto goodPol = readFile(elementPath("good.pol"));
+    const auto goodRob = readFile(elementPath("good.rob"));
+    auto badMagic = goodRob;
+    badMagic[0] = 'X';
+    auto badVersion = goodRob;
+    formats::pokeU32(badVersion, 4, 2);
+    auto negativeSize = goodPol;
+    formats::pokeU32(negativeSize, 16, 0xFFFFFFFFu);
+    auto biggerModel = goodPol;
+    formats::pokeU32(biggerModel, 16, static_cast<std::uint32_t>(formats::ByteReader(goodPol).i32At(16) + 1));
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        int block;
+        std::string message;
+    } rows[] = {
+        {"wrong magic", badMagic, robots, "HMEL file is corrupt!"},
+        {"version 2", badVersion, robots, "Unknown HMEL version!"},
+        {"too short", goodRob.substr(0, goodRob.size() - 1), robots, "HMEL file is corrupt!"},
+        {"too long", goodRob + "x", robots, "HMEL file is corrupt!"},
+        {"only a head", goodRob.substr(0, 6), robots, "HMEL file is corrupt!"},
+        {"empty", "", robots, "HMEL file is corrupt!"},
+        {"robot into joints", goodRob, e.blockOf("ROBOT_JOINTS"), "HMEL file is corrupt!"},
+        {"model into robots", goodPol, robots, "HMEL file is corrupt!"},
+        {"negative model size", negativeSize, pol, "HMEL file is corrupt!"},
+        {"model size off by one", biggerModel, pol, "HMEL file is corrupt!"},
+        {"robot into models", goodRob, pol, "HMEL file is corrupt!"},
+    };
+    for (const auto& row : rows) {
+        e.reporter.boxes.clear();
+        e.reporter.beeps = 0;
+        writeFile(elementPath("bad.bin"), row.bytes);
+        EXPECT_FALSE(Rasq_Insert(*e.state, e.file(), elementPath("bad.bin"), row.block, 0)) << row.what;
+        EXPECT_EQ(e.reporter.boxes, std::vector<Box>{editorBox(row.message)}) << row.what;
+        EXPECT_EQ(e.reporter.beeps, 1) << row.what;
+        EXPECT_EQ(current(), ham) << row.what;
+        e.reporter.boxes.clear();
+        EXPECT_FALSE(Rasq_Replace(*e.state, e.file(), elementPath("bad.bin"), row.block, 0)) << row.what;
+        EXPECT_EQ(e.reporter.boxes, std::vector<Box>{editorBox(row.message)}) << "replace: " << row.what;
+        EXPECT_EQ(current(), ham) << "replace: " << row.what;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(elementPath("missing.bin"), ignored);
+    e.reporter.boxes.clear();
+    EXPECT_FALSE(Rasq_Insert(*e.state, e.file(), elementPath("missing.bin"), robots, 0));
+    EXPECT_EQ(e.reporter.boxes,
+              std::vector<Box>{editorBox("Cannot read " + elementPath("missing.bin") + ".")});
+}
+
+TEST_F(ElementFilesTest, SingleElementBlocksRefuseDeleteAndInsert)
+{
+    const auto ham = makeHam(HamSpec{});
+    ASSERT_TRUE(e.open("D.HAM", ham));
+    const int ship = e.blockOf("SINGLE_PLAYER_SHIP");
+    ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), ship, 0, elementPath("s.sps")));
+    EXPECT_FALSE(Rasq_Delete(*e.state, e.file(), ship, 0));
+    EXPECT_FALSE(Rasq_Insert(*e.state, e.file(), elementPath("s.sps"), e.blockOf("MARKER"), -1));
+    EXPECT_FALSE(Rasq_Replace(*e.state, e.file(), elementPath("s.sps"), ship, 0));
+    EXPECT_EQ(e.reporter.boxes,
+              (std::vector<Box>{
+                  editorBox("A block of one element has no count; its element cannot be deleted."),
+                  editorBox("A block of one element has no count; its element cannot be inserted."),
+                  editorBox("A block of one element has no count; its element cannot be inserted.")}));
+    EXPECT_EQ(current(), ham);
+}
+
+TEST_F(ElementFilesTest, OutOfRangeElementsAndBlocksAreRefused)
+{
+    const auto hxm = makeHxm(HxmSpec{});
+    ASSERT_TRUE(e.open("L.HXM", hxm));
+    EXPECT_FALSE(Rasq_Delete(*e.state, e.file(), 1, 2));
+    EXPECT_FALSE(Rasq_Delete(*e.state, e.file(), 1, -1));
+    EXPECT_FALSE(Rasq_Delete(*e.state, e.file(), 0, 0));
+    EXPECT_FALSE(Rasq_Delete(*e.state, e.file(), 6, 0));
+    EXPECT_FALSE(Rasq_ExtractFile(*e.state, e.file(), 3, 3, elementPath("x")));
+    EXPECT_EQ(e.reporter.boxes.size(), 5u);
+    EXPECT_EQ(current(), hxm);
+    EXPECT_EQ(ElementOffset(*e.state, e.block(3), 256), -1);
+    EXPECT_EQ(ElementOffset(*e.state, e.block(3), -1), -1);
+}
+
+TEST_F(ElementFilesTest, PolygonModelBlockNeverGrowsPastTheModelTable)
+{
+    HxmSpec spec;
+    spec.models.assign(256, ModelSpec{1, 3});
+    spec.robots.clear();
+    ASSERT_TRUE(e.open("FULL.HXM", makeHxm(spec)));
+    ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), 3, 0, elementPath("m.pol")));
+    const auto before = current();
+    EXPECT_FALSE(Rasq_Insert(*e.state, e.file(), elementPath("m.pol"), 3, -1));
+    EXPECT_EQ(e.reporter.boxes.back(), editorBox("A file holds at most 256 polygon models."));
+    EXPECT_EQ(current(), before);
+}
+
+TEST_F(ElementFilesTest, UsersTmpFileBesideTheResourceFileIsLeftAlone)
+{
+    ASSERT_TRUE(e.open("D.HAM", makeHam(HamSpec{})));
+    writeFile(Engine::dir() / "D.tmp", "the user's own notes");
+    ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), 1, 0, elementPath("t.txe")));
+    ASSERT_TRUE(Rasq_Delete(*e.state, e.file(), 1, 0));
+    e.reparse();
+    ASSERT_TRUE(Rasq_Insert(*e.state, e.file(), elementPath("t.txe"), 1, 0));
+    EXPECT_EQ(readFile(Engine::dir() / "D.tmp"), "the user's own notes");
+    // And no temporary file is left behind.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Engine::dir()))
+        files += entry.path().filename().string().find("D.HAM") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(ElementFilesTest, FailedWriteLeavesTheFileAsItWasAndSaysSo)
+{
+    HamSpec spec;
+    spec.textures = 400;
+    const auto ham = makeHam(spec);
+    ASSERT_TRUE(e.open("D.HAM", ham));
+    ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), 1, 0, elementPath("t.txe")));
+    // Writes beyond a few bytes fail (this holds for every user, root included).
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool deleted = Rasq_Delete(*e.state, e.file(), 1, 0);
+    const bool inserted = Rasq_Insert(*e.state, e.file(), elementPath("t.txe"), 1, 0);
+    const bool replaced = Rasq_Replace(*e.state, e.file(), elementPath("t.txe"), 1, 0);
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(deleted);
+    EXPECT_FALSE(inserted);
+    EXPECT_FALSE(replaced);
+    const auto box = editorBox("Could not write " + e.file().Path + ". The file is unchanged.");
+    EXPECT_EQ(e.reporter.boxes, (std::vector<Box>{box, box, box}));
+    EXPECT_EQ(readFile(Engine::dir() / "D.HAM"), ham);
+    for (const auto& entry : std::filesystem::directory_iterator(Engine::dir()))
+        EXPECT_EQ(entry.path().filename().string().find("D.HAM."), std::string::npos)
+            << "left behind: " << entry.path();
+}
+
+} // namespace
+} // namespace corvane::rasq::test

@@ -1,0 +1,188 @@
+#include "EngineHarness.h"
+
+#include "corvane/formats/ByteReader.h"
+
+namespace corvane::rasq::test {
+namespace {
+
+using testing::makeHog;
+using testing::makeHxm;
+
+TEST(Hog, WildcardAndFileSpecMatching)
+{
+    const struct
+    {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } rows[] = {
+        {"*.hxm", "LEVEL1.HXM", true}, {"*.hxm", "level1.hxm", true},
+        {"*.hxm", "LEVEL1.HX", false}, {"*.*", "README", true},
+        {"*.*", "A.B", true},          {"a?c.ham", "ABC.HAM", true},
+        {"a?c.ham", "AC.HAM", false},  {"ab*.ham", "AXBC.HAM", false},
+        {"a*x.ham", "ABC.HAM", true},  {"*.ham", "DESCENT2.HAM", true},
+        {"*.ham", "LEVEL1.HXM", false}, {"abc", "ABCD", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(MatchFileSpec(row.pattern, row.name), row.match)
+            << row.pattern << " / " << row.name;
+    EXPECT_FALSE(MatchWildcard("", "A"));
+    EXPECT_FALSE(MatchWildcard("", ""));
+    EXPECT_TRUE(MatchWildcard("*", ""));
+    EXPECT_TRUE(MatchWildcard("ab?", "ABC"));
+    EXPECT_FALSE(MatchWildcard("abc?", "ABC"));
+}
+
+TEST(Hog, EntryHeadersReadInCapitalsAndWriteNameAndSize)
+{
+    auto hog = makeHog({{"level1.hxm", "abcd"}, {"VERYLONGNAME12.TXT", "xy"}});
+    formats::ByteReader r(hog);
+    r.seek(3);
+    HogEntry a;
+    ReadHogEntry(r, a);
+    EXPECT_EQ(a.Name, "LEVEL1.HXM");
+    EXPECT_EQ(a.Size, 4);
+    EXPECT_EQ(a.DataOffset, 20);
+    r.seek(a.DataOffset + a.Size);
+    HogEntry b;
+    ReadHogEntry(r, b);
+    EXPECT_EQ(b.Name, "VERYLONGNAME1") << "13 bytes without a zero";
+    b.Name = "other.txt";
+    b.Size = 2;
+    WriteHogEntry(hog, b);
+    formats::ByteReader again(hog);
+    again.seek(b.DataOffset - 17);
+    HogEntry c;
+    ReadHogEntry(again, c);
+    EXPECT_EQ(c.Name, "OTHER.TXT");
+    EXPECT_EQ(c.Size, 2);
+    b.Name = "ABCDEFGHIJKLMNOP";
+    WriteHogEntry(hog, b);
+    EXPECT_EQ(hog.substr(static_cast<std::size_t>(b.DataOffset - 17), 13), "ABCDEFGHIJKLM");
+}
+
+TEST(Hog, ArchiveListsHxmEntriesFirstThenHamEntries)
+{
+    Engine e;
+    const auto hog = makeHog({{"B.HAM", "1"}, {"A.HXM", "22"}, {"C.TXT", "333"}, {"d.hxm", "4444"}});
+    testing::writeFile(Engine::dir() / "mission.HoG", hog);
+    ASSERT_TRUE(LoadFile(*e.state, Engine::dir().string(), "mission.HoG"));
+    ASSERT_EQ(e.state->FileCount, 3);
+    EXPECT_EQ(e.state->CurrentFile, 3);
+    EXPECT_TRUE(e.state->FileListChanged);
+    const char* names[] = {"A.HXM", "D.HXM", "B.HAM"};
+    const std::int32_t sizes[] = {2, 4, 1};
+    const std::int32_t offsets[] = {3 + 17 + 1 + 17, 3 + 4 * 17 + 1 + 2 + 3, 3 + 17};
+    for (int i = 0; i < 3; ++i) {
+        const auto& f = e.state->Files[static_cast<std::size_t>(i)];
+        EXPECT_EQ(f.Name, names[i]);
+        EXPECT_EQ(f.HogSize, sizes[i]);
+        EXPECT_EQ(f.HogOffset, offsets[i]) << names[i];
+        EXPECT_EQ(f.Path, addBackslash(Engine::dir().string()) + "mission.HoG");
+        EXPECT_EQ(f.Kind, 0);
+    }
+    HogEntry found;
+    EXPECT_TRUE(FindHogEntry(*e.state, e.state->Files[0].Path, "*.txt", 3, found));
+    EXPECT_EQ(found.Name, "C.TXT");
+    EXPECT_FALSE(FindHogEntry(*e.state, e.state->Files[0].Path, "*.txt",
+                              found.DataOffset + found.Size, found));
+    EXPECT_FALSE(FindHogEntry(*e.state, e.state->Files[0].Path, "*.*",
+                              static_cast<std::int32_t>(hog.size()), found));
+}
+
+TEST(Hog, PlainFileIsOneEntryAndItsExistenceIsNotTested)
+{
+    Engine e;
+    ASSERT_TRUE(LoadFile(*e.state, "C:\\MISSIONS", "LEVEL1.HXM"));
+    EXPECT_EQ(e.state->FileCount, 1);
+    EXPECT_EQ(e.file().Path, "C:\\MISSIONS\\LEVEL1.HXM");
+    EXPECT_EQ(e.file().Dir, "C:\\MISSIONS\\");
+    EXPECT_EQ(e.file().HogOffset, 0);
+}
+
+TEST(Hog, ArchiveWithoutResourceFilesGivesAnEmptyTable)
+{
+    Engine e;
+    testing::writeFile(Engine::dir() / "X.HOG", makeHog({{"A.TXT", "a"}}));
+    EXPECT_FALSE(LoadFile(*e.state, Engine::dir().string(), "X.HOG"));
+    EXPECT_EQ(e.state->FileCount, 0);
+    EXPECT_TRUE(e.reporter.boxes.empty());
+}
+
+TEST(Hog, WalkReachesTheExactEndOfEveryArchive)
+{
+    for (int n = 0; n < 5; ++n) {
+        std::vector<testing::HogEntrySpec> entries;
+        for (int i = 0; i < n; ++i)
+            entries.push_back({"F" + std::to_string(i) + ".HXM", std::string(static_cast<std::size_t>(i * 3), 'z')});
+        const auto hog = makeHog(entries);
+        std::vector<HogEntry> walked;
+        EXPECT_EQ(walkHog(formats::ByteReader(hog), walked), "") << n;
+        ASSERT_EQ(walked.size(), static_cast<std::size_t>(n));
+        if (n > 0) {
+            EXPECT_EQ(static_cast<std::size_t>(walked.back().DataOffset + walked.back().Size),
+                      hog.size());
+        }
+    }
+}
+
+TEST(Hog, DamagedArchivesAreRefusedWithAClearMessage)
+{
+    const auto good = makeHog({{"A.HXM", makeHxm({})}, {"B.TXT", "bb"}});
+    auto negative = good;
+    formats::pokeU32(negative, 16, 0xFFFFFFFFu);
+    auto overlong = good;
+    formats::pokeU32(overlong, 16, 0x7FFFFFF0u);
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        std::string problem;
+    } rows[] = {
+        {"negative size", negative, "the entry A.HXM has a negative size"},
+        {"overlong size", overlong, "the entry A.HXM runs past the end of the archive"},
+        {"cut header", good + std::string(10, 'q'), "the last entry header is cut off"},
+        {"cut data", good.substr(0, good.size() - 1), "the entry B.TXT runs past the end of the archive"},
+        {"no head", std::string("DH"), "it is shorter than an archive head"},
+    };
+    for (const auto& row : rows) {
+        Engine e;
+        ASSERT_TRUE(LoadFile(*e.state, "C:\\OLD", "OLD.HXM"));
+        testing::writeFile(Engine::dir() / "BAD.HOG", row.bytes);
+        EXPECT_FALSE(LoadFile(*e.state, Engine::dir().string(), "BAD.HOG")) << row.what;
+        const auto full = addBackslash(Engine::dir().string()) + "BAD.HOG";
+        const Box expected{"Damaged archive",
+                           "The HOG archive " + full + " is damaged: " + row.problem + ".", "", false};
+        EXPECT_EQ(e.reporter.boxes, std::vector<Box>{expected}) << row.what;
+        EXPECT_EQ(e.state->FileCount, 1) << "the file table stays as it was: " << row.what;
+        EXPECT_EQ(e.file().Name, "OLD.HXM");
+    }
+}
+
+TEST(Hog, MoreResourceFilesThanTheTableHoldsAreRefused)
+{
+    std::vector<testing::HogEntrySpec> entries;
+    for (int i = 0; i < 65; ++i)
+        entries.push_back({"L" + std::to_string(i) + ".HXM", "x"});
+    Engine e;
+    testing::writeFile(Engine::dir() / "MANY.HOG", makeHog(entries));
+    EXPECT_FALSE(LoadFile(*e.state, Engine::dir().string(), "MANY.HOG"));
+    ASSERT_EQ(e.reporter.boxes.size(), 1u);
+    EXPECT_EQ(e.reporter.boxes[0].header, "Damaged archive");
+    EXPECT_EQ(e.state->FileCount, 0);
+    entries.pop_back();
+    testing::writeFile(Engine::dir() / "MANY.HOG", makeHog(entries));
+    EXPECT_TRUE(LoadFile(*e.state, Engine::dir().string(), "MANY.HOG"));
+    EXPECT_EQ(e.state->FileCount, 64);
+}
+
+TEST(Hog, MissingArchiveIsReported)
+{
+    Engine e;
+    EXPECT_FALSE(LoadFile(*e.state, Engine::dir().string(), "NONE.HOG"));
+    ASSERT_EQ(e.reporter.boxes.size(), 1u);
+    EXPECT_EQ(e.reporter.boxes[0].header, "Damaged archive");
+}
+
+} // namespace
+} // namespace corvane::rasq::test

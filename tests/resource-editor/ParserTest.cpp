@@ -1,0 +1,437 @@
+#include "EngineHarness.h"
+
+#include "corvane/formats/ByteReader.h"
+
+#include <limits>
+
+namespace corvane::rasq::test {
+namespace {
+
+using testing::HamSpec;
+using testing::HxmSpec;
+using testing::makeHam;
+using testing::makeHog;
+using testing::makeHxm;
+using testing::makeVham;
+using testing::ModelSpec;
+using testing::RobotSpec;
+using testing::VhamSpec;
+
+std::int32_t i32At(const std::string& bytes, std::int64_t offset)
+{
+    return formats::ByteReader(bytes).i32At(offset);
+}
+
+// What a parse must leave alone when it refuses a file.
+struct Snapshot
+{
+    std::int16_t numBlocks;
+    std::vector<std::array<std::int32_t, 4>> located;
+    std::string description;
+    std::int16_t kind;
+    std::string typeSection;
+
+    static Snapshot of(Engine& e)
+    {
+        Snapshot s{e.state->NumBlocks, {}, e.file().Description, e.file().Kind,
+                   e.state->TypeSection};
+        for (int i = 1; i <= e.state->NumBlocks; ++i) {
+            const auto& b = e.block(i);
+            s.located.push_back({b.Count, b.TableOffset, b.EndOffset, b.CountOffset});
+        }
+        return s;
+    }
+    bool operator==(const Snapshot&) const = default;
+};
+
+class ParserTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(e.init()); }
+    Engine e;
+};
+
+TEST_F(ParserTest, HamBlocksAreLocatedInFileOrder)
+{
+    const auto ham = makeHam(HamSpec{});
+    ASSERT_TRUE(e.open("DESCENT2.HAM", ham));
+    EXPECT_TRUE(e.reporter.boxes.empty());
+    EXPECT_EQ(e.file().Kind, KindHam);
+    EXPECT_EQ(e.file().Description, "Descent 2 HAM file Version 3");
+    EXPECT_EQ(e.state->AssistScreen, 0);
+    ASSERT_EQ(e.state->NumBlocks, 24);
+
+    const auto& t1 = e.block(e.blockOf("TEXTURES_1"));
+    EXPECT_EQ(t1.CountOffset, 8);
+    EXPECT_EQ(t1.Count, 4);
+    EXPECT_EQ(t1.TableOffset, 12);
+    EXPECT_EQ(t1.EndOffset, 20);
+    const auto& t2 = e.block(e.blockOf("TEXTURES_2"));
+    EXPECT_EQ(t2.CountOffset, 8) << "the second block of a pair shares the first one's count";
+    EXPECT_EQ(t2.Count, 4);
+    EXPECT_EQ(t2.TableOffset, 20) << "its table starts right behind the first table";
+    EXPECT_EQ(t2.EndOffset, 100);
+
+    // Every counted block starts where the one before it ended.
+    std::int32_t at = 8;
+    for (int i = 1; i <= e.state->NumBlocks; ++i) {
+        const auto& b = e.block(i);
+        const auto name = e.state->BlockNames[static_cast<std::size_t>(i - 1)];
+        const auto locator = kindInfo(b.Kind).locator;
+        if (locator == Locator::OwnCount || locator == Locator::PolygonModels) {
+            EXPECT_EQ(b.CountOffset, at) << name;
+            EXPECT_EQ(b.TableOffset, at + 4) << name;
+            EXPECT_EQ(b.Count, i32At(ham, at)) << name;
+        } else {
+            EXPECT_EQ(b.TableOffset, at) << name;
+        }
+        at = b.EndOffset == -1 ? b.TableOffset + b.ElementSize : b.EndOffset;
+    }
+    EXPECT_EQ(at, static_cast<std::int32_t>(ham.size()));
+
+    const auto& ship = e.block(e.blockOf("SINGLE_PLAYER_SHIP"));
+    EXPECT_EQ(ship.Count, 1);
+    EXPECT_EQ(ship.CountOffset, -1);
+    EXPECT_EQ(ship.EndOffset, -1);
+    const auto& multi = e.block(e.blockOf("MARKER", 1));
+    EXPECT_EQ(i32At(ham, multi.TableOffset), 7) << "the first multiplayer bitmap number";
+    const auto& marker = e.block(e.blockOf("MARKER", 2));
+    EXPECT_EQ(i32At(ham, marker.TableOffset), 1) << "the marker model number";
+}
+
+TEST_F(ParserTest, PolygonModelBlocksShareTheModelCountAndDataSizesComeFromTheHeaders)
+{
+    HamSpec spec;
+    spec.models = {ModelSpec{0, 3}, ModelSpec{0, 9}, ModelSpec{0, 4, 0, 5, 6}};
+    const auto ham = makeHam(spec);
+    ASSERT_TRUE(e.open("D.HAM", ham));
+    const auto& models = e.block(e.blockOf("POLYGON_MODELS"));
+    const auto& data = e.block(e.blockOf("MODEL_DATA"));
+    EXPECT_EQ(models.Count, 3);
+    for (const char* kind : {"MODEL_DATA", "DYING_MODELNUMS", "DEAD_MODELNUMS"}) {
+        EXPECT_EQ(e.block(e.blockOf(kind)).Count, 3) << kind;
+        EXPECT_EQ(e.block(e.blockOf(kind)).CountOffset, models.CountOffset) << kind;
+    }
+    EXPECT_EQ(data.TableOffset, models.EndOffset);
+    std::int32_t at = data.TableOffset;
+    for (int i = 0; i < 3; ++i) {
+        const auto size = static_cast<std::int32_t>(
+            testing::modelByteCode(spec.models[static_cast<std::size_t>(i)].points, 12000 + i).size());
+        EXPECT_EQ(e.state->ModelDataSize[static_cast<std::size_t>(i)], size) << i;
+        EXPECT_EQ(ElementOffset(*e.state, data, i), at) << i;
+        EXPECT_EQ(i32At(ham, ElementOffset(*e.state, models, i) + 4), size) << i;
+        at += size;
+    }
+    EXPECT_EQ(data.EndOffset, at);
+    const auto& dying = e.block(e.blockOf("DYING_MODELNUMS"));
+    EXPECT_EQ(i32At(ham, ElementOffset(*e.state, dying, 2)), 5);
+    EXPECT_EQ(i32At(ham, ElementOffset(*e.state, e.block(e.blockOf("DEAD_MODELNUMS")), 2)), 6);
+}
+
+TEST_F(ParserTest, HxmPolygonRecordStartsWithItsReplacementNumber)
+{
+    const auto hxm = makeHxm(HxmSpec{});
+    ASSERT_TRUE(e.open("LEVEL1.HXM", hxm));
+    EXPECT_TRUE(e.reporter.boxes.empty());
+    EXPECT_EQ(e.file().Kind, KindHxm);
+    ASSERT_EQ(e.state->NumBlocks, 5);
+    const int pol = e.blockOf("POLYGON_MODELS+");
+    ASSERT_EQ(pol, 3);
+    const auto& b = e.block(pol);
+    const std::int32_t replaced[] = {7, 8, 20};
+    for (int j = 0; j < 3; ++j) {
+        const auto offset = ElementOffset(*e.state, b, j);
+        EXPECT_EQ(offset, e.state->ModelDataOffset[static_cast<std::size_t>(j)] - 738);
+        EXPECT_EQ(i32At(hxm, offset), replaced[j]);
+        EXPECT_EQ(RealElementNumber(*e.state, b, j), replaced[j]);
+    }
+    EXPECT_EQ(b.EndOffset, e.block(4).CountOffset);
+    EXPECT_EQ(RealElementNumber(*e.state, e.block(1), 1), 9);
+    EXPECT_EQ(RealElementNumber(*e.state, e.block(5), 0), 400);
+    EXPECT_EQ(e.block(4).Count, 2);
+    EXPECT_EQ(e.block(5).Count, 1);
+    EXPECT_NE(e.block(4).CountOffset, e.block(5).CountOffset)
+        << "bitmaps and pointers have their own counts";
+}
+
+TEST_F(ParserTest, RealElementNumbersByFileKind)
+{
+    ASSERT_TRUE(e.open("D2X.HAM", makeVham(VhamSpec{})));
+    EXPECT_EQ(e.file().Kind, KindVham);
+    EXPECT_EQ(RealElementNumber(*e.state, e.block(e.blockOf("WEAPON_TYPES")), 1), 63);
+    EXPECT_EQ(RealElementNumber(*e.state, e.block(e.blockOf("ROBOT_JOINTS")), 2), 1147);
+    EXPECT_EQ(RealElementNumber(*e.state, e.block(e.blockOf("OBJECT_BITMAP_PTRS_VHAM_1")), 1), 503);
+
+    ASSERT_TRUE(e.open("DESCENT2.HAM", makeHam(HamSpec{})));
+    EXPECT_EQ(RealElementNumber(*e.state, e.block(e.blockOf("WEAPON_TYPES")), 2), 2);
+
+    // Beyond the 256 kept replacement numbers the record itself is read.
+    HxmSpec spec;
+    spec.joints.clear();
+    for (int j = 0; j < 300; ++j)
+        spec.joints.push_back(1000 + j);
+    ASSERT_TRUE(e.open("BIG.HXM", makeHxm(spec)));
+    const auto& joints = e.block(2);
+    EXPECT_EQ(RealElementNumber(*e.state, joints, 255), 1255);
+    EXPECT_EQ(RealElementNumber(*e.state, joints, 299), 1299);
+}
+
+TEST_F(ParserTest, HxmRelationTablesLinkRobotsModelsAndSimplerModels)
+{
+    ASSERT_TRUE(e.open("LEVEL1.HXM", makeHxm(HxmSpec{})));
+    const auto& s = *e.state;
+    EXPECT_EQ(s.ErrorCount, 0);
+    EXPECT_EQ(s.RobotAssigned[5], -1);
+    EXPECT_EQ(s.RobotAssigned[9], -1);
+    EXPECT_EQ(s.RobotAssigned[6], 0);
+    EXPECT_EQ(s.RobotElement[5], 0);
+    EXPECT_EQ(s.RobotElement[9], 1);
+    EXPECT_EQ(s.ModelUsed[7], -1);
+    EXPECT_EQ(s.ModelUsed[8], -1);
+    EXPECT_EQ(s.ModelDefined[7], -1);
+    EXPECT_EQ(s.ModelDefined[20], -1);
+    EXPECT_EQ(s.RobotModelDefined[5], -1);
+    EXPECT_EQ(s.ModelSimplerModel[7], 8);
+    EXPECT_EQ(s.ModelIsSimpler[8], -1);
+    EXPECT_EQ(s.RobotSimplerModel[5], 8);
+    EXPECT_EQ(s.RobotHasSimpler[5], -1);
+    EXPECT_EQ(s.ModelSimplerModel[8], -999) << "a simpler-model byte 0 means none";
+    EXPECT_EQ(s.RobotCount, 2);
+    EXPECT_EQ(s.OrphanModelCount, 1) << "model 20 is neither used nor simpler";
+}
+
+TEST_F(ParserTest, DuplicateReplacementsAreLoggedOncePerExtraRecord)
+{
+    const struct
+    {
+        std::vector<RobotSpec> robots;
+        std::vector<ModelSpec> models;
+        std::vector<ErrorEntry> log;
+    } rows[] = {
+        {{{5, 1}, {5, 2}}, {}, {{2, "ROBOT_TYPES"}}},
+        {{{5, 1}, {5, 2}, {5, 3}}, {}, {{2, "ROBOT_TYPES"}, {2, "ROBOT_TYPES"}}},
+        {{{5, 1}}, {ModelSpec{4}, ModelSpec{4}}, {{2, "POLYGON_MODELS"}}},
+        {{{5, 300}, {5, 2}}, {}, {}},   // model 300 is outside the tables
+        {{{200, 1}, {200, 1}}, {}, {}}, // so is robot 200
+    };
+    int row = 0;
+    for (const auto& r : rows) {
+        HxmSpec spec;
+        spec.robots = r.robots;
+        spec.models = r.models;
+        ASSERT_TRUE(e.open("DUP.HXM", makeHxm(spec)));
+        ASSERT_EQ(e.state->ErrorCount, static_cast<std::int16_t>(r.log.size())) << "row " << row;
+        for (std::size_t i = 0; i < r.log.size(); ++i) {
+            EXPECT_EQ(e.state->ErrorLog[i].Code, r.log[i].Code) << "row " << row;
+            EXPECT_EQ(e.state->ErrorLog[i].Text, r.log[i].Text) << "row " << row;
+        }
+        ++row;
+    }
+    EXPECT_EQ(e.state->RobotAssigned[128], 0);
+}
+
+TEST_F(ParserTest, ManyDuplicatesFillTheLogToItsLastEntry)
+{
+    HxmSpec spec;
+    spec.robots.assign(130, RobotSpec{5, 1});
+    spec.models.clear();
+    ASSERT_TRUE(e.open("DUP.HXM", makeHxm(spec)));
+    ASSERT_EQ(e.state->ErrorCount, 128);
+    EXPECT_EQ(e.state->ErrorLog[126].Code, 2);
+    EXPECT_EQ(e.state->ErrorLog[127].Code, 1);
+    // A new parse starts with an empty log.
+    ASSERT_TRUE(e.open("OK.HXM", makeHxm(HxmSpec{})));
+    EXPECT_EQ(e.state->ErrorCount, 0);
+}
+
+TEST_F(ParserTest, UnknownSignatureShowsTheInvalidBoxAndChangesNothing)
+{
+    ASSERT_TRUE(e.open("GOOD.HXM", makeHxm(HxmSpec{})));
+    const auto before = Snapshot::of(e);
+    auto bytes = makeHam(HamSpec{});
+    bytes[0] = 'X';
+    testing::writeFile(Engine::dir() / "GOOD.HXM", bytes);
+    e.reparse();
+    ASSERT_EQ(e.reporter.boxes, std::vector<Box>{InvalidBox});
+    EXPECT_EQ(e.state->AssistScreen, 1);
+    EXPECT_EQ(Snapshot::of(e), before);
+}
+
+TEST_F(ParserTest, VersionTwoHamIsRefused)
+{
+    HamSpec spec;
+    spec.version = 2;
+    ASSERT_TRUE(e.open("DEMO.HAM", makeHam(spec)));
+    EXPECT_EQ(e.reporter.boxes, std::vector<Box>{InvalidBox});
+    EXPECT_EQ(e.file().Kind, 0);
+}
+
+TEST_F(ParserTest, MissingFileShowsTheInvalidBox)
+{
+    ASSERT_TRUE(LoadFile(*e.state, Engine::dir().string(), "NOTHERE.HXM"));
+    InitRasq(*e.state, e.file());
+    EXPECT_EQ(e.reporter.boxes, std::vector<Box>{InvalidBox});
+}
+
+// A data folder with the project's ham.lst and a ham.fmt written by the test.
+std::string dataDirWithFmt(const std::string& fmt)
+{
+    const auto dir = testing::sandboxRoot() / "fmtdata";
+    testing::writeFile(dir / "ham.lst",
+                       testing::readFile(testing::sourceDir() / "resources" / "ham.lst"));
+    testing::writeFile(dir / "ham.fmt", fmt);
+    return dir.string();
+}
+
+TEST(ParserFormat, TypeWithoutBlocksLeavesTheKindAlone)
+{
+    for (const std::string& blocks : {std::string(""), std::string("NumBlocks=0\n")}) {
+        Engine e(dataDirWithFmt("[HAMtypes]\n559435080=HAMtype_hxm\n[HAMtype_hxm]\nDesc=Empty\n" +
+                                blocks));
+        ASSERT_TRUE(e.init());
+        ASSERT_TRUE(e.open("A.HXM", makeHxm(HxmSpec{})));
+        EXPECT_TRUE(e.reporter.boxes.empty());
+        EXPECT_EQ(e.file().Kind, 0);
+        EXPECT_EQ(e.state->NumBlocks, 0);
+        EXPECT_EQ(e.file().Description, "Empty Version 1");
+        EXPECT_EQ(e.state->AssistScreen, 0);
+    }
+}
+
+TEST(ParserFormat, DescriptionMustBeFilled)
+{
+    for (const std::string& desc : {std::string("Desc=n/a\n"), std::string("Desc=\n"), std::string()}) {
+        Engine e(dataDirWithFmt("[HAMtypes]\n559435080=T\n[T]\n" + desc + "NumBlocks=1\n"
+                                "Block1=ROBOT_TYPES+\n"));
+        ASSERT_TRUE(e.init());
+        ASSERT_TRUE(e.open("A.HXM", makeHxm(HxmSpec{})));
+        EXPECT_EQ(e.reporter.boxes, std::vector<Box>{InvalidBox}) << desc;
+    }
+}
+
+TEST(ParserFormat, UnknownBlockKindIsFatal)
+{
+    Engine e(dataDirWithFmt("[HAMtypes]\n559435080=T\n[T]\nDesc=x\nNumBlocks=2\n"
+                            "Block1=ROBOT_TYPES+\nBlock2= ROBOTS , x\n"));
+    ASSERT_TRUE(e.init());
+    ASSERT_TRUE(e.open("A.HXM", makeHxm(HxmSpec{})));
+    ASSERT_EQ(e.reporter.boxes.size(), 1u);
+    EXPECT_EQ(e.reporter.boxes[0],
+              (Box{"Unknown block type", "Unknown block type: ROBOTS. Cannot continue...", "", true}));
+    EXPECT_EQ(e.state->NumBlocks, 0);
+}
+
+TEST(ParserFormat, MoreThanSixtyFourBlocksAreRefused)
+{
+    std::string fmt = "[HAMtypes]\n559435080=T\n[T]\nDesc=x\nNumBlocks=65\n";
+    for (int i = 1; i <= 65; ++i)
+        fmt += "Block" + std::to_string(i) + "=MARKER\n";
+    Engine e(dataDirWithFmt(fmt));
+    ASSERT_TRUE(e.init());
+    ASSERT_TRUE(e.open("A.HXM", makeHxm(HxmSpec{}) + std::string(400, '\0')));
+    EXPECT_EQ(e.reporter.boxes, std::vector<Box>{InvalidBox});
+}
+
+TEST(ParserFormat, TypeSectionFieldsSplitAndVhamBaseRead)
+{
+    Engine e(dataDirWithFmt("[HAMtypes]\n559435080=Custom\n[Custom]\nDesc=x\nNumBlocks=1\n"
+                            "Block1= ROBOT_TYPES+ ,Robot,, 108 ,a,b,c\n"));
+    ASSERT_TRUE(e.init());
+    ASSERT_TRUE(e.open("A.HXM", makeHxm(HxmSpec{})));
+    ASSERT_EQ(e.state->NumBlocks, 1);
+    EXPECT_EQ(e.block(1).VhamBase, 108);
+    EXPECT_EQ(e.state->BlockNames[0], "ROBOT_TYPES+");
+    EXPECT_EQ(e.file().Kind, 0) << "a section of another name does not set the kind";
+}
+
+// Damaged copies of valid files: each must be refused with the box and change nothing.
+TEST_F(ParserTest, DamagedFilesAreRefusedWithoutChangingTheTables)
+{
+    struct Source
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const Source sources[] = {{"A.HAM", makeHam(HamSpec{})},
+                              {"B.HAM", makeVham(VhamSpec{})},
+                              {"C.HXM", makeHxm(HxmSpec{})}};
+    for (const auto& src : sources) {
+        e.reporter.boxes.clear();
+        ASSERT_TRUE(e.open(src.name, src.bytes));
+        ASSERT_TRUE(e.reporter.boxes.empty()) << src.name;
+        const auto before = Snapshot::of(e);
+
+        struct Mutation
+        {
+            std::string what;
+            std::string bytes;
+        };
+        std::vector<Mutation> mutations;
+        std::vector<std::int32_t> cuts = {0, 3, 4, 7};
+        for (int i = 1; i <= e.state->NumBlocks; ++i) {
+            const auto& b = e.block(i);
+            for (const auto at : {b.CountOffset, b.TableOffset, b.EndOffset})
+                if (at > 0)
+                    for (const auto d : {-1, 1, 2})
+                        cuts.push_back(at + d);
+            if (b.CountOffset >= 0 && kindInfo(b.Kind).locator != Locator::SharedCount &&
+                kindInfo(b.Kind).locator != Locator::ModelData) {
+                for (const std::int32_t bad : {-1, std::numeric_limits<std::int32_t>::min(),
+                                                100000000, 257}) {
+                    if (bad == 257 && kindInfo(b.Kind).locator != Locator::PolygonModels)
+                        continue;
+                    auto m = src.bytes;
+                    formats::pokeU32(m, static_cast<std::size_t>(b.CountOffset),
+                                     static_cast<std::uint32_t>(bad));
+                    mutations.push_back({e.state->BlockNames[static_cast<std::size_t>(i - 1)] +
+                                             " count " + std::to_string(bad),
+                                         m});
+                }
+            }
+        }
+        for (const auto cut : cuts)
+            if (cut >= 0 && cut < static_cast<std::int32_t>(src.bytes.size()))
+                mutations.push_back(
+                    {"cut at " + std::to_string(cut), src.bytes.substr(0, static_cast<std::size_t>(cut))});
+        // A model whose data size is negative.
+        const int pol = e.blockOf(e.file().Kind == KindHxm ? "POLYGON_MODELS+" : "POLYGON_MODELS");
+        {
+            auto m = src.bytes;
+            const auto header = e.file().Kind == KindHxm
+                                    ? ElementOffset(*e.state, e.block(pol), 0) + 4
+                                    : ElementOffset(*e.state, e.block(pol), 0);
+            formats::pokeU32(m, static_cast<std::size_t>(header + 4), 0xFFFFFFF0u);
+            mutations.push_back({"negative model data size", m});
+        }
+
+        for (const auto& m : mutations) {
+            e.reporter.boxes.clear();
+            testing::writeFile(Engine::dir() / src.name, m.bytes);
+            e.reparse();
+            EXPECT_EQ(e.reporter.boxes, std::vector<Box>{InvalidBox}) << src.name << ": " << m.what;
+            EXPECT_EQ(Snapshot::of(e), before) << src.name << ": " << m.what;
+        }
+    }
+}
+
+TEST_F(ParserTest, FileInsideAnArchiveIsReadAtItsOffsetAndNotPastItsEnd)
+{
+    const auto hxm = makeHxm(HxmSpec{});
+    const auto hog = makeHog({{"README.TXT", "hello"}, {"LEVEL1.HXM", hxm}});
+    ASSERT_TRUE(e.open("MISSION.HOG", hog));
+    ASSERT_EQ(e.state->FileCount, 1);
+    EXPECT_EQ(e.file().HogOffset, 3 + 17 + 5 + 17);
+    EXPECT_TRUE(e.reporter.boxes.empty());
+    EXPECT_EQ(e.file().Kind, KindHxm);
+    EXPECT_EQ(e.block(1).CountOffset, e.file().HogOffset + 8);
+    EXPECT_EQ(RealElementNumber(*e.state, e.block(3), 1), 8);
+
+    // The entry claims fewer bytes than its blocks need; the bytes behind it are another entry.
+    auto cut = hxm.substr(0, hxm.size() - 2);
+    const auto hog2 = makeHog({{"LEVEL1.HXM", cut}, {"PAD.TXT", std::string(64, 'x')}});
+    ASSERT_TRUE(e.open("MISSION.HOG", hog2));
+    EXPECT_EQ(e.reporter.boxes, std::vector<Box>{InvalidBox});
+}
+
+} // namespace
+} // namespace corvane::rasq::test
