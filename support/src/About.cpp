@@ -1,0 +1,190 @@
+#include "corvane/support/About.h"
+
+#include "corvane/platform/Dialogs.h"
+#include "corvane/platform/Process.h"
+#include "corvane/platform/Twips.h"
+#include "corvane/support/LibraryValues.h"
+#include "corvane/support/WindowServices.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
+
+namespace corvane::support {
+
+namespace {
+
+QRect twips(int left, int top, int width, int height)
+{
+    using platform::twipsToPixels;
+    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
+}
+
+constexpr int FrameLeft = 240;
+constexpr int FrameTop = 1440;
+constexpr int Width = 6735;
+constexpr int Height = 4365;
+
+QLabel* label(QWidget* parent, const QString& name, const QRect& geometry,
+              const QString& text = {})
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QFrame* frame(QWidget* parent, const QString& name)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setFrameShape(QFrame::StyledPanel);
+    f->setGeometry(twips(FrameLeft, FrameTop, 6135, 1815));
+    return f;
+}
+
+} // namespace
+
+About::About(AboutFill fill, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      fill_(std::move(fill))
+{
+    // Until the launcher's OpenDocument is in the library, links go to the platform's shell open.
+    openDocument = [](const std::string& address) { platform::openDocument(address); };
+
+    setObjectName("About");
+    setWindowTitle("About");
+    setModal(true);
+    resize(platform::twipsToPixels(Width), platform::twipsToPixels(Height));
+
+    Label1 = label(this, "Label1", twips(240, 120, 4920, 375));
+    QFont titleFont = Label1->font();
+    titleFont.setPointSizeF(12);
+    titleFont.setBold(true);
+    Label1->setFont(titleFont);
+    version = label(this, "version", twips(240, 540, 4920, 255));
+
+    Command2 = new QPushButton("&OK", this);
+    Command2->setObjectName("Command2");
+    Command2->setGeometry(twips(5280, 120, 1215, 375));
+    Command2->setDefault(true);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::accept);
+
+    TabStrip1 = new QTabBar(this);
+    TabStrip1->setObjectName("TabStrip1");
+    TabStrip1->setGeometry(twips(120, 1020, 6375, 360));
+    for (const char* caption : {"Credits", "Images", "Thanks", "Useful related tools"})
+        TabStrip1->addTab(caption);
+    connect(TabStrip1, &QTabBar::currentChanged, this,
+            [this](int index) { tabClick(TabStrip1->tabText(index)); });
+
+    FrameCredits = frame(this, "FrameCredits");
+    FrameImages = frame(this, "FrameImages");
+    for (int i = 0; i < 7; ++i) {
+        LabelCr[i] = label(FrameCredits, QString("LabelCr(%1)").arg(i), twips(120, 120 + i * 240, 5895, 240));
+        LabelIm[i] = label(FrameImages, QString("LabelIm(%1)").arg(i), twips(120, 120 + i * 240, 5895, 240));
+    }
+    FrameThanks = frame(this, "FrameThanks");
+    LabelThanks = label(FrameThanks, "LabelThanks", twips(120, 120, 5895, 240),
+                        "Special thanks go out to the following people, who helped on this "
+                        "project:");
+    ThanksList = new QListWidget(FrameThanks);
+    ThanksList->setObjectName("ThanksList");
+    ThanksList->setGeometry(twips(120, 420, 5895, 1275));
+
+    FrameTools = frame(this, "FrameTools");
+    for (int i = 0; i < 3; ++i) {
+        LabelTo[i] = label(FrameTools, QString("LabelTo(%1)").arg(i), twips(120, 120 + i * 540, 4335, 375));
+        InternetLnk[i] = new QPushButton("Go there NOW!", FrameTools);
+        InternetLnk[i]->setObjectName(QString("InternetLnk(%1)").arg(i));
+        InternetLnk[i]->setGeometry(twips(4560, 120 + i * 540, 1455, 375));
+        connect(InternetLnk[i], &QPushButton::clicked, this, [this, i] { internetLnkClick(i); });
+    }
+
+    Picture1 = label(this, "Picture1", twips(120, 3420, 480, 480));
+    Picture1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(Picture1->size()));
+    LabelNotice[0] = label(this, "LabelNotice(0)", twips(720, 3420, 5775, 240),
+                           "Descent is a trademark of its owners; Corvane is not affiliated with them.");
+    LabelNotice[1] = label(this, "LabelNotice(1)", twips(720, 3660, 5775, 240),
+                           QString::fromUtf8("Corvane \u00a9 The Corvane developers."));
+    for (QLabel* notice : LabelNotice) {
+        QFont small = notice->font();
+        small.setPointSizeF(7);
+        notice->setFont(small);
+    }
+    hideFrames();
+}
+
+void About::hideFrames()
+{
+    for (QFrame* f : {FrameCredits, FrameImages, FrameThanks, FrameTools}) {
+        f->setVisible(false);
+        f->move(platform::twipsToPixels(FrameLeft), platform::twipsToPixels(FrameTop));
+    }
+}
+
+void About::load()
+{
+    const auto& v = lib();
+    resize(width(), platform::twipsToPixels(Height));
+    Label1->setText(QString::fromStdString("Corvane for Windows 32 - " + v.ProgramTitle));
+    version->setText(
+        QString::fromStdString("Version " + v.VersionText + " - " + v.BuildDate));
+    hideFrames();
+    {
+        const QSignalBlocker block(TabStrip1);
+        TabStrip1->setCurrentIndex(0);
+    }
+    FrameCredits->setVisible(true);
+    if (fill_)
+        fill_(*this);
+    ApplyFont(this);
+}
+
+void About::tabClick(const QString& caption)
+{
+    hideFrames();
+    if (caption == "Credits")
+        FrameCredits->setVisible(true);
+    else if (caption == "Images")
+        FrameImages->setVisible(true);
+    else if (caption == "Thanks")
+        FrameThanks->setVisible(true);
+    else if (caption == "Useful related tools")
+        FrameTools->setVisible(true);
+}
+
+void About::internetLnkClick(int index)
+{
+    if (index < 0 || index >= static_cast<int>(InternetLnk.size()))
+        return;
+    const std::string address = tag(InternetLnk[static_cast<std::size_t>(index)]);
+    if (!address.empty() && openDocument)
+        openDocument(address);
+}
+
+void About::setTag(QPushButton* button, const std::string& address)
+{
+    if (button)
+        button->setProperty("tag", QString::fromStdString(address));
+}
+
+std::string About::tag(const QPushButton* button)
+{
+    return button ? button->property("tag").toString().toStdString() : std::string();
+}
+
+void ShowAbout(const AboutFill& fill, QWidget* parent)
+{
+    About box(fill, parent);
+    box.load();
+    platform::dialogs().execWindow(&box, "About");
+}
+
+} // namespace corvane::support

@@ -1,0 +1,105 @@
+#include "corvane/support/KobalDirC.h"
+
+#include "corvane/platform/DirListBox.h"
+#include "corvane/platform/DriveListBox.h"
+#include "corvane/platform/Twips.h"
+#include "corvane/support/LibraryValues.h"
+#include "corvane/support/WindowServices.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace corvane::support {
+
+namespace {
+QRect twips(int left, int top, int width, int height)
+{
+    using platform::twipsToPixels;
+    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
+}
+} // namespace
+
+KobalDirC::KobalDirC(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint)
+{
+    setObjectName("KobalDirC");
+    setWindowTitle("Directory");
+    setModal(true);
+    setFixedSize(platform::twipsToPixels(5940), platform::twipsToPixels(6765));
+
+    Label1 = new QLabel("Select the directory:", this);
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(twips(120, 120, 5655, 255));
+
+    Drive1 = new platform::DriveListBox(this);
+    Drive1->setObjectName("Drive1");
+    Drive1->setGeometry(twips(120, 420, 5655, 315));
+
+    Dir1 = new platform::DirListBox(this);
+    Dir1->setObjectName("Dir1");
+    Dir1->setGeometry(twips(120, 840, 5655, 5115));
+
+    LabelDir = new QLabel(this);
+    LabelDir->setObjectName("LabelDir");
+    LabelDir->setGeometry(twips(120, 6120, 4275, 375));
+    LabelDir->setTextFormat(Qt::PlainText);
+
+    CommandOK = new QPushButton("&OK", this);
+    CommandOK->setObjectName("CommandOK");
+    CommandOK->setGeometry(twips(4560, 6120, 1215, 375));
+    CommandOK->setDefault(true);
+    CommandOK->setAutoDefault(true);
+    connect(CommandOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    connect(Dir1, &platform::DirListBox::pathChanged, this, &KobalDirC::dirChange);
+    connect(Drive1, &platform::DriveListBox::driveChanged, this, &KobalDirC::driveChange);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void KobalDirC::load()
+{
+    const std::string start = lib().DirChooserPath;
+    Drive1->setDrive(start);
+    // The drive's current directory first, so that a start path that does not exist still
+    // leaves the chooser somewhere on its drive.
+    if (const char letter = Drive1->driveLetter())
+        Dir1->setPath(std::string{letter, ':'});
+    Dir1->setPath(start);
+    ApplyFont(this);
+}
+
+void KobalDirC::dirChange(const QString& path)
+{
+    LabelDir->setText(path);
+    lib().DirChooserPath = path.toStdString();
+}
+
+void KobalDirC::driveChange(char letter)
+{
+    // A drive that cannot be read leaves the directory list where it was.
+    if (!Dir1->setPath(std::string{letter, ':'}))
+        Drive1->setDrive(Dir1->path());
+}
+
+void KobalDirC::reject()
+{
+    accept();
+}
+
+void KobalDirC::keyPressEvent(QKeyEvent* event)
+{
+    // Without a Cancel button Escape does nothing.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace corvane::support

@@ -1,0 +1,187 @@
+#include "corvane/support/Startup.h"
+
+#include "corvane/platform/Paths.h"
+#include "corvane/support/KobalEMsg.h"
+#include "corvane/support/Procedures.h"
+
+#include "SupportFixture.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+using namespace corvane;
+using namespace corvane::support;
+using namespace corvane::testing;
+
+namespace {
+
+class Startup : public SupportTest
+{
+protected:
+    // A suite installed in C:\Suite with Tahoma in the System directory.
+    void installSuite(const std::string& kobalCfgDir = "C:\\Suite",
+                      const std::string& kobalIni = "[Moduls_Dirs]\r\nRASQED32=C:\\Suite\\Rasq\r\n")
+    {
+        writeFile(onC("KOBAL.CFG"), "[Directories]\r\nKobal3=" + kobalCfgDir + "\r\n");
+        writeFile(onC("Suite\\kobal.ini"), kobalIni);
+        lib().ModuleKey = "RASQED32";
+    }
+
+    // The next error box: its header and message as shown.
+    void expectErrorBox(std::string* header, std::string* message)
+    {
+        responder.expectWindow([header, message](QWidget* w) {
+            auto* box = qobject_cast<KobalEMsg*>(w);
+            EXPECT_NE(box, nullptr);
+            if (box) {
+                *header = box->ErrorHeader->text().toStdString();
+                *message = box->ErrorMessage->toPlainText().toStdString();
+            }
+            return 1;
+        });
+    }
+
+    // Runs InitKobal and expects it to end the program after an error box.
+    void expectFatal(const std::string& wantHeader, const std::string& wantMessageStart)
+    {
+        std::string header, message;
+        expectErrorBox(&header, &message);
+        bool ended = false;
+        try {
+            InitKobal();
+        } catch (const ProgramEnded& e) {
+            ended = true;
+            EXPECT_NE(e.code, 0);
+        }
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(header, wantHeader + " ");
+        EXPECT_EQ(message.substr(0, wantMessageStart.size()), wantMessageStart);
+        EXPECT_EQ(lib().ErrCode, "SYS0000");
+        EXPECT_TRUE(responder.allAnswersUsed());
+    }
+};
+
+} // namespace
+
+TEST_F(Startup, FindsTheSuiteWithOrWithoutAFinalSeparator)
+{
+    if (!copyTahoma("WINDOWS\\SYSTEM"))
+        GTEST_SKIP() << "fonts-wine's tahoma.ttf is not installed";
+    for (const std::string cfg : {"C:\\Suite", "C:\\Suite\\", "c:\\SUITE"}) {
+        SCOPED_TRACE(cfg);
+        resetLibraryValues();
+        installSuite(cfg);
+        InitKobal();
+        const auto& v = lib();
+        EXPECT_EQ(v.KobalDir, AddBackslash(cfg));
+        EXPECT_EQ(v.TempDir, AddBackslash(cfg) + "_Temp\\");
+        EXPECT_TRUE(std::filesystem::is_directory(onC("Suite\\_Temp")));
+        EXPECT_EQ(v.WinDir, "C:\\WINDOWS\\");
+        EXPECT_EQ(v.SysDir, "C:\\WINDOWS\\SYSTEM");
+        EXPECT_EQ(v.ModuleDir, "C:\\Suite\\Rasq\\");
+        EXPECT_EQ(v.DataDir, "C:\\Suite\\Rasq\\data\\");
+        EXPECT_EQ(v.FontFiles, (std::vector<std::string>{"C:\\WINDOWS\\SYSTEM\\tahoma.ttf",
+                                                         "C:\\WINDOWS\\SYSTEM\\tahomabd.ttf"}));
+    }
+}
+
+TEST_F(Startup, ADetourWinsOverTheModuleDirectory)
+{
+    if (!copyTahoma("WINDOWS\\SYSTEM"))
+        GTEST_SKIP() << "fonts-wine's tahoma.ttf is not installed";
+    installSuite("C:\\Suite", "[Moduls_Dirs]\r\nRASQED32=C:\\Suite\\Rasq\r\n"
+                              "[Detour]\r\nrasqed32=C:\\Dev\\Rasq\\\r\n");
+    InitKobal();
+    EXPECT_EQ(lib().ModuleDir, "C:\\Dev\\Rasq\\");
+    EXPECT_EQ(lib().DataDir, "C:\\Dev\\Rasq\\data\\");
+}
+
+TEST_F(Startup, WithoutAnEntryTheProgramRunsFromItsOwnDirectory)
+{
+    if (!copyTahoma("WINDOWS\\SYSTEM"))
+        GTEST_SKIP() << "fonts-wine's tahoma.ttf is not installed";
+    installSuite("C:\\Suite", "[Moduls_Dirs]\r\nTRELLON32=C:\\Suite\\Trellon\r\n");
+    InitKobal();
+    const std::string own = AddBackslash(platform::toWindowsPath(
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString())));
+    EXPECT_EQ(lib().ModuleDir, own);
+    EXPECT_EQ(lib().DataDir, own + "data\\");
+}
+
+TEST_F(Startup, AMissingOrBrokenInstallationEndsTheProgramAfterTheKobalBox)
+{
+    struct Row
+    {
+        std::string name;
+        std::function<void()> setUp;
+    };
+    const std::vector<Row> rows = {
+        {"no KOBAL.CFG", [] {}},
+        {"empty key",
+         [] { writeFile(onC("KOBAL.CFG"), "[Directories]\r\nKobal3=\r\n"); }},
+        {"garbage bootstrap", [] { writeFile(onC("KOBAL.CFG"), std::string("\x01\x02[[[\0==", 9)); }},
+        {"no kobal.ini",
+         [] { writeFile(onC("KOBAL.CFG"), "[Directories]\r\nKobal3=C:\\Suite\r\n"); }},
+        {"kobal.ini is a directory",
+         [] {
+             writeFile(onC("KOBAL.CFG"), "[Directories]\r\nKobal3=C:\\Suite\r\n");
+             std::filesystem::create_directories(onC("Suite\\kobal.ini"));
+         }},
+        {"unknown drive",
+         [] {
+             writeFile(onC("KOBAL.CFG"), "[Directories]\r\nKobal3=Q:\\Suite\r\n");
+             writeFile(onC("Suite\\kobal.ini"), "");
+         }},
+        {"leaves its drive",
+         [] {
+             writeFile(onC("KOBAL.CFG"), "[Directories]\r\nKobal3=C:\\..\\..\\Suite\r\n");
+             writeFile(onC("Suite\\kobal.ini"), "");
+         }},
+        {"KOBAL.CFG is a directory",
+         [] { std::filesystem::create_directories(onC("KOBAL.CFG")); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(driveC());
+        driveC();
+        resetLibraryValues();
+        row.setUp();
+        expectFatal("Kobal32 error", "Kobal3 is not properly installed!");
+        EXPECT_TRUE(lib().TempDir.empty()); // nothing after the box ran
+    }
+}
+
+TEST_F(Startup, FontsOnlyInTheFontsFolderAreAddedFromThere)
+{
+    if (!copyTahoma("WINDOWS\\FONTS"))
+        GTEST_SKIP() << "fonts-wine's tahoma.ttf is not installed";
+    installSuite();
+    InitKobal();
+    EXPECT_EQ(lib().SysDir, "C:\\WINDOWS\\SYSTEM");
+    EXPECT_EQ(lib().FontFiles, (std::vector<std::string>{"C:\\WINDOWS\\FONTS\\tahoma.ttf",
+                                                         "C:\\WINDOWS\\FONTS\\tahomabd.ttf"}));
+}
+
+TEST_F(Startup, TheBoldFileIsAddedUntestedAndItsAbsenceIsNoError)
+{
+    if (!copyTahoma("WINDOWS\\SYSTEM", false))
+        GTEST_SKIP() << "fonts-wine's tahoma.ttf is not installed";
+    installSuite();
+    InitKobal();
+    EXPECT_EQ(lib().FontFiles, (std::vector<std::string>{"C:\\WINDOWS\\SYSTEM\\tahoma.ttf"}));
+    EXPECT_EQ(lib().ModuleDir, "C:\\Suite\\Rasq\\");
+}
+
+TEST_F(Startup, MissingFontsEndTheProgramAfterTheFontBox)
+{
+    installSuite();
+    // A bold file alone is not enough, nor a font file in the wrong folder.
+    writeFile(onC("WINDOWS\\SYSTEM\\tahomabd.ttf"), "x");
+    writeFile(onC("WINDOWS\\tahoma.ttf"), "x");
+    expectFatal("Font error",
+                "Font 'Tahoma' not found in the SYSTEM/SYSTEM32 or FONTS directory! To fix this "
+                "(re)install the Corvane Runbox32, which is available at "
+                "https://corvane.example.org/ !");
+    EXPECT_TRUE(lib().ModuleDir.empty());
+}
