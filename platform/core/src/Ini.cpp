@@ -153,14 +153,12 @@ std::string getPrivateProfileString(std::string_view section, std::string_view k
 {
     if (bufferSize == 0)
         return {};
-    std::string result;
-    if (const auto doc = loadDocument(file)) {
-        if (auto v = doc->value(section, key))
-            result = std::move(*v);
-        else
-            result = std::string(def);
-    } else {
-        result = std::string(def);
+    std::string result(def);
+    if (const auto host = iniHostPath(file)) {
+        std::string text;
+        if (readHost(*host, text) == ReadState::Ok)
+            if (auto v = IniDocument::find(text, section, key))
+                result = std::move(*v);
     }
     if (result.size() > bufferSize - 1)
         result.resize(bufferSize - 1);

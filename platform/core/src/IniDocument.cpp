@@ -4,38 +4,46 @@
 
 namespace corvane::platform::detail {
 
-IniDocument::Line IniDocument::classify(std::string text)
+namespace {
+
+constexpr std::string_view Bom = "\xEF\xBB\xBF"; // editors of the desktop add it
+
+enum class Kind { Other, Section, Key };
+
+struct LineView
 {
-    Line line;
-    line.text = std::move(text);
-    const std::string_view body = trimBlanks(line.text);
+    Kind kind = Kind::Other;
+    std::string_view name;
+    std::size_t valueStart = 0;
+};
+
+LineView classifyView(std::string_view text)
+{
+    LineView line;
+    const std::string_view body = trimBlanks(text);
     if (body.empty() || body.front() == ';')
         return line;
     if (body.front() == '[') {
         const auto close = body.find(']');
         if (close != std::string_view::npos) {
-            line.kind = Line::Kind::Section;
-            line.name = std::string(trimBlanks(body.substr(1, close - 1)));
+            line.kind = Kind::Section;
+            line.name = trimBlanks(body.substr(1, close - 1));
         }
         return line;
     }
-    const auto eq = line.text.find('=');
-    if (eq == std::string::npos)
+    const auto eq = text.find('=');
+    if (eq == std::string_view::npos)
         return line;
-    line.kind = Line::Kind::Key;
-    line.name = std::string(trimBlanks(std::string_view(line.text).substr(0, eq)));
+    line.kind = Kind::Key;
+    line.name = trimBlanks(text.substr(0, eq));
     line.valueStart = eq + 1;
     return line;
 }
 
-IniDocument IniDocument::parse(std::string_view text)
+// Calls f(line) for each line without its line end; a last line without one counts.
+template <typename F>
+void forEachLine(std::string_view text, F f)
 {
-    IniDocument doc;
-    constexpr std::string_view Bom = "\xEF\xBB\xBF"; // editors of the desktop add it
-    if (text.substr(0, Bom.size()) == Bom) {
-        doc.byteOrderMark_ = true;
-        text.remove_prefix(Bom.size());
-    }
     std::size_t pos = 0;
     while (pos < text.size()) {
         auto end = text.find('\n', pos);
@@ -45,10 +53,68 @@ IniDocument IniDocument::parse(std::string_view text)
         std::string_view line = text.substr(pos, end - pos);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        doc.lines_.push_back(classify(std::string(line)));
+        if (!f(line))
+            return;
         pos = last ? text.size() : end + 1;
     }
+}
+
+std::string_view unquoted(std::string_view text, std::size_t valueStart)
+{
+    std::string_view v = trimBlanks(text.substr(valueStart));
+    // Windows drops one pair of quotes around a value; that is also how a value with blanks at
+    // its ends survives a write and a read.
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+        v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+} // namespace
+
+IniDocument::Line IniDocument::classify(std::string text)
+{
+    Line line;
+    line.text = std::move(text);
+    const LineView view = classifyView(line.text);
+    line.kind = view.kind == Kind::Section ? Line::Kind::Section
+                : view.kind == Kind::Key   ? Line::Kind::Key
+                                           : Line::Kind::Other;
+    line.name = std::string(view.name);
+    line.valueStart = view.valueStart;
+    return line;
+}
+
+IniDocument IniDocument::parse(std::string_view text)
+{
+    IniDocument doc;
+    if (text.substr(0, Bom.size()) == Bom) {
+        doc.byteOrderMark_ = true;
+        text.remove_prefix(Bom.size());
+    }
+    forEachLine(text, [&](std::string_view line) {
+        doc.lines_.push_back(classify(std::string(line)));
+        return true;
+    });
     return doc;
+}
+
+std::optional<std::string> IniDocument::find(std::string_view text, std::string_view section,
+                                             std::string_view key)
+{
+    // Reads happen far more often than writes; this scan allocates nothing but the result.
+    if (text.substr(0, Bom.size()) == Bom)
+        text.remove_prefix(Bom.size());
+    std::optional<std::string> found;
+    bool inSection = false;
+    forEachLine(text, [&](std::string_view line) {
+        const LineView view = classifyView(line);
+        if (view.kind == Kind::Section)
+            inSection = equalsNoCase(view.name, section);
+        else if (inSection && view.kind == Kind::Key && equalsNoCase(view.name, key))
+            found = std::string(unquoted(line, view.valueStart));
+        return !found;
+    });
+    return found;
 }
 
 std::string IniDocument::serialize() const
@@ -69,12 +135,7 @@ std::string IniDocument::serialize() const
 
 std::string_view IniDocument::rawValue(const Line& line) const
 {
-    std::string_view v = trimBlanks(std::string_view(line.text).substr(line.valueStart));
-    // Windows drops one pair of quotes around a value; that is also how a value with blanks at
-    // its ends survives a write and a read.
-    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
-        v = v.substr(1, v.size() - 2);
-    return v;
+    return unquoted(line.text, line.valueStart);
 }
 
 std::optional<std::string> IniDocument::value(std::string_view section, std::string_view key) const

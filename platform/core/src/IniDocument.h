@@ -15,6 +15,10 @@ public:
     // Splits on LF; a CR before it is dropped; a last line without a line end counts.
     static IniDocument parse(std::string_view text);
 
+    // The value of key in section of the text, as value() of the parsed text would give it.
+    static std::optional<std::string> find(std::string_view text, std::string_view section,
+                                           std::string_view key);
+
     // The lines with CRLF after each.
     std::string serialize() const;
 

@@ -29,8 +29,9 @@ struct DirEntry
 // name, also names without a dot.
 bool wildcardMatch(std::string_view pattern, std::string_view name);
 
-// The entries of a directory whose names match pattern ("." and ".." never listed). An
-// unreadable or missing directory gives an empty list.
+// The entries of a directory whose names match pattern ("." and ".." never listed), in name
+// order without case as Windows file systems list them. An unreadable or missing directory gives
+// an empty list.
 std::vector<DirEntry> listDirectory(std::string_view windowsDir, std::string_view pattern = "*");
 
 // Splits "C:\DIR\*.HAM" into a listing of C:\DIR with pattern *.HAM; a path without wildcards
