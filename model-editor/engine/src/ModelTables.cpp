@@ -48,24 +48,9 @@ void NewModel(ModelTables& m)
     m.Modified = false;
 }
 
-namespace {
-
-// The separator rule of the support library build this editor links: "/" only for paths that
-// already use "//".
-std::string addBackslash(std::string_view path)
+bool LoadTextureList(ModelTables& m, std::string_view moduleDirWithSeparator)
 {
-    std::string out(path);
-    if (out.size() < 3 || out.back() == '\\' || out.back() == '/')
-        return out;
-    out += out.find("//") != std::string::npos ? '/' : '\\';
-    return out;
-}
-
-} // namespace
-
-bool LoadTextureList(ModelTables& m, std::string_view moduleDir)
-{
-    const std::string path = addBackslash(moduleDir) + "DATA\\textures.lst";
+    const std::string path = std::string(moduleDirWithSeparator) + "DATA\\textures.lst";
     if (!platform::fileExists(path))
         return false;
     const auto text = platform::readWholeFile(path);

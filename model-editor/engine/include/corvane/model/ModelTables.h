@@ -111,9 +111,10 @@ inline constexpr std::string_view TextureListErrorMessage =
 // The empty model: one point at the origin, one submodel, five textures from texture 0.
 void NewModel(ModelTables& m);
 
-// Fills TextureNames from DATA\textures.lst under moduleDir; false when the file is missing
-// (the caller then ends the program with the texts above).
-bool LoadTextureList(ModelTables& m, std::string_view moduleDir);
+// Fills TextureNames from DATA\textures.lst in the program's directory; the caller passes
+// AddBackslashOld(ModuleDir) of the support library (the separator rule this editor uses).
+// False when the file is missing: the caller then ends the program with the texts above.
+bool LoadTextureList(ModelTables& m, std::string_view moduleDirWithSeparator);
 
 // The preview push rule: UpdatePreview when kind + PreviewLinkMode is 2 or more.
 void NotifyPreview(ModelTables& m, int kind);
