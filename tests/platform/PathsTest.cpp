@@ -117,6 +117,9 @@ TEST(Paths, WindowsPathsMapOntoTheirDrive)
         {"/etc/passwd", fs::path("/etc/passwd")},
         {"/tmp/../x", fs::path("/tmp/../x")},
         {"//server/share", fs::path("//server/share")},
+        {"C:\\FILE.", c / "FILE"},
+        {"C:\\dir. \\name .txt ", c / "dir" / "name .txt"},
+        {"C:\\a\\...\\b", c / "a" / "..." / "b"},
         {"Z:\\usr\\share", fs::path("/usr/share")},
     };
     for (const auto& row : rows) {

@@ -244,7 +244,13 @@ std::optional<fs::path> toHostPath(std::string_view windowsPath)
         std::size_t end = pos;
         while (end < rest.size() && !isSeparator(rest[end]))
             ++end;
-        const std::string_view part = rest.substr(pos, end - pos);
+        std::string_view part = rest.substr(pos, end - pos);
+        // Windows drops dots and blanks at the end of a name: "FILE." is "FILE".
+        if (part != "." && part != "..") {
+            const auto keep = part.find_last_not_of(". ");
+            if (keep != std::string_view::npos)
+                part = part.substr(0, keep + 1);
+        }
         if (part == "..") {
             if (parts.empty())
                 return std::nullopt;
