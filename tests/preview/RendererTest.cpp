@@ -62,21 +62,6 @@ private:
     std::unique_ptr<QOpenGLFramebufferObject> fbo_;
 };
 
-class RecordingHost : public QuibHost
-{
-public:
-    void repaint() override {}
-    void projectionChanged() override {}
-    void sceneChanged() override {}
-    void dropScene() override {}
-    void spinTimer(bool) override {}
-    void placeWindow(int, int, int, int) override {}
-    void setTopmost(bool) override {}
-    void messageBox(const std::string&, const std::string&) override {}
-    void fatal(const std::string& m, int) override { ADD_FAILURE() << m; }
-    void exitProgram() override {}
-};
-
 class RendererTest : public ::testing::Test
 {
 protected:
