@@ -1,0 +1,255 @@
+#include "corvane/platform/DdeChannel.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace corvane::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A server on a thread of its own, as the preview is a process of its own: the client's wait
+// for an answer blocks only the client.
+class ServerThread
+{
+public:
+    ServerThread(std::string service, std::string topic, std::uint64_t handle = 0,
+                 int startDelayMs = 0)
+    {
+        thread_.start();
+        QObject context;
+        context.moveToThread(&thread_);
+        QMetaObject::invokeMethod(
+            &context,
+            [&, service, topic, handle, startDelayMs] {
+                server_ = new DdeServer(service, topic, handle);
+                server_->setExecuteHandler([this](const std::string& text) {
+                    if (delayMs_ > 0)
+                        QThread::msleep(static_cast<unsigned long>(delayMs_));
+                    std::lock_guard lock(mutex_);
+                    received_.push_back(text);
+                    return answer_.load();
+                });
+                if (startDelayMs == 0)
+                    started_ = server_->start();
+                else
+                    QTimer::singleShot(startDelayMs, server_, [this] { started_ = server_->start(); });
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~ServerThread()
+    {
+        QMetaObject::invokeMethod(
+            server_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+    bool started() const { return started_; }
+    std::vector<std::string> received()
+    {
+        std::lock_guard lock(mutex_);
+        return received_;
+    }
+    void answer(bool positive) { answer_ = positive; }
+    void delay(int ms) { delayMs_ = ms; }
+    std::string path() const { return server_->socketPath(); }
+
+private:
+    QThread thread_;
+    DdeServer* server_ = nullptr;
+    std::atomic<bool> started_{false};
+    std::atomic<bool> answer_{true};
+    std::atomic<int> delayMs_{0};
+    std::mutex mutex_;
+    std::vector<std::string> received_;
+};
+
+TEST(DdeChannel, NamesIgnoreCaseAndCarryTheClientHandle)
+{
+    const std::string folder = ddeRuntimeFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(ddeSocketPath("Quib", "QuibCtl"), ddeSocketPath("QUIB", "quibctl"));
+    EXPECT_EQ(ddeSocketPath("Quib", "QuibCtl"), folder + "/quib.quibctl");
+    EXPECT_EQ(ddeSocketPath("Quib", "QuibCtl", 4194305), folder + "/quib.quibctl.4194305");
+    EXPECT_EQ(ddeSocketPath("../x", "a/b"), folder + "/___x.a_b") << "no path escapes";
+}
+
+TEST(DdeChannel, RuntimeFolderIsPrivateToTheUser)
+{
+    const fs::path run = std::getenv("XDG_RUNTIME_DIR");
+    fs::create_directories(run / "corvane-dde");
+    fs::permissions(run / "corvane-dde", fs::perms::all);
+    const std::string folder = ddeRuntimeFolder();
+    ASSERT_EQ(folder, (run / "corvane-dde").string());
+    struct stat st{};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, ::getuid());
+
+    // A file where the folder should be is not taken for it.
+    fs::remove_all(run / "corvane-dde");
+    std::ofstream(run / "corvane-dde") << "x";
+    EXPECT_EQ(ddeRuntimeFolder(), "");
+    EXPECT_EQ(ddeSocketPath("Quib", "QuibCtl"), "");
+    DdeServer server("Quib", "QuibCtl");
+    EXPECT_FALSE(server.start());
+    fs::remove(run / "corvane-dde");
+}
+
+TEST(DdeChannel, ExecutesAreAnsweredInOrderWithTheHandlersAcknowledgement)
+{
+    ServerThread server("Quib", "QuibCtl");
+    ASSERT_TRUE(server.started());
+    DdeClient client;
+    ASSERT_TRUE(client.connect("quib", "Quibctl"));
+    EXPECT_EQ(client.execute("111 1 0 0 0"), DdeAck::Positive);
+    EXPECT_EQ(client.execute("129 1 4 0 0"), DdeAck::Positive);
+    server.answer(false);
+    EXPECT_EQ(client.execute("999 0 0 0 0"), DdeAck::Negative);
+    EXPECT_EQ(client.execute(std::string("118\0garbage", 11)), DdeAck::Negative);
+    EXPECT_EQ(server.received(),
+              (std::vector<std::string>{"111 1 0 0 0", "129 1 4 0 0", "999 0 0 0 0", "118"}));
+}
+
+TEST(DdeChannel, OverlongExecutesAreRefusedByTheClient)
+{
+    ServerThread server("Quib", "QuibCtl");
+    DdeClient client;
+    ASSERT_TRUE(client.connect("Quib", "QuibCtl"));
+    EXPECT_EQ(client.execute(std::string(DdeMaxExecuteBytes + 1, '1')), DdeAck::Negative);
+    EXPECT_EQ(client.execute(std::string(DdeMaxExecuteBytes, '1')), DdeAck::Positive);
+    EXPECT_EQ(server.received().size(), 1u);
+}
+
+TEST(DdeChannel, EachHandleReachesItsOwnServer)
+{
+    ServerThread first("Quib", "QuibCtl", 11);
+    ServerThread second("Quib", "QuibCtl", 22);
+    DdeClient a;
+    DdeClient b;
+    ASSERT_TRUE(a.connect("Quib", "QuibCtl", 11));
+    ASSERT_TRUE(b.connect("Quib", "QuibCtl", 22));
+    a.execute("127 0 0 0 0");
+    b.execute("101 0 0 0 0");
+    EXPECT_EQ(first.received(), std::vector<std::string>{"127 0 0 0 0"});
+    EXPECT_EQ(second.received(), std::vector<std::string>{"101 0 0 0 0"});
+    DdeClient plain;
+    EXPECT_FALSE(plain.connect("Quib", "QuibCtl")) << "nobody serves the plain name";
+}
+
+TEST(DdeChannel, ClientWaitsForALateServerWithinItsTime)
+{
+    ServerThread late("Quib", "QuibCtl", 0, 400);
+    DdeClient client;
+    EXPECT_FALSE(client.connect("Quib", "QuibCtl", 0, 0));
+    EXPECT_TRUE(client.connect("Quib", "QuibCtl", 0, 5000));
+    EXPECT_EQ(client.execute("113 0 0 0 0"), DdeAck::Positive);
+
+    DdeClient nobody;
+    EXPECT_FALSE(nobody.connect("Nobody", "Here", 0, 300));
+    EXPECT_EQ(nobody.execute("1 2 3 4 5"), DdeAck::NoLink);
+}
+
+TEST(DdeChannel, SlowAnswerTimesOut)
+{
+    ServerThread server("Quib", "QuibCtl");
+    server.delay(800);
+    DdeClient client;
+    ASSERT_TRUE(client.connect("Quib", "QuibCtl"));
+    EXPECT_EQ(client.execute("127 0 0 0 0", 100), DdeAck::Timeout);
+}
+
+TEST(DdeChannel, NewestServerOfANameReceivesNewLinks)
+{
+    ServerThread old("Quib", "QuibCtl");
+    ServerThread newer("Quib", "QuibCtl");
+    ASSERT_TRUE(newer.started());
+    DdeClient client;
+    ASSERT_TRUE(client.connect("Quib", "QuibCtl"));
+    client.execute("106 0 0 0 0");
+    EXPECT_TRUE(old.received().empty());
+    EXPECT_EQ(newer.received().size(), 1u);
+}
+
+// Raw socket access for malformed frames and other users.
+int rawConnect(const std::string& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// What the server sends back before it closes: the bytes, or "" when it closes at once.
+std::string answerTo(int fd, const std::string& bytes)
+{
+    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        return "write failed";
+    timeval tv{2, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    char buf[16];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+}
+
+TEST(DdeChannel, MalformedFramesCloseTheLink)
+{
+    ServerThread server("Quib", "QuibCtl");
+    const int fd = rawConnect(server.path());
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(answerTo(fd, "Q\x03" "abc"), "");
+    ::close(fd);
+    EXPECT_TRUE(server.received().empty());
+
+    const int good = rawConnect(server.path());
+    EXPECT_EQ(answerTo(good, std::string("X\x05" "113 0", 7)), "A");
+    ::close(good);
+}
+
+TEST(DdeChannel, OtherUsersAreRefused)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs to run as root to act as another user";
+    ServerThread server("Quib", "QuibCtl");
+    // Open the way for the other user, as a careless set-up might: the peer check still holds.
+    const fs::path folder = ddeRuntimeFolder();
+    for (const fs::path& p : {folder, folder.parent_path(), folder.parent_path().parent_path()})
+        ::chmod(p.c_str(), 0755);
+    ::chmod(server.path().c_str(), 0777);
+    const std::string path = server.path();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        const int fd = rawConnect(path);
+        if (fd < 0)
+            ::_exit(4);
+        ::_exit(answerTo(fd, std::string("X\x05" "101 0", 7)).empty() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's command was answered";
+    EXPECT_TRUE(server.received().empty());
+}
+
+} // namespace
+} // namespace corvane::platform
