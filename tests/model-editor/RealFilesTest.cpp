@@ -1,0 +1,209 @@
+// The game's own models, when the tester has them: CORVANE_REAL_DATA names a folder whose POL
+// files, and the polygon models of whose HAM, V-HAM and HXM files (taken out as element files by
+// the resource engine), must read, survive a save and read back the same. Nothing is changed
+// there: resource files are copied into the sandbox first.
+#include "ModelTestSupport.h"
+
+#include "corvane/formats/ModelByteCode.h"
+#include "corvane/model/PolFile.h"
+#include "corvane/rasq/ElementFiles.h"
+#include "corvane/rasq/Hog.h"
+#include "corvane/rasq/IniText.h"
+#include "corvane/rasq/Parser.h"
+#include "corvane/rasq/RasqState.h"
+#include "corvane/testing/PolWriter.h"
+#include "corvane/testing/ResourceFileWriter.h"
+#include "corvane/testing/Sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+
+using namespace corvane::model;
+using namespace corvane::model::test;
+namespace fs = std::filesystem;
+namespace testing_ = corvane::testing;
+namespace rasq = corvane::rasq;
+
+namespace {
+
+std::vector<fs::path> realFiles(std::initializer_list<const char*> extensions)
+{
+    std::vector<fs::path> out;
+    const char* dir = std::getenv("CORVANE_REAL_DATA");
+    if (!dir || !*dir)
+        return out;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(dir, ec))
+    {
+        if (!entry.is_regular_file())
+            continue;
+        std::string ext = entry.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        for (const auto* want : extensions)
+            if (ext == want)
+                out.push_back(entry.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool haveRealData()
+{
+    const char* dir = std::getenv("CORVANE_REAL_DATA");
+    return dir && *dir;
+}
+
+// Reads a model, saves it, reads the save, and compares what the file stores.
+void checkRoundTrip(const std::string& bytes, const std::string& where)
+{
+    Fixture a;
+    ASSERT_EQ(ReadPolBytes(a.m, bytesOf(bytes), where), "") << where;
+    std::string written;
+    ASSERT_EQ(CompilePol(a.m, written), "") << where;
+    const auto walk = corvane::formats::checkModelByteCode(polByteCode(bytesOf(written)));
+    EXPECT_TRUE(walk.ok()) << where << ": " << corvane::formats::modelCodeErrorText(walk.error)
+                           << " at " << walk.offset;
+    Fixture b;
+    ASSERT_EQ(ReadPolBytes(b.m, bytesOf(written), where), "") << where;
+    ASSERT_EQ(b.m.PointCount, a.m.PointCount) << where;
+    ASSERT_EQ(b.m.PolygonCount, a.m.PolygonCount) << where;
+    ASSERT_EQ(b.m.SubmodelCount, a.m.SubmodelCount) << where;
+    const double tolerance = 8.0 / 65536;
+    for (int p = 0; p < a.m.PointCount; ++p)
+    {
+        const auto i = static_cast<std::size_t>(p);
+        EXPECT_NEAR(b.m.ModelPoints[i].X, a.m.ModelPoints[i].X, tolerance) << where << " point " << p;
+        EXPECT_NEAR(b.m.ModelPoints[i].Y, a.m.ModelPoints[i].Y, tolerance) << where << " point " << p;
+        EXPECT_NEAR(b.m.ModelPoints[i].Z, a.m.ModelPoints[i].Z, tolerance) << where << " point " << p;
+        EXPECT_EQ(b.m.PointSubmodel[i], a.m.PointSubmodel[i]) << where << " point " << p;
+    }
+    for (int s = 1; s < a.m.SubmodelCount; ++s)
+        EXPECT_EQ(b.m.Submodels[static_cast<std::size_t>(s)].Parent,
+                  a.m.Submodels[static_cast<std::size_t>(s)].Parent)
+            << where << " submodel " << s;
+    // The save lays polygons out submodel by submodel: compare each submodel's own sequence.
+    for (int s = 0; s < a.m.SubmodelCount; ++s)
+    {
+        auto polygonsOf = [s](const ModelTables& m) {
+            std::vector<const ModelPolygon*> out;
+            for (int q = 0; q < m.PolygonCount; ++q)
+            {
+                const auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
+                if (m.PointSubmodel[static_cast<std::size_t>(poly.Vertex[0]) % MaxPoints] == s)
+                    out.push_back(&poly);
+            }
+            return out;
+        };
+        const auto pa = polygonsOf(a.m);
+        const auto pb = polygonsOf(b.m);
+        ASSERT_EQ(pa.size(), pb.size()) << where << " submodel " << s;
+        for (std::size_t k = 0; k < pa.size(); ++k)
+        {
+            const auto& x = *pa[k];
+            const auto& y = *pb[k];
+            ASSERT_EQ(x.VertexCount, y.VertexCount) << where;
+            EXPECT_EQ(x.Texture, y.Texture) << where;
+            EXPECT_EQ(x.Color, y.Color) << where;
+            for (std::size_t c = 0; c < static_cast<std::size_t>(x.VertexCount); ++c)
+            {
+                EXPECT_EQ(x.Vertex[c], y.Vertex[c]) << where;
+                if (x.Texture != -1)
+                {
+                    EXPECT_NEAR(x.UV[c].U, y.UV[c].U, 1.0 / 65536) << where;
+                    EXPECT_NEAR(x.UV[c].V, y.UV[c].V, 1.0 / 65536) << where;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(b.m.DyingModel, a.m.DyingModel) << where;
+    EXPECT_EQ(b.m.DeadModel, a.m.DeadModel) << where;
+    EXPECT_EQ(b.m.TextureCount, a.m.TextureCount) << where;
+    EXPECT_EQ(b.m.FirstTexture, a.m.FirstTexture) << where;
+}
+
+struct NullReporter : rasq::Reporter
+{
+    void showError(const std::string&, const std::string&, const std::string&) override {}
+    void fatalError(const std::string&, const std::string&, const std::string&) override {}
+};
+
+// Takes every polygon model out of each resource file as an element file and checks it.
+void checkResourceFiles(const std::vector<fs::path>& files, bool roundTrip)
+{
+    NullReporter reporter;
+    rasq::IniFileReader ini;
+    auto state = rasq::makeRasqState(reporter, ini, (testing_::sourceDir() / "resources").string());
+    ASSERT_TRUE(rasq::initBlockTypesChecked(*state));
+    const auto work = testing_::sandboxRoot() / "real";
+    fs::create_directories(work);
+    for (const auto& path : files)
+    {
+        const auto name = path.filename().string();
+        if (path.parent_path() != work)
+            testing_::writeFile(work / name, testing_::readFile(path));
+        ASSERT_TRUE(rasq::LoadFile(*state, work.string(), name)) << path;
+        auto& file = *state->currentFile();
+        rasq::InitRasq(*state, file);
+        int models = 0;
+        for (int b = 1; b <= state->NumBlocks; ++b)
+        {
+            const auto& block = state->Blocks[static_cast<std::size_t>(b - 1)];
+            std::string ext = block.Extension;
+            std::transform(ext.begin(), ext.end(), ext.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+            if (ext != "POL")
+                continue;
+            for (int el = 0; el < block.Count; ++el)
+            {
+                const auto out = (work / "model.pol").string();
+                const std::string where = path.string() + " model " + std::to_string(el);
+                ASSERT_TRUE(rasq::Rasq_ExtractFile(*state, file, b, el, out)) << where;
+                if (roundTrip)
+                    checkRoundTrip(testing_::readFile(out), where);
+                else
+                {
+                    Fixture f;
+                    EXPECT_EQ(ReadPolFile(f.m, out), "") << where;
+                    EXPECT_EQ(f.m.PolygonCount, 1) << where;
+                }
+                ++models;
+            }
+        }
+        EXPECT_GT(models, 0) << path;
+    }
+}
+
+} // namespace
+
+TEST(RealModels, EveryPolFileReadsAndSurvivesASave)
+{
+    if (!haveRealData())
+        GTEST_SKIP() << "CORVANE_REAL_DATA is not set: no real game files to check";
+    for (const auto& path : realFiles({".pol"}))
+        checkRoundTrip(testing_::readFile(path), path.string());
+}
+
+TEST(RealModels, EveryModelOfEveryResourceFileReadsAndSurvivesASave)
+{
+    if (!haveRealData())
+        GTEST_SKIP() << "CORVANE_REAL_DATA is not set: no real game files to check";
+    checkResourceFiles(realFiles({".ham", ".hxm"}), true);
+}
+
+// The same path over the suite's own generated files, so that it is exercised without game data.
+// Their models define points with plain point lists, which the editor does not keep, so they are
+// only read; the demo robot goes the whole way.
+TEST(RealModels, GeneratedResourceFilesAndTheDemoRobotPassTheSameChecks)
+{
+    const auto work = testing_::sandboxRoot() / "real";
+    testing_::writeFile(work / "demo.ham", testing_::demoHam());
+    testing_::writeFile(work / "mission.hxm", testing_::makeHxm({}));
+    testing_::writeFile(work / "d2x.ham", testing_::makeVham({}));
+    checkResourceFiles({work / "demo.ham", work / "mission.hxm", work / "d2x.ham"}, false);
+    checkRoundTrip(testing_::demoRobotPol(), "demo robot");
+}
