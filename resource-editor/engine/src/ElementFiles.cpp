@@ -287,7 +287,7 @@ bool Rasq_ExtractFile(RasqState& state, const FileRecord& file, int block, int e
         ShowEditorError(state, "There is no such element.", -1);
         return false;
     }
-    detail::MappedFile mapped;
+    detail::FileBytes mapped;
     if (!mapped.open(state.hostPath(file.Path))) {
         ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
         return false;
@@ -332,7 +332,7 @@ bool Rasq_Delete(RasqState& state, FileRecord& file, int block, int element)
     const auto host = state.hostPath(file.Path);
     std::int64_t removed = 0;
     {
-        detail::MappedFile mapped;
+        detail::FileBytes mapped;
         if (!mapped.open(host)) {
             ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
             return false;
@@ -365,7 +365,7 @@ bool Rasq_Insert(RasqState& state, FileRecord& file, const std::string& path, in
     const auto host = state.hostPath(file.Path);
     std::int64_t added = 0;
     {
-        detail::MappedFile mapped;
+        detail::FileBytes mapped;
         if (!mapped.open(host)) {
             ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
             return false;
@@ -402,7 +402,7 @@ bool Rasq_Replace(RasqState& state, FileRecord& file, const std::string& path, i
     std::int64_t added = 0;
     FileRecord after = file;
     {
-        detail::MappedFile mapped;
+        detail::FileBytes mapped;
         if (!mapped.open(host)) {
             ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
             return false;

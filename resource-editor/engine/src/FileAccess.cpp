@@ -29,6 +29,34 @@ bool MappedFile::open(const std::string& hostPath)
     return true;
 }
 
+bool FileBytes::open(const std::string& hostPath)
+{
+    // Read with plain reads: writing a rewrite straight out of a file mapping faults page by page
+    // and costs several times a plain copy.
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st{};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        bytes_.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t got = 0;
+        while (ok && got < bytes_.size()) {
+            const auto n = ::read(fd, bytes_.data() + got, bytes_.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                ok = false;
+            else
+                got += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(fd);
+    if (!ok)
+        bytes_.clear();
+    return ok;
+}
+
 void Plan::copy(std::int64_t from, std::int64_t to)
 {
     const formats::ByteReader check(source_);

@@ -1,5 +1,5 @@
 #pragma once
-// Reading a resource file in place (mapped, never copied into memory) and writing its
+// Reading a resource file for one operation and writing its
 // replacement as a list of pieces through a temporary file that is renamed over the target.
 #include "corvane/formats/ByteReader.h"
 
@@ -14,6 +14,8 @@
 
 namespace corvane::rasq::detail {
 
+// A file mapped for reading: a parse touches only the pages it reads (counts, headers), so an
+// entry of a large archive costs no more than the entry.
 class MappedFile
 {
 public:
@@ -30,6 +32,24 @@ private:
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
     uchar* mapped_ = nullptr;
+};
+
+// The whole file, read once for a rewrite.
+class FileBytes
+{
+public:
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    bool open(const std::string& hostPath);
+    std::span<const std::uint8_t> bytes() const
+    {
+        return {reinterpret_cast<const std::uint8_t*>(bytes_.data()), bytes_.size()};
+    }
+
+private:
+    std::string bytes_;
 };
 
 // The new file as pieces of the old one and new bytes. Four-byte patches (counts, archive entry

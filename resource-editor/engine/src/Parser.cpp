@@ -413,13 +413,17 @@ ParseResult parseBytes(RasqState& state, FileRecord& file, ByteReader whole)
 void InitRasq(RasqState& state, FileRecord& file)
 {
     state.reporter.repaint();
+    // A plain file is read at once; an archive is mapped, so that only its entry is touched.
+    const auto host = state.hostPath(file.Path);
+    detail::FileBytes whole;
     detail::MappedFile mapped;
-    if (!mapped.open(state.hostPath(file.Path))) {
+    const bool opened = file.HogSize < 0 ? whole.open(host) : mapped.open(host);
+    if (!opened) {
         state.ErrorCount = 0;
         invalid(state);
         return;
     }
-    parseBytes(state, file, ByteReader(mapped.bytes()));
+    parseBytes(state, file, ByteReader(file.HogSize < 0 ? whole.bytes() : mapped.bytes()));
 }
 
 std::int32_t ElementOffset(const RasqState& state, const BlockRecord& block, std::int32_t n)
