@@ -9,7 +9,7 @@ using testing::writeFile;
 std::string dataDirWithDsc(const std::string& dsc)
 {
     const auto dir = testing::sandboxRoot() / "data";
-    writeFile(dir / "ham.lst", testing::readFile(testing::sourceDir() / "resources" / "ham.lst"));
+    writeFile(dir / "ham.lst", testing::readFile(std::filesystem::path(CORVANE_RESOURCES_DIR) / "ham.lst"));
     writeFile(dir / "ham.dsc", dsc);
     return dir.string();
 }
@@ -40,7 +40,7 @@ TEST(BlockTypes, ElementSizesComeFromHamLstAndModelDataIsVariable)
 
 TEST(BlockTypes, HamLstNamesEveryKindButModelData)
 {
-    const auto text = testing::readFile(testing::sourceDir() / "resources" / "ham.lst");
+    const auto text = testing::readFile(std::filesystem::path(CORVANE_RESOURCES_DIR) / "ham.lst");
     const auto ini = IniText::parse(text);
     for (int k = 0; k < KindCount; ++k) {
         const auto& info = kindInfo(static_cast<BlockKind>(k));
@@ -112,7 +112,7 @@ TEST(BlockTypes, NamesAreReadBetweenMinAndMaxClampedToTheTable)
 TEST(BlockTypes, MissingDscLeavesEveryNameEmpty)
 {
     const auto dir = testing::sandboxRoot() / "nodsc";
-    writeFile(dir / "ham.lst", testing::readFile(testing::sourceDir() / "resources" / "ham.lst"));
+    writeFile(dir / "ham.lst", testing::readFile(std::filesystem::path(CORVANE_RESOURCES_DIR) / "ham.lst"));
     Engine e(dir.string());
     ASSERT_TRUE(e.init());
     for (const auto& r : e.state->BlockTypes)

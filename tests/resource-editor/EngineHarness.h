@@ -62,7 +62,7 @@ inline Box editorBox(const std::string& message)
 class Engine
 {
 public:
-    explicit Engine(std::string dataDir = (testing::sourceDir() / "resources").string())
+    explicit Engine(std::string dataDir = std::string(CORVANE_RESOURCES_DIR))
         : state(makeRasqState(reporter, ini, std::move(dataDir)))
     {
     }

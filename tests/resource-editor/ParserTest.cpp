@@ -278,7 +278,7 @@ std::string dataDirWithFmt(const std::string& fmt)
 {
     const auto dir = testing::sandboxRoot() / "fmtdata";
     testing::writeFile(dir / "ham.lst",
-                       testing::readFile(testing::sourceDir() / "resources" / "ham.lst"));
+                       testing::readFile(std::filesystem::path(CORVANE_RESOURCES_DIR) / "ham.lst"));
     testing::writeFile(dir / "ham.fmt", fmt);
     return dir.string();
 }
