@@ -23,16 +23,18 @@ void checkSubmodels(ModelTables& m, bool interactive)
     // Grouping, submodel by submodel; numbers past the ten records are grouped after them and
     // refused below rather than lost.
     std::array<int, 256> counts{};
-    std::vector<int> order;
-    order.reserve(static_cast<std::size_t>(pointCount));
-    for (int s = 0; s < 256; ++s)
-        for (int p = 0; p < pointCount; ++p)
-            if (m.PointSubmodel[static_cast<std::size_t>(p)] == s)
-            {
-                m.PointRemap[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(order.size());
-                order.push_back(p);
-                ++counts[static_cast<std::size_t>(s)];
-            }
+    for (int p = 0; p < pointCount; ++p)
+        ++counts[m.PointSubmodel[static_cast<std::size_t>(p)]];
+    std::array<int, 256> next{};
+    for (std::size_t s = 1; s < next.size(); ++s)
+        next[s] = next[s - 1] + counts[s - 1];
+    std::vector<int> order(static_cast<std::size_t>(pointCount));
+    for (int p = 0; p < pointCount; ++p)
+    {
+        const int k = next[m.PointSubmodel[static_cast<std::size_t>(p)]]++;
+        m.PointRemap[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(k);
+        order[static_cast<std::size_t>(k)] = p;
+    }
 
     // Spread polygons.
     int spread = 0;
@@ -158,32 +160,41 @@ std::int16_t findSorting(ModelTables& m, int s, bool interactive)
     auto submodelOf = [&](const ModelPolygon& poly) {
         return poly.VertexCount > 0 ? m.PointSubmodel[static_cast<std::size_t>(poly.Vertex[0]) % MaxPoints] : -1;
     };
+    std::vector<int> candidates, parentPolygons;
+    for (int q = 0; q < m.PolygonCount && q < MaxPolygons; ++q)
+    {
+        const int owner = submodelOf(m.ModelPolygons[static_cast<std::size_t>(q)]);
+        if (owner == s)
+            candidates.push_back(q);
+        if (owner == parent)
+            parentPolygons.push_back(q);
+    }
     int separating = -1, partial = -1, partialFront = 0;
-    for (int q = 0; q < m.PolygonCount; ++q)
+    for (int q : candidates)
     {
         const auto& cand = m.ModelPolygons[static_cast<std::size_t>(q)];
-        if (submodelOf(cand) != s)
-            continue;
         bool zero = false;
         const Vec n = geometry::polygonNormal(m, cand, &zero);
         if (zero && interactive)
             m.ui().MessageBox("", "A polygon had a side of length zero!");
         const double heading = Atan2(n.x, n.z);
         const double pitch = Atan2(n.y, std::sqrt(n.x * n.x + n.z * n.z));
+        const double ch = std::cos(heading), sh = std::sin(heading);
+        const double cp = std::cos(pitch), sp = std::sin(pitch);
         const Vec p0 = geometry::cornerPoint(m, cand, 0);
         int front = 0;
         bool straddles = false;
-        for (int r = 0; r < m.PolygonCount; ++r)
+        for (int r : parentPolygons)
         {
             const auto& other = m.ModelPolygons[static_cast<std::size_t>(r)];
-            if (r == q || submodelOf(other) != parent)
+            if (r == q)
                 continue;
             bool inFront = false, behind = false;
             for (int k = 0; k < other.VertexCount; ++k)
             {
                 const Vec d = geometry::cornerPoint(m, other, k) - p0;
-                const double z1 = std::cos(heading) * d.z + std::sin(heading) * d.x;
-                const double dist = std::cos(pitch) * z1 + std::sin(pitch) * d.y;
+                const double z1 = ch * d.z + sh * d.x;
+                const double dist = cp * z1 + sp * d.y;
                 if (dist >= 0.1)
                     inFront = true;
                 else if (dist <= -0.1)
