@@ -378,6 +378,26 @@ TEST_F(ElementFilesTest, ElementFilesThatDoNotFitAreRefusedBeforeAnythingChanges
               std::vector<Box>{editorBox("Cannot read " + elementPath("missing.bin") + ".")});
 }
 
+TEST_F(ElementFilesTest, ElementFileNamedForAnotherKindIsRefusedEvenWhenItsLengthFits)
+{
+    const auto ham = makeHam(HamSpec{});
+    ASSERT_TRUE(e.open("D.HAM", ham));
+    const int gauges = e.blockOf("GAGUES_1");
+    const int bitmaps = e.blockOf("OBJECT_BITMAPS_1");
+    ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), gauges, 1, elementPath("g.gag")));
+    EXPECT_FALSE(Rasq_Insert(*e.state, e.file(), elementPath("g.gag"), bitmaps, 0));
+    EXPECT_EQ(e.reporter.boxes, std::vector<Box>{editorBox("HMEL file is corrupt!")});
+    EXPECT_EQ(current(), ham);
+    // The same bytes under a name that names no kind fit by their length alone.
+    writeFile(elementPath("g.bin"), readFile(elementPath("g.gag")));
+    EXPECT_TRUE(Rasq_Insert(*e.state, e.file(), elementPath("g.bin"), bitmaps, 0));
+    e.reparse();
+    EXPECT_EQ(e.block(bitmaps).Count, 5);
+    // And a gauge file goes back into the gauges, whatever the case of its extension.
+    writeFile(elementPath("G2.GaG"), readFile(elementPath("g.gag")));
+    EXPECT_TRUE(Rasq_Insert(*e.state, e.file(), elementPath("G2.GaG"), gauges, -1));
+}
+
 TEST_F(ElementFilesTest, SingleElementBlocksRefuseDeleteAndInsert)
 {
     const auto ham = makeHam(HamSpec{});

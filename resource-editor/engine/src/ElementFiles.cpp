@@ -150,7 +150,22 @@ struct ElementFile
 
 // Checks the element file against the target group before anything is touched. Shows the box
 // and returns false when it does not fit.
-bool validateElement(RasqState& state, const FileRecord& file, int block, ElementFile& el)
+// The element kind an element file's name gives (its extension), or empty when the name gives
+// none of the kinds' codes (the callers' own exchange files may carry any extension).
+std::string kindCodeOf(const std::string& path)
+{
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos || path.find_first_of("/\\", dot) != std::string::npos)
+        return {};
+    const auto ext = upperLetters(path.substr(dot + 1));
+    for (int k = 0; k < KindCount; ++k)
+        if (ext == kindInfo(static_cast<BlockKind>(k)).extension)
+            return ext;
+    return {};
+}
+
+bool validateElement(RasqState& state, const FileRecord& file, int block, const std::string& path,
+                     ElementFile& el)
 {
     const auto corrupt = [&] {
         ShowEditorError(state, "HMEL file is corrupt!", -1);
@@ -164,6 +179,11 @@ bool validateElement(RasqState& state, const FileRecord& file, int block, Elemen
         return false;
     }
     const auto& chosen = blockAt(state, block);
+    // Two kinds can have records of one length (gauges and object bitmaps): a named kind must be
+    // the block's.
+    const auto code = kindCodeOf(path);
+    if (!code.empty() && code != chosen.Extension)
+        return corrupt();
     const bool pol = chosen.Extension == "POL";
     if (pol) {
         if (!r.contains(16, 4) || r.i32At(16) < 0)
@@ -356,7 +376,7 @@ bool Rasq_Insert(RasqState& state, FileRecord& file, const std::string& path, in
     if (refuseOperation(state, file, block, true))
         return false;
     ElementFile el;
-    if (!loadElement(state, path, el) || !validateElement(state, file, block, el))
+    if (!loadElement(state, path, el) || !validateElement(state, file, block, path, el))
         return false;
     if (insertAt < -1) {
         ShowEditorError(state, "There is no such element.", -1);
@@ -395,7 +415,7 @@ bool Rasq_Replace(RasqState& state, FileRecord& file, const std::string& path, i
         return false;
     }
     ElementFile el;
-    if (!loadElement(state, path, el) || !validateElement(state, file, block, el))
+    if (!loadElement(state, path, el) || !validateElement(state, file, block, path, el))
         return false;
     const auto host = state.hostPath(file.Path);
     std::int64_t removed = 0;
