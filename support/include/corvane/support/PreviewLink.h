@@ -1,0 +1,46 @@
+#pragma once
+// The preview link: starts the model preview quib as a window owned by the caller's main window,
+// opens the control channel to it, sends preview commands, replays the stored preview settings
+// of kobal.ini [QUIB] after the start and stops quib again.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace corvane::support {
+
+// How long StartPreview waits for quib's channel, and each command for quib's answer.
+inline constexpr int PreviewStartWaitMs = 5000;
+inline constexpr int PreviewAnswerWaitMs = 5000;
+
+// Starts KobalDir\QUIB\quib.exe with "c:\temppol4.pol 0 0 1 1 " + extra (the caller's main
+// window handle in decimal), waits until its channel answers (while it runs, at most
+// PreviewStartWaitMs), opens the link and replays the stored settings.
+void StartPreview(std::string_view extra);
+// When linked: 101 0 0 0 0 (quib ends), and the link is closed.
+void StopPreview();
+// One preview command; every failure (no link, no answer) is ignored.
+void PreviewCommand(std::int16_t command, std::int16_t option1, std::int16_t option2,
+                    std::int32_t option3, std::int16_t option4);
+// Background 0 to 7 (red 4, green 2, blue 1): commands 129, 130, 131; stored as "BKColor".
+void SetPreviewBkColor(std::int16_t color);
+// Texture set 0 to 5 (GroupA, Water, Fire, Ice, Alien1, Alien2); stored as "TextureSet" also
+// when out of range.
+void SetPreviewTextureSet(std::int16_t set);
+// The defaults of kobal.ini [QUIB]; sends nothing.
+void ResetPreviewSettings();
+
+// PreviewLinked: a start was made and not yet stopped.
+bool PreviewLinked();
+
+// The execute text of a preview command: five decimal numbers joined by single blanks.
+std::string previewCommandText(std::int16_t command, std::int16_t option1, std::int16_t option2,
+                               std::int32_t option3, std::int16_t option4);
+
+// The whole number an ini value stands for: its leading number (blanks skipped), rounded half
+// to even; 0 when it has none.
+std::int16_t iniNumber(std::string_view value);
+
+// Forgets the link (tests start from a fresh one).
+void resetPreviewLink();
+
+} // namespace corvane::support

@@ -1,0 +1,166 @@
+#include "corvane/support/PreviewLink.h"
+
+#include "corvane/platform/DdeChannel.h"
+#include "corvane/platform/Process.h"
+#include "corvane/support/LibraryValues.h"
+#include "corvane/support/Procedures.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace corvane::support {
+
+namespace {
+
+// The hidden link window of the original: the channel client and the started quib.
+struct PreviewLinkForm
+{
+    bool linked = false;
+    std::unique_ptr<platform::DdeClient> LabelDDE;
+    std::unique_ptr<platform::ChildProcess> quib;
+};
+
+PreviewLinkForm& form()
+{
+    static PreviewLinkForm f;
+    return f;
+}
+
+const char* const Kobal = "kobal.ini";
+const char* const Section = "QUIB";
+
+std::string kobalDir()
+{
+    return AddBackslash(lib().KobalDir);
+}
+
+// The handle the caller gave, which names quib's channel; 0 (the plain name) when it is none.
+std::uint64_t handleOf(std::string_view extra)
+{
+    const std::string text(extra);
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    return end != text.c_str() ? v : 0;
+}
+
+} // namespace
+
+std::string previewCommandText(std::int16_t command, std::int16_t option1, std::int16_t option2,
+                               std::int32_t option3, std::int16_t option4)
+{
+    return std::to_string(command) + " " + std::to_string(option1) + " " +
+           std::to_string(option2) + " " + std::to_string(option3) + " " +
+           std::to_string(option4);
+}
+
+std::int16_t iniNumber(std::string_view value)
+{
+    const std::string text(value);
+    const char* start = text.c_str();
+    while (*start == ' ' || *start == '\t')
+        ++start;
+    char* end = nullptr;
+    const double v = std::strtod(start, &end);
+    if (end == start || !std::isfinite(v))
+        return 0;
+    const double rounded = std::nearbyint(v); // the default rounding mode: half to even
+    if (rounded > 32767 || rounded < -32768)
+        return 0;
+    return static_cast<std::int16_t>(rounded);
+}
+
+bool PreviewLinked()
+{
+    return form().linked;
+}
+
+void PreviewCommand(std::int16_t command, std::int16_t option1, std::int16_t option2,
+                    std::int32_t option3, std::int16_t option4)
+{
+    auto& f = form();
+    if (!f.LabelDDE)
+        return;
+    f.LabelDDE->execute(previewCommandText(command, option1, option2, option3, option4),
+                        PreviewAnswerWaitMs);
+}
+
+void SetPreviewBkColor(std::int16_t color)
+{
+    PreviewCommand(129, 1, static_cast<std::int16_t>(color & 4), 0, 0);
+    PreviewCommand(130, 1, static_cast<std::int16_t>(color & 2), 0, 0);
+    PreviewCommand(131, 1, static_cast<std::int16_t>(color & 1), 0, 0);
+    WriteIni(kobalDir(), Kobal, Section, "BKColor", std::to_string(color));
+}
+
+void SetPreviewTextureSet(std::int16_t set)
+{
+    static const std::int16_t commands[] = {112, 121, 108, 120, 104, 107};
+    if (set >= 0 && set <= 5)
+        PreviewCommand(commands[set], 0, 0, 0, 0);
+    WriteIni(kobalDir(), Kobal, Section, "TextureSet", std::to_string(set));
+}
+
+void ResetPreviewSettings()
+{
+    const std::string dir = kobalDir();
+    for (const char* key : {"CullFace", "Color", "Size2Poly", "Line/Poly"})
+        WriteIni(dir, Kobal, Section, key, "1");
+    WriteIni(dir, Kobal, Section, "BKColor", "0");
+    WriteIni(dir, Kobal, Section, "TextureSet", "0");
+    WriteIni(dir, Kobal, Section, "Configured", "1");
+}
+
+void StartPreview(std::string_view extra)
+{
+    auto& f = form();
+    f.linked = false;
+    const std::string dir = kobalDir();
+
+    f.quib = std::make_unique<platform::ChildProcess>();
+    const bool started =
+        f.quib->start(dir + "QUIB\\quib.exe", {"c:\\temppol4.pol 0 0 1 1 " + std::string(extra)});
+
+    // Wait until quib's channel answers, while quib runs, and not beyond a few seconds.
+    f.LabelDDE = std::make_unique<platform::DdeClient>();
+    const std::uint64_t handle = handleOf(extra);
+    QElapsedTimer clock;
+    clock.start();
+    while (!f.LabelDDE->connect("Quib", "Quibctl", handle, 0)) {
+        if (!started || !f.quib->running() || clock.elapsed() >= PreviewStartWaitMs)
+            break;
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+    f.linked = true;
+
+    SetPreviewBkColor(iniNumber(ReadIni(dir, Kobal, Section, "BKColor")));
+    SetPreviewTextureSet(iniNumber(ReadIni(dir, Kobal, Section, "TextureSet")));
+    PreviewCommand(117, 1, iniNumber(ReadIni(dir, Kobal, Section, "Size2Poly")), 0, 0);
+    PreviewCommand(111, 1, iniNumber(ReadIni(dir, Kobal, Section, "Line/Poly")), 0, 0);
+    PreviewCommand(118, 1, iniNumber(ReadIni(dir, Kobal, Section, "CullFace")), 0, 0);
+    PreviewCommand(119, 1, iniNumber(ReadIni(dir, Kobal, Section, "Color")), 0, 0);
+}
+
+void StopPreview()
+{
+    auto& f = form();
+    if (!f.linked)
+        return;
+    PreviewCommand(101, 0, 0, 0, 0);
+    f.linked = false;
+}
+
+void resetPreviewLink()
+{
+    auto& f = form();
+    f.linked = false;
+    f.LabelDDE.reset();
+    f.quib.reset();
+}
+
+} // namespace corvane::support

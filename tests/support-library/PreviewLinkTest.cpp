@@ -1,0 +1,214 @@
+#include "corvane/platform/DdeChannel.h"
+#include "corvane/support/LibraryValues.h"
+#include "corvane/support/PreviewLink.h"
+#include "corvane/support/Procedures.h"
+#include "corvane/testing/Sandbox.h"
+
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <sys/stat.h>
+
+namespace corvane::support {
+namespace {
+
+namespace fs = std::filesystem;
+
+// quib's end of the channel on a thread of its own (quib is a process of its own), recording
+// every command it is sent.
+class FakeQuib
+{
+public:
+    explicit FakeQuib(std::uint64_t handle)
+    {
+        thread_.start();
+        QObject context;
+        context.moveToThread(&thread_);
+        QMetaObject::invokeMethod(
+            &context,
+            [this, handle] {
+                server_ = new platform::DdeServer("Quib", "QuibCtl", handle);
+                server_->setExecuteHandler([this](const std::string& text) {
+                    std::lock_guard lock(mutex_);
+                    received_.push_back(text);
+                    return true;
+                });
+                started_ = server_->start();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~FakeQuib()
+    {
+        QMetaObject::invokeMethod(
+            server_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+    bool started() const { return started_; }
+    std::vector<std::string> received()
+    {
+        std::lock_guard lock(mutex_);
+        return received_;
+    }
+
+private:
+    QThread thread_;
+    platform::DdeServer* server_ = nullptr;
+    std::atomic<bool> started_{false};
+    std::mutex mutex_;
+    std::vector<std::string> received_;
+};
+
+class PreviewLink : public ::testing::Test
+{
+protected:
+    PreviewLink()
+    {
+        resetLibraryValues();
+        resetPreviewLink();
+        fs::remove_all(testing::driveC() / "KOBAL");
+        fs::create_directories(testing::driveC() / "KOBAL");
+        lib().KobalDir = "C:\\KOBAL\\";
+    }
+    ~PreviewLink() override { resetPreviewLink(); }
+
+    static std::string quibIni(const char* key) { return ReadIni("C:\\KOBAL", "kobal.ini", "QUIB", key); }
+    static void setQuibIni(const char* key, const char* value)
+    {
+        WriteIni("C:\\KOBAL", "kobal.ini", "QUIB", key, value);
+    }
+};
+
+using Commands = std::vector<std::string>;
+
+TEST_F(PreviewLink, StartWithoutStoredSettingsSendsTheDefaultsAndWritesTheKeys)
+{
+    FakeQuib quib(4711);
+    ASSERT_TRUE(quib.started());
+    StartPreview("4711");
+    EXPECT_TRUE(PreviewLinked());
+    EXPECT_EQ(quib.received(),
+              (Commands{"129 1 0 0 0", "130 1 0 0 0", "131 1 0 0 0", "112 0 0 0 0", "117 1 0 0 0",
+                        "111 1 0 0 0", "118 1 0 0 0", "119 1 0 0 0"}));
+    EXPECT_EQ(quibIni("BKColor"), "0");
+    EXPECT_EQ(quibIni("TextureSet"), "0");
+}
+
+TEST_F(PreviewLink, StartReplaysTheStoredSettings)
+{
+    setQuibIni("BKColor", "6");
+    setQuibIni("TextureSet", "3");
+    setQuibIni("Size2Poly", "1");
+    setQuibIni("Line/Poly", "0");
+    setQuibIni("CullFace", "1");
+    setQuibIni("Color", "1.4");
+    FakeQuib quib(99);
+    StartPreview("99");
+    EXPECT_EQ(quib.received(),
+              (Commands{"129 1 4 0 0", "130 1 2 0 0", "131 1 0 0 0", "120 0 0 0 0", "117 1 1 0 0",
+                        "111 1 0 0 0", "118 1 1 0 0", "119 1 1 0 0"}));
+    EXPECT_EQ(quibIni("TextureSet"), "3");
+}
+
+TEST_F(PreviewLink, EachClientHandleReachesItsOwnPreview)
+{
+    FakeQuib first(1001);
+    FakeQuib second(1002);
+    StartPreview("1002");
+    PreviewCommand(127, 0, 0, 0, 0);
+    EXPECT_TRUE(first.received().empty());
+    EXPECT_EQ(second.received().back(), "127 0 0 0 0");
+}
+
+TEST_F(PreviewLink, StopSendsExitOnlyWhenLinked)
+{
+    FakeQuib quib(5);
+    StopPreview();
+    EXPECT_TRUE(quib.received().empty());
+    StartPreview("5");
+    StopPreview();
+    EXPECT_EQ(quib.received().back(), "101 0 0 0 0");
+    EXPECT_FALSE(PreviewLinked());
+    const auto count = quib.received().size();
+    StopPreview();
+    EXPECT_EQ(quib.received().size(), count);
+}
+
+TEST_F(PreviewLink, SettingsCommandsAndTheirKeys)
+{
+    FakeQuib quib(7);
+    StartPreview("7");
+    const auto before = quib.received().size();
+    SetPreviewBkColor(5);
+    SetPreviewTextureSet(1);
+    SetPreviewTextureSet(9);
+    SetPreviewBkColor(12);
+    const auto all = quib.received();
+    EXPECT_EQ(Commands(all.begin() + static_cast<long>(before), all.end()),
+              (Commands{"129 1 4 0 0", "130 1 0 0 0", "131 1 1 0 0", "121 0 0 0 0", "129 1 4 0 0",
+                        "130 1 0 0 0", "131 1 0 0 0"}));
+    EXPECT_EQ(quibIni("TextureSet"), "9") << "stored although no command was sent";
+    EXPECT_EQ(quibIni("BKColor"), "12");
+}
+
+TEST_F(PreviewLink, CommandsWithoutALinkAreIgnored)
+{
+    PreviewCommand(127, 0, 0, 0, 0);
+    SetPreviewBkColor(3);
+    EXPECT_EQ(quibIni("BKColor"), "3");
+    // Nobody serves the channel: the start gives up at once when quib is not there.
+    StartPreview("123");
+    EXPECT_TRUE(PreviewLinked());
+    PreviewCommand(501, 1, 2, 3, 4);
+}
+
+TEST_F(PreviewLink, CommandTextHasSignsAndSingleBlanks)
+{
+    EXPECT_EQ(previewCommandText(501, -10, 0, 0, 0), "501 -10 0 0 0");
+    EXPECT_EQ(previewCommandText(600, 0, 1, 2000000000, -1), "600 0 1 2000000000 -1");
+}
+
+TEST_F(PreviewLink, IniNumbersAreRoundedAndNonNumbersCountZero)
+{
+    struct Row
+    {
+        const char* text;
+        std::int16_t value;
+    };
+    const Row rows[] = {{"", 0}, {"abc", 0}, {"6", 6}, {" 3", 3}, {"2.5", 2}, {"3.5", 4},
+                        {"1.4", 1}, {"-2", -2}, {"7x", 7}, {"99999", 0}};
+    for (const auto& r : rows)
+        EXPECT_EQ(iniNumber(r.text), r.value) << r.text;
+}
+
+TEST_F(PreviewLink, ResetWritesTheDefaultsInOrder)
+{
+    ResetPreviewSettings();
+    const std::string ini = testing::readFile(testing::driveC() / "KOBAL" / "kobal.ini");
+    std::size_t at = 0;
+    for (const char* line : {"CullFace=1", "Color=1", "Size2Poly=1", "Line/Poly=1", "BKColor=0",
+                             "TextureSet=0", "Configured=1"}) {
+        const auto found = ini.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " in\n" << ini;
+        at = found;
+    }
+}
+
+TEST_F(PreviewLink, StartsQuibFromTheSuiteFolderWithTheEmbeddedCommandLine)
+{
+    // A stand-in quib that records its command line and ends.
+    const fs::path quib = testing::driveC() / "KOBAL" / "QUIB" / "quib";
+    const fs::path record = testing::driveC() / "args.txt";
+    testing::writeFile(quib, "#!/bin/sh\nprintf '%s\\n' \"$*\" > '" + record.string() + "'\n");
+    fs::permissions(quib, fs::perms::owner_all);
+    StartPreview("31337");
+    for (int i = 0; i < 100 && testing::readFile(record).empty(); ++i)
+        QThread::msleep(20);
+    EXPECT_EQ(testing::readFile(record), "c:\\temppol4.pol 0 0 1 1 31337\n");
+}
+
+} // namespace
+} // namespace corvane::support
