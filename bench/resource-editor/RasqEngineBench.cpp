@@ -9,10 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
-#include <fcntl.h>
 
 namespace {
 
@@ -124,9 +124,8 @@ std::string eightMegabyteHog()
     const auto ham = registeredSizeHam();
     const auto hxm = testing::makeHxm(testing::HxmSpec{});
     const std::size_t rest = 8 * 1024 * 1024 - ham.size() - hxm.size() - 3 - 3 * 17;
-    return testing::makeHog({{"LEVEL01.HXM", hxm},
-                             {"DESCENT2.HAM", ham},
-                             {"LEVELS.DAT", std::string(rest, '\x5a')}});
+    return testing::makeHog(
+        {{"LEVEL01.HXM", hxm}, {"DESCENT2.HAM", ham}, {"LEVELS.DAT", std::string(rest, '\x5a')}});
 }
 
 void BM_DeleteAndInsertInArchive(benchmark::State& st)

@@ -9,7 +9,8 @@ using testing::writeFile;
 std::string dataDirWithDsc(const std::string& dsc)
 {
     const auto dir = testing::sandboxRoot() / "data";
-    writeFile(dir / "ham.lst", testing::readFile(std::filesystem::path(CORVANE_RESOURCES_DIR) / "ham.lst"));
+    writeFile(dir / "ham.lst",
+              testing::readFile(std::filesystem::path(CORVANE_RESOURCES_DIR) / "ham.lst"));
     writeFile(dir / "ham.dsc", dsc);
     return dir.string();
 }
@@ -52,7 +53,7 @@ TEST(BlockTypes, HamLstNamesEveryKindButModelData)
 TEST(BlockTypes, MissingOrNonNumericSizeFailsTheStart)
 {
     for (const std::string& lst : {std::string("[StructSizes]\nROBOT_TYPES=480\n"),
-                                  std::string("[StructSizes]\nROBOT_TYPES=4x0\n")}) {
+                                   std::string("[StructSizes]\nROBOT_TYPES=4x0\n")}) {
         const auto dir = testing::sandboxRoot() / "badlst";
         writeFile(dir / "ham.lst", lst);
         Engine e(dir.string());
@@ -112,7 +113,8 @@ TEST(BlockTypes, NamesAreReadBetweenMinAndMaxClampedToTheTable)
 TEST(BlockTypes, MissingDscLeavesEveryNameEmpty)
 {
     const auto dir = testing::sandboxRoot() / "nodsc";
-    writeFile(dir / "ham.lst", testing::readFile(std::filesystem::path(CORVANE_RESOURCES_DIR) / "ham.lst"));
+    writeFile(dir / "ham.lst",
+              testing::readFile(std::filesystem::path(CORVANE_RESOURCES_DIR) / "ham.lst"));
     Engine e(dir.string());
     ASSERT_TRUE(e.init());
     for (const auto& r : e.state->BlockTypes)

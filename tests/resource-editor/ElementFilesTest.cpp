@@ -51,17 +51,20 @@ TEST_F(ElementFilesTest, PolygonModelFromHamHoldsHeaderDataAndBothModelNumbers)
     for (int m = 0; m < 2; ++m) {
         const auto out = elementPath("m.pol");
         ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), pol, m, out));
-        const auto data = testing::modelByteCode(spec.models[static_cast<std::size_t>(m)].points, 12000 + m);
-        auto expected = header(m) +
-                        testing::polygonModelHeader(static_cast<std::int32_t>(data.size()), 0, 12000 + m) +
-                        data;
+        const auto data =
+            testing::modelByteCode(spec.models[static_cast<std::size_t>(m)].points, 12000 + m);
+        auto expected =
+            header(m) +
+            testing::polygonModelHeader(static_cast<std::int32_t>(data.size()), 0, 12000 + m) +
+            data;
         formats::putI32(expected, m == 0 ? 11 : 21);
         formats::putI32(expected, m == 0 ? 12 : 22);
         EXPECT_EQ(readFile(out), expected) << m;
         EXPECT_EQ(readFile(out).size(), data.size() + 754);
     }
     // Any block of the group gives the same file.
-    ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), e.blockOf("DEAD_MODELNUMS"), 1, elementPath("d.pol")));
+    ASSERT_TRUE(
+        Rasq_ExtractFile(*e.state, e.file(), e.blockOf("DEAD_MODELNUMS"), 1, elementPath("d.pol")));
     EXPECT_EQ(readFile(elementPath("d.pol")), readFile(elementPath("m.pol")));
 }
 
@@ -89,9 +92,9 @@ TEST_F(ElementFilesTest, GroupsFollowTheSharedCount)
     {
         const char* kind;
         std::size_t bytes;
-    } rows[] = {{"TEXTURES_2", 12 + 22},       {"SOUNDS_1", 12 + 2},
-                {"GAGUES_1", 12 + 4},          {"OBJECT_BITMAPS_2", 12 + 4},
-                {"ROBOT_TYPES", 12 + 480},     {"SINGLE_PLAYER_SHIP", 12 + 132 + 4 + 4},
+    } rows[] = {{"TEXTURES_2", 12 + 22},      {"SOUNDS_1", 12 + 2},
+                {"GAGUES_1", 12 + 4},         {"OBJECT_BITMAPS_2", 12 + 4},
+                {"ROBOT_TYPES", 12 + 480},    {"SINGLE_PLAYER_SHIP", 12 + 132 + 4 + 4},
                 {"MARKER", 12 + 132 + 4 + 4}, {"REACTORS", 12 + 200}};
     for (const auto& row : rows) {
         ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), e.blockOf(row.kind), 0, elementPath("x")))
@@ -158,7 +161,8 @@ TEST_F(ElementFilesTest, ElementFilesMoveBetweenHamAndHxm)
 {
     // From a HAM file into an HXM file: the element number becomes the replacement number.
     ASSERT_TRUE(e.open("D.HAM", makeHam(HamSpec{})));
-    ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), e.blockOf("POLYGON_MODELS"), 1, elementPath("h.pol")));
+    ASSERT_TRUE(
+        Rasq_ExtractFile(*e.state, e.file(), e.blockOf("POLYGON_MODELS"), 1, elementPath("h.pol")));
     ASSERT_TRUE(e.open("L.HXM", makeHxm(HxmSpec{})));
     ASSERT_TRUE(Rasq_Insert(*e.state, e.file(), elementPath("h.pol"), 3, 0));
     e.reparse();
@@ -204,7 +208,8 @@ void roundTripEveryElement(Engine& e, const std::string& name, const std::string
             (block.Kind == BlockKind::DyingModelNums || block.Kind == BlockKind::DeadModelNums))
             continue;
         for (int el = 0; el < block.Count; ++el) {
-            const std::string where = name + " block " + std::to_string(b) + " element " + std::to_string(el);
+            const std::string where =
+                name + " block " + std::to_string(b) + " element " + std::to_string(el);
             writeFile(Engine::dir() / name, original);
             e.reopen(name);
             e.state->CurrentFile = static_cast<std::int16_t>(entry);
@@ -213,13 +218,17 @@ void roundTripEveryElement(Engine& e, const std::string& name, const std::string
             if (hxm) {
                 const auto rec = static_cast<std::size_t>(ElementOffset(*e.state, e.block(b), el));
                 const auto size = e.block(b).ElementSize == HxmPolygonRecordSize
-                                      ? static_cast<std::size_t>(e.state->ModelDataSize[static_cast<std::size_t>(el)]) + 746
+                                      ? static_cast<std::size_t>(
+                                            e.state->ModelDataSize[static_cast<std::size_t>(el)]) +
+                                            746
                                       : static_cast<std::size_t>(e.block(b).ElementSize);
                 const auto moved = expected.substr(rec, size);
                 expected.erase(rec, size);
                 expected.insert(static_cast<std::size_t>(e.block(b).EndOffset) - size, moved);
             } else if (e.block(b).Extension == "POL") {
-                formats::pokeU32(expected, static_cast<std::size_t>(ElementOffset(*e.state, e.block(b), el)) + 8, 0);
+                formats::pokeU32(
+                    expected, static_cast<std::size_t>(ElementOffset(*e.state, e.block(b), el)) + 8,
+                    0);
             }
             const auto file = elementPath("element.bin");
             ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), b, el, file)) << where;
@@ -337,7 +346,8 @@ TEST_F(ElementFilesTest, ElementFilesThatDoNotFitAreRefusedBeforeAnythingChanges
     auto negativeSize = goodPol;
     formats::pokeU32(negativeSize, 16, 0xFFFFFFFFu);
     auto biggerModel = goodPol;
-    formats::pokeU32(biggerModel, 16, static_cast<std::uint32_t>(formats::ByteReader(goodPol).i32At(16) + 1));
+    formats::pokeU32(biggerModel, 16,
+                     static_cast<std::uint32_t>(formats::ByteReader(goodPol).i32At(16) + 1));
     const struct
     {
         const char* what;
@@ -361,13 +371,16 @@ TEST_F(ElementFilesTest, ElementFilesThatDoNotFitAreRefusedBeforeAnythingChanges
         e.reporter.boxes.clear();
         e.reporter.beeps = 0;
         writeFile(elementPath("bad.bin"), row.bytes);
-        EXPECT_FALSE(Rasq_Insert(*e.state, e.file(), elementPath("bad.bin"), row.block, 0)) << row.what;
+        EXPECT_FALSE(Rasq_Insert(*e.state, e.file(), elementPath("bad.bin"), row.block, 0))
+            << row.what;
         EXPECT_EQ(e.reporter.boxes, std::vector<Box>{editorBox(row.message)}) << row.what;
         EXPECT_EQ(e.reporter.beeps, 1) << row.what;
         EXPECT_EQ(current(), ham) << row.what;
         e.reporter.boxes.clear();
-        EXPECT_FALSE(Rasq_Replace(*e.state, e.file(), elementPath("bad.bin"), row.block, 0)) << row.what;
-        EXPECT_EQ(e.reporter.boxes, std::vector<Box>{editorBox(row.message)}) << "replace: " << row.what;
+        EXPECT_FALSE(Rasq_Replace(*e.state, e.file(), elementPath("bad.bin"), row.block, 0))
+            << row.what;
+        EXPECT_EQ(e.reporter.boxes, std::vector<Box>{editorBox(row.message)})
+            << "replace: " << row.what;
         EXPECT_EQ(current(), ham) << "replace: " << row.what;
     }
     std::error_code ignored;
@@ -407,11 +420,12 @@ TEST_F(ElementFilesTest, SingleElementBlocksRefuseDeleteAndInsert)
     EXPECT_FALSE(Rasq_Delete(*e.state, e.file(), ship, 0));
     EXPECT_FALSE(Rasq_Insert(*e.state, e.file(), elementPath("s.sps"), e.blockOf("MARKER"), -1));
     EXPECT_FALSE(Rasq_Replace(*e.state, e.file(), elementPath("s.sps"), ship, 0));
-    EXPECT_EQ(e.reporter.boxes,
-              (std::vector<Box>{
-                  editorBox("A block of one element has no count; its element cannot be deleted."),
-                  editorBox("A block of one element has no count; its element cannot be inserted."),
-                  editorBox("A block of one element has no count; its element cannot be inserted.")}));
+    EXPECT_EQ(
+        e.reporter.boxes,
+        (std::vector<Box>{
+            editorBox("A block of one element has no count; its element cannot be deleted."),
+            editorBox("A block of one element has no count; its element cannot be inserted."),
+            editorBox("A block of one element has no count; its element cannot be inserted.")}));
     EXPECT_EQ(current(), ham);
 }
 

@@ -16,11 +16,11 @@ TEST(Hog, WildcardAndFileSpecMatching)
         const char* name;
         bool match;
     } rows[] = {
-        {"*.hxm", "LEVEL1.HXM", true}, {"*.hxm", "level1.hxm", true},
-        {"*.hxm", "LEVEL1.HX", false}, {"*.*", "README", true},
-        {"*.*", "A.B", true},          {"a?c.ham", "ABC.HAM", true},
-        {"a?c.ham", "AC.HAM", false},  {"ab*.ham", "AXBC.HAM", false},
-        {"a*x.ham", "ABC.HAM", true},  {"*.ham", "DESCENT2.HAM", true},
+        {"*.hxm", "LEVEL1.HXM", true},  {"*.hxm", "level1.hxm", true},
+        {"*.hxm", "LEVEL1.HX", false},  {"*.*", "README", true},
+        {"*.*", "A.B", true},           {"a?c.ham", "ABC.HAM", true},
+        {"a?c.ham", "AC.HAM", false},   {"ab*.ham", "AXBC.HAM", false},
+        {"a*x.ham", "ABC.HAM", true},   {"*.ham", "DESCENT2.HAM", true},
         {"*.ham", "LEVEL1.HXM", false}, {"abc", "ABCD", false},
     };
     for (const auto& row : rows)
@@ -64,7 +64,8 @@ TEST(Hog, EntryHeadersReadInCapitalsAndWriteNameAndSize)
 TEST(Hog, ArchiveListsHxmEntriesFirstThenHamEntries)
 {
     Engine e;
-    const auto hog = makeHog({{"B.HAM", "1"}, {"A.HXM", "22"}, {"C.TXT", "333"}, {"d.hxm", "4444"}});
+    const auto hog =
+        makeHog({{"B.HAM", "1"}, {"A.HXM", "22"}, {"C.TXT", "333"}, {"d.hxm", "4444"}});
     testing::writeFile(Engine::dir() / "mission.HoG", hog);
     ASSERT_TRUE(LoadFile(*e.state, Engine::dir().string(), "mission.HoG"));
     ASSERT_EQ(e.state->FileCount, 3);
@@ -114,7 +115,8 @@ TEST(Hog, WalkReachesTheExactEndOfEveryArchive)
     for (int n = 0; n < 5; ++n) {
         std::vector<testing::HogEntrySpec> entries;
         for (int i = 0; i < n; ++i)
-            entries.push_back({"F" + std::to_string(i) + ".HXM", std::string(static_cast<std::size_t>(i * 3), 'z')});
+            entries.push_back({"F" + std::to_string(i) + ".HXM",
+                               std::string(static_cast<std::size_t>(i * 3), 'z')});
         const auto hog = makeHog(entries);
         std::vector<HogEntry> walked;
         EXPECT_EQ(walkHog(formats::ByteReader(hog), walked), "") << n;
@@ -142,7 +144,8 @@ TEST(Hog, DamagedArchivesAreRefusedWithAClearMessage)
         {"negative size", negative, "the entry A.HXM has a negative size"},
         {"overlong size", overlong, "the entry A.HXM runs past the end of the archive"},
         {"cut header", good + std::string(10, 'q'), "the last entry header is cut off"},
-        {"cut data", good.substr(0, good.size() - 1), "the entry B.TXT runs past the end of the archive"},
+        {"cut data", good.substr(0, good.size() - 1),
+         "the entry B.TXT runs past the end of the archive"},
         {"no head", std::string("DH"), "it is shorter than an archive head"},
     };
     for (const auto& row : rows) {
@@ -152,7 +155,8 @@ TEST(Hog, DamagedArchivesAreRefusedWithAClearMessage)
         EXPECT_FALSE(LoadFile(*e.state, Engine::dir().string(), "BAD.HOG")) << row.what;
         const auto full = addBackslash(Engine::dir().string()) + "BAD.HOG";
         const Box expected{"Damaged archive",
-                           "The HOG archive " + full + " is damaged: " + row.problem + ".", "", false};
+                           "The HOG archive " + full + " is damaged: " + row.problem + ".", "",
+                           false};
         EXPECT_EQ(e.reporter.boxes, std::vector<Box>{expected}) << row.what;
         EXPECT_EQ(e.state->FileCount, 1) << "the file table stays as it was: " << row.what;
         EXPECT_EQ(e.file().Name, "OLD.HXM");

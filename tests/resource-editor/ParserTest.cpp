@@ -33,8 +33,8 @@ struct Snapshot
 
     static Snapshot of(Engine& e)
     {
-        Snapshot s{e.state->NumBlocks, {}, e.file().Description, e.file().Kind,
-                   e.state->TypeSection};
+        Snapshot s{
+            e.state->NumBlocks, {}, e.file().Description, e.file().Kind, e.state->TypeSection};
         for (int i = 1; i <= e.state->NumBlocks; ++i) {
             const auto& b = e.block(i);
             s.located.push_back({b.Count, b.TableOffset, b.EndOffset, b.CountOffset});
@@ -116,7 +116,8 @@ TEST_F(ParserTest, PolygonModelBlocksShareTheModelCountAndDataSizesComeFromTheHe
     std::int32_t at = data.TableOffset;
     for (int i = 0; i < 3; ++i) {
         const auto size = static_cast<std::int32_t>(
-            testing::modelByteCode(spec.models[static_cast<std::size_t>(i)].points, 12000 + i).size());
+            testing::modelByteCode(spec.models[static_cast<std::size_t>(i)].points, 12000 + i)
+                .size());
         EXPECT_EQ(e.state->ModelDataSize[static_cast<std::size_t>(i)], size) << i;
         EXPECT_EQ(ElementOffset(*e.state, data, i), at) << i;
         EXPECT_EQ(i32At(ham, ElementOffset(*e.state, models, i) + 4), size) << i;
@@ -300,8 +301,10 @@ TEST(ParserFormat, TypeWithoutBlocksLeavesTheKindAlone)
 
 TEST(ParserFormat, DescriptionMustBeFilled)
 {
-    for (const std::string& desc : {std::string("Desc=n/a\n"), std::string("Desc=\n"), std::string()}) {
-        Engine e(dataDirWithFmt("[HAMtypes]\n559435080=T\n[T]\n" + desc + "NumBlocks=1\n"
+    for (const std::string& desc :
+         {std::string("Desc=n/a\n"), std::string("Desc=\n"), std::string()}) {
+        Engine e(dataDirWithFmt("[HAMtypes]\n559435080=T\n[T]\n" + desc +
+                                "NumBlocks=1\n"
                                 "Block1=ROBOT_TYPES+\n"));
         ASSERT_TRUE(e.init());
         ASSERT_TRUE(e.open("A.HXM", makeHxm(HxmSpec{})));
@@ -316,8 +319,9 @@ TEST(ParserFormat, UnknownBlockKindIsFatal)
     ASSERT_TRUE(e.init());
     ASSERT_TRUE(e.open("A.HXM", makeHxm(HxmSpec{})));
     ASSERT_EQ(e.reporter.boxes.size(), 1u);
-    EXPECT_EQ(e.reporter.boxes[0],
-              (Box{"Unknown block type", "Unknown block type: ROBOTS. Cannot continue...", "", true}));
+    EXPECT_EQ(
+        e.reporter.boxes[0],
+        (Box{"Unknown block type", "Unknown block type: ROBOTS. Cannot continue...", "", true}));
     EXPECT_EQ(e.state->NumBlocks, 0);
 }
 
@@ -376,8 +380,8 @@ TEST_F(ParserTest, DamagedFilesAreRefusedWithoutChangingTheTables)
                         cuts.push_back(at + d);
             if (b.CountOffset >= 0 && kindInfo(b.Kind).locator != Locator::SharedCount &&
                 kindInfo(b.Kind).locator != Locator::ModelData) {
-                for (const std::int32_t bad : {-1, std::numeric_limits<std::int32_t>::min(),
-                                                100000000, 257}) {
+                for (const std::int32_t bad :
+                     {-1, std::numeric_limits<std::int32_t>::min(), 100000000, 257}) {
                     if (bad == 257 && kindInfo(b.Kind).locator != Locator::PolygonModels)
                         continue;
                     auto m = src.bytes;
@@ -391,8 +395,8 @@ TEST_F(ParserTest, DamagedFilesAreRefusedWithoutChangingTheTables)
         }
         for (const auto cut : cuts)
             if (cut >= 0 && cut < static_cast<std::int32_t>(src.bytes.size()))
-                mutations.push_back(
-                    {"cut at " + std::to_string(cut), src.bytes.substr(0, static_cast<std::size_t>(cut))});
+                mutations.push_back({"cut at " + std::to_string(cut),
+                                     src.bytes.substr(0, static_cast<std::size_t>(cut))});
         // A model whose data size is negative.
         const int pol = e.blockOf(e.file().Kind == KindHxm ? "POLYGON_MODELS+" : "POLYGON_MODELS");
         {

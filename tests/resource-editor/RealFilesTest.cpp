@@ -112,17 +112,21 @@ TEST_F(RealFiles, EveryElementExtractsAndComesBackByteForByte)
                         continue; // extracted; the group is changed through its first block
                     auto expected = original;
                     if (hxm) {
-                        const auto rec = static_cast<std::size_t>(ElementOffset(*e.state, block, el));
+                        const auto rec =
+                            static_cast<std::size_t>(ElementOffset(*e.state, block, el));
                         const auto size =
                             block.ElementSize == HxmPolygonRecordSize
-                                ? static_cast<std::size_t>(e.state->ModelDataSize[static_cast<std::size_t>(el)]) + 746
+                                ? static_cast<std::size_t>(
+                                      e.state->ModelDataSize[static_cast<std::size_t>(el)]) +
+                                      746
                                 : static_cast<std::size_t>(block.ElementSize);
                         const auto moved = expected.substr(rec, size);
                         expected.erase(rec, size);
                         expected.insert(static_cast<std::size_t>(block.EndOffset) - size, moved);
                     } else if (block.Extension == "POL") {
-                        formats::pokeU32(expected,
-                                         static_cast<std::size_t>(ElementOffset(*e.state, block, el)) + 8, 0);
+                        formats::pokeU32(
+                            expected,
+                            static_cast<std::size_t>(ElementOffset(*e.state, block, el)) + 8, 0);
                     }
                     ASSERT_TRUE(Rasq_Delete(*e.state, e.file(), b, el)) << where;
                     e.reparse();

@@ -5,9 +5,9 @@
 
 namespace corvane::rasq {
 
+using detail::Plan;
 using formats::ByteReader;
 using formats::ReadError;
-using detail::Plan;
 
 namespace {
 
@@ -73,10 +73,12 @@ void moveEntriesBehind(RasqState& state, FileRecord& file, std::int64_t delta)
         auto& other = state.Files[static_cast<std::size_t>(i)];
         if (&other == &file)
             continue;
-        if (other.Path == path && other.HogOffset > offset)
+        if (other.Path == path && other.HogOffset > offset) {
             other.HogOffset = static_cast<std::int32_t>(other.HogOffset + delta);
-        else if (other.Path == path && other.HogOffset == offset && other.HogSize >= 0)
+        } else if (other.Path == path && other.HogOffset == offset && other.HogSize >= 0) {
+            // The caller passed a copy of this entry: the table's own entry follows too.
             other.HogSize = static_cast<std::int32_t>(other.HogSize + delta);
+        }
     }
 }
 

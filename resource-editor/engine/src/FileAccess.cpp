@@ -36,7 +36,9 @@ bool FileBytes::open(const std::string& hostPath)
     const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat st{};
+    struct stat st
+    {
+    };
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (ok) {
         bytes_.resize(static_cast<std::size_t>(st.st_size));
@@ -131,7 +133,9 @@ AtomicWriter::AtomicWriter(const std::string& hostPath) : target_(hostPath)
     fd_ = ::mkstemp(temp_.data());
     if (fd_ < 0)
         return;
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(hostPath.c_str(), &st) == 0)
         ::fchmod(fd_, st.st_mode & 07777);
     else

@@ -25,7 +25,9 @@ void WriteHogEntry(std::string& archive, const HogEntry& entry)
 
 bool MatchWildcard(std::string_view pattern, std::string_view name)
 {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
     bool result = true;
     std::size_t i = 0;
     while (i < pattern.size() && result) {

@@ -79,7 +79,8 @@ IniFileReader::IniFileReader(PathResolver resolver) : resolver_(std::move(resolv
 std::string IniFileReader::ReadIni(std::string_view dir, std::string_view file,
                                    std::string_view section, std::string_view key)
 {
-    const std::string path = dir.empty() ? std::string(file) : addBackslash(dir) + std::string(file);
+    const std::string path =
+        dir.empty() ? std::string(file) : addBackslash(dir) + std::string(file);
     auto it = cache_.find(path);
     if (it == cache_.end()) {
         std::string text;

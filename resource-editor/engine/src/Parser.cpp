@@ -244,7 +244,8 @@ void buildRelations(RasqState& s, std::int16_t fileKind, const ByteReader& r)
                     s.ModelRobot[di] = static_cast<std::int16_t>(-k);
                     s.ModelIsSimpler[di] = True;
                     if (k >= 0 && k <= 128) {
-                        s.RobotSimplerModel[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(d);
+                        s.RobotSimplerModel[static_cast<std::size_t>(k)] =
+                            static_cast<std::int16_t>(d);
                         s.RobotHasSimpler[static_cast<std::size_t>(k)] = True;
                     }
                 }
@@ -299,9 +300,9 @@ ParseResult parseBytes(RasqState& state, FileRecord& file, ByteReader whole)
     }
     const auto typeSection =
         state.ini.ReadIni(state.DataDir, FormatFile, "HAMtypes", std::to_string(signature));
-    const auto typeDesc =
-        typeSection.empty() ? std::string()
-                            : state.ini.ReadIni(state.DataDir, FormatFile, typeSection, "Desc");
+    const auto typeDesc = typeSection.empty()
+                              ? std::string()
+                              : state.ini.ReadIni(state.DataDir, FormatFile, typeSection, "Desc");
     if (!isFilled(typeDesc))
         return invalid(state);
     try {
@@ -333,17 +334,18 @@ ParseResult parseBytes(RasqState& state, FileRecord& file, ByteReader whole)
     std::array<Located, MaxBlocks> located{};
     std::array<std::int16_t, MaxBlocks> vhamBase{};
     for (int i = 0; i < blockCount; ++i) {
-        const auto fields = splitList(
-            state.ini.ReadIni(state.DataDir, FormatFile, typeSection, "Block" + std::to_string(i + 1)));
+        const auto fields = splitList(state.ini.ReadIni(state.DataDir, FormatFile, typeSection,
+                                                        "Block" + std::to_string(i + 1)));
         const auto kind = kindByName(fields[0]);
         if (!kind) {
             state.reporter.fatalError("Unknown block type",
-                                      "Unknown block type: " + fields[0] + ". Cannot continue...", "");
+                                      "Unknown block type: " + fields[0] + ". Cannot continue...",
+                                      "");
             return ParseResult::UnknownBlock;
         }
         try {
-            locate(*kind, state.BlockTypes[static_cast<std::size_t>(kindIndex(*kind))].ElementSize, r,
-                   work);
+            locate(*kind, state.BlockTypes[static_cast<std::size_t>(kindIndex(*kind))].ElementSize,
+                   r, work);
         } catch (const ReadError&) {
             return invalid(state);
         } catch (const Damaged&) {

@@ -103,13 +103,13 @@ std::string modelByteCode(std::int32_t points, int seed)
 std::string polygonModelHeader(std::int32_t dataSize, std::uint8_t simplerModel, int seed)
 {
     auto h = pattern(734, seed + 500);
-    formats::pokeU32(h, 0, 1);                                   // n_models
-    formats::pokeU32(h, 4, static_cast<std::uint32_t>(dataSize)); // model_data_size
+    formats::pokeU32(h, 0, 1);                                          // n_models
+    formats::pokeU32(h, 4, static_cast<std::uint32_t>(dataSize));       // model_data_size
     formats::pokeU32(h, 8, static_cast<std::uint32_t>(8728616 + seed)); // stale pointer
     for (int i = 0; i < 10; ++i)
         formats::pokeU32(h, 12 + 4 * static_cast<std::size_t>(i), 0); // submodel_ptrs
-    h[452] = static_cast<char>(0xff);                            // root submodel's parent
-    h[730] = 0;                                                  // n_textures
+    h[452] = static_cast<char>(0xff);                                 // root submodel's parent
+    h[730] = 0;                                                       // n_textures
     h[731] = 0;
     h[732] = 0;
     h[733] = static_cast<char>(simplerModel);

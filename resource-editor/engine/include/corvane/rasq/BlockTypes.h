@@ -57,9 +57,9 @@ enum class Locator
 struct KindInfo
 {
     BlockKind kind;
-    const char* name;       // as ham.fmt and ham.lst write it
+    const char* name; // as ham.fmt and ham.lst write it
     Locator locator;
-    BlockKind partner;      // the kind whose count a shared-count block takes
+    BlockKind partner; // the kind whose count a shared-count block takes
     const char* extension;
     std::int16_t group;
     const char* dscSection;
@@ -70,9 +70,12 @@ struct KindInfo
 
 const KindInfo& kindInfo(BlockKind kind);
 std::optional<BlockKind> kindByName(std::string_view name);
-inline int kindIndex(BlockKind kind) { return static_cast<int>(kind); }
+inline int kindIndex(BlockKind kind)
+{
+    return static_cast<int>(kind);
+}
 
-inline constexpr std::int32_t VariableSize = -6;      // MODEL_DATA
+inline constexpr std::int32_t VariableSize = -6; // MODEL_DATA
 inline constexpr std::int32_t PolygonHeaderSize = 734;
 inline constexpr std::int32_t HxmPolygonRecordSize = 738;
 inline constexpr std::int16_t SmallPictureOffset = 536;

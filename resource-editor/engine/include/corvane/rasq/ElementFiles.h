@@ -18,7 +18,8 @@ bool Rasq_Delete(RasqState& state, FileRecord& file, int block, int element);
 bool Rasq_Insert(RasqState& state, FileRecord& file, const std::string& path, int block,
                  int insertAt);
 // Delete element, then insert the element file at its place (at the end when it was the last;
-// HXM records are appended), validated first and written once.
+// HXM records are appended): the same bytes as the two steps, validated first and written once.
+// Afterwards the tables describe the file without the element; the caller parses again.
 bool Rasq_Replace(RasqState& state, FileRecord& file, const std::string& path, int block,
                   int element);
 

@@ -11,9 +11,9 @@ namespace corvane::testing {
 
 struct ModelSpec
 {
-    std::int32_t replaces = 0;      // HXM: number of the model the record replaces
-    std::int32_t points = 3;        // the byte code defines this many points (size grows with it)
-    std::uint8_t simplerModel = 0;  // header byte 733: simpler model number + 1, 0 = none
+    std::int32_t replaces = 0;     // HXM: number of the model the record replaces
+    std::int32_t points = 3;       // the byte code defines this many points (size grows with it)
+    std::uint8_t simplerModel = 0; // header byte 733: simpler model number + 1, 0 = none
     std::int32_t dying = -1;
     std::int32_t dead = -1;
 };
