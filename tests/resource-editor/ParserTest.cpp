@@ -57,7 +57,8 @@ TEST_F(ParserTest, HamBlocksAreLocatedInFileOrder)
     ASSERT_TRUE(e.open("DESCENT2.HAM", ham));
     EXPECT_TRUE(e.reporter.boxes.empty());
     EXPECT_EQ(e.file().Kind, KindHam);
-    EXPECT_EQ(e.file().Description, "Descent 2 HAM file Version 3");
+    EXPECT_EQ(e.state->TypeDesc, "HAM") << "the element editor's protection asks for exactly this";
+    EXPECT_EQ(e.file().Description, "HAM Version 3");
     EXPECT_EQ(e.state->AssistScreen, 0);
     ASSERT_EQ(e.state->NumBlocks, 24);
 
