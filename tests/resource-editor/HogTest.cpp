@@ -91,6 +91,15 @@ TEST(Hog, ArchiveListsHxmEntriesFirstThenHamEntries)
                               static_cast<std::int32_t>(hog.size()), found));
 }
 
+TEST(Hog, NameContainingHogAnywhereIsAnArchive)
+{
+    Engine e;
+    testing::writeFile(Engine::dir() / "Mission.HoG.old", makeHog({{"A.HXM", makeHxm({})}}));
+    ASSERT_TRUE(LoadFile(*e.state, Engine::dir().string(), "Mission.HoG.old"));
+    EXPECT_EQ(e.file().Name, "A.HXM");
+    EXPECT_EQ(e.file().HogOffset, 20);
+}
+
 TEST(Hog, PlainFileIsOneEntryAndItsExistenceIsNotTested)
 {
     Engine e;
