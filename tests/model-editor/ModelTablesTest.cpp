@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace corvane::model;
 using namespace corvane::model::test;
 namespace testing_ = corvane::testing;
@@ -104,7 +106,7 @@ TEST(ModelTables, MissingTextureListIsReported)
 
 TEST(ModelTables, TheSuppliedTextureListReads)
 {
-    const auto file = testing_::sourceDir() / "resources" / "textures.lst";
+    const auto file = std::filesystem::path(CORVANE_MODEL_TEST_SOURCE_DIR) / "resources" / "textures.lst";
     const auto dir = testing_::driveC() / "MODULE";
     testing_::writeFile(dir / "DATA" / "textures.lst", testing_::readFile(file));
     Fixture f;

@@ -499,6 +499,22 @@ TEST(PolReader, GivesPointBlocksToSubmodelsInCodeOrderWithTiesByNumber)
     }
 }
 
+TEST(PolReader, APointBlockOfLowerNumbersLaterInTheCodeKeepsTheEarlierPoints)
+{
+    testing_::PolHeader h;
+    h.nModels = 2;
+    h.submodelPtrs = {20, 0};
+    std::string code;
+    fmt::putModelDefPStart(code, 2, std::vector<FixVector>{{65536, 0, 0}}); // submodel 1
+    fmt::putModelDefPStart(code, 0, std::vector<FixVector>{{0, 0, 0}, {0, 65536, 0}});
+    fmt::putModelEof(code);
+    Fixture f;
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(testing_::assemblePol(h, code)), "a.pol"), "");
+    EXPECT_EQ(f.m.PointCount, 3);
+    EXPECT_EQ(f.m.ModelPoints[2].X, 1.0);
+    EXPECT_EQ(f.m.PointSubmodel[2], 1);
+}
+
 TEST(PolReader, SkipsRecordsItDoesNotKeepAndReadsTheTrailingValues)
 {
     testing_::PolHeader h;

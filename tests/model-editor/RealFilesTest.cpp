@@ -137,7 +137,7 @@ void checkResourceFiles(const std::vector<fs::path>& files, bool roundTrip)
 {
     NullReporter reporter;
     rasq::IniFileReader ini;
-    auto state = rasq::makeRasqState(reporter, ini, (testing_::sourceDir() / "resources").string());
+    auto state = rasq::makeRasqState(reporter, ini, (std::filesystem::path(CORVANE_MODEL_TEST_SOURCE_DIR) / "resources").string());
     ASSERT_TRUE(rasq::initBlockTypesChecked(*state));
     const auto work = testing_::sandboxRoot() / "real";
     fs::create_directories(work);

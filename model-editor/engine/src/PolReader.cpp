@@ -159,7 +159,10 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
                 m.ModelPoints[i] = {p.x / 65536.0 + ox, p.y / 65536.0 + oy, p.z / 65536.0 + oz};
                 m.PointSubmodel[i] = static_cast<std::uint8_t>(s);
             }
-            m.PointCount = static_cast<std::int16_t>(first + rec.count);
+            // The highest point defined so far: a block that comes later in the code but
+            // numbers lower points must not cut off the points before it.
+            m.PointCount = std::max<std::int16_t>(m.PointCount,
+                                                  static_cast<std::int16_t>(first + rec.count));
             return true;
         }
         default:
