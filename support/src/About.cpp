@@ -1,8 +1,8 @@
 #include "corvane/support/About.h"
 
 #include "corvane/platform/Dialogs.h"
-#include "corvane/platform/Process.h"
 #include "corvane/platform/Twips.h"
+#include "corvane/support/GameLookup.h"
 #include "corvane/support/LibraryValues.h"
 #include "corvane/support/WindowServices.h"
 
@@ -55,8 +55,7 @@ About::About(AboutFill fill, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       fill_(std::move(fill))
 {
-    // Until the launcher's OpenDocument is in the library, links go to the platform's shell open.
-    openDocument = [](const std::string& address) { platform::openDocument(address); };
+    openDocument = [](const std::string& address) { OpenDocument(address); };
 
     setObjectName("About");
     setWindowTitle("About");

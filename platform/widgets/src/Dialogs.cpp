@@ -81,9 +81,13 @@ public:
     }
     void run()
     {
-        window_->setWindowModality(Qt::ApplicationModal);
-        window_->show();
-        if (window_ && window_->isVisible())
+        QWidget* w = window_.data();
+        if (!w)
+            return;
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+        // Showing may already have closed it.
+        if (QWidget* still = window_.data(); still && still->isVisible())
             loop_.exec();
     }
 
@@ -422,8 +426,8 @@ int ScriptedResponder::execWindow(QWidget* window, const std::string& name)
     window->show();
     QApplication::processEvents();
     const int result = action(window);
-    if (guard && guard->isVisible())
-        guard->close();
+    if (QWidget* still = guard.data(); still && still->isVisible())
+        still->close();
     return result;
 }
 

@@ -36,7 +36,7 @@ public:
     static void setTag(QPushButton* button, const std::string& address);
     static std::string tag(const QPushButton* button);
 
-    // How a link is opened (the shell by default); tests replace it.
+    // How a link is opened (OpenDocument by default); tests replace it.
     std::function<void(const std::string&)> openDocument;
 
     QLabel* Label1 = nullptr;
