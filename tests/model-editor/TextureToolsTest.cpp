@@ -75,6 +75,22 @@ TEST(TextureTools, MapsASquareInItsOwnPlane)
     }
 }
 
+TEST(TextureTools, ResetCurrentTextureMapsTheCurrentPolygonAndModifies)
+{
+    Fixture f;
+    square(f, false);
+    setUV(f, {{5, 5}, {6, 6}, {7, 7}, {8, 8}});
+    ASSERT_TRUE(MapPolygonTexture(f.m, 0));
+    EXPECT_FALSE(f.m.Modified); // the callers set it
+    setUV(f, {{5, 5}, {6, 6}, {7, 7}, {8, 8}});
+    ASSERT_TRUE(ResetCurrentTexture(f.m));
+    EXPECT_EQ(f.m.ModelPolygons[0].UV[2].U, 1.0f);
+    EXPECT_TRUE(f.m.Modified);
+    Fixture none;
+    EXPECT_FALSE(ResetCurrentTexture(none.m));
+    EXPECT_FALSE(none.m.Modified);
+}
+
 TEST(TextureTools, MapsADegeneratePolygonWithTheZeroNormalRule)
 {
     Fixture f;

@@ -96,6 +96,13 @@ bool MapPolygonTexture(ModelTables& m, int polygon)
         uv[static_cast<std::size_t>(i)] = {static_cast<float>(x1 / 4), static_cast<float>(y2 / 4), 0.0f};
     }
     poly.UV = uv;
+    return true;
+}
+
+bool ResetCurrentTexture(ModelTables& m)
+{
+    if (!isPolygon(m, m.CurrentPolygon) || !MapPolygonTexture(m, m.CurrentPolygon))
+        return false;
     m.Modified = true;
     return true;
 }

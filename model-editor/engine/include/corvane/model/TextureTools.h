@@ -11,7 +11,10 @@ inline constexpr double EditorPi = 3.1415927;
 
 double Atan2(double y, double x);
 
+// Leaves Modified to its callers, which all change the model further.
 bool MapPolygonTexture(ModelTables& m, int polygon);
+// The "Reset Texture Alignment" icons: the current polygon mapped anew (the window refreshes).
+bool ResetCurrentTexture(ModelTables& m);
 void ResetMarkedTextures(ModelTables& m);
 bool AlignUVPoint(ModelTables& m, int polygon, int corner);
 bool ScaleUV(ModelTables& m, double su, double sv);
