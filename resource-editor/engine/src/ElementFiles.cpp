@@ -150,8 +150,6 @@ struct ElementFile
     std::int32_t modelSize = -1; // polygon models: the header's model data size
 };
 
-// Checks the element file against the target group before anything is touched. Shows the box
-// and returns false when it does not fit.
 // The element kind an element file's name gives (its extension), or empty when the name gives
 // none of the kinds' codes (the callers' own exchange files may carry any extension).
 std::string kindCodeOf(const std::string& path)
@@ -166,6 +164,8 @@ std::string kindCodeOf(const std::string& path)
     return {};
 }
 
+// Checks the element file against the target group before anything is touched. Shows the box
+// and returns false when it does not fit.
 bool validateElement(RasqState& state, const FileRecord& file, int block, const std::string& path,
                      ElementFile& el)
 {
