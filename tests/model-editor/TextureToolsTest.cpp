@@ -119,6 +119,7 @@ TEST(TextureTools, ToolsOnAPolygonWithoutCornersDoNothing)
     ResetMarkedTextures(f.m);
     EXPECT_EQ(f.m.ModelPolygons[0].Texture, -1);
     EXPECT_FALSE(f.m.Modified);
+    EXPECT_TRUE(f.services.statuses.empty());
     Fixture none;
     EXPECT_FALSE(ScaleUV(none.m, 2, 2));
 }
@@ -246,6 +247,8 @@ TEST(TextureTools, ResultsThatDoNotFitAFloatChangeNothing)
     for (std::size_t k = 0; k < 4; ++k)
         EXPECT_EQ(f.m.ModelPolygons[0].UV[k].U, before[k].U) << k;
     EXPECT_FALSE(f.m.Modified);
+    EXPECT_EQ(f.services.lastStatus(), TextureOverflow);
+    EXPECT_EQ(f.services.lastKind(), StatusError);
 }
 
 TEST(TextureTools, TwentyCornersAreHandledInFull)

@@ -16,6 +16,12 @@ bool fitsFloat(double v)
     return std::isfinite(v) && std::fabs(v) <= FLT_MAX;
 }
 
+bool refuseOverflow(ModelTables& m)
+{
+    m.ui().ShowStatus(std::string(TextureOverflow), StatusError);
+    return false;
+}
+
 ModelPolygon* currentPolygonWithCorners(ModelTables& m)
 {
     if (!isPolygon(m, m.CurrentPolygon))
@@ -53,7 +59,7 @@ bool transformAboutCentre(ModelTables& m, Transform transform)
         transform(static_cast<double>(u), static_cast<double>(v), nu, nv);
         const double ru = nu + cu, rv = nv + cv;
         if (!fitsFloat(ru) || !fitsFloat(rv))
-            return false;
+            return refuseOverflow(m);
         c.U = static_cast<float>(ru);
         c.V = static_cast<float>(rv);
     }
@@ -92,7 +98,7 @@ bool MapPolygonTexture(ModelTables& m, int polygon)
         const double z1 = d.z * std::cos(alpha) + d.x * std::sin(alpha);
         const double y2 = d.y * std::cos(beta) - z1 * std::sin(beta);
         if (!fitsFloat(x1 / 4) || !fitsFloat(y2 / 4))
-            return false;
+            return refuseOverflow(m);
         uv[static_cast<std::size_t>(i)] = {static_cast<float>(x1 / 4), static_cast<float>(y2 / 4), 0.0f};
     }
     poly.UV = uv;
@@ -147,12 +153,12 @@ bool AlignUVPoint(ModelTables& m, int polygon, int corner)
         const double tu = x * std::cos(theta) - y * std::sin(theta);
         const double tv = x * std::sin(theta) + y * std::cos(theta);
         if (!fitsFloat(tu) || !fitsFloat(tv))
-            return false;
+            return refuseOverflow(m);
         const float su = static_cast<float>(tu), sv = static_cast<float>(tv);
         const double fu = su * std::cos(phi) + sv * std::sin(phi);
         const double fv = sv * std::cos(phi) - su * std::sin(phi);
         if (!fitsFloat(fu) || !fitsFloat(fv))
-            return false;
+            return refuseOverflow(m);
         uv[static_cast<std::size_t>(i)].U = static_cast<float>(fu);
         uv[static_cast<std::size_t>(i)].V = static_cast<float>(fv);
     }
@@ -185,7 +191,7 @@ bool ShiftUV(ModelTables& m, int corner, double du, double dv)
         auto& c = uv[static_cast<std::size_t>(k)];
         const double nu = c.U + du, nv = c.V + dv;
         if (!fitsFloat(nu) || !fitsFloat(nv))
-            return false;
+            return refuseOverflow(m);
         c.U = static_cast<float>(nu);
         c.V = static_cast<float>(nv);
     }

@@ -94,13 +94,40 @@ struct ModelTables
     double PasteOffsetX = 0;
     double PasteOffsetY = 0;
     double PasteOffsetZ = 0;
+    std::int16_t BrowserSelection = 0;
+    double MoveRate = 0;
+
+    // Views.
+    std::int16_t CurrentView = 0; // 0 XY, 1 XZ, 2 ZY, 3 isometric
+    std::int16_t DragMode = 0;    // 0 none, 1 point drag, 3 point band, 4 polygon band
+    std::int16_t XYGrid = 0, XZGrid = 0, ZYGrid = 0;
+    std::int16_t XYSnap = 0, XZSnap = 0, ZYSnap = 0;
+    float XYGridValue = 0, XZGridValue = 0, ZYGridValue = 0;
+    float XYSnapValue = 0, XZSnapValue = 0, ZYSnapValue = 0;
+    bool ViewOrient = false;
+    bool CrossMarked = false;
     // How closely the embedded preview follows edits: 0, 1 manual, 2 automatic.
     std::int16_t PreviewLinkMode = 0;
+    std::array<std::uint32_t, 8> ViewColors{};
+
+    // Window and dialog state.
+    bool UpdatingControls = false;
+    bool BrowserFilling = false;
+    bool SplitterDragging = false;
+    bool ViewRefocused = false;
+    std::int16_t ToolbarPolygon = 0;
+    std::int16_t AlignViewTexture = 0;
+    bool AlignViewOpen = false;
+    std::string CommandLine;
 
     // The window's services; the default does nothing.
     ModelServices* services = nullptr;
     ModelServices& ui();
 };
+
+// The view colours the start-up sets, as Windows colour values (red in the low byte).
+inline constexpr std::array<std::uint32_t, 8> DefaultViewColors = {
+    0xC0C0C0, 0xFFFFFF, 0xA0FFA0, 0x8080FF, 0x404040, 0x80A0FF, 0xFF8080, 0xFFFF80};
 
 // Texts of the missing texture list (the caller shows them with FatalError and ends).
 inline constexpr std::string_view TextureListErrorCode = "xxx";

@@ -1,10 +1,14 @@
 #pragma once
 // Per-corner texture coordinates: planar mapping of a polygon in its own plane, re-texturing
 // the marked polygons, edge alignment and the centre-based scale, shift, turn and mirrors.
-// Each tool changes a polygon completely or not at all; false means nothing changed.
+// Each tool changes a polygon completely or not at all; false means nothing changed (with an
+// error status when the results would not fit).
 #include "corvane/model/ModelTables.h"
 
 namespace corvane::model {
+
+// Status of a tool whose results would not fit the tables' 32-bit floats.
+inline constexpr std::string_view TextureOverflow = "Texture coordinates out of range.";
 
 // π as the editor's angle arithmetic takes it.
 inline constexpr double EditorPi = 3.1415927;
