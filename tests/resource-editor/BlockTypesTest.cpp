@@ -76,6 +76,19 @@ TEST(BlockTypes, StaticFieldsFollowTheKindTable)
     EXPECT_EQ(record(e, BlockKind::DeadModelNums).Extension, "POL");
 }
 
+TEST(BlockTypes, TitleThatIsNotFilledIsTheSectionName)
+{
+    Engine e;
+    BlockRecord r;
+    for (const char* title : {"", "n/a", " n/a ", "  "}) {
+        InitBlockType(*e.state, r, "Cockpits", title);
+        EXPECT_EQ(r.Title, "Cockpits") << '"' << title << '"';
+    }
+    InitBlockType(*e.state, r, "Object_Bitmaps_VHAM", "Object_Bitmaps_VHAM1");
+    EXPECT_EQ(r.Title, "Object_Bitmaps_VHAM1");
+    EXPECT_EQ(e.reporter.statuses.back(), "Initializing Object_Bitmaps_VHAM1");
+}
+
 TEST(BlockTypes, StatusTextsFollowTheStartUpOrder)
 {
     Engine e;

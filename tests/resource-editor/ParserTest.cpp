@@ -176,6 +176,10 @@ TEST_F(ParserTest, RealElementNumbersByFileKind)
     const auto& joints = e.block(2);
     EXPECT_EQ(RealElementNumber(*e.state, joints, 255), 1255);
     EXPECT_EQ(RealElementNumber(*e.state, joints, 299), 1299);
+
+    // A file of another kind has no game numbers.
+    e.file().Kind = 0;
+    EXPECT_EQ(RealElementNumber(*e.state, joints, 3), 0);
 }
 
 TEST_F(ParserTest, HxmRelationTablesLinkRobotsModelsAndSimplerModels)
