@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QPointer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -94,7 +95,7 @@ void NotImplemented()
     ShowError("BET0000", "Alpha/Beta version", "Not yet implemented!");
 }
 
-void InstallFonts()
+void InstallFonts(FontSearch fonts)
 {
     auto& v = lib();
     v.SysDir = GetSystemDir();
@@ -102,6 +103,9 @@ void InstallFonts()
     const auto hasTahoma = [](const std::string& dir) {
         return !dir.empty() && FileExists(AddBackslash(dir) + "tahoma.ttf");
     };
+    if (fonts == FontSearch::SystemOnly && !hasTahoma(fontDir))
+        FatalError("SYS0000", "Font error",
+                   "Font 'Tahoma' not found in the SYSTEM/SYSTEM32 directory!");
     if (!hasTahoma(fontDir))
         fontDir = GetSpecialFolder(20);
     if (!hasTahoma(fontDir))
@@ -113,6 +117,8 @@ void InstallFonts()
     // For this session only; nothing is copied, and the bold file is added untested.
     for (const char* name : {"tahoma.ttf", "tahomabd.ttf"}) {
         const std::string file = AddBackslash(fontDir) + name;
+        if (std::find(v.FontFiles.begin(), v.FontFiles.end(), file) != v.FontFiles.end())
+            continue; // a second start-up adds nothing twice
         const auto host = platform::toHostPath(file);
         if (host && qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
             QFontDatabase::addApplicationFont(QString::fromStdString(host->string())) >= 0)
@@ -120,7 +126,7 @@ void InstallFonts()
     }
 }
 
-void InitKobal()
+void InitKobal(FontSearch fonts)
 {
     auto& v = lib();
     v.KobalDir = AddBackslash(ReadIni("", "C:\\KOBAL.CFG", "Directories", "Kobal3"));
@@ -132,7 +138,7 @@ void InitKobal()
     v.TempDir = AddBackslash(v.KobalDir + "_Temp");
     v.WinDir = AddBackslash(GetWindowsDir());
     v.SysDir = AddBackslash(GetSystemDir());
-    InstallFonts();
+    InstallFonts(fonts);
 
     v.ModuleDir = AddBackslash(ReadIni(v.KobalDir, "kobal.ini", "Detour", v.ModuleKey));
     if (v.ModuleDir.empty())

@@ -1,7 +1,12 @@
 #include "corvane/platform/Dialogs.h"
 #include "corvane/platform/QtDialogs.h"
+#include "corvane/testing/Sandbox.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QTimer>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -205,4 +210,88 @@ TEST(ScriptedResponder, UninstallsItselfWhenDestroyed)
         EXPECT_EQ(during, &responder);
     }
     EXPECT_NE(&dialogs(), during);
+}
+
+// The real service, answered by a timer that acts on the modal box once it is up.
+namespace {
+
+template <typename Act>
+void whenModal(Act act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            // Not up yet: try again on the next turn of the loop.
+            whenModal(act);
+            return;
+        }
+        act(modal);
+    });
+}
+
+} // namespace
+
+TEST(QtDialogService, MessageBoxAnswersWithTheButtonPressed)
+{
+    whenModal([](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(MsgBox("Apply?", vbYesNoCancel, "Apply Changes"), vbNo);
+}
+
+TEST(QtDialogService, InputBoxGivesTheTextOrNothingOnCancel)
+{
+    whenModal([](QWidget* w) {
+        auto* d = qobject_cast<QInputDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->textValue(), "start");
+        d->setTextValue("typed");
+        d->accept();
+    });
+    EXPECT_EQ(InputBox("Value:", "Prompt", "start"), std::optional<std::string>("typed"));
+    whenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(InputBox("Value:", "Prompt", "start"), std::nullopt);
+}
+
+TEST(QtDialogService, FileDialogStartsInTheWindowsDirectoryAndReturnsAWindowsPath)
+{
+    const auto dir = corvane::testing::driveC() / "Models";
+    corvane::testing::writeFile(dir / "ship.pol", "x");
+    whenModal([dir](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->directory().absolutePath().toStdString(), dir.string());
+        EXPECT_EQ(d->selectedNameFilter(), "All Files (*.*)");
+        d->selectNameFilter("ZEZAZUDA Polymodel Files (*.pol)");
+        d->selectFile(QString::fromStdString((dir / "ship.pol").string()));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    FileDialogRequest request;
+    request.title = "Open";
+    request.filter = "ZEZAZUDA Polymodel Files (*.pol)|*.pol|All Files (*.*)|*.*";
+    request.filterIndex = 2;
+    request.initialDir = "c:\\models";
+    request.fileMustExist = true;
+    EXPECT_EQ(dialogs().fileDialog(nullptr, request),
+              std::optional<std::string>("C:\\Models\\ship.pol"));
+    EXPECT_EQ(request.filterIndex, 1);
+}
+
+TEST(QtDialogService, ExecWindowRunsDialogsAndPlainWindowsModally)
+{
+    QDialog dialog;
+    QTimer::singleShot(0, [&] { dialog.done(7); });
+    EXPECT_EQ(dialogs().execWindow(&dialog, "dialog"), 7);
+
+    QWidget plain;
+    bool wasModal = false;
+    QTimer::singleShot(0, [&] {
+        wasModal = plain.isVisible() && plain.isModal();
+        plain.close();
+    });
+    EXPECT_EQ(dialogs().execWindow(&plain, "plain"), 0);
+    EXPECT_TRUE(wasModal);
+    EXPECT_FALSE(plain.isVisible());
 }

@@ -6,6 +6,10 @@
 #include <QVariant>
 
 #include <clocale>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,22 @@ using namespace corvane::support;
 using namespace corvane::testing;
 
 namespace {
+
+// Sets or clears the file system's immutable flag; false where that is not allowed.
+bool setImmutable(const std::string& path, bool on)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
 
 class Procedures : public SupportTest
 {
@@ -391,6 +411,20 @@ TEST_F(Procedures, MakePathFailsWhereNothingCanBeCreatedOrWritten)
         EXPECT_FALSE(MakePath("C:\\locked"));
         std::filesystem::permissions(onC("locked"), std::filesystem::perms::owner_all);
     }
+}
+
+// A test.ini that cannot be deleted (immutable, as only the file system's owner can undo): the
+// directory is not reported as usable, and MakePath still returns.
+TEST_F(Procedures, MakePathGivesUpOnATestFileThatCannotBeDeleted)
+{
+    std::filesystem::create_directories(onC("Stuck"));
+    writeFile(onC("Stuck\\test.ini"), "[Test]\r\nTest=Test\r\n");
+    const std::string host = onC("Stuck\\test.ini").string();
+    if (!setImmutable(host, true))
+        GTEST_SKIP() << "files cannot be made immutable here";
+    const bool result = MakePath("C:\\Stuck");
+    setImmutable(host, false);
+    EXPECT_FALSE(result);
 }
 
 // --- files ------------------------------------------------------------------------------------

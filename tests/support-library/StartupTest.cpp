@@ -185,3 +185,36 @@ TEST_F(Startup, MissingFontsEndTheProgramAfterTheFontBox)
                 "https://corvane.example.org/ !");
     EXPECT_TRUE(lib().ModuleDir.empty());
 }
+
+TEST_F(Startup, TheOlderStartUpLooksOnlyInTheSystemDirectory)
+{
+    if (!copyTahoma("WINDOWS\\FONTS"))
+        GTEST_SKIP() << "fonts-wine's tahoma.ttf is not installed";
+    installSuite();
+    std::string header, message;
+    expectErrorBox(&header, &message);
+    EXPECT_THROW(InitKobal(FontSearch::SystemOnly), ProgramEnded);
+    EXPECT_EQ(header, "Font error ");
+    EXPECT_EQ(message, "Font 'Tahoma' not found in the SYSTEM/SYSTEM32 directory!");
+
+    copyTahoma("WINDOWS\\SYSTEM");
+    resetLibraryValues();
+    installSuite();
+    InitKobal(FontSearch::SystemOnly);
+    EXPECT_EQ(lib().FontFiles, (std::vector<std::string>{"C:\\WINDOWS\\SYSTEM\\tahoma.ttf",
+                                                         "C:\\WINDOWS\\SYSTEM\\tahomabd.ttf"}));
+}
+
+TEST_F(Startup, ASecondStartUpRepeatsEveryStepWithoutHarm)
+{
+    if (!copyTahoma("WINDOWS\\SYSTEM"))
+        GTEST_SKIP() << "fonts-wine's tahoma.ttf is not installed";
+    installSuite();
+    InitKobal();
+    const LibraryValues first = lib();
+    InitKobal();
+    EXPECT_EQ(lib().KobalDir, first.KobalDir);
+    EXPECT_EQ(lib().ModuleDir, first.ModuleDir);
+    EXPECT_EQ(lib().SysDir, first.SysDir);
+    EXPECT_EQ(lib().FontFiles, first.FontFiles);
+}

@@ -6,11 +6,20 @@
 
 namespace corvane::support {
 
+// Where InstallFonts looks for Tahoma: the System directory, then the Fonts folder; the
+// polygon-model editor's older start-up looks only in the System directory (and says so).
+enum class FontSearch
+{
+    SystemThenFonts,
+    SystemOnly,
+};
+
 // Finds the suite through C:\KOBAL.CFG and kobal.ini, creates the temporary directory, records
 // the Windows and System directories, adds the Tahoma fonts and works out the module and data
 // directories. Ends the program through FatalError when the suite or the fonts are missing.
-void InitKobal();
-void InstallFonts();
+// Running it again (the installation manager does) repeats every step without harm.
+void InitKobal(FontSearch fonts = FontSearch::SystemThenFonts);
+void InstallFonts(FontSearch fonts = FontSearch::SystemThenFonts);
 
 // The suite's home page, named in the font message.
 inline constexpr const char* HomePage = "https://corvane.example.org/";
