@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <vector>
 
 using namespace corvane::formats;
@@ -253,4 +254,41 @@ TEST(ModelByteCode, EmptyCodeWalksLinearlyButFailsTheCheck)
 {
     EXPECT_TRUE(walkModelLinear({}, nullptr).ok());
     EXPECT_EQ(checkModelByteCode({}).error, ModelCodeError::Truncated);
+}
+
+TEST(ModelByteCode, RandomBytesNeverReadPastTheDataOrRunAway)
+{
+    // Seeded noise and corrupted copies of the sample: every walk ends with a result, inside the
+    // data (ASan guards the reads) and within its record budget.
+    const auto valid = sample();
+    std::mt19937 random(4711);
+    for (int round = 0; round < 2000; ++round)
+    {
+        std::string code;
+        if (round % 2 == 0)
+        {
+            code = valid.code;
+            for (int i = 0; i < 3; ++i)
+                code[random() % code.size()] = static_cast<char>(random() & 0xff);
+        }
+        else
+        {
+            code.resize(random() % 200);
+            for (auto& c : code)
+                c = static_cast<char>(random() % 10 == 0 ? random() & 0xff : random() % 9);
+        }
+        std::size_t visits = 0;
+        const auto tree = walkModelTree(bytesOf(code), 0, 0,
+                                        [&](const ModelRecord& r, std::uint16_t, int) {
+                                            EXPECT_LE(r.offset + r.length, code.size());
+                                            ++visits;
+                                            return true;
+                                        });
+        EXPECT_LE(visits, 4 * (code.size() / 2 + 1)) << round;
+        const auto checked = checkModelByteCode(bytesOf(code));
+        if (checked.ok())
+        {
+            EXPECT_TRUE(tree.ok()) << round;
+        }
+    }
 }

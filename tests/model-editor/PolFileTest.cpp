@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 
 using namespace corvane::model;
 using namespace corvane::model::test;
@@ -700,4 +701,44 @@ TEST(PolReader, DemoRobotWalksCleanlyAfterASave)
     const std::string written = compiled(f.m);
     const auto again = fmt::checkModelByteCode(polByteCode(bytesOf(written)));
     EXPECT_TRUE(again.ok()) << fmt::modelCodeErrorText(again.error);
+}
+
+TEST(PolReader, CorruptedFilesGiveAKnownResultAndNeverOverrun)
+{
+    // Seeded byte flips and cuts of a valid file; ASan guards the reads, the result must be
+    // success or one of the reader's own messages, and a failure leaves the empty model.
+    const std::string valid = testing_::demoRobotPol();
+    std::mt19937 random(20261217);
+    for (int round = 0; round < 500; ++round)
+    {
+        std::string file = valid;
+        const int flips = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < flips; ++i)
+            file[random() % file.size()] = static_cast<char>(random() & 0xff);
+        if (random() % 5 == 0)
+            file.resize(random() % file.size());
+        Fixture f;
+        const std::string result = ReadPolBytes(f.m, bytesOf(file), "fuzz.pol");
+        const bool known = result.empty() || result == GeneralReadError ||
+                           result == "Not a HMEL .POL file" ||
+                           result == "Unknown POL file version" ||
+                           result.rfind("Cannot handle more than 20 sided polygons (is ", 0) == 0;
+        ASSERT_TRUE(known) << "round " << round << ": " << result;
+        if (!result.empty())
+        {
+            ASSERT_EQ(f.m.PolygonCount, 0) << round;
+            ASSERT_EQ(f.m.ModelFileName, "") << round;
+        }
+        else
+        {
+            ASSERT_LE(f.m.PointCount, MaxPoints) << round;
+            ASSERT_LE(f.m.PolygonCount, MaxPolygons) << round;
+            std::string written;
+            const std::string error = CompilePol(f.m, written); // must not overrun either
+            if (error.empty())
+            {
+                ASSERT_TRUE(fmt::checkModelByteCode(polByteCode(bytesOf(written))).ok()) << round;
+            }
+        }
+    }
 }
