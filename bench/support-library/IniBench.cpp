@@ -31,7 +31,8 @@ struct Sandbox
             ++lines;
             for (int k = 0; k < 19 && lines < 500; ++k, ++lines)
                 out << (k == 9 ? "; a comment line\r\n"
-                               : "Key" + std::to_string(k) + "=value " + std::to_string(s * 100 + k) + "\r\n");
+                               : "Key" + std::to_string(k) + "=value " +
+                                     std::to_string(s * 100 + k) + "\r\n");
         }
     }
     ~Sandbox()
@@ -86,7 +87,8 @@ void WriteIniThenReadBack(benchmark::State& state)
     sandbox();
     int n = 0;
     for (auto _ : state) {
-        WriteIni("C:\\Suite", "kobal.ini", "Positions", "ZIVERIVE32", "0,120,240," + std::to_string(++n) + ",4000");
+        WriteIni("C:\\Suite", "kobal.ini", "Positions", "ZIVERIVE32",
+                 "0,120,240," + std::to_string(++n) + ",4000");
         benchmark::DoNotOptimize(ReadIni("C:\\Suite", "kobal.ini", "Positions", "ZIVERIVE32"));
     }
 }

@@ -29,8 +29,7 @@ constexpr int FrameTop = 1440;
 constexpr int Width = 6735;
 constexpr int Height = 4365;
 
-QLabel* label(QWidget* parent, const QString& name, const QRect& geometry,
-              const QString& text = {})
+QLabel* label(QWidget* parent, const QString& name, const QRect& geometry, const QString& text = {})
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
@@ -86,8 +85,10 @@ About::About(AboutFill fill, QWidget* parent)
     FrameCredits = frame(this, "FrameCredits");
     FrameImages = frame(this, "FrameImages");
     for (int i = 0; i < 7; ++i) {
-        LabelCr[i] = label(FrameCredits, QString("LabelCr(%1)").arg(i), twips(120, 120 + i * 240, 5895, 240));
-        LabelIm[i] = label(FrameImages, QString("LabelIm(%1)").arg(i), twips(120, 120 + i * 240, 5895, 240));
+        LabelCr[i] = label(FrameCredits, QString("LabelCr(%1)").arg(i),
+                           twips(120, 120 + i * 240, 5895, 240));
+        LabelIm[i] =
+            label(FrameImages, QString("LabelIm(%1)").arg(i), twips(120, 120 + i * 240, 5895, 240));
     }
     FrameThanks = frame(this, "FrameThanks");
     LabelThanks = label(FrameThanks, "LabelThanks", twips(120, 120, 5895, 240),
@@ -99,7 +100,8 @@ About::About(AboutFill fill, QWidget* parent)
 
     FrameTools = frame(this, "FrameTools");
     for (int i = 0; i < 3; ++i) {
-        LabelTo[i] = label(FrameTools, QString("LabelTo(%1)").arg(i), twips(120, 120 + i * 540, 4335, 375));
+        LabelTo[i] =
+            label(FrameTools, QString("LabelTo(%1)").arg(i), twips(120, 120 + i * 540, 4335, 375));
         InternetLnk[i] = new QPushButton("Go there NOW!", FrameTools);
         InternetLnk[i]->setObjectName(QString("InternetLnk(%1)").arg(i));
         InternetLnk[i]->setGeometry(twips(4560, 120 + i * 540, 1455, 375));
@@ -107,9 +109,11 @@ About::About(AboutFill fill, QWidget* parent)
     }
 
     Picture1 = label(this, "Picture1", twips(120, 3420, 480, 480));
-    Picture1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(Picture1->size()));
-    LabelNotice[0] = label(this, "LabelNotice(0)", twips(720, 3420, 5775, 240),
-                           "Descent is a trademark of its owners; Corvane is not affiliated with them.");
+    Picture1->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(Picture1->size()));
+    LabelNotice[0] =
+        label(this, "LabelNotice(0)", twips(720, 3420, 5775, 240),
+              "Descent is a trademark of its owners; Corvane is not affiliated with them.");
     LabelNotice[1] = label(this, "LabelNotice(1)", twips(720, 3660, 5775, 240),
                            QString::fromUtf8("Corvane \u00a9 The Corvane developers."));
     for (QLabel* notice : LabelNotice) {
@@ -133,8 +137,7 @@ void About::load()
     const auto& v = lib();
     resize(width(), platform::twipsToPixels(Height));
     Label1->setText(QString::fromStdString("Corvane for Windows 32 - " + v.ProgramTitle));
-    version->setText(
-        QString::fromStdString("Version " + v.VersionText + " - " + v.BuildDate));
+    version->setText(QString::fromStdString("Version " + v.VersionText + " - " + v.BuildDate));
     hideFrames();
     {
         const QSignalBlocker block(TabStrip1);

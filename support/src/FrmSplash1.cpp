@@ -63,8 +63,10 @@ frmSplash1::frmSplash1(const std::string& productName, QWidget* parent)
 
     lblCompanyProduct = label(this, "lblCompanyProduct", twips(480, 360, 6255, 375), "Corvane", 14);
     const QString name = QString::fromStdString(productName);
-    lblProductName[1] = label(this, "lblProductName(1)", twips(480, 840, 5415, 735), name, 30, true);
-    lblProductName[0] = label(this, "lblProductName(0)", twips(480, 840, 5415, 735), name, 30, true);
+    lblProductName[1] =
+        label(this, "lblProductName(1)", twips(480, 840, 5415, 735), name, 30, true);
+    lblProductName[0] =
+        label(this, "lblProductName(0)", twips(480, 840, 5415, 735), name, 30, true);
     QPalette shadow = lblProductName[1]->palette();
     shadow.setColor(QPalette::WindowText, Qt::gray);
     lblProductName[1]->setPalette(shadow);
@@ -73,8 +75,8 @@ frmSplash1::frmSplash1(const std::string& productName, QWidget* parent)
     lblVersion = label(this, "lblVersion", twips(480, 2160, 6255, 255), {}, 9, true);
     lblLicenseTo = label(this, "lblLicenseTo", twips(480, 2640, 6255, 255),
                          "Distributed as part of the Corvane suite.", 8);
-    lblCredit = label(this, "lblCredit", twips(480, 2940, 6255, 255),
-                      "Made by The Corvane developers.", 8);
+    lblCredit =
+        label(this, "lblCredit", twips(480, 2940, 6255, 255), "Made by The Corvane developers.", 8);
     lblCopyright = label(this, "lblCopyright", twips(480, 3240, 6255, 255),
                          QString::fromUtf8("Corvane \u00a9 The Corvane developers."), 8);
     LabelStatus = label(this, "LabelStatus", twips(480, 3720, 6255, 255), {}, 8);

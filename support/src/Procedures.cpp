@@ -229,7 +229,8 @@ std::string FormatValue(double x)
 {
     // Formatted without the user's number settings, so the point is "." whatever the locale.
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 3);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 3);
     std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
     if (text == "-0.000")
         text = "0.000";

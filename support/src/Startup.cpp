@@ -51,8 +51,8 @@ void showErrorBox()
 
 std::string executableDir()
 {
-    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                     : QString();
+    const QString dir =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
     if (dir.isEmpty())
         return {};
     return platform::toWindowsPath(std::filesystem::path(dir.toStdString()));

@@ -6,9 +6,9 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QTimer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -34,20 +34,30 @@ TEST(Dialogs, MessageBoxHasTheButtonsIconAndDefaultOfItsStyle)
 {
     const std::vector<StyleRow> rows = {
         {vbOKOnly, {QMessageBox::Ok}, QMessageBox::NoIcon, QMessageBox::Ok},
-        {vbOKCancel | vbExclamation, {QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Warning,
+        {vbOKCancel | vbExclamation,
+         {QMessageBox::Ok, QMessageBox::Cancel},
+         QMessageBox::Warning,
          QMessageBox::Ok},
         {vbAbortRetryIgnore | vbCritical | vbDefaultButton3,
-         {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore}, QMessageBox::Critical,
+         {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore},
+         QMessageBox::Critical,
          QMessageBox::Ignore},
         {vbYesNoCancel | vbQuestion | vbDefaultButton2,
-         {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::Question,
+         {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel},
+         QMessageBox::Question,
          QMessageBox::No},
-        {vbYesNo | vbInformation, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::Information,
+        {vbYesNo | vbInformation,
+         {QMessageBox::Yes, QMessageBox::No},
+         QMessageBox::Information,
          QMessageBox::Yes},
-        {vbRetryCancel | vbDefaultButton2, {QMessageBox::Retry, QMessageBox::Cancel},
-         QMessageBox::NoIcon, QMessageBox::Cancel},
+        {vbRetryCancel | vbDefaultButton2,
+         {QMessageBox::Retry, QMessageBox::Cancel},
+         QMessageBox::NoIcon,
+         QMessageBox::Cancel},
         // A default button the box does not have falls back to the first.
-        {vbYesNo | vbDefaultButton3, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::NoIcon,
+        {vbYesNo | vbDefaultButton3,
+         {QMessageBox::Yes, QMessageBox::No},
+         QMessageBox::NoIcon,
          QMessageBox::Yes},
     };
     for (const auto& row : rows) {
@@ -67,8 +77,8 @@ TEST(Dialogs, MessageBoxHasTheButtonsIconAndDefaultOfItsStyle)
 TEST(Dialogs, ClickedButtonsMapToVbAnswers)
 {
     const std::vector<std::pair<QMessageBox::StandardButton, int>> rows = {
-        {QMessageBox::Ok, vbOK},       {QMessageBox::Cancel, vbCancel},
-        {QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry},
+        {QMessageBox::Ok, vbOK},         {QMessageBox::Cancel, vbCancel},
+        {QMessageBox::Abort, vbAbort},   {QMessageBox::Retry, vbRetry},
         {QMessageBox::Ignore, vbIgnore}, {QMessageBox::Yes, vbYes},
         {QMessageBox::No, vbNo},
     };
@@ -87,8 +97,10 @@ TEST(Dialogs, ClickedButtonsMapToVbAnswers)
 
 TEST(Dialogs, BoxClosedWithoutAButtonAnswersLikeItsEscape)
 {
-    const std::vector<std::pair<int, int>> rows = {
-        {vbOKOnly, vbOK}, {vbOKCancel, vbCancel}, {vbYesNoCancel, vbCancel}, {vbRetryCancel, vbCancel}};
+    const std::vector<std::pair<int, int>> rows = {{vbOKOnly, vbOK},
+                                                   {vbOKCancel, vbCancel},
+                                                   {vbYesNoCancel, vbCancel},
+                                                   {vbRetryCancel, vbCancel}};
     for (const auto& [style, answer] : rows) {
         std::unique_ptr<QMessageBox> box(createMessageBox(nullptr, "t", style, "T"));
         EXPECT_EQ(messageBoxAnswer(*box), answer) << "style " << style;
@@ -215,8 +227,7 @@ TEST(ScriptedResponder, UninstallsItselfWhenDestroyed)
 // The real service, answered by a timer that acts on the modal box once it is up.
 namespace {
 
-template <typename Act>
-void whenModal(Act act)
+template <typename Act> void whenModal(Act act)
 {
     QTimer::singleShot(0, [act] {
         QWidget* modal = QApplication::activeModalWidget();

@@ -18,9 +18,9 @@ inline void writeThreeDriveMap()
     std::filesystem::create_directories(hostDrive('C'));
     std::filesystem::create_directories(hostDrive('D'));
     std::filesystem::create_directories(hostDrive('R'));
-    writeFile(sandboxRoot() / "drives.ini",
-              "[Drives]\r\nC=fixed," + hostDrive('C').string() + "\r\nD=cdrom," +
-                  hostDrive('D').string() + "\r\nR=remote," + hostDrive('R').string() + "\r\n");
+    writeFile(sandboxRoot() / "drives.ini", "[Drives]\r\nC=fixed," + hostDrive('C').string() +
+                                                "\r\nD=cdrom," + hostDrive('D').string() +
+                                                "\r\nR=remote," + hostDrive('R').string() + "\r\n");
 }
 
 } // namespace corvane::testing

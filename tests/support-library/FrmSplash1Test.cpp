@@ -33,7 +33,8 @@ TEST_F(Splash, ShowsNameWithShadowVersionAndAnEmptyStatus)
     EXPECT_EQ(splash.LabelStatus->text(), "Reading ham.lst");
     // The shadow lies under the name.
     const auto children = splash.children();
-    EXPECT_LT(children.indexOf(splash.lblProductName[1]), children.indexOf(splash.lblProductName[0]));
+    EXPECT_LT(children.indexOf(splash.lblProductName[1]),
+              children.indexOf(splash.lblProductName[0]));
 }
 
 TEST_F(Splash, AnyKeyUnloadsIt)

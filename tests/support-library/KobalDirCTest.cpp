@@ -85,10 +85,8 @@ TEST_F(Chooser, TheRootKeepsItsSeparator)
 TEST_F(Chooser, AStartPathThatDoesNotExistLeavesTheChooserOnItsDrive)
 {
     const std::vector<std::pair<std::string, std::string>> rows = {
-        {"C:\\No\\Such\\Dir", "C:\\"},
-        {"D:\\missing", "D:\\"},
-        {"Q:\\unknown", "C:\\"},
-        {"", "C:\\"},
+        {"C:\\No\\Such\\Dir", "C:\\"}, {"D:\\missing", "D:\\"},
+        {"Q:\\unknown", "C:\\"},       {"", "C:\\"},
         {"C:\\..\\..\\etc", "C:\\"},
     };
     for (const auto& [start, shown] : rows) {
@@ -108,7 +106,7 @@ TEST_F(Chooser, ChangingTheDriveGoesToThatDrivesDirectoryAndAnUnreadableOneIsRef
         EXPECT_TRUE(c->Dir1->setPath("D:\\cd"));
         EXPECT_TRUE(c->Drive1->setDrive("c:"));
         EXPECT_EQ(c->Dir1->path(), "C:\\Games\\D2"); // where the list last was on C
-        EXPECT_TRUE(c->Drive1->setDrive("e:"));       // no medium
+        EXPECT_TRUE(c->Drive1->setDrive("e:"));      // no medium
         EXPECT_EQ(c->Dir1->path(), "C:\\Games\\D2");
         EXPECT_EQ(c->Drive1->driveLetter(), 'C');
         EXPECT_TRUE(c->Drive1->setDrive("d:"));

@@ -1,6 +1,6 @@
+#include "corvane/support/PreviewLink.h"
 #include "corvane/platform/DdeChannel.h"
 #include "corvane/support/LibraryValues.h"
-#include "corvane/support/PreviewLink.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/testing/Sandbox.h"
 
@@ -75,7 +75,10 @@ protected:
     }
     ~PreviewLink() override { resetPreviewLink(); }
 
-    static std::string quibIni(const char* key) { return ReadIni("C:\\KOBAL", "kobal.ini", "QUIB", key); }
+    static std::string quibIni(const char* key)
+    {
+        return ReadIni("C:\\KOBAL", "kobal.ini", "QUIB", key);
+    }
     static void setQuibIni(const char* key, const char* value)
     {
         WriteIni("C:\\KOBAL", "kobal.ini", "QUIB", key, value);
@@ -178,8 +181,8 @@ TEST_F(PreviewLink, IniNumbersAreRoundedAndNonNumbersCountZero)
         const char* text;
         std::int16_t value;
     };
-    const Row rows[] = {{"", 0}, {"abc", 0}, {"6", 6}, {" 3", 3}, {"2.5", 2}, {"3.5", 4},
-                        {"1.4", 1}, {"-2", -2}, {"7x", 7}, {"99999", 0}};
+    const Row rows[] = {{"", 0},    {"abc", 0}, {"6", 6},   {" 3", 3}, {"2.5", 2},
+                        {"3.5", 4}, {"1.4", 1}, {"-2", -2}, {"7x", 7}, {"99999", 0}};
     for (const auto& r : rows)
         EXPECT_EQ(iniNumber(r.text), r.value) << r.text;
 }

@@ -8,9 +8,9 @@
 #include <clocale>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <string>
 #include <sys/ioctl.h>
 #include <unistd.h>
-#include <string>
 #include <vector>
 
 using namespace corvane::support;
@@ -53,13 +53,9 @@ TEST_F(Procedures, ReadIniGivesStoredValuesAndEmptyTextForMissingOnesAndDollar)
     writeFile(onC("CFG\\a.ini"), "[Main]\r\nKey=value\r\nDollar=$\r\n"
                                  "empty=\r\n[Other]\r\nKey=other\r\n");
     const std::vector<std::pair<std::pair<std::string, std::string>, std::string>> rows = {
-        {{"Main", "Key"}, "value"},
-        {{"main", "KEY"}, "value"}, // names without case
-        {{"Other", "Key"}, "other"},
-        {{"Main", "Dollar"}, ""},
-        {{"Main", "Missing"}, ""},
-        {{"Nowhere", "Key"}, ""},
-        {{"Main", "empty"}, ""},
+        {{"Main", "Key"}, "value"},  {{"main", "KEY"}, "value"}, // names without case
+        {{"Other", "Key"}, "other"}, {{"Main", "Dollar"}, ""},   {{"Main", "Missing"}, ""},
+        {{"Nowhere", "Key"}, ""},    {{"Main", "empty"}, ""},
     };
     for (const auto& [where, value] : rows)
         EXPECT_EQ(ReadIni("C:\\CFG", "a.ini", where.first, where.second), value)
@@ -128,9 +124,9 @@ TEST_F(Procedures, SectionEntriesFollowTheHeaderAndEntryRules)
               "fourth\n"
               "fifth without line end");
     EXPECT_EQ(CountSectionEntries("C:\\DATA", "table.det", "Versions"), 6);
-    const std::vector<std::string> expected = {"first line", "  second, with blanks  ",
-                                               " [NotAHeader]", "third", "fourth",
-                                               "fifth without line end"};
+    const std::vector<std::string> expected = {"first line",    "  second, with blanks  ",
+                                               " [NotAHeader]", "third",
+                                               "fourth",        "fifth without line end"};
     for (int n = 1; n <= 6; ++n)
         EXPECT_EQ(GetSectionEntry("C:\\DATA\\", "table.det", "Versions", n), expected[n - 1]) << n;
     EXPECT_EQ(GetSectionEntry("C:\\DATA", "table.det", "Versions", 7), "");
@@ -194,8 +190,9 @@ TEST_F(Procedures, SplitListFillsSixteenTrimmedFields)
         {"a,,b", {"a", "", "b"}},
         {"a,", {"a", ""}},
         {"single", {"single"}},
-        {twenty, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15",
-                  "16,17,18,19,20"}},
+        {twenty,
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15",
+          "16,17,18,19,20"}},
         {"0,120,240,6000,4000", {"0", "120", "240", "6000", "4000"}},
     };
     for (const auto& row : rows) {
@@ -223,8 +220,8 @@ TEST_F(Procedures, FindTextIsOneBasedAndExact)
 TEST_F(Procedures, IsFilledRefusesEmptyBlankAndNotAvailable)
 {
     const std::vector<std::pair<std::string, bool>> rows = {
-        {"", false},      {"   ", false}, {"n/a", false}, {"  n/a ", false},
-        {"N/A", true},    {"x", true},    {"n/a2", true}, {std::string(1, '\0'), false},
+        {"", false},   {"   ", false}, {"n/a", false}, {"  n/a ", false},
+        {"N/A", true}, {"x", true},    {"n/a2", true}, {std::string(1, '\0'), false},
     };
     for (const auto& [s, filled] : rows)
         EXPECT_EQ(IsFilled(s), filled) << "[" << s << "]";
@@ -240,10 +237,8 @@ TEST_F(Procedures, LetterCaseChangesOnlyAsciiLetters)
 TEST_F(Procedures, ReplaceFirstReplacesOnlyTheFirstOccurrence)
 {
     const std::vector<std::tuple<std::string, std::string, std::string, bool, std::string>> rows = {
-        {"a.b.c", ".", "-", true, "a-b.c"},
-        {"abc", "x", "-", false, "abc"},
-        {"abc", "", "-", false, "abc"},
-        {"abc", "abc", "", true, ""},
+        {"a.b.c", ".", "-", true, "a-b.c"}, {"abc", "x", "-", false, "abc"},
+        {"abc", "", "-", false, "abc"},     {"abc", "abc", "", true, ""},
         {"aaa", "a", "aa", true, "aaaa"},
     };
     for (const auto& [in, find, repl, result, out] : rows) {
@@ -256,7 +251,7 @@ TEST_F(Procedures, ReplaceFirstReplacesOnlyTheFirstOccurrence)
 TEST_F(Procedures, FormatValueAlwaysHasThreeDecimalsAndAPointWhateverTheLocale)
 {
     const std::vector<std::pair<double, std::string>> rows = {
-        {2.5, "2.500"},       {0.25, "0.250"},   {1234567.25, "1234567.250"}, {0, "0.000"},
+        {2.5, "2.500"},       {0.25, "0.250"},    {1234567.25, "1234567.250"},        {0, "0.000"},
         {-3.14159, "-3.142"}, {-0.0001, "0.000"}, {12345678901.5, "12345678901.500"},
     };
     for (const auto& [x, text] : rows)
@@ -323,8 +318,8 @@ TEST_F(Procedures, AddBackslashAndItsOlderForm)
 TEST_F(Procedures, RemoveBackslashKeepsShortPaths)
 {
     const std::vector<TextRow> rows = {
-        {"C:\\", "C:"},       {"C:\\GAMES\\", "C:\\GAMES"}, {"C:", "C:"},   {"\\", "\\"},
-        {"ab/", "ab"},         {"C:\\GAMES", "C:\\GAMES"},   {"", ""},       {"a\\", "a\\"},
+        {"C:\\", "C:"}, {"C:\\GAMES\\", "C:\\GAMES"}, {"C:", "C:"}, {"\\", "\\"},
+        {"ab/", "ab"},  {"C:\\GAMES", "C:\\GAMES"},   {"", ""},     {"a\\", "a\\"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(RemoveBackslash(row.in), row.out) << row.in;
@@ -346,12 +341,9 @@ TEST_F(Procedures, SplitPathAndSplitExtension)
         EXPECT_EQ(n, name) << in;
     }
     const std::vector<std::tuple<std::string, std::string, std::string>> exts = {
-        {"file.pol", "file", "pol"},
-        {"a.b.c", "a.b", "c"},
-        {"noext", "noext", ""},
-        {".hidden", "", "hidden"},
-        {"end.", "end", ""},
-        {"C:\\my.dir\\file", "C:\\my", "dir\\file"},
+        {"file.pol", "file", "pol"}, {"a.b.c", "a.b", "c"},
+        {"noext", "noext", ""},      {".hidden", "", "hidden"},
+        {"end.", "end", ""},         {"C:\\my.dir\\file", "C:\\my", "dir\\file"},
     };
     for (const auto& [in, base, ext] : exts) {
         std::string b = "stale", e = "stale";
@@ -376,15 +368,15 @@ TEST_F(Procedures, ChangeExtensionCountsADotInADirectoryName)
 TEST_F(Procedures, IsValidNameAndIsValidPath)
 {
     const std::vector<std::pair<std::string, bool>> names = {
-        {"robot", true}, {"", false},     {"a b", false}, {"a:b", false}, {"a/b", false},
-        {"a\\b", false}, {"a?", false},   {"a.b", false}, {"a*", false},  {"UPPER_1-x", true},
+        {"robot", true}, {"", false},   {"a b", false}, {"a:b", false}, {"a/b", false},
+        {"a\\b", false}, {"a?", false}, {"a.b", false}, {"a*", false},  {"UPPER_1-x", true},
     };
     for (const auto& [n, ok] : names)
         EXPECT_EQ(IsValidName(n), ok) << n;
     const std::vector<std::pair<std::string, bool>> paths = {
-        {"C:\\games", true},  {"C:games", false},      {"\\\\server\\x", false},
-        {"C:\\ga?es", false}, {"", false},             {"C:\\", true},
-        {"/home/u", false},   {"CC:\\x", false},        {"C:/x\\y", false},
+        {"C:\\games", true},  {"C:games", false}, {"\\\\server\\x", false},
+        {"C:\\ga?es", false}, {"", false},        {"C:\\", true},
+        {"/home/u", false},   {"CC:\\x", false},  {"C:/x\\y", false},
     };
     for (const auto& [p, ok] : paths)
         EXPECT_EQ(IsValidPath(p), ok) << p;
@@ -435,10 +427,12 @@ TEST_F(Procedures, FileExistsCountsVisiblePlainFilesAndWildcards)
     writeFile(onC("D\\.hidden"), "x");
     std::filesystem::create_directories(onC("D\\sub"));
     const std::vector<std::pair<std::string, bool>> rows = {
-        {"C:\\D\\a.pol", true},  {"c:\\d\\A.POL", true}, {"C:\\D\\*.pol", true},
-        {"C:\\D\\?.pol", true},  {"C:\\D\\*.ham", false}, {"C:\\D\\.hidden", false},
-        {"C:\\D\\sub", false},   {"", false},            {"n/a", false},
-        {"Q:\\a.pol", false},    {"C:\\..\\x", false},   {"C:\\D\\missing", false},
+        {"C:\\D\\a.pol", true},  {"c:\\d\\A.POL", true},
+        {"C:\\D\\*.pol", true},  {"C:\\D\\?.pol", true},
+        {"C:\\D\\*.ham", false}, {"C:\\D\\.hidden", false},
+        {"C:\\D\\sub", false},   {"", false},
+        {"n/a", false},          {"Q:\\a.pol", false},
+        {"C:\\..\\x", false},    {"C:\\D\\missing", false},
     };
     for (const auto& [p, exists] : rows)
         EXPECT_EQ(FileExists(p), exists) << p;
@@ -479,7 +473,8 @@ TEST_F(Procedures, CopyBytesCopiesExactlyCountBytesInBlocks)
         EXPECT_EQ(GetPos(in), 100 + copied);
         EXPECT_EQ(GetPos(out), 4 + copied);
         out.close();
-        EXPECT_EQ(readFile(onC("dst.bin")), "HEAD" + source.substr(100, static_cast<std::size_t>(copied)));
+        EXPECT_EQ(readFile(onC("dst.bin")),
+                  "HEAD" + source.substr(100, static_cast<std::size_t>(copied)));
     }
 }
 

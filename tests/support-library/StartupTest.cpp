@@ -118,9 +118,9 @@ TEST_F(Startup, AMissingOrBrokenInstallationEndsTheProgramAfterTheKobalBox)
     };
     const std::vector<Row> rows = {
         {"no KOBAL.CFG", [] {}},
-        {"empty key",
-         [] { writeFile(onC("KOBAL.CFG"), "[Directories]\r\nKobal3=\r\n"); }},
-        {"garbage bootstrap", [] { writeFile(onC("KOBAL.CFG"), std::string("\x01\x02[[[\0==", 9)); }},
+        {"empty key", [] { writeFile(onC("KOBAL.CFG"), "[Directories]\r\nKobal3=\r\n"); }},
+        {"garbage bootstrap",
+         [] { writeFile(onC("KOBAL.CFG"), std::string("\x01\x02[[[\0==", 9)); }},
         {"no kobal.ini",
          [] { writeFile(onC("KOBAL.CFG"), "[Directories]\r\nKobal3=C:\\Suite\r\n"); }},
         {"kobal.ini is a directory",
@@ -138,8 +138,7 @@ TEST_F(Startup, AMissingOrBrokenInstallationEndsTheProgramAfterTheKobalBox)
              writeFile(onC("KOBAL.CFG"), "[Directories]\r\nKobal3=C:\\..\\..\\Suite\r\n");
              writeFile(onC("Suite\\kobal.ini"), "");
          }},
-        {"KOBAL.CFG is a directory",
-         [] { std::filesystem::create_directories(onC("KOBAL.CFG")); }},
+        {"KOBAL.CFG is a directory", [] { std::filesystem::create_directories(onC("KOBAL.CFG")); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

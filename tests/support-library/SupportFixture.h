@@ -21,8 +21,7 @@ struct ProgramEnded
 class SupportTest : public ::testing::Test
 {
 protected:
-    SupportTest()
-        : responder([](const std::string& message) { ADD_FAILURE() << message; })
+    SupportTest() : responder([](const std::string& message) { ADD_FAILURE() << message; })
     {
         support::resetLibraryValues();
         support::setProgramEnd([](int code) { throw ProgramEnded{code}; });

@@ -377,8 +377,7 @@ int ScriptedResponder::messageBox(QWidget*, const std::string& text, int style,
 
 namespace {
 std::optional<std::string> takeText(std::deque<ScriptedAnswer>& answers,
-                                    const ScriptedResponder::Failure& fail,
-                                    const std::string& what)
+                                    const ScriptedResponder::Failure& fail, const std::string& what)
 {
     if (answers.empty() || answers.front().button != 0) {
         fail("unexpected " + what);
@@ -391,8 +390,7 @@ std::optional<std::string> takeText(std::deque<ScriptedAnswer>& answers,
 } // namespace
 
 std::optional<std::string> ScriptedResponder::inputBox(QWidget*, const std::string& prompt,
-                                                       const std::string& title,
-                                                       const std::string&)
+                                                       const std::string& title, const std::string&)
 {
     boxes_.push_back({"input", title, prompt, 0});
     return takeText(answers_, onUnexpected_, "input box \"" + title + "\": " + prompt);
@@ -414,8 +412,8 @@ std::optional<std::string> ScriptedResponder::chooseDirectory(QWidget*, const st
 
 int ScriptedResponder::execWindow(QWidget* window, const std::string& name)
 {
-    boxes_.push_back({"window", window ? window->windowTitle().toStdString() : std::string(),
-                      name, 0});
+    boxes_.push_back(
+        {"window", window ? window->windowTitle().toStdString() : std::string(), name, 0});
     if (windowActions_.empty() || !window) {
         onUnexpected_("unexpected window " + name);
         return 0;

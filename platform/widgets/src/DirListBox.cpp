@@ -61,7 +61,8 @@ std::string DirListBox::normalisedPath(std::string_view windowsPath)
     const auto d = drive(letter);
     if (!d)
         return {};
-    const auto relative = host->lexically_normal().lexically_relative(d->hostRoot.lexically_normal());
+    const auto relative =
+        host->lexically_normal().lexically_relative(d->hostRoot.lexically_normal());
     std::string result = rootOf(letter);
     for (const auto& part : relative) {
         const std::string s = part.string();
@@ -143,7 +144,8 @@ void DirListBox::fill()
     }
     int level = 0;
     for (const auto& [name, full] : chain) {
-        auto* item = new QListWidgetItem(openIcon, QString(level * 2, ' ') + QString::fromStdString(name), this);
+        auto* item = new QListWidgetItem(
+            openIcon, QString(level * 2, ' ') + QString::fromStdString(name), this);
         item->setData(PathRole, QString::fromStdString(full));
         ++level;
     }
@@ -156,7 +158,8 @@ void DirListBox::fill()
             subdirs.push_back(e.name);
     std::sort(subdirs.begin(), subdirs.end(), lessNoCase);
     for (const auto& name : subdirs) {
-        auto* item = new QListWidgetItem(closedIcon, QString(level * 2, ' ') + QString::fromStdString(name), this);
+        auto* item = new QListWidgetItem(
+            closedIcon, QString(level * 2, ' ') + QString::fromStdString(name), this);
         item->setData(PathRole, QString::fromStdString(join(path_, name)));
     }
     subdirCount_ = static_cast<int>(subdirs.size());

@@ -23,8 +23,8 @@ std::string DriveListBox::entryText(char letter)
         return text;
     // Windows shows a volume label, or the share of a network drive; ours shows the host folder
     // the drive stands for (its name, or the whole path for a remote one).
-    std::string label = d->type == DriveType::Remote ? d->hostRoot.string()
-                                                     : d->hostRoot.filename().string();
+    std::string label =
+        d->type == DriveType::Remote ? d->hostRoot.string() : d->hostRoot.filename().string();
     if (label.empty())
         label = d->hostRoot.string();
     return text + " [" + label + "]";

@@ -9,7 +9,7 @@ class QPushButton;
 namespace corvane::platform {
 class DirListBox;
 class DriveListBox;
-}
+} // namespace corvane::platform
 
 namespace corvane::support {
 

@@ -44,10 +44,10 @@ struct FileDialogRequest
 {
     bool save = false;
     std::string title;
-    std::string filter;       // VB form: "Description|*.ext|Other|*.a;*.b"
-    int filterIndex = 1;      // 1-based
-    std::string initialDir;   // Windows path
-    std::string fileName;     // initial name
+    std::string filter;     // VB form: "Description|*.ext|Other|*.a;*.b"
+    int filterIndex = 1;    // 1-based
+    std::string initialDir; // Windows path
+    std::string fileName;   // initial name
     bool overwritePrompt = false;
     bool fileMustExist = false;
 };
@@ -109,7 +109,7 @@ public:
     explicit ScriptedResponder(Failure onUnexpected);
     ~ScriptedResponder() override;
 
-    void expectButton(int button);                   // next message box answer
+    void expectButton(int button);                    // next message box answer
     void expectText(std::optional<std::string> text); // next input / file / directory answer
     // Next modal window: the action runs with the window shown (to click its buttons); the
     // returned value is the dialog result.
