@@ -8,8 +8,25 @@
 #include <string>
 #include <unistd.h>
 
+// Sanitizer settings travel with the test programs, so a test run by hand behaves as under CTest.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=1:abort_on_error=1";
+}
+extern "C" const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" CORVANE_TEST_LSAN_SUPPRESSIONS;
+}
+
 int main(int argc, char** argv)
 {
+    // Where the built programs and the source tree are; the environment may say otherwise.
+    setenv("CORVANE_BUILD_BIN", CORVANE_TEST_BUILD_BIN, 0);
+    setenv("CORVANE_SOURCE_DIR", CORVANE_TEST_SOURCE_DIR, 0);
     ::testing::InitGoogleTest(&argc, argv);
 
     std::string pattern = (std::filesystem::temp_directory_path() / "corvane-test-XXXXXX").string();
