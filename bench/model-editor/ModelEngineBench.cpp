@@ -22,8 +22,7 @@ std::unique_ptr<ModelTables> fullModel()
     for (int s = 1; s < 10; ++s)
         m->Submodels[static_cast<std::size_t>(s)].Parent = static_cast<std::uint8_t>((s - 1) / 3);
     // Points: ten rings, one per submodel; the last submodel takes the remainder.
-    for (int p = 0; p < MaxPoints; ++p)
-    {
+    for (int p = 0; p < MaxPoints; ++p) {
         const int s = std::min(p / 51, 9);
         const double a = p * 0.37;
         m->ModelPoints[static_cast<std::size_t>(p)] = {std::cos(a) * 3 + s * 2, std::sin(a) * 3,
@@ -31,8 +30,7 @@ std::unique_ptr<ModelTables> fullModel()
         m->PointSubmodel[static_cast<std::size_t>(p)] = static_cast<std::uint8_t>(s);
     }
     m->PointCount = MaxPoints;
-    for (int q = 0; q < MaxPolygons; ++q)
-    {
+    for (int q = 0; q < MaxPolygons; ++q) {
         const int s = std::min(q / 51, 9);
         const int first = s * 51;
         const int count = s == 9 ? MaxPoints - first : 51;
@@ -61,16 +59,14 @@ void BM_ReadPol(benchmark::State& state)
 {
     auto m = fullModel();
     std::string bytes;
-    if (!CompilePol(*m, bytes).empty())
-    {
+    if (!CompilePol(*m, bytes).empty()) {
         state.SkipWithError("model did not compile");
         return;
     }
     auto target = std::make_unique<ModelTables>();
     const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                              bytes.size());
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         const auto error = ReadPolBytes(*target, span, "bench.pol");
         benchmark::DoNotOptimize(error);
     }
@@ -82,14 +78,12 @@ void BM_ReadPolFile(benchmark::State& state)
 {
     auto m = fullModel();
     const auto path = tempPath("read.pol");
-    if (!WritePolFile(*m, path).empty())
-    {
+    if (!WritePolFile(*m, path).empty()) {
         state.SkipWithError("model did not write");
         return;
     }
     auto target = std::make_unique<ModelTables>();
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         const auto error = ReadPolFile(*target, path);
         benchmark::DoNotOptimize(error);
     }
@@ -100,8 +94,7 @@ void BM_CompilePol(benchmark::State& state)
 {
     auto m = fullModel();
     std::string bytes;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         const auto error = CompilePol(*m, bytes);
         benchmark::DoNotOptimize(error);
     }
@@ -112,8 +105,7 @@ void BM_WritePolFile(benchmark::State& state)
 {
     auto m = fullModel();
     const auto path = tempPath("write.pol");
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         const auto error = WritePolFile(*m, path);
         benchmark::DoNotOptimize(error);
     }
@@ -125,8 +117,7 @@ void BM_PreviewPushCycle(benchmark::State& state)
 {
     auto m = fullModel();
     const auto path = tempPath("temppol4.pol");
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         const auto error = WritePolFileFromCopy(*m, path);
         benchmark::DoNotOptimize(error);
     }

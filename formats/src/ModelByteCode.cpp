@@ -21,15 +21,21 @@ std::size_t cornerWords(std::size_t n)
 
 std::string_view modelCodeErrorText(ModelCodeError error)
 {
-    switch (error)
-    {
-    case ModelCodeError::None: return "no error";
-    case ModelCodeError::Truncated: return "record runs past the end of the model data";
-    case ModelCodeError::UnknownOpCode: return "unknown operation code";
-    case ModelCodeError::OffsetOutside: return "branch or call offset outside the model data";
-    case ModelCodeError::TooDeep: return "model code nested too deeply";
-    case ModelCodeError::TooManyRecords: return "model code loops";
-    case ModelCodeError::Stopped: return "walk stopped";
+    switch (error) {
+    case ModelCodeError::None:
+        return "no error";
+    case ModelCodeError::Truncated:
+        return "record runs past the end of the model data";
+    case ModelCodeError::UnknownOpCode:
+        return "unknown operation code";
+    case ModelCodeError::OffsetOutside:
+        return "branch or call offset outside the model data";
+    case ModelCodeError::TooDeep:
+        return "model code nested too deeply";
+    case ModelCodeError::TooManyRecords:
+        return "model code loops";
+    case ModelCodeError::Stopped:
+        return "walk stopped";
     }
     return "unknown error";
 }
@@ -65,8 +71,7 @@ ModelDecodeResult decodeModelRecord(std::span<const std::uint8_t> code, std::siz
     rec.offset = offset;
     const ByteReader all(code);
     const auto at = static_cast<std::int64_t>(offset);
-    if (!all.contains(at, 2))
-    {
+    if (!all.contains(at, 2)) {
         result.error = ModelCodeError::Truncated;
         return result;
     }
@@ -74,24 +79,38 @@ ModelDecodeResult decodeModelRecord(std::span<const std::uint8_t> code, std::siz
 
     // The fixed part first, so that a count can be read; then the full length.
     std::size_t fixed = 0;
-    switch (rec.code)
-    {
-    case ModelOp::Eof: fixed = 2; break;
-    case ModelOp::DefPoints: fixed = 4; break;
+    switch (rec.code) {
+    case ModelOp::Eof:
+        fixed = 2;
+        break;
+    case ModelOp::DefPoints:
+        fixed = 4;
+        break;
     case ModelOp::FlatPoly:
-    case ModelOp::TmapPoly: fixed = 30; break;
-    case ModelOp::SortNorm: fixed = 32; break;
-    case ModelOp::RodBm: fixed = 36; break;
-    case ModelOp::SubCall: fixed = 20; break;
-    case ModelOp::DefPStart: fixed = 8; break;
-    case ModelOp::Glow: fixed = 4; break;
+    case ModelOp::TmapPoly:
+        fixed = 30;
+        break;
+    case ModelOp::SortNorm:
+        fixed = 32;
+        break;
+    case ModelOp::RodBm:
+        fixed = 36;
+        break;
+    case ModelOp::SubCall:
+        fixed = 20;
+        break;
+    case ModelOp::DefPStart:
+        fixed = 8;
+        break;
+    case ModelOp::Glow:
+        fixed = 4;
+        break;
     default:
         rec.length = 2;
         result.error = ModelCodeError::UnknownOpCode;
         return result;
     }
-    if (!all.contains(at, static_cast<std::int64_t>(fixed)))
-    {
+    if (!all.contains(at, static_cast<std::int64_t>(fixed))) {
         result.error = ModelCodeError::Truncated;
         return result;
     }
@@ -99,8 +118,7 @@ ModelDecodeResult decodeModelRecord(std::span<const std::uint8_t> code, std::siz
         rec.word = all.u16At(at + 2);
 
     std::size_t length = fixed;
-    switch (rec.code)
-    {
+    switch (rec.code) {
     case ModelOp::DefPoints:
         rec.count = rec.word;
         rec.word = 0;
@@ -139,11 +157,11 @@ ModelDecodeResult decodeModelRecord(std::span<const std::uint8_t> code, std::siz
         rec.target = all.u16At(at + 16);
         rec.pad = all.u16At(at + 18);
         break;
-    default: break;
+    default:
+        break;
     }
     rec.length = length;
-    if (!all.contains(at, static_cast<std::int64_t>(length)))
-    {
+    if (!all.contains(at, static_cast<std::int64_t>(length))) {
         result.error = ModelCodeError::Truncated;
         return result;
     }
@@ -153,12 +171,10 @@ ModelDecodeResult decodeModelRecord(std::span<const std::uint8_t> code, std::siz
     return result;
 }
 
-ModelWalkResult walkModelLinear(std::span<const std::uint8_t> code,
-                                const ModelLinearVisitor& visit)
+ModelWalkResult walkModelLinear(std::span<const std::uint8_t> code, const ModelLinearVisitor& visit)
 {
     std::size_t offset = 0;
-    while (offset < code.size())
-    {
+    while (offset < code.size()) {
         const auto decoded = decodeModelRecord(code, offset);
         if (decoded.error != ModelCodeError::None)
             return {decoded.error, offset, decoded.record.code};
@@ -182,8 +198,7 @@ struct TreeWalk
     {
         if (depth > maxDepth)
             return {ModelCodeError::TooDeep, offset, 0};
-        for (;;)
-        {
+        for (;;) {
             if (budget == 0)
                 return {ModelCodeError::TooManyRecords, offset, 0};
             --budget;
@@ -195,17 +210,14 @@ struct TreeWalk
                 return {ModelCodeError::None, offset, 0};
             if (visit && !visit(rec, submodel, depth))
                 return {ModelCodeError::Stopped, offset, rec.code};
-            if (rec.code == ModelOp::SortNorm)
-            {
+            if (rec.code == ModelOp::SortNorm) {
                 if (rec.frontAt() >= code.size() || rec.backAt() >= code.size())
                     return {ModelCodeError::OffsetOutside, offset, rec.code};
                 if (auto r = walk(rec.frontAt(), submodel, depth + 1); !r.ok())
                     return r;
                 if (auto r = walk(rec.backAt(), submodel, depth + 1); !r.ok())
                     return r;
-            }
-            else if (rec.code == ModelOp::SubCall)
-            {
+            } else if (rec.code == ModelOp::SubCall) {
                 if (rec.targetAt() >= code.size())
                     return {ModelCodeError::OffsetOutside, offset, rec.code};
                 if (auto r = walk(rec.targetAt(), rec.word, depth + 1); !r.ok())
@@ -309,8 +321,7 @@ void putModelTmapPoly(std::string& out, const FixVector& point, const FixVector&
                       std::span<const FixUvl> uvls)
 {
     putPolygonHead(out, ModelOp::TmapPoly, point, normal, texture, vertices);
-    for (std::size_t k = 0; k < vertices.size(); ++k)
-    {
+    for (std::size_t k = 0; k < vertices.size(); ++k) {
         const FixUvl uvl = k < uvls.size() ? uvls[k] : FixUvl{};
         putI32(out, uvl.u);
         putI32(out, uvl.v);

@@ -1,5 +1,5 @@
-#include "corvane/formats/ByteReader.h"
 #include "corvane/formats/ModelByteCode.h"
+#include "corvane/formats/ByteReader.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,8 @@ struct Sample
 Sample sample()
 {
     Sample s;
-    const std::array<FixVector, 4> pts{{{0, 0, 0}, {65536, 0, 0}, {0, 65536, 0}, {65536, 65536, 0}}};
+    const std::array<FixVector, 4> pts{
+        {{0, 0, 0}, {65536, 0, 0}, {0, 65536, 0}, {65536, 65536, 0}}};
     const std::array<std::uint16_t, 3> tri{0, 1, 2};
     const std::array<std::uint16_t, 4> quad{0, 1, 3, 2};
     const std::array<FixUvl, 4> uv{{{0, 0, 0}, {65536, 0, 0}, {65536, 65536, 0}, {0, 65536, 0}}};
@@ -71,8 +72,8 @@ TEST(ModelByteCode, RecordLengthsFollowTheGameLayout)
         std::size_t length;
     };
     const Row rows[] = {
-        {ModelOp::FlatPoly, 3, 36},  {ModelOp::FlatPoly, 4, 40},  {ModelOp::TmapPoly, 3, 72},
-        {ModelOp::TmapPoly, 4, 88},  {ModelOp::FlatPoly, 20, 72}, {ModelOp::TmapPoly, 5, 100},
+        {ModelOp::FlatPoly, 3, 36}, {ModelOp::FlatPoly, 4, 40},  {ModelOp::TmapPoly, 3, 72},
+        {ModelOp::TmapPoly, 4, 88}, {ModelOp::FlatPoly, 20, 72}, {ModelOp::TmapPoly, 5, 100},
     };
     for (const auto& r : rows)
         EXPECT_EQ(polygonRecordLength(r.op, r.n), r.length) << "op " << r.op << " n " << r.n;
@@ -165,11 +166,11 @@ TEST(ModelByteCode, TreeWalkFollowsBranchesAndCallsAsTheirSubmodel)
 {
     const auto s = sample();
     std::vector<std::pair<std::uint16_t, std::uint16_t>> seen; // code, submodel
-    const auto result = walkModelTree(bytesOf(s.code), 0, 0,
-                                      [&](const ModelRecord& r, std::uint16_t sub, int) {
-                                          seen.emplace_back(r.code, sub);
-                                          return true;
-                                      });
+    const auto result =
+        walkModelTree(bytesOf(s.code), 0, 0, [&](const ModelRecord& r, std::uint16_t sub, int) {
+            seen.emplace_back(r.code, sub);
+            return true;
+        });
     ASSERT_TRUE(result.ok()) << modelCodeErrorText(result.error);
     // Front (56) leads to the root's points; back (34) to the call.
     const std::vector<std::pair<std::uint16_t, std::uint16_t>> expected{
@@ -200,26 +201,25 @@ TEST(ModelByteCode, MalformedCodeGivesItsErrorWithoutReadingPastTheData)
          ModelCodeError::Truncated},
         {"cut inside an operation code", [&](std::string& c) { c.resize(c.size() - 1); },
          ModelCodeError::Truncated},
-        {"corner count past the end",
-         [&](std::string& c) { poke16(c, valid.tmapAt + 2, 0xffff); }, ModelCodeError::Truncated},
-        {"point count past the end",
-         [&](std::string& c) { poke16(c, valid.childAt + 2, 0x7fff); }, ModelCodeError::Truncated},
-        {"front branch outside",
-         [&](std::string& c) { poke16(c, valid.sortAt + 28, 0xfff0); },
+        {"corner count past the end", [&](std::string& c) { poke16(c, valid.tmapAt + 2, 0xffff); },
+         ModelCodeError::Truncated},
+        {"point count past the end", [&](std::string& c) { poke16(c, valid.childAt + 2, 0x7fff); },
+         ModelCodeError::Truncated},
+        {"front branch outside", [&](std::string& c) { poke16(c, valid.sortAt + 28, 0xfff0); },
          ModelCodeError::OffsetOutside},
         {"back branch outside",
-         [&](std::string& c) { poke16(c, valid.sortAt + 30, static_cast<std::uint16_t>(c.size())); },
+         [&](std::string& c) {
+             poke16(c, valid.sortAt + 30, static_cast<std::uint16_t>(c.size()));
+         },
          ModelCodeError::OffsetOutside},
-        {"call target outside",
-         [&](std::string& c) { poke16(c, valid.callAt + 16, 0xffff); },
+        {"call target outside", [&](std::string& c) { poke16(c, valid.callAt + 16, 0xffff); },
          ModelCodeError::OffsetOutside},
-        {"sort branch into itself",
-         [&](std::string& c) { poke16(c, valid.sortAt + 28, 0); }, ModelCodeError::TooDeep},
-        {"call into its own block",
-         [&](std::string& c) { poke16(c, valid.callAt + 16, 0); }, ModelCodeError::TooDeep},
+        {"sort branch into itself", [&](std::string& c) { poke16(c, valid.sortAt + 28, 0); },
+         ModelCodeError::TooDeep},
+        {"call into its own block", [&](std::string& c) { poke16(c, valid.callAt + 16, 0); },
+         ModelCodeError::TooDeep},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         std::string code = valid.code;
         row.mutate(code);
         EXPECT_EQ(checkModelByteCode(bytesOf(code)).error, row.error) << row.name;
@@ -262,32 +262,27 @@ TEST(ModelByteCode, RandomBytesNeverReadPastTheDataOrRunAway)
     // data (ASan guards the reads) and within its record budget.
     const auto valid = sample();
     std::mt19937 random(4711);
-    for (int round = 0; round < 2000; ++round)
-    {
+    for (int round = 0; round < 2000; ++round) {
         std::string code;
-        if (round % 2 == 0)
-        {
+        if (round % 2 == 0) {
             code = valid.code;
             for (int i = 0; i < 3; ++i)
                 code[random() % code.size()] = static_cast<char>(random() & 0xff);
-        }
-        else
-        {
+        } else {
             code.resize(random() % 200);
             for (auto& c : code)
                 c = static_cast<char>(random() % 10 == 0 ? random() & 0xff : random() % 9);
         }
         std::size_t visits = 0;
-        const auto tree = walkModelTree(bytesOf(code), 0, 0,
-                                        [&](const ModelRecord& r, std::uint16_t, int) {
-                                            EXPECT_LE(r.offset + r.length, code.size());
-                                            ++visits;
-                                            return true;
-                                        });
+        const auto tree =
+            walkModelTree(bytesOf(code), 0, 0, [&](const ModelRecord& r, std::uint16_t, int) {
+                EXPECT_LE(r.offset + r.length, code.size());
+                ++visits;
+                return true;
+            });
         EXPECT_LE(visits, 4 * (code.size() / 2 + 1)) << round;
         const auto checked = checkModelByteCode(bytesOf(code));
-        if (checked.ok())
-        {
+        if (checked.ok()) {
             EXPECT_TRUE(tree.ok()) << round;
         }
     }

@@ -130,11 +130,9 @@ TEST(Construction, InsertPolygonOrdersASquareAroundItsCentre)
 
 TEST(Construction, InsertPolygonAcceptsThreeToTwentyMarkedPoints)
 {
-    for (int count : {2, 3, 7, 20, 21})
-    {
+    for (int count : {2, 3, 7, 20, 21}) {
         Fixture f;
-        for (int i = 0; i < count; ++i)
-        {
+        for (int i = 0; i < count; ++i) {
             const double a = i * 0.29;
             f.point(std::cos(a) * 5, std::sin(a) * 5, 0);
             f.m.PointMarked[static_cast<std::size_t>(i)] = 1;
@@ -245,8 +243,7 @@ TEST(Construction, PlacePointInPlaneRefusals)
         {"two marked", {0, 1}, 3, "Need to mark 3 points total."},
         {"current marked", {0, 1, 3}, 3, "Current point should not be marked."},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         Fixture f;
         f.point(0, 0, 0);
         f.point(1, 0, 0);
@@ -298,16 +295,14 @@ TEST(Construction, CornerOrderTools)
         {"down at the last corner", MoveVertexDown, {10, 11, 12}, 2, {10, 11, 12}, 2, false},
         {"down past the real corners", MoveVertexDown, {10, 11, 12}, 7, {10, 11, 12}, 7, false},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         Fixture f;
         for (int i = 0; i < 14; ++i)
             f.point(i, 0, 0);
         const int q = f.polygon({});
         auto& poly = f.m.ModelPolygons[static_cast<std::size_t>(q)];
         poly.VertexCount = static_cast<std::int16_t>(row.start.size());
-        for (std::size_t k = 0; k < row.start.size(); ++k)
-        {
+        for (std::size_t k = 0; k < row.start.size(); ++k) {
             poly.Vertex[k] = static_cast<std::int16_t>(row.start[k]);
             poly.UV[k].U = static_cast<float>(k);
         }

@@ -56,19 +56,48 @@ TEST(Marking, GroupOperationsPickTheirMembers)
         const char* status;
     };
     const Row rows[] = {
-        {"marked polygons' points", MarkMarkedPolygonsPoints, {}, {1}, 0, {1, 2, 4, 5}, {1},
+        {"marked polygons' points",
+         MarkMarkedPolygonsPoints,
+         {},
+         {1},
+         0,
+         {1, 2, 4, 5},
+         {1},
          "Marked marked-polygons' points"},
-        {"current point's polygons", MarkCurrentPointPolygons, {}, {}, 2, {}, {0, 1},
+        {"current point's polygons",
+         MarkCurrentPointPolygons,
+         {},
+         {},
+         2,
+         {},
+         {0, 1},
          "Marked current point's polygons"},
-        {"current point's polygons, one marked", MarkCurrentPointPolygons, {}, {1}, 1, {}, {},
+        {"current point's polygons, one marked",
+         MarkCurrentPointPolygons,
+         {},
+         {1},
+         1,
+         {},
+         {},
          "Unmarked current point's polygons"},
-        {"marked points' polygons, one corner", MarkMarkedPointsPolygons, {4}, {}, 0, {4}, {1},
+        {"marked points' polygons, one corner",
+         MarkMarkedPointsPolygons,
+         {4},
+         {},
+         0,
+         {4},
+         {1},
          "Marked marked-points' polygons"},
-        {"marked points' polygons, none", MarkMarkedPointsPolygons, {}, {}, 0, {}, {},
+        {"marked points' polygons, none",
+         MarkMarkedPointsPolygons,
+         {},
+         {},
+         0,
+         {},
+         {},
          "Marked marked-points' polygons"},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         Fixture f;
         twoQuads(f);
         f.mark(row.pointMarks);

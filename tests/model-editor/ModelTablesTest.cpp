@@ -48,8 +48,7 @@ TEST(ModelTables, NewModelIsOnePointAtTheOriginAndNothingElse)
 
 TEST(ModelTables, NewModelPushesToThePreviewByLinkMode)
 {
-    for (int mode : {0, 1, 2})
-    {
+    for (int mode : {0, 1, 2}) {
         Fixture f;
         f.m.PreviewLinkMode = static_cast<std::int16_t>(mode);
         NewModel(f.m);
@@ -60,8 +59,7 @@ TEST(ModelTables, NewModelPushesToThePreviewByLinkMode)
 TEST(ModelTables, NotifyPreviewPushesWhenKindAndModeReachTwo)
 {
     for (int mode = 0; mode <= 2; ++mode)
-        for (int kind = 0; kind <= 2; ++kind)
-        {
+        for (int kind = 0; kind <= 2; ++kind) {
             Fixture f;
             f.m.PreviewLinkMode = static_cast<std::int16_t>(mode);
             NotifyPreview(f.m, kind);
@@ -106,7 +104,8 @@ TEST(ModelTables, MissingTextureListIsReported)
 
 TEST(ModelTables, TheSuppliedTextureListReads)
 {
-    const auto file = std::filesystem::path(CORVANE_MODEL_TEST_SOURCE_DIR) / "resources" / "textures.lst";
+    const auto file =
+        std::filesystem::path(CORVANE_MODEL_TEST_SOURCE_DIR) / "resources" / "textures.lst";
     const auto dir = testing_::driveC() / "MODULE";
     testing_::writeFile(dir / "DATA" / "textures.lst", testing_::readFile(file));
     Fixture f;
@@ -117,9 +116,9 @@ TEST(ModelTables, TheSuppliedTextureListReads)
 TEST(ModelTables, LeadingNumberReadsTheNumberAtTheStart)
 {
     const std::pair<const char*, double> rows[] = {
-        {"1.5", 1.5},   {"  -2.25abc", -2.25}, {"1,5", 1.0},   {"abc", 0.0},  {"", 0.0},
-        {"5.000", 5.0}, {"1e2", 100.0},        {"1e", 1.0},    {"-.5", -0.5}, {"+3", 3.0},
-        {".", 0.0},     {"7d1", 70.0},
+        {"1.5", 1.5},  {"  -2.25abc", -2.25}, {"1,5", 1.0},   {"abc", 0.0},
+        {"", 0.0},     {"5.000", 5.0},        {"1e2", 100.0}, {"1e", 1.0},
+        {"-.5", -0.5}, {"+3", 3.0},           {".", 0.0},     {"7d1", 70.0},
     };
     for (const auto& [text, value] : rows)
         EXPECT_DOUBLE_EQ(LeadingNumber(text), value) << text;

@@ -20,14 +20,18 @@ struct RecordingServices : ModelServices
     std::vector<std::string> boxes;
     std::vector<std::string> pausedErrors;
 
-    void ShowStatus(const std::string& text, int kind) override { statuses.emplace_back(text, kind); }
+    void ShowStatus(const std::string& text, int kind) override
+    {
+        statuses.emplace_back(text, kind);
+    }
     void ModelChanged(int kind) override { refreshes.push_back(kind); }
     void UpdatePreview() override { ++previewUpdates; }
     void MessageBox(const std::string& title, const std::string& text) override
     {
         boxes.push_back(title + "|" + text);
     }
-    void ShowErrorPaused(const std::string& code, const std::string&, const std::string& message) override
+    void ShowErrorPaused(const std::string& code, const std::string&,
+                         const std::string& message) override
     {
         pausedErrors.push_back(code + "|" + message);
     }

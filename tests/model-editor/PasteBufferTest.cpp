@@ -36,8 +36,7 @@ TEST(PasteBuffer, MirrorPasteNegatesAndReversesCorners)
         {PasteMirrorY, {1, -2, 3}},
         {PasteMirrorZ, {1, 2, -3}},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         Fixture f;
         markedSquare(f);
         CopyPolygons(f.m);

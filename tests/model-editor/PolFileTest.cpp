@@ -74,16 +74,16 @@ TEST(PolWriter, WritesTheTriangleFileByteForByte)
     fmt::putI32(expected, 1);
     fmt::putI32(expected, 84);
     fmt::putI32(expected, 0);
-    expected.append(40, '\0');          // submodel_ptrs: the one point block is at 0
-    expected.append(120 * 3, '\0');     // offsets, norms, pnts
+    expected.append(40, '\0');      // submodel_ptrs: the one point block is at 0
+    expected.append(120 * 3, '\0'); // offsets, norms, pnts
     fmt::putI32(expected, rad);
     expected.append(36, '\0');
     fmt::putU8(expected, 255);
     expected.append(9, '\0');
-    expected.append(120, '\0');         // submodel mins
+    expected.append(120, '\0'); // submodel mins
     fmt::putFixVector(expected, {65536, 65536, 0});
-    expected.append(108, '\0');         // submodel maxs
-    expected.append(12, '\0');          // mins
+    expected.append(108, '\0'); // submodel maxs
+    expected.append(12, '\0');  // mins
     fmt::putFixVector(expected, {65536, 65536, 0});
     fmt::putI32(expected, rad);
     fmt::putU8(expected, 5);
@@ -172,10 +172,13 @@ TEST(PolWriter, KeepsTextureCoordinatesAndDropsLight)
     const auto& back = g.m.ModelPolygons[0];
     EXPECT_EQ(back.Texture, 2);
     EXPECT_EQ(back.Color, 0);
-    for (int k = 0; k < 3; ++k)
-    {
-        EXPECT_FLOAT_EQ(back.UV[static_cast<std::size_t>(k)].U, poly.UV[static_cast<std::size_t>(k)].U) << k;
-        EXPECT_FLOAT_EQ(back.UV[static_cast<std::size_t>(k)].V, poly.UV[static_cast<std::size_t>(k)].V) << k;
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FLOAT_EQ(back.UV[static_cast<std::size_t>(k)].U,
+                        poly.UV[static_cast<std::size_t>(k)].U)
+            << k;
+        EXPECT_FLOAT_EQ(back.UV[static_cast<std::size_t>(k)].V,
+                        poly.UV[static_cast<std::size_t>(k)].V)
+            << k;
         EXPECT_EQ(back.UV[static_cast<std::size_t>(k)].L, 0.0f) << k;
     }
 }
@@ -240,8 +243,7 @@ TEST(PolWriter, RefusesModelsItCannotWriteAndKeepsThePreviousFile)
          },
          std::string(GeneralWriteError)},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         const std::string path = sandboxPath("keep.pol");
         testing_::writeFile(path, "previous contents");
         Fixture f;
@@ -420,23 +422,22 @@ TEST(PolReader, ReadsBackWhatTheWriterWrote)
     ASSERT_EQ(g.m.PointCount, before->PointCount);
     ASSERT_EQ(g.m.PolygonCount, before->PolygonCount);
     EXPECT_EQ(g.m.SubmodelCount, before->SubmodelCount);
-    for (int p = 0; p < g.m.PointCount; ++p)
-    {
+    for (int p = 0; p < g.m.PointCount; ++p) {
         const auto i = static_cast<std::size_t>(p);
         EXPECT_NEAR(g.m.ModelPoints[i].X, before->ModelPoints[i].X, 1.0 / 65536) << p;
         EXPECT_NEAR(g.m.ModelPoints[i].Y, before->ModelPoints[i].Y, 1.0 / 65536) << p;
         EXPECT_NEAR(g.m.ModelPoints[i].Z, before->ModelPoints[i].Z, 1.0 / 65536) << p;
         EXPECT_EQ(g.m.PointSubmodel[i], before->PointSubmodel[i]) << p;
     }
-    for (int q = 0; q < g.m.PolygonCount; ++q)
-    {
+    for (int q = 0; q < g.m.PolygonCount; ++q) {
         const auto& a = g.m.ModelPolygons[static_cast<std::size_t>(q)];
         const auto& b = before->ModelPolygons[static_cast<std::size_t>(q)];
         EXPECT_EQ(a.VertexCount, b.VertexCount) << q;
         EXPECT_EQ(a.Texture, b.Texture) << q;
         EXPECT_EQ(a.Color, b.Color) << q;
         for (int k = 0; k < a.VertexCount; ++k)
-            EXPECT_EQ(a.Vertex[static_cast<std::size_t>(k)], b.Vertex[static_cast<std::size_t>(k)]) << q;
+            EXPECT_EQ(a.Vertex[static_cast<std::size_t>(k)], b.Vertex[static_cast<std::size_t>(k)])
+                << q;
     }
     for (int s = 1; s < g.m.SubmodelCount; ++s)
         EXPECT_EQ(g.m.Submodels[static_cast<std::size_t>(s)].Parent,
@@ -484,8 +485,7 @@ TEST(PolReader, GivesPointBlocksToSubmodelsInCodeOrderWithTiesByNumber)
         {{20, 0}, 1, 0},
         {{5, 5}, 0, 1}, // equal pointers: each rank still has its own submodel
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         testing_::PolHeader h;
         h.nModels = 2;
         h.submodelPtrs = row.ptrs;
@@ -524,7 +524,8 @@ TEST(PolReader, SkipsRecordsItDoesNotKeepAndReadsTheTrailingValues)
     h.dyingModel = 41;
     h.deadModel = 42;
     std::string code;
-    fmt::putModelDefPStart(code, 0, std::vector<FixVector>{{0, 0, 0}, {65536, 0, 0}, {0, 65536, 0}});
+    fmt::putModelDefPStart(code, 0,
+                           std::vector<FixVector>{{0, 0, 0}, {65536, 0, 0}, {0, 65536, 0}});
     fmt::putModelDefPoints(code, std::vector<FixVector>{{1, 2, 3}, {4, 5, 6}});
     fmt::putModelGlow(code, 1);
     fmt::putModelRodBm(code, 3, {}, 0, {}, 0);
@@ -580,20 +581,59 @@ TEST(PolReader, MalformedFilesGiveTheirMessageAndLeaveACleanModelWithoutFileName
         std::string error;
     };
     const Row rows[] = {
-        {"not HMEL", [&] { auto s = valid; s[0] = 'X'; return s; }, "Not a HMEL .POL file"},
+        {"not HMEL",
+         [&] {
+             auto s = valid;
+             s[0] = 'X';
+             return s;
+         },
+         "Not a HMEL .POL file"},
         {"three bytes", [&] { return valid.substr(0, 3); }, "Not a HMEL .POL file"},
-        {"version 2", [&] { auto s = valid; poke32(s, 4, 2); return s; }, "Unknown POL file version"},
+        {"version 2",
+         [&] {
+             auto s = valid;
+             poke32(s, 4, 2);
+             return s;
+         },
+         "Unknown POL file version"},
         {"cut in the header", [&] { return valid.substr(0, 400); }, general},
         {"cut in the code", [&] { return valid.substr(0, PolCodeOffset + 20); }, general},
         {"cut in the trailing values", [&] { return valid.substr(0, valid.size() - 2); }, general},
         {"model_data_size past the file",
-         [&] { auto s = valid; poke32(s, 16, 5000); return s; }, general},
+         [&] {
+             auto s = valid;
+             poke32(s, 16, 5000);
+             return s;
+         },
+         general},
         {"model_data_size inside a record",
-         [&] { auto s = valid; poke32(s, 16, 50); return s; }, general},
-        {"eleven submodels", [&] { auto s = valid; poke32(s, 12, 11); return s; }, general},
-        {"no submodels", [&] { auto s = valid; poke32(s, 12, 0); return s; }, general},
+         [&] {
+             auto s = valid;
+             poke32(s, 16, 50);
+             return s;
+         },
+         general},
+        {"eleven submodels",
+         [&] {
+             auto s = valid;
+             poke32(s, 12, 11);
+             return s;
+         },
+         general},
+        {"no submodels",
+         [&] {
+             auto s = valid;
+             poke32(s, 12, 0);
+             return s;
+         },
+         general},
         {"operation code 9",
-         [&] { auto s = valid; poke16(s, PolCodeOffset + polyAt, 9); return s; }, general},
+         [&] {
+             auto s = valid;
+             poke16(s, PolCodeOffset + polyAt, 9);
+             return s;
+         },
+         general},
         {"21 corners",
          [&] {
              std::string code = baseCode.substr(0, polyAt);
@@ -604,11 +644,26 @@ TEST(PolReader, MalformedFilesGiveTheirMessageAndLeaveACleanModelWithoutFileName
          },
          "Cannot handle more than 20 sided polygons (is 21)"},
         {"corner past the point table",
-         [&] { auto s = valid; poke16(s, PolCodeOffset + polyAt + 30, 512); return s; }, general},
+         [&] {
+             auto s = valid;
+             poke16(s, PolCodeOffset + polyAt + 30, 512);
+             return s;
+         },
+         general},
         {"points past the table",
-         [&] { auto s = valid; poke16(s, PolCodeOffset + 4, 510); return s; }, general},
+         [&] {
+             auto s = valid;
+             poke16(s, PolCodeOffset + 4, 510);
+             return s;
+         },
+         general},
         {"non-zero word after the first point number",
-         [&] { auto s = valid; poke16(s, PolCodeOffset + 6, 1); return s; }, general},
+         [&] {
+             auto s = valid;
+             poke16(s, PolCodeOffset + 6, 1);
+             return s;
+         },
+         general},
         {"more point blocks than submodels",
          [&] {
              std::string code = baseCode;
@@ -637,8 +692,7 @@ TEST(PolReader, MalformedFilesGiveTheirMessageAndLeaveACleanModelWithoutFileName
          },
          general},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         Fixture f;
         f.m.ModelFileName = "previous.pol";
         f.m.Modified = true;
@@ -656,7 +710,8 @@ TEST(PolReader, SkipsAPlainPointListWhole)
     // Without the skip, the list's coordinates would be taken for operation codes.
     testing_::PolHeader h;
     std::string code;
-    fmt::putModelDefPStart(code, 0, std::vector<FixVector>{{0, 0, 0}, {65536, 0, 0}, {0, 65536, 0}});
+    fmt::putModelDefPStart(code, 0,
+                           std::vector<FixVector>{{0, 0, 0}, {65536, 0, 0}, {0, 65536, 0}});
     fmt::putModelDefPoints(code, std::vector<FixVector>{{3, 0, 0}, {2, 0, 0}});
     const std::vector<std::uint16_t> tri{0, 1, 2};
     fmt::putModelFlatPoly(code, {}, {}, 9, tri);
@@ -709,8 +764,7 @@ TEST(PolReader, CorruptedFilesGiveAKnownResultAndNeverOverrun)
     // success or one of the reader's own messages, and a failure leaves the empty model.
     const std::string valid = testing_::demoRobotPol();
     std::mt19937 random(20261217);
-    for (int round = 0; round < 500; ++round)
-    {
+    for (int round = 0; round < 500; ++round) {
         std::string file = valid;
         const int flips = 1 + static_cast<int>(random() % 4);
         for (int i = 0; i < flips; ++i)
@@ -724,19 +778,15 @@ TEST(PolReader, CorruptedFilesGiveAKnownResultAndNeverOverrun)
                            result == "Unknown POL file version" ||
                            result.rfind("Cannot handle more than 20 sided polygons (is ", 0) == 0;
         ASSERT_TRUE(known) << "round " << round << ": " << result;
-        if (!result.empty())
-        {
+        if (!result.empty()) {
             ASSERT_EQ(f.m.PolygonCount, 0) << round;
             ASSERT_EQ(f.m.ModelFileName, "") << round;
-        }
-        else
-        {
+        } else {
             ASSERT_LE(f.m.PointCount, MaxPoints) << round;
             ASSERT_LE(f.m.PolygonCount, MaxPolygons) << round;
             std::string written;
             const std::string error = CompilePol(f.m, written); // must not overrun either
-            if (error.empty())
-            {
+            if (error.empty()) {
                 ASSERT_TRUE(fmt::checkModelByteCode(polByteCode(bytesOf(written))).ok()) << round;
             }
         }

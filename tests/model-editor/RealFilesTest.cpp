@@ -37,8 +37,7 @@ std::vector<fs::path> realFiles(std::initializer_list<const char*> extensions)
     if (!dir || !*dir)
         return out;
     std::error_code ec;
-    for (const auto& entry : fs::recursive_directory_iterator(dir, ec))
-    {
+    for (const auto& entry : fs::recursive_directory_iterator(dir, ec)) {
         if (!entry.is_regular_file())
             continue;
         std::string ext = entry.path().extension().string();
@@ -74,12 +73,14 @@ void checkRoundTrip(const std::string& bytes, const std::string& where)
     ASSERT_EQ(b.m.PolygonCount, a.m.PolygonCount) << where;
     ASSERT_EQ(b.m.SubmodelCount, a.m.SubmodelCount) << where;
     const double tolerance = 8.0 / 65536;
-    for (int p = 0; p < a.m.PointCount; ++p)
-    {
+    for (int p = 0; p < a.m.PointCount; ++p) {
         const auto i = static_cast<std::size_t>(p);
-        EXPECT_NEAR(b.m.ModelPoints[i].X, a.m.ModelPoints[i].X, tolerance) << where << " point " << p;
-        EXPECT_NEAR(b.m.ModelPoints[i].Y, a.m.ModelPoints[i].Y, tolerance) << where << " point " << p;
-        EXPECT_NEAR(b.m.ModelPoints[i].Z, a.m.ModelPoints[i].Z, tolerance) << where << " point " << p;
+        EXPECT_NEAR(b.m.ModelPoints[i].X, a.m.ModelPoints[i].X, tolerance)
+            << where << " point " << p;
+        EXPECT_NEAR(b.m.ModelPoints[i].Y, a.m.ModelPoints[i].Y, tolerance)
+            << where << " point " << p;
+        EXPECT_NEAR(b.m.ModelPoints[i].Z, a.m.ModelPoints[i].Z, tolerance)
+            << where << " point " << p;
         EXPECT_EQ(b.m.PointSubmodel[i], a.m.PointSubmodel[i]) << where << " point " << p;
     }
     for (int s = 1; s < a.m.SubmodelCount; ++s)
@@ -87,12 +88,10 @@ void checkRoundTrip(const std::string& bytes, const std::string& where)
                   a.m.Submodels[static_cast<std::size_t>(s)].Parent)
             << where << " submodel " << s;
     // The save lays polygons out submodel by submodel: compare each submodel's own sequence.
-    for (int s = 0; s < a.m.SubmodelCount; ++s)
-    {
+    for (int s = 0; s < a.m.SubmodelCount; ++s) {
         auto polygonsOf = [s](const ModelTables& m) {
             std::vector<const ModelPolygon*> out;
-            for (int q = 0; q < m.PolygonCount; ++q)
-            {
+            for (int q = 0; q < m.PolygonCount; ++q) {
                 const auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
                 if (m.PointSubmodel[static_cast<std::size_t>(poly.Vertex[0]) % MaxPoints] == s)
                     out.push_back(&poly);
@@ -102,18 +101,15 @@ void checkRoundTrip(const std::string& bytes, const std::string& where)
         const auto pa = polygonsOf(a.m);
         const auto pb = polygonsOf(b.m);
         ASSERT_EQ(pa.size(), pb.size()) << where << " submodel " << s;
-        for (std::size_t k = 0; k < pa.size(); ++k)
-        {
+        for (std::size_t k = 0; k < pa.size(); ++k) {
             const auto& x = *pa[k];
             const auto& y = *pb[k];
             ASSERT_EQ(x.VertexCount, y.VertexCount) << where;
             EXPECT_EQ(x.Texture, y.Texture) << where;
             EXPECT_EQ(x.Color, y.Color) << where;
-            for (std::size_t c = 0; c < static_cast<std::size_t>(x.VertexCount); ++c)
-            {
+            for (std::size_t c = 0; c < static_cast<std::size_t>(x.VertexCount); ++c) {
                 EXPECT_EQ(x.Vertex[c], y.Vertex[c]) << where;
-                if (x.Texture != -1)
-                {
+                if (x.Texture != -1) {
                     EXPECT_NEAR(x.UV[c].U, y.UV[c].U, 1.0 / 65536) << where;
                     EXPECT_NEAR(x.UV[c].V, y.UV[c].V, 1.0 / 65536) << where;
                 }
@@ -137,44 +133,52 @@ void checkResourceFiles(const std::vector<fs::path>& files, bool roundTrip)
 {
     NullReporter reporter;
     rasq::IniFileReader ini;
-    auto state = rasq::makeRasqState(reporter, ini, (std::filesystem::path(CORVANE_MODEL_TEST_SOURCE_DIR) / "resources").string());
+    auto state = rasq::makeRasqState(
+        reporter, ini,
+        (std::filesystem::path(CORVANE_MODEL_TEST_SOURCE_DIR) / "resources").string());
     ASSERT_TRUE(rasq::initBlockTypesChecked(*state));
     const auto work = testing_::sandboxRoot() / "real";
     fs::create_directories(work);
-    for (const auto& path : files)
-    {
+    for (const auto& path : files) {
         const auto name = path.filename().string();
         if (path.parent_path() != work)
             testing_::writeFile(work / name, testing_::readFile(path));
-        ASSERT_TRUE(rasq::LoadFile(*state, work.string(), name)) << path;
-        auto& file = *state->currentFile();
-        rasq::InitRasq(*state, file);
+        if (!rasq::LoadFile(*state, work.string(), name))
+            continue; // an archive without resource files
         int models = 0;
-        for (int b = 1; b <= state->NumBlocks; ++b)
-        {
-            const auto& block = state->Blocks[static_cast<std::size_t>(b - 1)];
-            std::string ext = block.Extension;
-            std::transform(ext.begin(), ext.end(), ext.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-            if (ext != "POL")
-                continue;
-            for (int el = 0; el < block.Count; ++el)
-            {
-                const auto out = (work / "model.pol").string();
-                const std::string where = path.string() + " model " + std::to_string(el);
-                ASSERT_TRUE(rasq::Rasq_ExtractFile(*state, file, b, el, out)) << where;
-                if (roundTrip)
-                    checkRoundTrip(testing_::readFile(out), where);
-                else
-                {
-                    Fixture f;
-                    EXPECT_EQ(ReadPolFile(f.m, out), "") << where;
-                    EXPECT_EQ(f.m.PolygonCount, 1) << where;
+        // A HOG lists each resource file it holds as its own entry.
+        for (int entry = 1; entry <= state->FileCount; ++entry) {
+            state->CurrentFile = static_cast<std::int16_t>(entry);
+            auto& file = *state->currentFile();
+            rasq::InitRasq(*state, file);
+            for (int b = 1; b <= state->NumBlocks; ++b) {
+                const auto& block = state->Blocks[static_cast<std::size_t>(b - 1)];
+                std::string ext = block.Extension;
+                std::transform(ext.begin(), ext.end(), ext.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+                if (ext != "POL")
+                    continue;
+                for (int el = 0; el < block.Count; ++el) {
+                    const auto out = (work / "model.pol").string();
+                    const std::string where =
+                        path.string() + " " + file.Name + " model " + std::to_string(el);
+                    ASSERT_TRUE(rasq::Rasq_ExtractFile(*state, file, b, el, out)) << where;
+                    if (roundTrip)
+                        checkRoundTrip(testing_::readFile(out), where);
+                    else {
+                        Fixture f;
+                        EXPECT_EQ(ReadPolFile(f.m, out), "") << where;
+                        EXPECT_EQ(f.m.PolygonCount, 1) << where;
+                    }
+                    ++models;
                 }
-                ++models;
             }
         }
-        EXPECT_GT(models, 0) << path;
+        const bool archive = path.extension() == ".hog" || path.extension() == ".HOG";
+        if (!archive) // an archive may hold levels only
+        {
+            EXPECT_GT(models, 0) << path;
+        }
     }
 }
 
@@ -192,7 +196,7 @@ TEST(RealModels, EveryModelOfEveryResourceFileReadsAndSurvivesASave)
 {
     if (!haveRealData())
         GTEST_SKIP() << "CORVANE_REAL_DATA is not set: no real game files to check";
-    checkResourceFiles(realFiles({".ham", ".hxm"}), true);
+    checkResourceFiles(realFiles({".ham", ".hxm", ".hog"}), true);
 }
 
 // The same path over the suite's own generated files, so that it is exercised without game data.
@@ -204,6 +208,8 @@ TEST(RealModels, GeneratedResourceFilesAndTheDemoRobotPassTheSameChecks)
     testing_::writeFile(work / "demo.ham", testing_::demoHam());
     testing_::writeFile(work / "mission.hxm", testing_::makeHxm({}));
     testing_::writeFile(work / "d2x.ham", testing_::makeVham({}));
-    checkResourceFiles({work / "demo.ham", work / "mission.hxm", work / "d2x.ham"}, false);
+    testing_::writeFile(work / "mission.hog", testing_::demoHog());
+    checkResourceFiles(
+        {work / "demo.ham", work / "mission.hxm", work / "d2x.ham", work / "mission.hog"}, false);
     checkRoundTrip(testing_::demoRobotPol(), "demo robot");
 }

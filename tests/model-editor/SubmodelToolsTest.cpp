@@ -125,8 +125,7 @@ TEST(SubmodelTools, PointsPutPastTheTenRecordsAreRefusedAtSaveNotLost)
     f.point(1, 0, 0);
     f.point(0, 1, 0);
     f.polygon({0, 1, 2});
-    for (int s = 1; s <= 10; ++s)
-    {
+    for (int s = 1; s <= 10; ++s) {
         const int p = f.point(s, s, s);
         f.m.PointSubmodel[static_cast<std::size_t>(p)] = static_cast<std::uint8_t>(s);
     }

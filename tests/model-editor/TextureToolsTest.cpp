@@ -41,8 +41,13 @@ TEST(TextureTools, Atan2FollowsTheEditorsQuadrants)
         double y, x, expect;
     };
     const Row rows[] = {
-        {0, 0, -p / 2}, {1, 0, p / 2}, {-1, 0, -p / 2}, {0, -1, p},
-        {1, 1, std::atan(1.0)}, {-1, -1, std::atan(1.0) - p}, {1, -1, std::atan(-1.0) + p},
+        {0, 0, -p / 2},
+        {1, 0, p / 2},
+        {-1, 0, -p / 2},
+        {0, -1, p},
+        {1, 1, std::atan(1.0)},
+        {-1, -1, std::atan(1.0) - p},
+        {1, -1, std::atan(-1.0) + p},
     };
     for (const auto& r : rows)
         EXPECT_DOUBLE_EQ(Atan2(r.y, r.x), r.expect) << r.y << "," << r.x;
@@ -60,14 +65,12 @@ TEST(TextureTools, MapsASquareInItsOwnPlane)
         {false, {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}},
         {true, {{{0, 0}, {-1, 0}, {-1, -1}, {0, -1}}}},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         Fixture f;
         square(f, row.reversed);
         f.m.ModelPolygons[0].UV[2].L = 9;
         ASSERT_TRUE(MapPolygonTexture(f.m, 0));
-        for (std::size_t k = 0; k < 4; ++k)
-        {
+        for (std::size_t k = 0; k < 4; ++k) {
             EXPECT_NEAR(f.m.ModelPolygons[0].UV[k].U, row.expect[k].first, 1e-6) << k;
             EXPECT_NEAR(f.m.ModelPolygons[0].UV[k].V, row.expect[k].second, 1e-6) << k;
             EXPECT_EQ(f.m.ModelPolygons[0].UV[k].L, 0.0f) << k;
@@ -174,15 +177,16 @@ TEST(TextureTools, CentreBasedToolsTransformAboutTheCentre)
     };
     const double t = 1.0 / 3;
     const Row rows[] = {
-        {"scale 2, 3", [](ModelTables& m) { return ScaleUV(m, 2, 3); },
+        {"scale 2, 3",
+         [](ModelTables& m) { return ScaleUV(m, 2, 3); },
          {{{-2 * t, -2}, {10 * t, -2}, {-2 * t, 7}}}},
-        {"rotate 90, clockwise", [](ModelTables& m) { return RotateUV(m, 90); },
+        {"rotate 90, clockwise",
+         [](ModelTables& m) { return RotateUV(m, 90); },
          {{{-t, 5 * t}, {-t, -t}, {8 * t, 5 * t}}}},
         {"mirror horizontal", MirrorUVHorizontal, {{{4 * t, 0}, {-2 * t, 0}, {4 * t, 3}}}},
         {"mirror vertical", MirrorUVVertical, {{{0, 2}, {2, 2}, {0, -1}}}},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         Fixture f;
         f.point(0, 0, 0);
         f.point(1, 0, 0);
@@ -193,8 +197,7 @@ TEST(TextureTools, CentreBasedToolsTransformAboutTheCentre)
         f.m.ModelPolygons[0].UV[2] = {0, 3, 0};
         ASSERT_TRUE(row.tool(f.m)) << row.name;
         const auto& uv = f.m.ModelPolygons[0].UV;
-        for (std::size_t k = 0; k < 3; ++k)
-        {
+        for (std::size_t k = 0; k < 3; ++k) {
             EXPECT_NEAR(uv[k].U, row.expect[k].first, 1e-5) << row.name << " corner " << k;
             EXPECT_NEAR(uv[k].V, row.expect[k].second, 1e-5) << row.name << " corner " << k;
         }
@@ -214,8 +217,7 @@ TEST(TextureTools, IdentityTransformsKeepTheCoordinates)
     MirrorUVHorizontal(f.m);
     MirrorUVVertical(f.m);
     MirrorUVVertical(f.m);
-    for (std::size_t k = 0; k < 4; ++k)
-    {
+    for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_NEAR(f.m.ModelPolygons[0].UV[k].U, before[k].U, 1e-6) << k;
         EXPECT_NEAR(f.m.ModelPolygons[0].UV[k].V, before[k].V, 1e-6) << k;
     }

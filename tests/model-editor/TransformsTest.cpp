@@ -19,8 +19,7 @@ TEST(Transforms, RotationTurnsTheFirstAxisTowardTheSecond)
         {1, 3, {1, 0, 0}, {0, 0, 1}},
         {3, 2, {0, 0, 1}, {0, 1, 0}},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         Fixture f;
         f.point(row.start.X, row.start.Y, row.start.Z);
         f.mark({0});
@@ -106,8 +105,7 @@ TEST(Transforms, ScalingAboutACentreAndBack)
 
 TEST(Transforms, ZeroFactorsAreRefused)
 {
-    for (const char* text : {"0", "", "abc"})
-    {
+    for (const char* text : {"0", "", "abc"}) {
         Fixture f;
         f.point(2, 5, 5);
         f.mark({0});
@@ -131,8 +129,7 @@ TEST(Transforms, WholeModelCommandsMoveEveryPointAndModify)
         {DoubleModel, 2, "Doubled size"},
         {TripleModel, 3, "Tripled size"},
     };
-    for (const auto& row : rows)
-    {
+    for (const auto& row : rows) {
         Fixture f;
         f.point(1, 2, 3);
         f.point(-4, 0, 8);

@@ -1,5 +1,5 @@
-#include "Geometry.h"
 #include "corvane/model/Construction.h"
+#include "Geometry.h"
 #include "corvane/model/SubmodelTools.h"
 #include "corvane/model/TextureTools.h"
 
@@ -12,7 +12,10 @@ namespace {
 
 using geometry::Vec;
 
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
+std::size_t at(int i)
+{
+    return static_cast<std::size_t>(i);
+}
 
 ModelPolygon* currentPolygon(ModelTables& m)
 {
@@ -52,15 +55,13 @@ bool MarkedCentroid(ModelTables& m, double& x, double& y, double& z)
     double sx = 0, sy = 0, sz = 0;
     int n = 0;
     for (int p = 0; p < m.PointCount && p < MaxPoints; ++p)
-        if (m.PointMarked[at(p)] != 0)
-        {
+        if (m.PointMarked[at(p)] != 0) {
             sx += m.ModelPoints[at(p)].X;
             sy += m.ModelPoints[at(p)].Y;
             sz += m.ModelPoints[at(p)].Z;
             ++n;
         }
-    if (n == 0)
-    {
+    if (n == 0) {
         ShowNoMarkedPoints(m);
         return false;
     }
@@ -72,8 +73,7 @@ bool MarkedCentroid(ModelTables& m, double& x, double& y, double& z)
 
 void InsertPoint(ModelTables& m)
 {
-    if (m.PointCount >= MaxPoints)
-    {
+    if (m.PointCount >= MaxPoints) {
         m.ui().ShowStatus(std::string(PointTableFull), StatusError);
         return;
     }
@@ -87,21 +87,18 @@ void InsertPoint(ModelTables& m)
     m.PointStepCorner = 0;
     PutPointsInSubmodel(m, m.SubmodelCount - 1);
     m.ui().ModelChanged(1);
-    m.ui().ShowStatus("Inserted a new point in Submodel " + std::to_string(m.SubmodelCount - 1) + ".",
-                      StatusOk);
+    m.ui().ShowStatus(
+        "Inserted a new point in Submodel " + std::to_string(m.SubmodelCount - 1) + ".", StatusOk);
     m.Modified = true;
 }
 
 void DeletePoints(ModelTables& m)
 {
-    for (int q = 0; q < m.PolygonCount; ++q)
-    {
+    for (int q = 0; q < m.PolygonCount; ++q) {
         const auto& poly = m.ModelPolygons[at(q)];
-        for (int k = 0; k < poly.VertexCount; ++k)
-        {
+        for (int k = 0; k < poly.VertexCount; ++k) {
             const int p = poly.Vertex[at(k)];
-            if (p >= 0 && p < MaxPoints && m.PointMarked[at(p)] == 1)
-            {
+            if (p >= 0 && p < MaxPoints && m.PointMarked[at(p)] == 1) {
                 m.ui().ShowStatus("Cannot delete point #" + std::to_string(p) +
                                       " - Remove all attached polygons.",
                                   StatusError);
@@ -113,10 +110,8 @@ void DeletePoints(ModelTables& m)
     int k = 0;
     int deleted = 0;
     const int oldCount = std::min<int>(m.PointCount, MaxPoints);
-    for (int p = 0; p < oldCount; ++p)
-    {
-        if (m.PointMarked[at(p)] == 1)
-        {
+    for (int p = 0; p < oldCount; ++p) {
+        if (m.PointMarked[at(p)] == 1) {
             newIndex[at(p)] = -1;
             ++deleted;
             continue;
@@ -127,8 +122,7 @@ void DeletePoints(ModelTables& m)
         newIndex[at(p)] = k++;
     }
     // Freed slots start clean: a later insert or paste gets a shown point of submodel 0.
-    for (int p = k; p < oldCount; ++p)
-    {
+    for (int p = k; p < oldCount; ++p) {
         m.PointSubmodel[at(p)] = 0;
         m.PointHidden[at(p)] = 0;
     }
@@ -136,34 +130,28 @@ void DeletePoints(ModelTables& m)
     m.PointMarked.fill(0);
     m.MarkedPointCount = 0;
     m.CurrentPoint = 0;
-    for (int q = 0; q < m.PolygonCount; ++q)
-    {
+    for (int q = 0; q < m.PolygonCount; ++q) {
         auto& poly = m.ModelPolygons[at(q)];
-        for (int c = 0; c < poly.VertexCount; ++c)
-        {
+        for (int c = 0; c < poly.VertexCount; ++c) {
             auto& v = poly.Vertex[at(c)];
-            if (v < 0 || v >= oldCount || newIndex[at(v)] < 0)
-            {
+            if (v < 0 || v >= oldCount || newIndex[at(v)] < 0) {
                 m.ui().ShowStatus("Error: Deleted point with polygon attached", StatusError);
                 continue;
             }
             v = static_cast<std::int16_t>(newIndex[at(v)]);
         }
     }
-    if (deleted > 0)
-    {
+    if (deleted > 0) {
         m.ui().ModelChanged(1);
         m.ui().ShowStatus("Deleted " + std::to_string(deleted) + " points.", StatusOk);
         m.Modified = true;
-    }
-    else
+    } else
         m.ui().ShowStatus("No points marked.", StatusError);
 }
 
 void InsertPolygon(ModelTables& m)
 {
-    if (m.PolygonCount >= MaxPolygons)
-    {
+    if (m.PolygonCount >= MaxPolygons) {
         m.ui().ShowStatus(std::string(PolygonTableFull), StatusError);
         return;
     }
@@ -171,14 +159,12 @@ void InsertPolygon(ModelTables& m)
     std::array<std::int16_t, MaxCorners> corners{};
     int count = 0;
     for (int p = 0; p < m.PointCount && p < MaxPoints; ++p)
-        if (m.PointMarked[at(p)] != 0)
-        {
+        if (m.PointMarked[at(p)] != 0) {
             if (count < MaxCorners)
                 corners[at(count)] = static_cast<std::int16_t>(p);
             ++count;
         }
-    if (count < 3 || count > MaxCorners)
-    {
+    if (count < 3 || count > MaxCorners) {
         m.ui().ShowStatus("Need 3 to 6 points marked", StatusError);
         return;
     }
@@ -209,8 +195,7 @@ void OrderPolygonPoints(ModelTables& m)
     if (!MarkedCentroid(m, cx, cy, cz))
         return;
     double sXY = 0, sXZ = 0, sZY = 0;
-    for (int k = 0; k < n; ++k)
-    {
+    for (int k = 0; k < n; ++k) {
         const Vec p = geometry::cornerPoint(m, poly, k);
         sXY += std::sqrt((p.x - cx) * (p.x - cx) + (p.y - cy) * (p.y - cy));
         sXZ += std::sqrt((p.x - cx) * (p.x - cx) + (p.z - cz) * (p.z - cz));
@@ -225,26 +210,31 @@ void OrderPolygonPoints(ModelTables& m)
         plane = 2;
     std::array<std::int16_t, MaxCorners> order{};
     std::array<double, MaxCorners> bearings{};
-    for (int k = 0; k < n; ++k)
-    {
+    for (int k = 0; k < n; ++k) {
         const Vec p = geometry::cornerPoint(m, poly, k);
         double du = 0, dv = 0;
-        switch (plane)
-        {
-        case 0: du = p.x - cx; dv = p.y - cy; break;
-        case 1: du = p.x - cx; dv = p.z - cz; break;
-        default: du = p.z - cz; dv = p.y - cy; break;
+        switch (plane) {
+        case 0:
+            du = p.x - cx;
+            dv = p.y - cy;
+            break;
+        case 1:
+            du = p.x - cx;
+            dv = p.z - cz;
+            break;
+        default:
+            du = p.z - cz;
+            dv = p.y - cy;
+            break;
         }
         order[at(k)] = poly.Vertex[at(k)];
         bearings[at(k)] = bearing(du, dv);
     }
     bool swapped = true;
-    while (swapped)
-    {
+    while (swapped) {
         swapped = false;
         for (int k = 0; k + 1 < n; ++k)
-            if (bearings[at(k)] < bearings[at(k + 1)])
-            {
+            if (bearings[at(k)] < bearings[at(k + 1)]) {
                 std::swap(bearings[at(k)], bearings[at(k + 1)]);
                 std::swap(order[at(k)], order[at(k + 1)]);
                 swapped = true;
@@ -258,22 +248,18 @@ void DeletePolygons(ModelTables& m)
 {
     int k = 0;
     int deleted = 0;
-    for (int q = 0; q < m.PolygonCount && q < MaxPolygons; ++q)
-    {
-        if (m.PolygonMarked[at(q)] == 1)
-        {
+    for (int q = 0; q < m.PolygonCount && q < MaxPolygons; ++q) {
+        if (m.PolygonMarked[at(q)] == 1) {
             ++deleted;
             continue;
         }
-        if (k != q)
-        {
+        if (k != q) {
             m.ModelPolygons[at(k)] = m.ModelPolygons[at(q)];
             m.PolygonHidden[at(k)] = m.PolygonHidden[at(q)];
         }
         ++k;
     }
-    for (int q = k; q < m.PolygonCount && q < MaxPolygons; ++q)
-    {
+    for (int q = k; q < m.PolygonCount && q < MaxPolygons; ++q) {
         m.ModelPolygons[at(q)].VertexCount = 0;
         m.PolygonHidden[at(q)] = 0;
     }
@@ -281,27 +267,23 @@ void DeletePolygons(ModelTables& m)
     m.PolygonMarked.fill(0);
     m.MarkedPolygonCount = 0;
     m.CurrentPolygon = 0;
-    if (deleted > 0)
-    {
+    if (deleted > 0) {
         m.ui().ModelChanged(2);
         m.ui().ShowStatus("Deleted " + std::to_string(deleted) + " polygons.", StatusOk);
         m.Modified = true;
-    }
-    else
+    } else
         m.ui().ShowStatus("No polygons marked.", StatusError);
 }
 
 void PlacePointInPlane(ModelTables& m)
 {
-    if (m.MarkedPointCount != 3)
-    {
+    if (m.MarkedPointCount != 3) {
         m.ui().ShowStatus("Need to mark 3 points total.", StatusError);
         return;
     }
     if (!isPoint(m, m.CurrentPoint))
         return;
-    if (m.PointMarked[at(m.CurrentPoint)] != 0)
-    {
+    if (m.PointMarked[at(m.CurrentPoint)] != 0) {
         m.ui().ShowStatus("Current point should not be marked.", StatusError);
         return;
     }
@@ -310,15 +292,13 @@ void PlacePointInPlane(ModelTables& m)
     for (int i = 0; i < m.PointCount && found < 3; ++i)
         if (m.PointMarked[at(i)] == 1)
             p[at(found++)] = geometry::toVec(m.ModelPoints[at(i)]);
-    if (found < 3)
-    {
+    if (found < 3) {
         m.ui().ShowStatus("Need to mark 3 points total.", StatusError);
         return;
     }
     const Vec c = geometry::cross(p[0] - p[1], p[0] - p[2]);
     const double len = geometry::length(c);
-    if (len == 0)
-    {
+    if (len == 0) {
         // A line or a doubled point spans no plane: the point stays where it is.
         m.ui().MessageBox("", "Error while calculating normal");
         return;
@@ -347,8 +327,7 @@ void RearrangeQuad(ModelTables& m)
     if (m.PolygonCount < 1)
         return;
     ModelPolygon* poly = currentPolygon(m);
-    if (!poly || poly->VertexCount != 4)
-    {
+    if (!poly || poly->VertexCount != 4) {
         m.ui().ShowStatus("Must have a 4-sided polygon for this feature.", StatusError);
         return;
     }
@@ -364,8 +343,7 @@ void RearrangeQuad(ModelTables& m)
 void FlipPolygon(ModelTables& m)
 {
     ModelPolygon* poly = currentPolygon(m);
-    if (!poly)
-    {
+    if (!poly) {
         m.ui().ShowStatus("No polygons available.", StatusError);
         return;
     }

@@ -11,29 +11,41 @@ struct Vec
     double x = 0, y = 0, z = 0;
 };
 
-inline Vec toVec(const ModelPoint& p) { return {p.X, p.Y, p.Z}; }
-inline Vec operator-(const Vec& a, const Vec& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vec operator+(const Vec& a, const Vec& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline Vec toVec(const ModelPoint& p)
+{
+    return {p.X, p.Y, p.Z};
+}
+inline Vec operator-(const Vec& a, const Vec& b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec operator+(const Vec& a, const Vec& b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
 inline Vec cross(const Vec& a, const Vec& b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline double length(const Vec& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+inline double length(const Vec& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
 
 // Unit normal of polygon q from its corners 0, 1 and n-1; zero when degenerate. zero is set
 // when the cross product has length 0.
 inline Vec polygonNormal(const ModelTables& m, const ModelPolygon& poly, bool* zero = nullptr)
 {
     const int n = poly.VertexCount;
-    if (n < 1)
-    {
+    if (n < 1) {
         if (zero)
             *zero = true;
         return {};
     }
     auto point = [&](int k) {
-        return toVec(m.ModelPoints[static_cast<std::size_t>(poly.Vertex[static_cast<std::size_t>(k)]) %
-                                   MaxPoints]);
+        return toVec(
+            m.ModelPoints[static_cast<std::size_t>(poly.Vertex[static_cast<std::size_t>(k)]) %
+                          MaxPoints]);
     };
     const Vec p0 = point(0);
     const Vec a = p0 - point(n > 1 ? 1 : 0);

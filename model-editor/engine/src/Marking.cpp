@@ -6,9 +6,15 @@ namespace corvane::model {
 
 namespace {
 
-bool inTable(int i, int size) { return i >= 0 && i < size; }
+bool inTable(int i, int size)
+{
+    return i >= 0 && i < size;
+}
 
-void refresh(ModelTables& m) { m.ui().ModelChanged(1); }
+void refresh(ModelTables& m)
+{
+    m.ui().ModelChanged(1);
+}
 
 void groupStatus(ModelTables& m, std::uint8_t state, const char* ending)
 {
@@ -27,8 +33,7 @@ void groupToggle(std::vector<int>& members, std::uint8_t* marks, int size, std::
             marks[i] = state;
 }
 
-template <typename Fn>
-void forEachCorner(const ModelTables& m, int q, Fn fn)
+template <typename Fn> void forEachCorner(const ModelTables& m, int q, Fn fn)
 {
     const auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
     for (int k = 0; k < poly.VertexCount && k < MaxCorners; ++k)
@@ -55,8 +60,7 @@ void CountMarkedPolygons(ModelTables& m)
 
 void ToggleCurrentPoint(ModelTables& m)
 {
-    if (inTable(m.CurrentPoint, MaxPoints))
-    {
+    if (inTable(m.CurrentPoint, MaxPoints)) {
         auto& mark = m.PointMarked[static_cast<std::size_t>(m.CurrentPoint)];
         mark = static_cast<std::uint8_t>(1 - mark);
     }
@@ -66,8 +70,7 @@ void ToggleCurrentPoint(ModelTables& m)
 
 void ToggleCurrentPolygon(ModelTables& m)
 {
-    if (isPolygon(m, m.CurrentPolygon))
-    {
+    if (isPolygon(m, m.CurrentPolygon)) {
         auto& mark = m.PolygonMarked[static_cast<std::size_t>(m.CurrentPolygon)];
         mark = static_cast<std::uint8_t>(1 - mark);
     }
@@ -89,8 +92,7 @@ void MarkCurrentPolygonPoints(ModelTables& m)
 
 void MarkMarkedPolygonsPoints(ModelTables& m)
 {
-    if (m.MarkedPolygonCount == 0)
-    {
+    if (m.MarkedPolygonCount == 0) {
         m.ui().ShowStatus("No marked polygons.", StatusError);
         return;
     }
@@ -118,8 +120,7 @@ void MarkAllPoints(ModelTables& m)
 void MarkCurrentPointPolygons(ModelTables& m)
 {
     std::vector<int> members;
-    for (int q = 0; q < m.PolygonCount; ++q)
-    {
+    for (int q = 0; q < m.PolygonCount; ++q) {
         bool uses = false;
         forEachCorner(m, q, [&](int p) { uses = uses || p == m.CurrentPoint; });
         if (uses)
@@ -183,9 +184,21 @@ void setSubmodelPolygons(ModelTables& m, std::uint8_t state)
 
 } // namespace
 
-void MarkSubmodelPoints(ModelTables& m) { setSubmodelPoints(m, 1); }
-void UnmarkSubmodelPoints(ModelTables& m) { setSubmodelPoints(m, 0); }
-void MarkSubmodelPolygons(ModelTables& m) { setSubmodelPolygons(m, 1); }
-void UnmarkSubmodelPolygons(ModelTables& m) { setSubmodelPolygons(m, 0); }
+void MarkSubmodelPoints(ModelTables& m)
+{
+    setSubmodelPoints(m, 1);
+}
+void UnmarkSubmodelPoints(ModelTables& m)
+{
+    setSubmodelPoints(m, 0);
+}
+void MarkSubmodelPolygons(ModelTables& m)
+{
+    setSubmodelPolygons(m, 1);
+}
+void UnmarkSubmodelPolygons(ModelTables& m)
+{
+    setSubmodelPolygons(m, 0);
+}
 
 } // namespace corvane::model

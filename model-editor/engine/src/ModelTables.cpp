@@ -16,15 +16,13 @@ ModelServices& ModelTables::ui()
 
 void NewModel(ModelTables& m)
 {
-    for (int i = 0; i < MaxPoints; ++i)
-    {
+    for (int i = 0; i < MaxPoints; ++i) {
         m.ModelPoints[i] = {};
         m.PointHidden[i] = 0;
         m.PointSubmodel[i] = 0;
         m.PointMarked[i] = 0;
     }
-    for (int i = 0; i < MaxPolygons; ++i)
-    {
+    for (int i = 0; i < MaxPolygons; ++i) {
         m.ModelPolygons[i].VertexCount = 0;
         m.PolygonHidden[i] = 0;
         m.PolygonMarked[i] = 0;
@@ -58,8 +56,7 @@ bool LoadTextureList(ModelTables& m, std::string_view moduleDirWithSeparator)
         return false;
     int n = 0;
     std::size_t start = 0;
-    while (start < text->size())
-    {
+    while (start < text->size()) {
         std::size_t end = text->find('\n', start);
         if (end == std::string::npos)
             end = text->size();
@@ -70,8 +67,7 @@ bool LoadTextureList(ModelTables& m, std::string_view moduleDirWithSeparator)
         if (line.empty() || line.front() == ';')
             continue;
         ++n;
-        if (n < MaxTextureNames)
-        {
+        if (n < MaxTextureNames) {
             line.resize(8, ' ');
             m.TextureNames[static_cast<std::size_t>(n)] = line;
         }
@@ -104,31 +100,26 @@ double LeadingNumber(std::string_view text)
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         number += text[i++];
     bool digits = false;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
-    {
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
         number += text[i++];
         digits = true;
     }
-    if (i < text.size() && text[i] == '.')
-    {
+    if (i < text.size() && text[i] == '.') {
         number += text[i++];
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
-        {
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
             number += text[i++];
             digits = true;
         }
     }
     if (!digits)
         return 0.0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D'))
-    {
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
         std::size_t j = i + 1;
         std::string exponent = "e";
         if (j < text.size() && (text[j] == '+' || text[j] == '-'))
             exponent += text[j++];
         bool expDigits = false;
-        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])))
-        {
+        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
             exponent += text[j++];
             expDigits = true;
         }

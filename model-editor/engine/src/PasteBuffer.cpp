@@ -6,7 +6,10 @@ namespace corvane::model {
 
 namespace {
 
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
+std::size_t at(int i)
+{
+    return static_cast<std::size_t>(i);
+}
 
 enum class PasteKind
 {
@@ -22,15 +25,12 @@ void paste(ModelTables& m, PasteKind kind)
     const int np = m.PastePointCount;
     const int nq = m.PastePolygonCount;
     double cx = 0, cy = 0, cz = 0;
-    if (kind == PasteKind::Origin)
-    {
-        if (np == 0)
-        {
+    if (kind == PasteKind::Origin) {
+        if (np == 0) {
             m.ui().ShowStatus("Nothing to paste.", StatusError);
             return;
         }
-        for (int i = 0; i < np; ++i)
-        {
+        for (int i = 0; i < np; ++i) {
             cx += m.PastePoints[at(i)].X;
             cy += m.PastePoints[at(i)].Y;
             cz += m.PastePoints[at(i)].Z;
@@ -41,41 +41,43 @@ void paste(ModelTables& m, PasteKind kind)
     }
     const int P = m.PointCount;
     const int Q = m.PolygonCount;
-    if (P + np > MaxPoints)
-    {
+    if (P + np > MaxPoints) {
         m.ui().ShowStatus("Cannot paste: the model would have more than 512 points.", StatusError);
         return;
     }
-    if (Q + nq > MaxPolygons)
-    {
+    if (Q + nq > MaxPolygons) {
         m.ui().ShowStatus("Cannot paste: the model would have more than 512 polygons.",
                           StatusError);
         return;
     }
     for (int p = 0; p < P; ++p)
         m.PointMarked[at(p)] = 0;
-    for (int i = 0; i < np; ++i)
-    {
+    for (int i = 0; i < np; ++i) {
         ModelPoint pt = m.PastePoints[at(i)];
-        switch (kind)
-        {
-        case PasteKind::MirrorX: pt.X = -pt.X; break;
-        case PasteKind::MirrorY: pt.Y = -pt.Y; break;
-        case PasteKind::MirrorZ: pt.Z = -pt.Z; break;
+        switch (kind) {
+        case PasteKind::MirrorX:
+            pt.X = -pt.X;
+            break;
+        case PasteKind::MirrorY:
+            pt.Y = -pt.Y;
+            break;
+        case PasteKind::MirrorZ:
+            pt.Z = -pt.Z;
+            break;
         case PasteKind::Offset:
             pt = {pt.X + m.PasteOffsetX, pt.Y + m.PasteOffsetY, pt.Z + m.PasteOffsetZ};
             break;
-        case PasteKind::Origin: pt = {pt.X - cx, pt.Y - cy, pt.Z - cz}; break;
+        case PasteKind::Origin:
+            pt = {pt.X - cx, pt.Y - cy, pt.Z - cz};
+            break;
         }
         m.ModelPoints[at(P + i)] = pt;
         m.PointMarked[at(P + i)] = 1;
     }
-    if (nq > 0)
-    {
+    if (nq > 0) {
         for (int q = 0; q < Q; ++q)
             m.PolygonMarked[at(q)] = 0;
-        for (int j = 0; j < nq; ++j)
-        {
+        for (int j = 0; j < nq; ++j) {
             ModelPolygon poly = m.PastePolygons[at(j)];
             const int n = std::clamp<int>(poly.VertexCount, 0, MaxCorners);
             for (int k = 0; k < n; ++k)
@@ -96,8 +98,7 @@ void paste(ModelTables& m, PasteKind kind)
     m.ui().ModelChanged(2);
     const std::string counts = std::to_string(np);
     const std::string polys = std::to_string(nq);
-    switch (kind)
-    {
+    switch (kind) {
     case PasteKind::MirrorX:
     case PasteKind::MirrorY:
     case PasteKind::MirrorZ:
@@ -129,16 +130,13 @@ void CopyPoints(ModelTables& m)
 
 void CopyPolygons(ModelTables& m)
 {
-    for (int q = 0; q < m.PolygonCount && q < MaxPolygons; ++q)
-    {
+    for (int q = 0; q < m.PolygonCount && q < MaxPolygons; ++q) {
         if (m.PolygonMarked[at(q)] == 0)
             continue;
         const auto& poly = m.ModelPolygons[at(q)];
-        for (int k = 0; k < poly.VertexCount && k < MaxCorners; ++k)
-        {
+        for (int k = 0; k < poly.VertexCount && k < MaxCorners; ++k) {
             const int p = poly.Vertex[at(k)];
-            if (!isPoint(m, p) || m.PointMarked[at(p)] == 0)
-            {
+            if (!isPoint(m, p) || m.PointMarked[at(p)] == 0) {
                 m.ui().ShowStatus("All marked polygons must have marked points", StatusError);
                 return;
             }
@@ -146,15 +144,13 @@ void CopyPolygons(ModelTables& m)
     }
     int n = 0;
     for (int p = 0; p < m.PointCount && p < MaxPoints; ++p)
-        if (m.PointMarked[at(p)] != 0)
-        {
+        if (m.PointMarked[at(p)] != 0) {
             m.PastePoints[at(n)] = m.ModelPoints[at(p)];
             m.PointRemap[at(p)] = static_cast<std::int16_t>(n);
             ++n;
         }
     int c = 0;
-    for (int q = 0; q < m.PolygonCount && q < MaxPolygons; ++q)
-    {
+    for (int q = 0; q < m.PolygonCount && q < MaxPolygons; ++q) {
         if (m.PolygonMarked[at(q)] == 0)
             continue;
         const auto& poly = m.ModelPolygons[at(q)];
@@ -165,22 +161,35 @@ void CopyPolygons(ModelTables& m)
     }
     m.PastePointCount = static_cast<std::int16_t>(n);
     m.PastePolygonCount = static_cast<std::int16_t>(c);
-    m.ui().ShowStatus("Copied " + std::to_string(n) + " points and " + std::to_string(c) +
-                          " polygons",
-                      StatusOk);
+    m.ui().ShowStatus(
+        "Copied " + std::to_string(n) + " points and " + std::to_string(c) + " polygons", StatusOk);
 }
 
-void PasteMirrorX(ModelTables& m) { paste(m, PasteKind::MirrorX); }
-void PasteMirrorY(ModelTables& m) { paste(m, PasteKind::MirrorY); }
-void PasteMirrorZ(ModelTables& m) { paste(m, PasteKind::MirrorZ); }
-void PasteAtOffset(ModelTables& m) { paste(m, PasteKind::Offset); }
-void PasteAtOrigin(ModelTables& m) { paste(m, PasteKind::Origin); }
+void PasteMirrorX(ModelTables& m)
+{
+    paste(m, PasteKind::MirrorX);
+}
+void PasteMirrorY(ModelTables& m)
+{
+    paste(m, PasteKind::MirrorY);
+}
+void PasteMirrorZ(ModelTables& m)
+{
+    paste(m, PasteKind::MirrorZ);
+}
+void PasteAtOffset(ModelTables& m)
+{
+    paste(m, PasteKind::Offset);
+}
+void PasteAtOrigin(ModelTables& m)
+{
+    paste(m, PasteKind::Origin);
+}
 
 void HidePoints(ModelTables& m)
 {
     for (int p = 0; p < m.PointCount && p < MaxPoints; ++p)
-        if (m.PointMarked[at(p)] != 0)
-        {
+        if (m.PointMarked[at(p)] != 0) {
             m.PointMarked[at(p)] = 0;
             m.PointHidden[at(p)] = 2;
         }
@@ -201,8 +210,7 @@ namespace {
 void hideMarkedPolygons(ModelTables& m, std::uint8_t how, const char* status)
 {
     for (int q = 0; q < m.PolygonCount && q < MaxPolygons; ++q)
-        if (m.PolygonMarked[at(q)] != 0)
-        {
+        if (m.PolygonMarked[at(q)] != 0) {
             m.PolygonMarked[at(q)] = 0;
             m.PolygonHidden[at(q)] = how;
         }
@@ -213,8 +221,14 @@ void hideMarkedPolygons(ModelTables& m, std::uint8_t how, const char* status)
 
 } // namespace
 
-void DarkenPolygons(ModelTables& m) { hideMarkedPolygons(m, 1, "Darkening marked polygons"); }
-void HidePolygons(ModelTables& m) { hideMarkedPolygons(m, 2, "Hiding marked polygons"); }
+void DarkenPolygons(ModelTables& m)
+{
+    hideMarkedPolygons(m, 1, "Darkening marked polygons");
+}
+void HidePolygons(ModelTables& m)
+{
+    hideMarkedPolygons(m, 2, "Hiding marked polygons");
+}
 
 void UnhidePolygons(ModelTables& m)
 {

@@ -23,13 +23,14 @@ struct ReadFailure
 // Clears what a read replaces, before anything of the file is taken.
 void resetForRead(ModelTables& m)
 {
-    for (int i = 0; i < MaxPoints; ++i)
-    {
+    for (int i = 0; i < MaxPoints; ++i) {
         m.ModelPoints[i] = {};
         m.PointHidden[i] = 0;
+        // A point number that no block of the file defines belongs to the root, not to
+        // whatever the previous model left there.
+        m.PointSubmodel[i] = 0;
     }
-    for (int i = 0; i < MaxPolygons; ++i)
-    {
+    for (int i = 0; i < MaxPolygons; ++i) {
         m.ModelPolygons[i].VertexCount = 0;
         m.PolygonHidden[i] = 0;
     }
@@ -42,9 +43,9 @@ std::array<int, MaxSubmodels> codeOrder(const std::array<std::uint32_t, MaxSubmo
 {
     std::array<int, MaxSubmodels> order{};
     std::iota(order.begin(), order.begin() + count, 0);
-    std::stable_sort(order.begin(), order.begin() + count,
-                     [&](int a, int b) { return ptrs[static_cast<std::size_t>(a)] <
-                                                ptrs[static_cast<std::size_t>(b)]; });
+    std::stable_sort(order.begin(), order.begin() + count, [&](int a, int b) {
+        return ptrs[static_cast<std::size_t>(a)] < ptrs[static_cast<std::size_t>(b)];
+    });
     return order;
 }
 
@@ -67,8 +68,7 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
     std::array<std::uint32_t, MaxSubmodels> ptrs{};
     for (auto& p : ptrs)
         p = r.u32();
-    for (auto& s : m.Submodels)
-    {
+    for (auto& s : m.Submodels) {
         s.OffsetX = r.i32() / 65536.0;
         s.OffsetY = r.i32() / 65536.0;
         s.OffsetZ = r.i32() / 65536.0;
@@ -91,12 +91,10 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
     int blocks = 0;
     std::string failure;
     const auto walk = formats::walkModelLinear(codeReader.data(), [&](const ModelRecord& rec) {
-        switch (rec.code)
-        {
+        switch (rec.code) {
         case ModelOp::FlatPoly:
         case ModelOp::TmapPoly: {
-            if (rec.count > MaxCorners)
-            {
+            if (rec.count > MaxCorners) {
                 failure = "Cannot handle more than 20 sided polygons (is " +
                           std::to_string(rec.count) + ")";
                 return false;
@@ -104,25 +102,20 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
             if (m.PolygonCount >= MaxPolygons)
                 return false;
             auto& poly = m.ModelPolygons[static_cast<std::size_t>(m.PolygonCount)];
-            for (std::size_t k = 0; k < rec.count; ++k)
-            {
+            for (std::size_t k = 0; k < rec.count; ++k) {
                 const auto v = rec.vertex(k);
                 if (v >= MaxPoints)
                     return false;
                 poly.Vertex[k] = static_cast<std::int16_t>(v);
             }
             poly.VertexCount = static_cast<std::int16_t>(rec.count);
-            if (rec.code == ModelOp::FlatPoly)
-            {
+            if (rec.code == ModelOp::FlatPoly) {
                 poly.Color = rec.material;
                 poly.Texture = -1;
-            }
-            else
-            {
+            } else {
                 poly.Texture = static_cast<std::int16_t>(rec.material);
                 poly.Color = 0;
-                for (std::size_t k = 0; k < rec.count; ++k)
-                {
+                for (std::size_t k = 0; k < rec.count; ++k) {
                     const auto uvl = rec.uvl(k);
                     poly.UV[k] = {static_cast<float>(uvl.u / 65536.0),
                                   static_cast<float>(uvl.v / 65536.0),
@@ -140,8 +133,7 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
             const int s = order[static_cast<std::size_t>(blocks++)];
             double ox = 0, oy = 0, oz = 0;
             int sub = s;
-            for (int ancestors = 0; ancestors < 6; ++ancestors)
-            {
+            for (int ancestors = 0; ancestors < 6; ++ancestors) {
                 if (sub >= MaxSubmodels)
                     return false;
                 const auto& rec2 = m.Submodels[static_cast<std::size_t>(sub)];
@@ -152,8 +144,7 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
                     break;
                 sub = rec2.Parent;
             }
-            for (std::size_t k = 0; k < rec.count; ++k)
-            {
+            for (std::size_t k = 0; k < rec.count; ++k) {
                 const auto p = rec.pointAt(k);
                 const std::size_t i = first + k;
                 m.ModelPoints[i] = {p.x / 65536.0 + ox, p.y / 65536.0 + oy, p.z / 65536.0 + oz};
@@ -161,8 +152,8 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
             }
             // The highest point defined so far: a block that comes later in the code but
             // numbers lower points must not cut off the points before it.
-            m.PointCount = std::max<std::int16_t>(m.PointCount,
-                                                  static_cast<std::int16_t>(first + rec.count));
+            m.PointCount =
+                std::max<std::int16_t>(m.PointCount, static_cast<std::int16_t>(first + rec.count));
             return true;
         }
         default:
@@ -197,20 +188,14 @@ std::string ReadPolBytes(ModelTables& m, std::span<const std::uint8_t> bytes,
 {
     resetForRead(m);
     std::string error;
-    try
-    {
+    try {
         readModel(m, bytes);
-    }
-    catch (const ReadFailure& f)
-    {
+    } catch (const ReadFailure& f) {
         error = f.text;
-    }
-    catch (const formats::ReadError&)
-    {
+    } catch (const formats::ReadError&) {
         error = std::string(GeneralReadError);
     }
-    if (!error.empty())
-    {
+    if (!error.empty()) {
         // Nothing half-read stays, and no file name: Save must not overwrite the unread file.
         const auto mode = m.PreviewLinkMode;
         m.PreviewLinkMode = 0;
@@ -242,8 +227,7 @@ std::string ReadPolFile(ModelTables& m, const std::string& path)
     if (!platform::fileExists(path))
         return "File " + path + " not found.";
     const auto data = platform::readWholeFile(path);
-    if (!data)
-    {
+    if (!data) {
         resetForRead(m);
         const auto mode = m.PreviewLinkMode;
         m.PreviewLinkMode = 0;

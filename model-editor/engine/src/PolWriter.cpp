@@ -29,8 +29,7 @@ void checkSubmodels(ModelTables& m, bool interactive)
     for (std::size_t s = 1; s < next.size(); ++s)
         next[s] = next[s - 1] + counts[s - 1];
     std::vector<int> order(static_cast<std::size_t>(pointCount));
-    for (int p = 0; p < pointCount; ++p)
-    {
+    for (int p = 0; p < pointCount; ++p) {
         const int k = next[m.PointSubmodel[static_cast<std::size_t>(p)]]++;
         m.PointRemap[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(k);
         order[static_cast<std::size_t>(k)] = p;
@@ -38,12 +37,12 @@ void checkSubmodels(ModelTables& m, bool interactive)
 
     // Spread polygons.
     int spread = 0;
-    for (int q = 0; q < m.PolygonCount; ++q)
-    {
+    for (int q = 0; q < m.PolygonCount; ++q) {
         const auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
         bool isSpread = false;
         for (int k = 1; k < poly.VertexCount; ++k)
-            if (m.PointSubmodel[static_cast<std::size_t>(poly.Vertex[static_cast<std::size_t>(k)]) % MaxPoints] !=
+            if (m.PointSubmodel[static_cast<std::size_t>(poly.Vertex[static_cast<std::size_t>(k)]) %
+                                MaxPoints] !=
                 m.PointSubmodel[static_cast<std::size_t>(poly.Vertex[0]) % MaxPoints])
                 isSpread = true;
         if (!isSpread)
@@ -53,12 +52,11 @@ void checkSubmodels(ModelTables& m, bool interactive)
         m.PolygonMarked[static_cast<std::size_t>(q)] = 1;
         ++spread;
     }
-    if (spread > 0)
-    {
+    if (spread > 0) {
         m.MarkedPolygonCount = 0;
         for (int q = 0; q < m.PolygonCount; ++q)
-            m.MarkedPolygonCount = static_cast<std::int16_t>(m.MarkedPolygonCount +
-                                                             (m.PolygonMarked[static_cast<std::size_t>(q)] != 0));
+            m.MarkedPolygonCount = static_cast<std::int16_t>(
+                m.MarkedPolygonCount + (m.PolygonMarked[static_cast<std::size_t>(q)] != 0));
         const std::string warning = "WARNING!  " + std::to_string(spread) +
                                     " polygon(s) are spread across one or more submodels";
         if (interactive)
@@ -69,11 +67,9 @@ void checkSubmodels(ModelTables& m, bool interactive)
     }
 
     // Renumbering: corners, hide flags, marks and the current point follow their points.
-    for (int q = 0; q < m.PolygonCount; ++q)
-    {
+    for (int q = 0; q < m.PolygonCount; ++q) {
         auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
-        for (int k = 0; k < poly.VertexCount; ++k)
-        {
+        for (int k = 0; k < poly.VertexCount; ++k) {
             auto& v = poly.Vertex[static_cast<std::size_t>(k)];
             if (v >= 0 && v < pointCount)
                 v = m.PointRemap[static_cast<std::size_t>(v)];
@@ -83,8 +79,7 @@ void checkSubmodels(ModelTables& m, bool interactive)
     const auto oldHidden = m.PointHidden;
     const auto oldMarked = m.PointMarked;
     const auto oldSubmodel = m.PointSubmodel;
-    for (std::size_t k = 0; k < order.size(); ++k)
-    {
+    for (std::size_t k = 0; k < order.size(); ++k) {
         const auto p = static_cast<std::size_t>(order[k]);
         m.ModelPoints[k] = oldPoints[p];
         m.PointHidden[k] = oldHidden[p];
@@ -103,21 +98,18 @@ void checkSubmodels(ModelTables& m, bool interactive)
     for (int s = 0; s < 256; ++s)
         if (counts[static_cast<std::size_t>(s)] > 0)
             newNumber[static_cast<std::size_t>(s)] = used++;
-    if (used > MaxSubmodels)
-    {
+    if (used > MaxSubmodels) {
         m.CheckResult = 0;
         return;
     }
-    if (used == 0)
-    {
+    if (used == 0) {
         m.SubmodelCount = 1;
         m.Submodels[0].PointCount = 0;
         return;
     }
     const auto oldRecords = m.Submodels;
     auto mapParent = [&](int parent) -> std::uint8_t {
-        for (int guard = 0; guard <= MaxSubmodels; ++guard)
-        {
+        for (int guard = 0; guard <= MaxSubmodels; ++guard) {
             if (parent == 255 || parent >= MaxSubmodels)
                 return 255;
             if (newNumber[static_cast<std::size_t>(parent)] >= 0)
@@ -126,12 +118,12 @@ void checkSubmodels(ModelTables& m, bool interactive)
         }
         return 255;
     };
-    for (int s = 0; s < 256; ++s)
-    {
+    for (int s = 0; s < 256; ++s) {
         const int n = newNumber[static_cast<std::size_t>(s)];
         if (n < 0)
             continue;
-        ModelSubmodel record = s < MaxSubmodels ? oldRecords[static_cast<std::size_t>(s)] : ModelSubmodel{};
+        ModelSubmodel record =
+            s < MaxSubmodels ? oldRecords[static_cast<std::size_t>(s)] : ModelSubmodel{};
         record.PointCount = static_cast<std::int16_t>(counts[static_cast<std::size_t>(s)]);
         record.Parent = s < MaxSubmodels ? mapParent(record.Parent) : 0;
         m.Submodels[static_cast<std::size_t>(n)] = record;
@@ -140,7 +132,8 @@ void checkSubmodels(ModelTables& m, bool interactive)
         m.PointSubmodel[k] = static_cast<std::uint8_t>(newNumber[m.PointSubmodel[k]]);
     if (m.CurrentSubmodel >= 0 && m.CurrentSubmodel < 256 &&
         newNumber[static_cast<std::size_t>(m.CurrentSubmodel)] >= 0)
-        m.CurrentSubmodel = static_cast<std::int16_t>(newNumber[static_cast<std::size_t>(m.CurrentSubmodel)]);
+        m.CurrentSubmodel =
+            static_cast<std::int16_t>(newNumber[static_cast<std::size_t>(m.CurrentSubmodel)]);
     m.SubmodelCount = static_cast<std::int16_t>(used);
 }
 
@@ -158,11 +151,12 @@ std::int16_t findSorting(ModelTables& m, int s, bool interactive)
         return 0;
     const int parent = m.Submodels[static_cast<std::size_t>(s)].Parent;
     auto submodelOf = [&](const ModelPolygon& poly) {
-        return poly.VertexCount > 0 ? m.PointSubmodel[static_cast<std::size_t>(poly.Vertex[0]) % MaxPoints] : -1;
+        return poly.VertexCount > 0
+                   ? m.PointSubmodel[static_cast<std::size_t>(poly.Vertex[0]) % MaxPoints]
+                   : -1;
     };
     std::vector<int> candidates, parentPolygons;
-    for (int q = 0; q < m.PolygonCount && q < MaxPolygons; ++q)
-    {
+    for (int q = 0; q < m.PolygonCount && q < MaxPolygons; ++q) {
         const int owner = submodelOf(m.ModelPolygons[static_cast<std::size_t>(q)]);
         if (owner == s)
             candidates.push_back(q);
@@ -170,8 +164,7 @@ std::int16_t findSorting(ModelTables& m, int s, bool interactive)
             parentPolygons.push_back(q);
     }
     int separating = -1, partial = -1, partialFront = 0;
-    for (int q : candidates)
-    {
+    for (int q : candidates) {
         const auto& cand = m.ModelPolygons[static_cast<std::size_t>(q)];
         bool zero = false;
         const Vec n = geometry::polygonNormal(m, cand, &zero);
@@ -184,14 +177,12 @@ std::int16_t findSorting(ModelTables& m, int s, bool interactive)
         const Vec p0 = geometry::cornerPoint(m, cand, 0);
         int front = 0;
         bool straddles = false;
-        for (int r : parentPolygons)
-        {
+        for (int r : parentPolygons) {
             const auto& other = m.ModelPolygons[static_cast<std::size_t>(r)];
             if (r == q)
                 continue;
             bool inFront = false, behind = false;
-            for (int k = 0; k < other.VertexCount; ++k)
-            {
+            for (int k = 0; k < other.VertexCount; ++k) {
                 const Vec d = geometry::cornerPoint(m, other, k) - p0;
                 const double z1 = ch * d.z + sh * d.x;
                 const double dist = cp * z1 + sp * d.y;
@@ -205,12 +196,10 @@ std::int16_t findSorting(ModelTables& m, int s, bool interactive)
             if (inFront && behind)
                 straddles = true;
         }
-        if (front > 0)
-        {
+        if (front > 0) {
             if (!straddles)
                 separating = q;
-            else if (front > partialFront)
-            {
+            else if (front > partialFront) {
                 partial = q;
                 partialFront = front;
             }
@@ -248,8 +237,7 @@ struct Box
     bool any = false;
     void add(const Vec& v)
     {
-        if (!any)
-        {
+        if (!any) {
             min = max = v;
             any = true;
             return;
@@ -267,8 +255,7 @@ void compile(ModelTables& m, std::string& out)
     if (n < 1 || n > MaxSubmodels || pointCount < 0 || pointCount > MaxPoints ||
         m.PolygonCount < 0 || m.PolygonCount > MaxPolygons)
         throw WriteFailure{std::string(GeneralWriteError)};
-    for (int i = 1; i < n; ++i)
-    {
+    for (int i = 1; i < n; ++i) {
         const auto& sub = m.Submodels[static_cast<std::size_t>(i)];
         if (sub.PointCount < 1)
             throw WriteFailure{std::string(GeneralWriteError)};
@@ -279,8 +266,7 @@ void compile(ModelTables& m, std::string& out)
     auto polygonSubmodel = [&](const ModelPolygon& poly) {
         return static_cast<int>(m.PointSubmodel[static_cast<std::size_t>(poly.Vertex[0])]);
     };
-    for (int q = 0; q < m.PolygonCount; ++q)
-    {
+    for (int q = 0; q < m.PolygonCount; ++q) {
         const auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
         if (poly.VertexCount < 1 || poly.VertexCount > MaxCorners)
             throw WriteFailure{std::string(GeneralWriteError)};
@@ -299,8 +285,7 @@ void compile(ModelTables& m, std::string& out)
     std::array<std::size_t, MaxSubmodels> children{};
     for (int j = 1; j < n; ++j)
         ++children[m.Submodels[static_cast<std::size_t>(j)].Parent];
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         auto& sub = m.Submodels[static_cast<std::size_t>(i)];
         // A submodel's code is its call blocks, then its points and polygons.
         codeStart[static_cast<std::size_t>(i)] = running;
@@ -309,10 +294,10 @@ void compile(ModelTables& m, std::string& out)
         if (runningPoint + sub.PointCount > pointCount || sub.PointCount < 0)
             throw WriteFailure{std::string(GeneralWriteError)};
         Vec pos{};
-        if (i > 0)
-        {
+        if (i > 0) {
             for (int p = 0; p < sub.PointCount; ++p)
-                pos = pos + geometry::toVec(m.ModelPoints[static_cast<std::size_t>(runningPoint + p)]);
+                pos = pos +
+                      geometry::toVec(m.ModelPoints[static_cast<std::size_t>(runningPoint + p)]);
             pos = {pos.x / sub.PointCount, pos.y / sub.PointCount, pos.z / sub.PointCount};
         }
         position[static_cast<std::size_t>(i)] = pos;
@@ -320,8 +305,7 @@ void compile(ModelTables& m, std::string& out)
         sub.OffsetY = pos.y;
         sub.OffsetZ = pos.z;
         std::size_t size = 8 + 12 * static_cast<std::size_t>(sub.PointCount) + 4;
-        for (int q = 0; q < m.PolygonCount; ++q)
-        {
+        for (int q = 0; q < m.PolygonCount; ++q) {
             const auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
             if (polygonSubmodel(poly) == i)
                 size += formats::polygonRecordLength(
@@ -337,8 +321,7 @@ void compile(ModelTables& m, std::string& out)
 
     // Sort polygons: one of the submodel's own polygons, else the one the search finds.
     std::array<int, MaxSubmodels> sortPolygon{};
-    for (int i = 1; i < n; ++i)
-    {
+    for (int i = 1; i < n; ++i) {
         auto& sub = m.Submodels[static_cast<std::size_t>(i)];
         if (sub.SortPolygon == -1)
             sub.SortPolygon = 0;
@@ -349,7 +332,8 @@ void compile(ModelTables& m, std::string& out)
     }
     auto sortNormal = [&](int i) -> Vec {
         const int q = sortPolygon[static_cast<std::size_t>(i)];
-        return q < 0 ? Vec{} : geometry::polygonNormal(m, m.ModelPolygons[static_cast<std::size_t>(q)]);
+        return q < 0 ? Vec{}
+                     : geometry::polygonNormal(m, m.ModelPolygons[static_cast<std::size_t>(q)]);
     };
     auto sortPoint = [&](int i) -> Vec {
         const int q = sortPolygon[static_cast<std::size_t>(i)];
@@ -373,21 +357,22 @@ void compile(ModelTables& m, std::string& out)
     formats::putU32(out, static_cast<std::uint32_t>(dataSize));
     formats::putU32(out, 0);
     for (int i = 0; i < MaxSubmodels; ++i)
-        formats::putU32(out, i < n ? static_cast<std::uint32_t>(codeStart[static_cast<std::size_t>(i)]) : 0);
+        formats::putU32(
+            out, i < n ? static_cast<std::uint32_t>(codeStart[static_cast<std::size_t>(i)]) : 0);
     for (int i = 0; i < MaxSubmodels; ++i)
-        formats::putFixVector(out, i < n && i > 0 ? toFix(relativeOffset(i)) : formats::FixVector{});
+        formats::putFixVector(out,
+                              i < n && i > 0 ? toFix(relativeOffset(i)) : formats::FixVector{});
     for (int i = 0; i < MaxSubmodels; ++i)
         formats::putFixVector(out, i < n && i > 0 ? toFix(sortNormal(i)) : formats::FixVector{});
     for (int i = 0; i < MaxSubmodels; ++i)
         formats::putFixVector(out, i < n && i > 0 ? toFix(sortPoint(i)) : formats::FixVector{});
     std::array<Box, MaxSubmodels> boxes{};
     Box modelBox;
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         const auto& sub = m.Submodels[static_cast<std::size_t>(i)];
-        for (int p = 0; p < sub.PointCount; ++p)
-        {
-            const Vec v = geometry::toVec(m.ModelPoints[static_cast<std::size_t>(sub.FirstPoint + p)]);
+        for (int p = 0; p < sub.PointCount; ++p) {
+            const Vec v =
+                geometry::toVec(m.ModelPoints[static_cast<std::size_t>(sub.FirstPoint + p)]);
             boxes[static_cast<std::size_t>(i)].add(v - position[static_cast<std::size_t>(i)]);
         }
     }
@@ -399,9 +384,11 @@ void compile(ModelTables& m, std::string& out)
     for (int i = 1; i < MaxSubmodels; ++i)
         formats::putU8(out, m.Submodels[static_cast<std::size_t>(i)].Parent);
     for (int i = 0; i < MaxSubmodels; ++i)
-        formats::putFixVector(out, i < n ? toFix(boxes[static_cast<std::size_t>(i)].min) : formats::FixVector{});
+        formats::putFixVector(out, i < n ? toFix(boxes[static_cast<std::size_t>(i)].min)
+                                         : formats::FixVector{});
     for (int i = 0; i < MaxSubmodels; ++i)
-        formats::putFixVector(out, i < n ? toFix(boxes[static_cast<std::size_t>(i)].max) : formats::FixVector{});
+        formats::putFixVector(out, i < n ? toFix(boxes[static_cast<std::size_t>(i)].max)
+                                         : formats::FixVector{});
     formats::putFixVector(out, toFix(modelBox.min));
     formats::putFixVector(out, toFix(modelBox.max));
     formats::putI32(out, toFix(modelBox.radius()));
@@ -413,18 +400,18 @@ void compile(ModelTables& m, std::string& out)
     std::string code;
     code.reserve(dataSize);
     std::array<std::size_t, MaxSubmodels> defpAt{};
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         const Vec here = position[static_cast<std::size_t>(i)];
-        for (int j = i + 1; j < n; ++j)
-        {
+        for (int j = i + 1; j < n; ++j) {
             if (m.Submodels[static_cast<std::size_t>(j)].Parent != i)
                 continue;
-            formats::putModelSortNorm(code, toFix(sortNormal(j)), toFix(sortPoint(j) - here), 56, 34);
+            formats::putModelSortNorm(code, toFix(sortNormal(j)), toFix(sortPoint(j) - here), 56,
+                                      34);
             formats::putModelEof(code);
             const std::size_t callAt = code.size();
-            formats::putModelSubCall(code, static_cast<std::uint16_t>(j), toFix(relativeOffset(j)),
-                                     static_cast<std::uint16_t>(codeStart[static_cast<std::size_t>(j)] - callAt));
+            formats::putModelSubCall(
+                code, static_cast<std::uint16_t>(j), toFix(relativeOffset(j)),
+                static_cast<std::uint16_t>(codeStart[static_cast<std::size_t>(j)] - callAt));
             formats::putModelEof(code);
         }
         // Call targets come from the expected layout; the size comparison below proves it.
@@ -433,18 +420,18 @@ void compile(ModelTables& m, std::string& out)
         std::vector<formats::FixVector> pts;
         pts.reserve(static_cast<std::size_t>(sub.PointCount));
         for (int p = 0; p < sub.PointCount; ++p)
-            pts.push_back(toFix(geometry::toVec(m.ModelPoints[static_cast<std::size_t>(sub.FirstPoint + p)]) - here));
+            pts.push_back(
+                toFix(geometry::toVec(m.ModelPoints[static_cast<std::size_t>(sub.FirstPoint + p)]) -
+                      here));
         formats::putModelDefPStart(code, static_cast<std::uint16_t>(sub.FirstPoint), pts);
-        for (int q = 0; q < m.PolygonCount; ++q)
-        {
+        for (int q = 0; q < m.PolygonCount; ++q) {
             const auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
             if (polygonSubmodel(poly) != i)
                 continue;
             std::array<std::uint16_t, MaxCorners> vertices{};
             std::array<formats::FixUvl, MaxCorners> uvls{};
             const auto count = static_cast<std::size_t>(poly.VertexCount);
-            for (std::size_t k = 0; k < count; ++k)
-            {
+            for (std::size_t k = 0; k < count; ++k) {
                 vertices[k] = static_cast<std::uint16_t>(poly.Vertex[k]);
                 uvls[k] = {toFix(poly.UV[k].U), toFix(poly.UV[k].V), 0};
             }
@@ -454,10 +441,9 @@ void compile(ModelTables& m, std::string& out)
                 formats::putModelFlatPoly(code, point, normal, poly.Color,
                                           std::span(vertices).first(count));
             else
-                formats::putModelTmapPoly(code, point, normal,
-                                          static_cast<std::uint16_t>(poly.Texture),
-                                          std::span(vertices).first(count),
-                                          std::span(uvls).first(count));
+                formats::putModelTmapPoly(
+                    code, point, normal, static_cast<std::uint16_t>(poly.Texture),
+                    std::span(vertices).first(count), std::span(uvls).first(count));
         }
         formats::putModelEof(code);
         formats::putModelEof(code);
@@ -480,12 +466,9 @@ std::string CompilePol(ModelTables& m, std::string& bytes)
     CheckSubmodelsSilent(m);
     if (m.CheckResult != 1)
         return std::string(CheckFailedError);
-    try
-    {
+    try {
         compile(m, bytes);
-    }
-    catch (const WriteFailure& f)
-    {
+    } catch (const WriteFailure& f) {
         bytes.clear();
         return f.text;
     }
@@ -500,12 +483,9 @@ std::string WritePolFile(ModelTables& m, const std::string& path)
     if (path.empty())
         return {};
     std::string bytes;
-    try
-    {
+    try {
         compile(m, bytes);
-    }
-    catch (const WriteFailure& f)
-    {
+    } catch (const WriteFailure& f) {
         return f.text;
     }
     if (!platform::replaceFileAtomically(path, bytes))

@@ -1,5 +1,5 @@
-#include "SubmodelCheck.h"
 #include "corvane/model/SubmodelTools.h"
+#include "SubmodelCheck.h"
 
 namespace corvane::model {
 
@@ -9,7 +9,8 @@ void PutPointsInSubmodel(ModelTables& m, int submodel)
     for (int p = 0; p < m.PointCount && p < MaxPoints; ++p)
         if (m.PointMarked[static_cast<std::size_t>(p)] != 0)
             m.PointSubmodel[static_cast<std::size_t>(p)] = s;
-    m.ui().ShowStatus("Marked points put into submodel " + std::to_string(submodel) + ".", StatusOk);
+    m.ui().ShowStatus("Marked points put into submodel " + std::to_string(submodel) + ".",
+                      StatusOk);
     m.Modified = true;
 }
 

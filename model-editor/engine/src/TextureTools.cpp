@@ -1,5 +1,5 @@
-#include "Geometry.h"
 #include "corvane/model/TextureTools.h"
+#include "Geometry.h"
 
 #include <cfloat>
 #include <cmath>
@@ -33,24 +33,21 @@ ModelPolygon* currentPolygonWithCorners(ModelTables& m)
 }
 
 // Shared frame of the centre-based tools: about the mean of the corners' coordinates.
-template <typename Transform>
-bool transformAboutCentre(ModelTables& m, Transform transform)
+template <typename Transform> bool transformAboutCentre(ModelTables& m, Transform transform)
 {
     ModelPolygon* poly = currentPolygonWithCorners(m);
     if (!poly)
         return false;
     const int n = poly->VertexCount;
     double cu = 0, cv = 0;
-    for (int k = 0; k < n; ++k)
-    {
+    for (int k = 0; k < n; ++k) {
         cu += poly->UV[static_cast<std::size_t>(k)].U;
         cv += poly->UV[static_cast<std::size_t>(k)].V;
     }
     cu /= n;
     cv /= n;
     auto uv = poly->UV;
-    for (int k = 0; k < n; ++k)
-    {
+    for (int k = 0; k < n; ++k) {
         auto& c = uv[static_cast<std::size_t>(k)];
         // Stored as floats between the steps, as the tables hold them.
         const float u = static_cast<float>(c.U - cu);
@@ -91,15 +88,15 @@ bool MapPolygonTexture(ModelTables& m, int polygon)
     const double alpha = Atan2(normal.x, normal.z);
     const double beta = Atan2(normal.y, std::sqrt(normal.x * normal.x + normal.z * normal.z));
     auto uv = poly.UV;
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         const Vec d = geometry::cornerPoint(m, poly, i) - p0;
         const double x1 = d.x * std::cos(alpha) - d.z * std::sin(alpha);
         const double z1 = d.z * std::cos(alpha) + d.x * std::sin(alpha);
         const double y2 = d.y * std::cos(beta) - z1 * std::sin(beta);
         if (!fitsFloat(x1 / 4) || !fitsFloat(y2 / 4))
             return refuseOverflow(m);
-        uv[static_cast<std::size_t>(i)] = {static_cast<float>(x1 / 4), static_cast<float>(y2 / 4), 0.0f};
+        uv[static_cast<std::size_t>(i)] = {static_cast<float>(x1 / 4), static_cast<float>(y2 / 4),
+                                           0.0f};
     }
     poly.UV = uv;
     return true;
@@ -115,8 +112,7 @@ bool ResetCurrentTexture(ModelTables& m)
 
 void ResetMarkedTextures(ModelTables& m)
 {
-    for (int q = 0; q < m.PolygonCount; ++q)
-    {
+    for (int q = 0; q < m.PolygonCount; ++q) {
         if (m.PolygonMarked[static_cast<std::size_t>(q)] == 0)
             continue;
         auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
@@ -139,16 +135,17 @@ bool AlignUVPoint(ModelTables& m, int polygon, int corner)
     const auto base = poly.UV[static_cast<std::size_t>(corner)];
     auto uv = poly.UV;
     std::array<double, MaxCorners> au{}, av{};
-    for (int i = 0; i < n; ++i)
-    {
-        au[static_cast<std::size_t>(i)] = static_cast<double>(uv[static_cast<std::size_t>(i)].U) - base.U;
-        av[static_cast<std::size_t>(i)] = static_cast<double>(uv[static_cast<std::size_t>(i)].V) - base.V;
+    for (int i = 0; i < n; ++i) {
+        au[static_cast<std::size_t>(i)] =
+            static_cast<double>(uv[static_cast<std::size_t>(i)].U) - base.U;
+        av[static_cast<std::size_t>(i)] =
+            static_cast<double>(uv[static_cast<std::size_t>(i)].V) - base.V;
     }
     const int next = corner < n - 1 ? corner + 1 : 0;
-    const double theta = Atan2(au[static_cast<std::size_t>(next)], av[static_cast<std::size_t>(next)]);
+    const double theta =
+        Atan2(au[static_cast<std::size_t>(next)], av[static_cast<std::size_t>(next)]);
     const double phi = 282.743343 / 180;
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         const double x = au[static_cast<std::size_t>(i)], y = av[static_cast<std::size_t>(i)];
         const double tu = x * std::cos(theta) - y * std::sin(theta);
         const double tv = x * std::sin(theta) + y * std::cos(theta);
@@ -184,8 +181,7 @@ bool ShiftUV(ModelTables& m, int corner, double du, double dv)
     if (!poly || corner < -1 || corner >= poly->VertexCount)
         return false;
     auto uv = poly->UV;
-    for (int k = 0; k < poly->VertexCount; ++k)
-    {
+    for (int k = 0; k < poly->VertexCount; ++k) {
         if (corner != -1 && k != corner)
             continue;
         auto& c = uv[static_cast<std::size_t>(k)];

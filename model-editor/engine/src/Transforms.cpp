@@ -1,5 +1,5 @@
-#include "corvane/model/TextureTools.h"
 #include "corvane/model/Transforms.h"
+#include "corvane/model/TextureTools.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,10 @@ namespace corvane::model {
 
 namespace {
 
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
+std::size_t at(int i)
+{
+    return static_cast<std::size_t>(i);
+}
 
 double& axis(ModelPoint& p, int a)
 {
@@ -32,8 +35,7 @@ bool refuseWithoutMarks(ModelTables& m)
 
 void scaleAll(ModelTables& m, double factor, const char* status)
 {
-    for (int p = 0; p < m.PointCount && p < MaxPoints; ++p)
-    {
+    for (int p = 0; p < m.PointCount && p < MaxPoints; ++p) {
         auto& pt = m.ModelPoints[at(p)];
         pt = {pt.X * factor, pt.Y * factor, pt.Z * factor};
     }
@@ -57,8 +59,7 @@ void RotatePoints(ModelTables& m, int direction, int firstAxis, int secondAxis,
     // Turned into a copy first: a numeric failure leaves every point as it was.
     auto points = m.ModelPoints;
     bool ok = std::isfinite(theta) && std::isfinite(ca) && std::isfinite(cb);
-    for (int i = 0; ok && i < m.PointCount && i < MaxPoints; ++i)
-    {
+    for (int i = 0; ok && i < m.PointCount && i < MaxPoints; ++i) {
         if (m.PointMarked[at(i)] == 0)
             continue;
         auto& p = points[at(i)];
@@ -68,8 +69,7 @@ void RotatePoints(ModelTables& m, int direction, int firstAxis, int secondAxis,
         axis(p, secondAxis) = db * std::cos(theta) + da * std::sin(theta) + cb;
         ok = finite(p);
     }
-    if (!ok)
-    {
+    if (!ok) {
         m.ui().ShowStatus(std::string(InvalidCenter), StatusError);
         m.ui().ModelChanged(2);
         return;
@@ -85,8 +85,7 @@ void ScalePoints(ModelTables& m, int direction, const std::array<double, 3>& cen
     if (refuseWithoutMarks(m))
         return;
     auto s = factors;
-    if (s[0] == 0 || s[1] == 0 || s[2] == 0)
-    {
+    if (s[0] == 0 || s[1] == 0 || s[2] == 0) {
         ShowZeroScale(m);
         m.ui().ModelChanged(2);
         return;
@@ -95,8 +94,7 @@ void ScalePoints(ModelTables& m, int direction, const std::array<double, 3>& cen
         s = {1 / s[0], 1 / s[1], 1 / s[2]};
     auto points = m.ModelPoints;
     bool ok = true;
-    for (int i = 0; ok && i < m.PointCount && i < MaxPoints; ++i)
-    {
+    for (int i = 0; ok && i < m.PointCount && i < MaxPoints; ++i) {
         if (m.PointMarked[at(i)] == 0)
             continue;
         auto& p = points[at(i)];
@@ -104,8 +102,7 @@ void ScalePoints(ModelTables& m, int direction, const std::array<double, 3>& cen
              centre[2] + (p.Z - centre[2]) * s[2]};
         ok = finite(p);
     }
-    if (!ok)
-    {
+    if (!ok) {
         m.ui().ShowStatus(std::string(InvalidScaling), StatusError);
         m.ui().ModelChanged(2);
         return;
@@ -115,9 +112,18 @@ void ScalePoints(ModelTables& m, int direction, const std::array<double, 3>& cen
     m.Modified = true;
 }
 
-void HalveModel(ModelTables& m) { scaleAll(m, 0.5, "Halved size"); }
-void DoubleModel(ModelTables& m) { scaleAll(m, 2.0, "Doubled size"); }
-void TripleModel(ModelTables& m) { scaleAll(m, 3.0, "Tripled size"); }
+void HalveModel(ModelTables& m)
+{
+    scaleAll(m, 0.5, "Halved size");
+}
+void DoubleModel(ModelTables& m)
+{
+    scaleAll(m, 2.0, "Doubled size");
+}
+void TripleModel(ModelTables& m)
+{
+    scaleAll(m, 3.0, "Tripled size");
+}
 
 void CenterModel(ModelTables& m)
 {
@@ -125,15 +131,13 @@ void CenterModel(ModelTables& m)
     if (n < 1)
         return;
     ModelPoint lo = m.ModelPoints[0], hi = m.ModelPoints[0];
-    for (int p = 1; p < n; ++p)
-    {
+    for (int p = 1; p < n; ++p) {
         const auto& pt = m.ModelPoints[at(p)];
         lo = {std::min(lo.X, pt.X), std::min(lo.Y, pt.Y), std::min(lo.Z, pt.Z)};
         hi = {std::max(hi.X, pt.X), std::max(hi.Y, pt.Y), std::max(hi.Z, pt.Z)};
     }
     const ModelPoint mid{(lo.X + hi.X) / 2, (lo.Y + hi.Y) / 2, (lo.Z + hi.Z) / 2};
-    for (int p = 0; p < n; ++p)
-    {
+    for (int p = 0; p < n; ++p) {
         auto& pt = m.ModelPoints[at(p)];
         pt = {pt.X - mid.X, pt.Y - mid.Y, pt.Z - mid.Z};
     }

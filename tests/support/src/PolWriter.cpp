@@ -58,28 +58,27 @@ std::string writePol(const PolDescription& d)
     // Global point numbers: submodel after submodel.
     std::vector<FixVector> allPoints;
     std::vector<std::size_t> firstPoint(n);
-    for (std::size_t i = 0; i < n; ++i)
-    {
+    for (std::size_t i = 0; i < n; ++i) {
         firstPoint[i] = allPoints.size();
         allPoints.insert(allPoints.end(), d.submodels[i].points.begin(),
                          d.submodels[i].points.end());
     }
-    auto pointOf = [&](std::uint16_t v) { return v < allPoints.size() ? allPoints[v] : FixVector{}; };
+    auto pointOf = [&](std::uint16_t v) {
+        return v < allPoints.size() ? allPoints[v] : FixVector{};
+    };
 
     std::vector<std::string> bodies(n);
     std::vector<std::size_t> children(n);
     for (std::size_t j = 1; j < n; ++j)
         if (d.submodels[j].parent < n)
             ++children[d.submodels[j].parent];
-    for (std::size_t i = 0; i < n; ++i)
-    {
+    for (std::size_t i = 0; i < n; ++i) {
         const auto& s = d.submodels[i];
         std::string& body = bodies[i];
         formats::putModelDefPStart(body, static_cast<std::uint16_t>(firstPoint[i]), s.points);
         if (i == 0 && d.glow)
             formats::putModelGlow(body, 0);
-        for (const auto& poly : s.polygons)
-        {
+        for (const auto& poly : s.polygons) {
             const auto& v = poly.vertices;
             const FixVector p0 = v.empty() ? FixVector{} : pointOf(v.front());
             const FixVector normal =
@@ -95,8 +94,7 @@ std::string writePol(const PolDescription& d)
     }
     std::vector<std::size_t> start(n);
     std::size_t running = 0;
-    for (std::size_t i = 0; i < n; ++i)
-    {
+    for (std::size_t i = 0; i < n; ++i) {
         start[i] = running;
         running += 56 * children[i] + bodies[i].size();
     }
@@ -108,10 +106,8 @@ std::string writePol(const PolDescription& d)
     h.firstTexture = d.firstTexture;
     h.dyingModel = d.dyingModel;
     h.deadModel = d.deadModel;
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        for (std::size_t j = i + 1; j < n; ++j)
-        {
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
             if (d.submodels[j].parent != i)
                 continue;
             formats::putModelSortNorm(code, {0, 0, 65536}, {}, 56, 34);
@@ -121,8 +117,7 @@ std::string writePol(const PolDescription& d)
                                      static_cast<std::uint16_t>(start[j] - callAt));
             formats::putModelEof(code);
         }
-        if (i < 10)
-        {
+        if (i < 10) {
             h.submodelPtrs[i] = static_cast<std::uint32_t>(code.size());
             h.offsets[i] = d.submodels[i].offset;
             h.parents[i] = i == 0 ? 255 : d.submodels[i].parent;
@@ -147,8 +142,7 @@ PolSubmodel box(std::uint8_t parent, FixVector offset, double hx, double hy, dou
     // Corner bits (x, y, z); each face listed anticlockwise seen from outside.
     const int faces[6][4] = {{1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3},
                              {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
-    for (const auto& f : faces)
-    {
+    for (const auto& f : faces) {
         PolPolygon poly;
         poly.texture = texture;
         for (int k = 0; k < 4; ++k)
@@ -168,8 +162,8 @@ PolDescription demoRobotModel()
     d.nTextures = 3;
     d.firstTexture = 0;
     auto fix = [](double v) { return static_cast<std::int32_t>(std::lround(v * 65536)); };
-    d.submodels.push_back(box(255, {}, 2.0, 2.5, 1.5, 0, 0));                        // body
-    d.submodels.push_back(box(0, {0, fix(3.5), 0}, 1.0, 1.0, 1.0, 8, 1));            // head
+    d.submodels.push_back(box(255, {}, 2.0, 2.5, 1.5, 0, 0));                       // body
+    d.submodels.push_back(box(0, {0, fix(3.5), 0}, 1.0, 1.0, 1.0, 8, 1));           // head
     d.submodels.push_back(box(0, {fix(2.8), fix(0.5), 0}, 0.6, 2.0, 0.6, 16, 2));   // right arm
     d.submodels.push_back(box(0, {fix(-2.8), fix(0.5), 0}, 0.6, 2.0, 0.6, 24, 2));  // left arm
     d.submodels.push_back(box(0, {fix(1.0), fix(-4.5), 0}, 0.7, 2.0, 0.7, 32, 2));  // right leg

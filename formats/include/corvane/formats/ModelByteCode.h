@@ -14,15 +14,15 @@
 namespace corvane::formats {
 
 namespace ModelOp {
-inline constexpr std::uint16_t Eof = 0;        // d_eof
-inline constexpr std::uint16_t DefPoints = 1;  // d_defpoints
-inline constexpr std::uint16_t FlatPoly = 2;   // d_flatpoly
-inline constexpr std::uint16_t TmapPoly = 3;   // d_tmappoly
-inline constexpr std::uint16_t SortNorm = 4;   // d_sortnorm
-inline constexpr std::uint16_t RodBm = 5;      // d_rodbm
-inline constexpr std::uint16_t SubCall = 6;    // d_subcall
-inline constexpr std::uint16_t DefPStart = 7;  // d_defp_start
-inline constexpr std::uint16_t Glow = 8;       // d_glow
+inline constexpr std::uint16_t Eof = 0;       // d_eof
+inline constexpr std::uint16_t DefPoints = 1; // d_defpoints
+inline constexpr std::uint16_t FlatPoly = 2;  // d_flatpoly
+inline constexpr std::uint16_t TmapPoly = 3;  // d_tmappoly
+inline constexpr std::uint16_t SortNorm = 4;  // d_sortnorm
+inline constexpr std::uint16_t RodBm = 5;     // d_rodbm
+inline constexpr std::uint16_t SubCall = 6;   // d_subcall
+inline constexpr std::uint16_t DefPStart = 7; // d_defp_start
+inline constexpr std::uint16_t Glow = 8;      // d_glow
 inline constexpr std::uint16_t Last = 8;
 } // namespace ModelOp
 
@@ -112,8 +112,8 @@ std::size_t polygonRecordLength(std::uint16_t op, std::size_t n);
 struct ModelWalkResult
 {
     ModelCodeError error = ModelCodeError::None;
-    std::size_t offset = 0;   // where the walk stopped or failed
-    std::uint16_t code = 0;   // the code met there (UnknownOpCode)
+    std::size_t offset = 0; // where the walk stopped or failed
+    std::uint16_t code = 0; // the code met there (UnknownOpCode)
     bool ok() const { return error == ModelCodeError::None; }
 };
 
@@ -127,15 +127,14 @@ ModelWalkResult walkModelLinear(std::span<const std::uint8_t> code,
 
 struct ModelTreeLimits
 {
-    int maxDepth = 200;          // nested sort branches and calls
-    std::size_t maxRecords = 0;  // visits in all; 0 = 4 × (data size / 2 + 1)
+    int maxDepth = 200;         // nested sort branches and calls
+    std::size_t maxRecords = 0; // visits in all; 0 = 4 × (data size / 2 + 1)
 };
 
 // Record visited by the tree walk, with the submodel whose code it belongs to (the calling
 // submodel's number for the root stream, then the number each d_subcall names) and the
 // nesting depth.
-using ModelTreeVisitor =
-    std::function<bool(const ModelRecord&, std::uint16_t submodel, int depth)>;
+using ModelTreeVisitor = std::function<bool(const ModelRecord&, std::uint16_t submodel, int depth)>;
 
 // Walks as the game draws: from start until d_eof; at d_sortnorm the front stream, then the back
 // stream (the order of the file, not of a view); at d_subcall the called stream as that

@@ -154,7 +154,13 @@ void ShowZeroScale(ModelTables& m);
 double LeadingNumber(std::string_view text);
 
 // True when index names a point or polygon in use.
-inline bool isPoint(const ModelTables& m, int p) { return p >= 0 && p < m.PointCount; }
-inline bool isPolygon(const ModelTables& m, int q) { return q >= 0 && q < m.PolygonCount; }
+inline bool isPoint(const ModelTables& m, int p)
+{
+    return p >= 0 && p < m.PointCount;
+}
+inline bool isPolygon(const ModelTables& m, int q)
+{
+    return q >= 0 && q < m.PolygonCount;
+}
 
 } // namespace corvane::model

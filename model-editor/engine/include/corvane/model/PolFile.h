@@ -12,7 +12,7 @@
 
 namespace corvane::model {
 
-inline constexpr std::size_t PolHeaderOffset = 12;  // after the container
+inline constexpr std::size_t PolHeaderOffset = 12; // after the container
 inline constexpr std::size_t PolHeaderSize = 734;
 inline constexpr std::size_t PolCodeOffset = PolHeaderOffset + PolHeaderSize; // 746
 inline constexpr std::size_t MaxCodeSize = 32767;

@@ -15,13 +15,13 @@ struct PolPolygon
     std::vector<std::uint16_t> vertices; // model point numbers
     int texture = -1;                    // -1: flat with colour
     std::uint16_t colour = 0x7fff;
-    std::vector<formats::FixUvl> uvls;   // textured: one per corner (missing ones are zero)
+    std::vector<formats::FixUvl> uvls; // textured: one per corner (missing ones are zero)
 };
 
 struct PolSubmodel
 {
-    std::uint8_t parent = 0;          // 255 for the root
-    formats::FixVector offset;        // relative to the parent, as stored
+    std::uint8_t parent = 0;                // 255 for the root
+    formats::FixVector offset;              // relative to the parent, as stored
     std::vector<formats::FixVector> points; // relative to the submodel, as stored
     std::vector<PolPolygon> polygons;
 };
