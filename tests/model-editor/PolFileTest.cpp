@@ -792,3 +792,76 @@ TEST(PolReader, CorruptedFilesGiveAKnownResultAndNeverOverrun)
         }
     }
 }
+
+TEST(PolWriter, SaveSetsFirstPointsAndPositionsAndClearsANoneSortPolygon)
+{
+    Fixture f;
+    triangle(f);
+    f.point(2, 0, 0, 1);
+    f.point(4, 2, 0, 1);
+    f.submodels(2, {0});
+    f.m.Submodels[1].SortPolygon = -1;
+    f.m.Submodels[1].FirstPoint = 99;
+    compiled(f.m);
+    EXPECT_EQ(f.m.Submodels[0].FirstPoint, 0);
+    EXPECT_EQ(f.m.Submodels[1].FirstPoint, 3);
+    EXPECT_EQ(f.m.Submodels[1].OffsetX, 3.0);
+    EXPECT_EQ(f.m.Submodels[1].OffsetY, 1.0);
+    EXPECT_EQ(f.m.Submodels[0].OffsetX, 0.0);
+    EXPECT_EQ(f.m.Submodels[1].SortPolygon, 0);
+    EXPECT_FALSE(f.m.Modified); // the writer leaves it to the file commands
+}
+
+TEST(PolWriter, AFileThatCannotBeCreatedIsAWriteError)
+{
+    Fixture f;
+    triangle(f);
+    const std::string path = sandboxPath("no-such-folder/x.pol");
+    EXPECT_EQ(WritePolFile(f.m, path), GeneralWriteError);
+}
+
+TEST(PolWriter, FindAllSortingPolygonsSetsEverySubmodelAndRefreshes)
+{
+    Fixture f;
+    f.point(0, 0, 0);
+    f.point(1, 0, 0);
+    f.point(0, 1, 0);
+    f.point(0, 0, 5, 1);
+    f.point(1, 0, 5, 1);
+    f.point(0, 1, 5, 1);
+    f.point(0, 0, -5, 2);
+    f.point(1, 0, -5, 2);
+    f.point(0, 1, -5, 2);
+    f.submodels(3, {0, 0});
+    f.polygon({0, 1, 2});
+    f.polygon({3, 4, 5});
+    f.polygon({3, 5, 4});
+    f.polygon({6, 7, 8});
+    f.m.Submodels[1].SortPolygon = 7;
+    FindAllSortingPolygons(f.m);
+    EXPECT_EQ(f.m.Submodels[1].SortPolygon, 2);
+    EXPECT_EQ(f.m.Submodels[2].SortPolygon, 3); // +z normal faces the parent at z = 0
+    ASSERT_FALSE(f.services.statuses.empty());
+    EXPECT_EQ(f.services.statuses.front().first, "");
+    EXPECT_EQ(f.services.refreshes, std::vector<int>{0});
+}
+
+TEST(PolWriter, ZeroSidedCandidateShowsItsBoxOnlyWhenAsked)
+{
+    Fixture f;
+    f.point(0, 0, 0);
+    f.point(1, 0, 0);
+    f.point(0, 1, 0);
+    f.point(0, 0, 5, 1);
+    f.point(0, 0, 5, 1);
+    f.point(0, 0, 5, 1);
+    f.submodels(2, {0});
+    f.polygon({0, 1, 2});
+    f.polygon({3, 4, 5});
+    FindSortingPolygon(f.m, 1);
+    ASSERT_EQ(f.services.boxes.size(), 1u);
+    EXPECT_EQ(f.services.boxes[0], "|A polygon had a side of length zero!");
+    f.services.boxes.clear();
+    compiled(f.m); // the save's own search stays silent
+    EXPECT_TRUE(f.services.boxes.empty());
+}
