@@ -865,3 +865,18 @@ TEST(PolWriter, ZeroSidedCandidateShowsItsBoxOnlyWhenAsked)
     compiled(f.m); // the save's own search stays silent
     EXPECT_TRUE(f.services.boxes.empty());
 }
+
+TEST(PolWriter, TheEmptyNewModelIsWrittenWithItsOnePoint)
+{
+    auto m = std::make_unique<ModelTables>();
+    NewModel(*m);
+    std::string file;
+    ASSERT_EQ(CompilePol(*m, file), "");
+    const ByteReader r(file);
+    EXPECT_EQ(r.u32At(16), 24u); // one point block of one point and the two ends
+    EXPECT_EQ(file.size(), PolCodeOffset + 24 + 8);
+    Fixture back;
+    ASSERT_EQ(ReadPolBytes(back.m, bytesOf(file), "new.pol"), "");
+    EXPECT_EQ(back.m.PointCount, 1);
+    EXPECT_EQ(back.m.PolygonCount, 0);
+}
