@@ -182,6 +182,11 @@ TEST(Paths, HostPathsTurnIntoWindowsPathsOfTheDeepestDrive)
     EXPECT_EQ(toWindowsPath(fs::path(root) / "drive_cx" / "f"), onZ);
     writeDriveMap("C=fixed," + root + "/drive_c\r\n");
     EXPECT_EQ(toWindowsPath("/usr/share/x"), "/usr/share/x");
+    // A folder written with a final separator is the same drive.
+    writeDriveMap("C=fixed," + root + "/drive_c//\r\n");
+    EXPECT_EQ(drive('C')->hostRoot, fs::path(root) / "drive_c");
+    EXPECT_EQ(toWindowsPath(fs::path(root) / "drive_c" / "a.ini"), "C:\\a.ini");
+    EXPECT_EQ(*toHostPath("C:\\a.ini"), fs::path(root) / "drive_c" / "a.ini");
 }
 
 TEST(Paths, WindowsFoldersAndSpecialFolders)

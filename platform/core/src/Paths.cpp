@@ -81,7 +81,10 @@ std::vector<Drive> parseDriveMap(std::string_view text)
             continue;
         if (std::any_of(result.begin(), result.end(), [&](const Drive& d) { return d.letter == letter; }))
             continue;
-        result.push_back({letter, folder.lexically_normal(), *type});
+        fs::path root = folder.lexically_normal();
+        if (!root.has_filename() && root.has_relative_path())
+            root = root.parent_path(); // "/data/games/" is "/data/games"
+        result.push_back({letter, root, *type});
     }
     std::sort(result.begin(), result.end(),
               [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
