@@ -116,9 +116,9 @@ TEST(ModelTables, TheSuppliedTextureListReads)
 TEST(ModelTables, LeadingNumberReadsTheNumberAtTheStart)
 {
     const std::pair<const char*, double> rows[] = {
-        {"1.5", 1.5},  {"  -2.25abc", -2.25}, {"1,5", 1.0},   {"abc", 0.0},
-        {"", 0.0},     {"5.000", 5.0},        {"1e2", 100.0}, {"1e", 1.0},
-        {"-.5", -0.5}, {"+3", 3.0},           {".", 0.0},     {"7d1", 70.0},
+        {"1.5", 1.5},   {"  -2.25abc", -2.25}, {"1,5", 1.0},    {"abc", 0.0},   {"", 0.0},
+        {"5.000", 5.0}, {"1e2", 100.0},        {"1e", 1.0},     {"-.5", -0.5},  {"+3", 3.0},
+        {".", 0.0},     {"7d1", 70.0},         {"1 2.5", 12.5}, {" - 3", -3.0},
     };
     for (const auto& [text, value] : rows)
         EXPECT_DOUBLE_EQ(LeadingNumber(text), value) << text;

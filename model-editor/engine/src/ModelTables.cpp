@@ -91,11 +91,15 @@ void ShowZeroScale(ModelTables& m)
     m.ui().ShowStatus("The scaling values mustn't be 0", StatusError);
 }
 
-double LeadingNumber(std::string_view text)
+double LeadingNumber(std::string_view raw)
 {
+    // Blanks are skipped wherever they stand, as the text boxes' number reader does.
+    std::string stripped;
+    for (char c : raw)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            stripped += c;
+    const std::string_view text = stripped;
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
     std::string number;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         number += text[i++];

@@ -149,8 +149,8 @@ void NotifyPreview(ModelTables& m, int kind);
 void ShowNoMarkedPoints(ModelTables& m);
 void ShowZeroScale(ModelTables& m);
 
-// The leading number of a text box's text (blanks skipped, "." as separator, optional
-// exponent); 0 when the text has none.
+// The leading number of a text box's text (blanks skipped wherever they stand, "." as the
+// separator, optional exponent); 0 when the text has none.
 double LeadingNumber(std::string_view text);
 
 // True when index names a point or polygon in use.
