@@ -155,6 +155,21 @@ void StopPreview()
     f.linked = false;
 }
 
+bool waitForPreviewEnd(int timeoutMs, int& exitCode)
+{
+    auto& f = form();
+    if (!f.quib || !f.quib->wait(timeoutMs))
+        return false;
+    exitCode = f.quib->exitCode();
+    return true;
+}
+
+long long previewProcessId()
+{
+    auto& f = form();
+    return f.quib ? f.quib->processId() : 0;
+}
+
 void resetPreviewLink()
 {
     auto& f = form();

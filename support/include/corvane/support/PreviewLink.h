@@ -40,6 +40,13 @@ std::string previewCommandText(std::int16_t command, std::int16_t option1, std::
 // to even; 0 when it has none.
 std::int16_t iniNumber(std::string_view value);
 
+// Waits up to timeoutMs for the quib that the last StartPreview started to end; true when it
+// has, with its exit code (-1 when it did not exit normally).
+bool waitForPreviewEnd(int timeoutMs, int& exitCode);
+
+// The process id of the quib that the last StartPreview started, or 0.
+long long previewProcessId();
+
 // Forgets the link (tests start from a fresh one).
 void resetPreviewLink();
 

@@ -1,0 +1,343 @@
+// The built quib driven as its clients drive it: started by the preview link as a window owned
+// by a client window, placed, reloaded, switched and stopped, on a real X server.
+#include "corvane/platform/DdeChannel.h"
+#include "corvane/platform/Process.h"
+#include "corvane/support/LibraryValues.h"
+#include "corvane/support/PreviewLink.h"
+#include "corvane/testing/PigWriter.h"
+#include "corvane/testing/Sandbox.h"
+#include "PolFixture.h"
+
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace corvane::preview {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Geometry
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    bool viewable = false;
+};
+
+class XDisplay
+{
+public:
+    XDisplay() : display_(XOpenDisplay(nullptr)) {}
+    ~XDisplay()
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+    Display* get() const { return display_; }
+
+    ::Window clientWindow()
+    {
+        const ::Window w = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 640,
+                                               480, 0, 0, 0);
+        XStoreName(display_, w, "client");
+        XMapWindow(display_, w);
+        XSync(display_, False);
+        return w;
+    }
+
+    // The top-level window titled QUIB of that process, waiting for it to appear (or vanish:
+    // want = false). Other tests may run their own quib on the same display.
+    std::optional<::Window> quibWindow(long long pid, bool want = true, int waitMs = 20000)
+    {
+        for (int waited = 0; waited <= waitMs; waited += 50) {
+            std::optional<::Window> found;
+            ::Window root = 0, parent = 0;
+            ::Window* children = nullptr;
+            unsigned int n = 0;
+            XSync(display_, False);
+            if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &n)) {
+                for (unsigned int i = 0; i < n; ++i) {
+                    char* name = nullptr;
+                    if (XFetchName(display_, children[i], &name) && name) {
+                        if (std::string(name) == "QUIB" && pidOf(children[i]) == pid)
+                            found = children[i];
+                        XFree(name);
+                    }
+                }
+                if (children)
+                    XFree(children);
+            }
+            if (found.has_value() == want)
+                return found;
+            QThread::msleep(50);
+        }
+        return std::nullopt;
+    }
+
+    long long pidOf(::Window w)
+    {
+        const Atom netWmPid = XInternAtom(display_, "_NET_WM_PID", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        long long pid = -1;
+        if (XGetWindowProperty(display_, w, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format,
+                               &items, &after, &data) == Success &&
+            data && items == 1 && format == 32)
+            pid = static_cast<long long>(*reinterpret_cast<unsigned long*>(data));
+        if (data)
+            XFree(data);
+        return pid;
+    }
+
+    Geometry geometry(::Window w)
+    {
+        XSync(display_, False);
+        XWindowAttributes a{};
+        XGetWindowAttributes(display_, w, &a);
+        int rx = 0, ry = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &rx, &ry, &child);
+        return {rx, ry, a.width, a.height, a.map_state == IsViewable};
+    }
+
+    ::Window transientFor(::Window w)
+    {
+        ::Window owner = 0;
+        XGetTransientForHint(display_, w, &owner);
+        return owner;
+    }
+
+    // The colour at (x, y) of the window, as 0xRRGGBB.
+    unsigned long pixel(::Window w, int x, int y)
+    {
+        XSync(display_, False);
+        XImage* img = XGetImage(display_, w, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!img)
+            return 0xFFFFFFFFul;
+        const unsigned long p = XGetPixel(img, 0, 0) & 0xFFFFFF;
+        XDestroyImage(img);
+        return p;
+    }
+
+private:
+    Display* display_;
+};
+
+// Waits until the predicate holds (quib draws at its next paint, after the command's answer).
+template <typename Pred>
+bool eventually(Pred pred, int waitMs = 10000)
+{
+    for (int waited = 0; waited <= waitMs; waited += 50) {
+        if (pred())
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+class QuibProcess : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY") || !x_.get())
+            GTEST_SKIP() << "needs an X server (the tests run under xvfb-run)";
+        const fs::path built = CORVANE_QUIB_PROGRAM;
+        ASSERT_TRUE(fs::exists(built)) << built;
+        const fs::path c = testing::driveC();
+        fs::create_directories(c / "KOBAL" / "QUIB");
+        fs::copy_file(built, c / "KOBAL" / "QUIB" / "quib", fs::copy_options::overwrite_existing);
+        for (const auto& f : testing::demoPigAndPalettes())
+            testing::writeFile(c / "GAME" / f.name, f.bytes);
+        testing::writeFile(c / "WINDOWS" / "quib.ini", "[quib]\r\nPigDir=C:\\GAME\\\r\nUsePig=4\r\n");
+        writeModel(0x7C00); // red
+        support::resetLibraryValues();
+        support::resetPreviewLink();
+        support::lib().KobalDir = "C:\\KOBAL\\";
+        // quib opens real X11 windows; its GL driver's allocations are not ours to check.
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    }
+    void TearDown() override
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        support::resetPreviewLink();
+    }
+
+    static void writeModel(std::uint16_t colour)
+    {
+        // A flat square, both sides, that covers the window's middle whichever way it turns.
+        std::string code;
+        fixture::points(code, {fixture::units(-10, -10, 0), fixture::units(-10, 10, 0),
+                               fixture::units(10, 10, 0), fixture::units(10, -10, 0)});
+        const std::uint16_t front[] = {3, 2, 1, 0};
+        formats::putModelFlatPoly(code, {}, {0, 0, fixture::One}, colour, front);
+        const std::uint16_t back[] = {0, 1, 2, 3};
+        formats::putModelFlatPoly(code, {}, {0, 0, -fixture::One}, colour, back);
+        formats::putModelEof(code);
+        testing::writeFile(testing::driveC() / "temppol4.pol", fixture::polFile(code));
+    }
+
+    static int red(unsigned long p) { return static_cast<int>((p >> 16) & 0xFF); }
+    static int green(unsigned long p) { return static_cast<int>((p >> 8) & 0xFF); }
+    static int blue(unsigned long p) { return static_cast<int>(p & 0xFF); }
+
+    XDisplay x_;
+};
+
+TEST_F(QuibProcess, PreviewLinkPlacesReloadsSwitchesAndStopsAnOwnedQuib)
+{
+    const ::Window client = x_.clientWindow();
+    support::ResetPreviewSettings(); // as the editors' first run leaves kobal.ini
+    support::StartPreview(std::to_string(client));
+    ASSERT_TRUE(support::PreviewLinked());
+
+    const auto quib = x_.quibWindow(support::previewProcessId());
+    ASSERT_TRUE(quib) << "no QUIB window appeared";
+    EXPECT_EQ(x_.transientFor(*quib), client) << "owned by the client's window";
+    EXPECT_TRUE(eventually([&] { return x_.geometry(*quib).width == 1; }));
+
+    support::PreviewCommand(501, 10, 20, 300, 200);
+    EXPECT_TRUE(eventually([&] {
+        const Geometry g = x_.geometry(*quib);
+        return g.x == 10 && g.y == 20 && g.width == 300 && g.height == 200 && g.viewable;
+    }));
+
+    // The red model fills the middle; the corner shows the background.
+    EXPECT_TRUE(eventually([&] {
+        const auto p = x_.pixel(*quib, 150, 100);
+        return red(p) > 150 && green(p) < 40 && blue(p) < 40;
+    })) << std::hex << x_.pixel(*quib, 150, 100);
+    EXPECT_TRUE(eventually([&] { return x_.pixel(*quib, 1, 1) == 0; }));
+
+    support::SetPreviewBkColor(1); // blue background
+    EXPECT_TRUE(eventually([&] { return x_.pixel(*quib, 1, 1) == 0x0000FF; }))
+        << std::hex << x_.pixel(*quib, 1, 1);
+
+    writeModel(0x03E0); // green
+    support::PreviewCommand(127, 0, 0, 0, 0);
+    EXPECT_TRUE(eventually([&] {
+        const auto p = x_.pixel(*quib, 150, 100);
+        return green(p) > 150 && red(p) < 40;
+    })) << std::hex << x_.pixel(*quib, 150, 100);
+
+    support::PreviewCommand(119, 1, 0, 0, 0); // colour off: grey
+    EXPECT_TRUE(eventually([&] {
+        const auto p = x_.pixel(*quib, 150, 100);
+        return red(p) > 100 && red(p) == green(p) && green(p) == blue(p);
+    })) << std::hex << x_.pixel(*quib, 150, 100);
+
+    support::PreviewCommand(501, 0, 0, 0, 0);
+    EXPECT_TRUE(eventually([&] { return !x_.geometry(*quib).viewable; }))
+        << "a place without area hides the window";
+    support::PreviewCommand(501, 5, 5, 100, 100);
+    EXPECT_TRUE(eventually([&] { return x_.geometry(*quib).viewable; }));
+
+    const long long pid = support::previewProcessId();
+    support::StopPreview();
+    int code = -1;
+    ASSERT_TRUE(support::waitForPreviewEnd(20000, code));
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(x_.quibWindow(pid, false, 5000)) << "the window is gone";
+}
+
+TEST_F(QuibProcess, AHandleThatNamesNoWindowIsIgnored)
+{
+    platform::ChildProcess quib;
+    ASSERT_TRUE(quib.start("C:\\KOBAL\\QUIB\\quib.exe", {"c:\\temppol4.pol 30 40 200 100 123457"}));
+    const auto w = x_.quibWindow(quib.processId());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(x_.transientFor(*w), 0u) << "no owner";
+    EXPECT_TRUE(eventually([&] {
+        const Geometry g = x_.geometry(*w);
+        return g.x == 30 && g.y == 40 && g.width == 200 && g.height == 100;
+    }));
+    // Its channel carries the handle all the same: that is the name its client uses.
+    platform::DdeClient link;
+    ASSERT_TRUE(link.connect("Quib", "QuibCtl", 123457, 10000));
+    EXPECT_EQ(link.execute("101 0 0 0 0", 10000), platform::DdeAck::Positive);
+    ASSERT_TRUE(quib.wait(20000));
+    EXPECT_EQ(quib.exitCode(), 0);
+}
+
+TEST_F(QuibProcess, StandAloneOpensAtFiftyFiftyAndAMissingModelEndsAtOnce)
+{
+    platform::ChildProcess missing;
+    ASSERT_TRUE(missing.start("C:\\KOBAL\\QUIB\\quib.exe", {"c:\\nowhere.pol 0 0 1 1 1"}));
+    ASSERT_TRUE(missing.wait(20000));
+    EXPECT_EQ(missing.exitCode(), 0);
+    EXPECT_FALSE(x_.quibWindow(missing.processId(), true, 0));
+
+    platform::ChildProcess alone;
+    ASSERT_TRUE(alone.start("C:\\KOBAL\\QUIB\\quib.exe", {"c:\\temppol4.pol"}));
+    const auto w = x_.quibWindow(alone.processId());
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(eventually([&] {
+        const Geometry g = x_.geometry(*w);
+        return g.x == 50 && g.y == 50 && g.width == 400 && g.height == 400 && g.viewable;
+    }));
+    platform::DdeClient link;
+    ASSERT_TRUE(link.connect("Quib", "QuibCtl", 0, 10000)) << "stand-alone: the plain name";
+    link.execute("101 0 0 0 0", 10000);
+    ASSERT_TRUE(alone.wait(20000));
+    EXPECT_EQ(alone.exitCode(), 0);
+}
+
+TEST_F(QuibProcess, BadModelShowsItsBoxAndEndsWithItsCode)
+{
+    std::string code = fixture::square(1, false, 0);
+    code.insert(0, std::string("\x09\x00", 2));
+    testing::writeFile(testing::driveC() / "temppol4.pol", fixture::polFile(code));
+    platform::ChildProcess quib;
+    ASSERT_TRUE(quib.start("C:\\KOBAL\\QUIB\\quib.exe", {"c:\\temppol4.pol 0 0 100 100"}));
+    // The box titled ERROR waits for its OK; Return closes it.
+    std::optional<::Window> box;
+    ASSERT_TRUE(eventually(
+        [&] {
+            ::Window root = 0, parent = 0;
+            ::Window* children = nullptr;
+            unsigned int n = 0;
+            XSync(x_.get(), False);
+            XQueryTree(x_.get(), DefaultRootWindow(x_.get()), &root, &parent, &children, &n);
+            for (unsigned int i = 0; i < n; ++i) {
+                char* name = nullptr;
+                if (XFetchName(x_.get(), children[i], &name) && name) {
+                    XWindowAttributes a{};
+                    XGetWindowAttributes(x_.get(), children[i], &a);
+                    if (std::string(name) == "ERROR" && a.map_state == IsViewable &&
+                        x_.pidOf(children[i]) == quib.processId())
+                        box = children[i];
+                    XFree(name);
+                }
+            }
+            if (children)
+                XFree(children);
+            return box.has_value();
+        },
+        20000));
+    XSetInputFocus(x_.get(), *box, RevertToParent, CurrentTime);
+    XKeyEvent key{};
+    key.type = KeyPress;
+    key.display = x_.get();
+    key.window = *box;
+    key.root = DefaultRootWindow(x_.get());
+    key.keycode = XKeysymToKeycode(x_.get(), XStringToKeysym("Return"));
+    key.same_screen = True;
+    XSendEvent(x_.get(), *box, True, KeyPressMask, reinterpret_cast<XEvent*>(&key));
+    key.type = KeyRelease;
+    XSendEvent(x_.get(), *box, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&key));
+    XFlush(x_.get());
+    ASSERT_TRUE(quib.wait(20000));
+    EXPECT_EQ(quib.exitCode(), 1);
+}
+
+} // namespace
+} // namespace corvane::preview
