@@ -69,6 +69,20 @@ TEST(Process, ArgumentsArriveAsGivenWithoutAShell)
     EXPECT_EQ(lines(sandbox::readFile(out)), args);
 }
 
+TEST(Process, ProgramsStartWithDefaultSignalHandling)
+{
+    ::signal(SIGPIPE, SIG_IGN);
+    sigset_t pipeOnly;
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipeOnly, nullptr);
+    const auto r = runAndWait(Child, {"signals"});
+    ::pthread_sigmask(SIG_UNBLOCK, &pipeOnly, nullptr);
+    ::signal(SIGPIPE, SIG_DFL);
+    ASSERT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 0);
+}
+
 TEST(Process, WaitingKeepsTheEventLoopRunning)
 {
     bool fired = false;

@@ -3,6 +3,7 @@
 //   sleep MS          sleeps, then exits with 0
 //   argv FILE ARGS... writes ARGS, one a line, to FILE
 //   kill              ends itself by a signal
+//   signals           exits with 0 when SIGPIPE is handled by default and not blocked
 // Started as "xdg-open" it writes its arguments to $CORVANE_TEST_ARGV_FILE.
 #include <chrono>
 #include <csignal>
@@ -50,6 +51,13 @@ int main(int argc, char** argv)
     }
     if (mode == "argv" && argc >= 3)
         return writeArgs(argv[2], 3, argc, argv);
+    if (mode == "signals") {
+        struct sigaction current{};
+        sigaction(SIGPIPE, nullptr, &current);
+        sigset_t blocked;
+        sigprocmask(SIG_BLOCK, nullptr, &blocked);
+        return (current.sa_handler == SIG_DFL && !sigismember(&blocked, SIGPIPE)) ? 0 : 1;
+    }
     if (mode == "kill") {
         std::raise(SIGKILL);
         return 4;

@@ -148,9 +148,22 @@ bool ChildProcess::start(std::string_view windowsProgramPath, const std::vector<
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    // The program starts with default signal handling and nothing blocked, whatever this
+    // process changed for itself.
+    posix_spawnattr_t attr;
+    if (::posix_spawnattr_init(&attr) != 0)
+        return false;
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    ::posix_spawnattr_setsigmask(&attr, &none);
+    ::posix_spawnattr_setsigdefault(&attr, &all);
+    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
     // posix_spawn reports a failed exec as an error, and no shell ever sees the arguments.
-    if (::posix_spawn(&pid, program->c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    const int spawned = ::posix_spawn(&pid, program->c_str(), nullptr, &attr, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attr);
+    if (spawned != 0)
         return false;
     impl_->pid = pid;
     impl_->pidFd = openPidFd(pid);
