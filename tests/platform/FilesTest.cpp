@@ -193,6 +193,10 @@ TEST(Files, ReadWholeFile)
     EXPECT_EQ(readWholeFile("C:\\BLOB"), bytes);
     EXPECT_FALSE(readWholeFile("C:\\none").has_value());
     EXPECT_FALSE(readWholeFile("C:\\").has_value());
+    ASSERT_EQ(::mkfifo((c / "pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(readWholeFile("C:\\pipe").has_value());
+    EXPECT_FALSE(readWholeFile("/dev/zero").has_value());
+    EXPECT_FALSE(copyFile("C:\\pipe", "C:\\copy"));
 }
 
 TEST(Files, AtomicReplaceWritesAndKeepsNoTemporaryFile)

@@ -245,6 +245,15 @@ TEST(Ini, OversizedFileIsNeitherReadNorReplaced)
     EXPECT_EQ(sandbox::readFile(iniHost()).substr(0, 10), "[S]\r\nk=v\r\n");
 }
 
+TEST(Ini, APipeInPlaceOfTheFileNeitherBlocksNorIsReplaced)
+{
+    sandbox::driveC();
+    ASSERT_EQ(::mkfifo(iniHost().c_str(), 0600), 0);
+    EXPECT_EQ(read("S", "k"), "$");
+    EXPECT_FALSE(writePrivateProfileString("S", "k", "v", "C:\\test.ini"));
+    EXPECT_TRUE(fs::is_fifo(iniHost()));
+}
+
 TEST(Ini, ByteOrderMarkIsSkippedAndKept)
 {
     writeIni("\xEF\xBB\xBF[S]\r\nk=v\r\n");

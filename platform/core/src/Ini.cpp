@@ -39,7 +39,8 @@ enum class ReadState { Ok, Missing, Failed };
 
 ReadState readHost(const fs::path& path, std::string& text)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe in place of the file cannot stop us at open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return errno == ENOENT ? ReadState::Missing : ReadState::Failed;
     struct stat st{};
@@ -86,9 +87,14 @@ public:
     explicit FileLock(const fs::path& path)
     {
         for (int attempt = 0; attempt < 1000; ++attempt) {
-            const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
             if (fd < 0)
                 return;
+            struct stat kind{};
+            if (::fstat(fd, &kind) != 0 || !S_ISREG(kind.st_mode)) {
+                ::close(fd);
+                return;
+            }
             int r;
             do
                 r = ::flock(fd, LOCK_EX);
