@@ -84,4 +84,15 @@ void BM_WritePrivateProfileString(benchmark::State& state)
 }
 BENCHMARK(BM_WritePrivateProfileString);
 
+// Every ini call maps its Windows path first; this is that part alone.
+void BM_ToHostPath(benchmark::State& state)
+{
+    ensureSandbox();
+    for (auto _ : state) {
+        auto p = toHostPath(IniFile);
+        benchmark::DoNotOptimize(p);
+    }
+}
+BENCHMARK(BM_ToHostPath);
+
 } // namespace
