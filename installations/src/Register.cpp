@@ -1,6 +1,7 @@
 #include "corvane/verlot/Register.h"
 
-#include "SuiteCalls.h"
+#include "corvane/support/Procedures.h"
+#include "corvane/support/Startup.h"
 #include "corvane/support/LibraryValues.h"
 
 #include "corvane/platform/Files.h"
@@ -16,7 +17,7 @@ namespace {
 
 std::string registerPath()
 {
-    return suite::AddBackslash(support::lib().KobalDir) + RegisterFile;
+    return support::AddBackslash(support::lib().KobalDir) + RegisterFile;
 }
 
 std::string descSection(int n)
@@ -79,41 +80,42 @@ std::optional<long long> strictNumber(std::string_view text)
 
 std::string readRegister(const std::string& section, const std::string& key)
 {
-    return suite::ReadIni(support::lib().KobalDir, RegisterFile, section, key);
+    return support::ReadIni(support::lib().KobalDir, RegisterFile, section, key);
 }
 
 void writeRegister(const std::string& section, const std::string& key, const std::string& value)
 {
-    suite::WriteIni(support::lib().KobalDir, RegisterFile, section, key, value);
+    support::WriteIni(support::lib().KobalDir, RegisterFile, section, key, value);
 }
 
 void LoadDetectionTable(VerlotState& state, bool runInitKobal)
 {
     state.VersionCount = 0;
     if (runInitKobal)
-        suite::InitKobal();
+        support::InitKobal();
     auto& lib = support::lib();
-    lib.DDataDir = suite::AddBackslash(lib.KobalDir) + "DDATA\\";
+    lib.DDataDir = support::AddBackslash(lib.KobalDir) + "DDATA\\";
 
     const int count =
-        std::clamp(suite::CountSectionEntries(lib.DDataDir, DetectionFile, "Versions"), 0,
+        std::clamp(support::CountSectionEntries(lib.DDataDir, DetectionFile, "Versions"), 0,
                    MaxVersions);
     for (int i = 1; i <= count; ++i) {
-        const auto fields =
-            suite::SplitList(suite::GetSectionEntry(lib.DDataDir, DetectionFile, "Versions", i));
+        support::FieldList fields;
+        support::SplitList(support::GetSectionEntry(lib.DDataDir, DetectionFile, "Versions", i),
+                           fields);
         DetectionRecord& r = state.DetectionTable[static_cast<std::size_t>(i - 1)];
         r = DetectionRecord{};
-        r.key = fields[0];
-        r.exe = fields[1];
+        r.key = fields[1];
+        r.exe = fields[2];
         // A size that is no number would read as 0 and match any empty file of that name: such
         // a record is kept (the numbering stays) but never matches.
-        if (const auto size = strictNumber(fields[2])) {
+        if (const auto size = strictNumber(fields[3])) {
             r.size = static_cast<std::int32_t>(*size);
             r.sizeValid = !r.exe.empty() && !r.key.empty();
         }
-        r.switchesLink = fields[3];
-        r.shortVersion = fields[4];
-        r.version = fields[5];
+        r.switchesLink = fields[4];
+        r.shortVersion = fields[5];
+        r.version = fields[6];
     }
     state.VersionCount = static_cast<std::int16_t>(count);
 }
@@ -132,9 +134,9 @@ Detection detectInListing(VerlotState& state, const std::vector<ListedFile>& pla
         });
         if (!matches)
             continue;
-        const auto types =
-            suite::SplitList(suite::ReadIni(lib.DDataDir, DetectionFile, "Types", r.key));
-        found.items.push_back(types[1] + " " + r.version);
+        support::FieldList types;
+        support::SplitList(support::ReadIni(lib.DDataDir, DetectionFile, "Types", r.key), types);
+        found.items.push_back(types[2] + " " + r.version);
         found.recordNumbers.push_back(i);
         state.FoundIndex[static_cast<std::size_t>(state.FoundCount)] =
             static_cast<std::int16_t>(i);
@@ -174,23 +176,24 @@ int RegisterVersion(const VerlotState& state, const std::string& directory, int 
     if (k <= 0 || !r)
         return 0;
     const int last = lastEntryNumber();
-    const std::string d = suite::UpperLetters(suite::RemoveBackslash(directory));
+    const std::string d = support::UpperLetters(support::RemoveBackslash(directory));
 
     int slot = last + 1;
     for (int i = 1; i <= last; ++i) {
         const std::string dir = readRegister(descSection(i), "Dir");
-        if (suite::UpperLetters(suite::RemoveBackslash(dir)) == d)
+        if (support::UpperLetters(support::RemoveBackslash(dir)) == d)
             slot = i;
     }
     if (slot > 32766)
         return 0;
 
-    const auto types = suite::SplitList(
-        suite::ReadIni(support::lib().DDataDir, DetectionFile, "Types", r->key));
+    support::FieldList types;
+    support::SplitList(support::ReadIni(support::lib().DDataDir, DetectionFile, "Types", r->key),
+                       types);
     const std::string section = descSection(slot);
     writeRegister(section, "Dir", d);
-    writeRegister(section, "Type", types[1]);
-    writeRegister(section, "TypeShort", types[0]);
+    writeRegister(section, "Type", types[2]);
+    writeRegister(section, "TypeShort", types[1]);
     writeRegister(section, "Version", r->version);
     writeRegister(section, "VersionShort", r->shortVersion);
     writeRegister(section, "SwitchesLink", r->switchesLink);
@@ -208,7 +211,7 @@ void RecountVersions()
     const int last = lastEntryNumber();
     int n = 0;
     for (int i = 1; i <= last; ++i) {
-        if (suite::IsFilled(readRegister(descSection(i), "Type")))
+        if (support::IsFilled(readRegister(descSection(i), "Type")))
             ++n;
     }
     writeRegister("Installed DescVersions", "Number", std::to_string(n));
@@ -239,7 +242,7 @@ RegisterListing listRegister()
     for (int n = 1; n <= last; ++n) {
         const std::string section = descSection(n);
         const std::string type = readRegister(section, "Type");
-        if (!suite::IsFilled(type))
+        if (!support::IsFilled(type))
             continue;
         listing.entries.push_back({n, type + " " + readRegister(section, "VersionShort") +
                                           " in " + readRegister(section, "Dir")});

@@ -35,6 +35,9 @@ inline void installSuite(const std::string& detectionTable = StandardTable)
     writeFile(corvane::testing::driveC() / "KOBAL.CFG", "[Directories]\r\nKobal3=C:\\CORVANE\r\n");
     writeFile(suiteDir() / "kobal.ini", "[Moduls_Dirs]\r\n");
     writeFile(suiteDir() / "DDATA" / "descent.det", detectionTable);
+    // The library start-up insists on the Tahoma files; their contents do not matter here.
+    writeFile(corvane::testing::driveC() / "WINDOWS" / "FONTS" / "tahoma.ttf", "stand-in");
+    writeFile(corvane::testing::driveC() / "WINDOWS" / "FONTS" / "tahomabd.ttf", "stand-in");
     support::resetLibraryValues();
     support::lib().ModuleKey = "Verlot32";
     support::lib().KobalDir = "C:\\CORVANE\\";

@@ -1,0 +1,70 @@
+#pragma once
+// The main list of registered installations, with its buttons and the right-click menu that
+// repeat the same commands.
+#include "corvane/verlot/VerlotState.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QListWidget;
+class QMenu;
+class QAction;
+class QPushButton;
+
+namespace corvane::verlot {
+
+// The text of the details box for entry n.
+std::string detailsText(const VerlotState& state, int n);
+
+class VerlotMainForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit VerlotMainForm(VerlotState& state, QWidget* parent = nullptr);
+    ~VerlotMainForm() override;
+
+    void RefreshList();
+
+    QListWidget* List1;
+    QMenu* RightClick;
+    // The buttons from left to right, by object name: CommandAdd, CommandDetails, CommandEXE,
+    // CommandAutoSearch, CommandDelete, CommandOK.
+    std::vector<QPushButton*> Buttons;
+
+    int SelectedPosition = 1;        // 1-based, as the list shows it
+    std::vector<int> EntryNumbers;   // entry number of each list position (0-based here)
+
+    void clickOK();
+    void clickDelete();
+    void clickAutoSearch();
+    void clickAddManual();
+    void clickChangeEXE();
+    void clickDetails();
+
+    // Enables the commands that need a selected entry only while the list shows one.
+    void updateCommands();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Command
+    {
+        const char* name;
+        const char* buttonCaption;
+        const char* menuCaption; // nullptr: not in the pop-up menu
+        bool needsEntry;
+        bool menuEnabled;
+        void (VerlotMainForm::*action)();
+    };
+    static const std::vector<Command>& commands();
+    int selectedEntry() const;
+
+    VerlotState& state_;
+    std::vector<QAction*> entryActions_;
+};
+
+} // namespace corvane::verlot

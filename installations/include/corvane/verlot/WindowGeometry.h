@@ -1,0 +1,27 @@
+#pragma once
+// Fixed window sizes in twips, centring on the screen and the list fill shared by the windows.
+#include "corvane/verlot/Register.h"
+
+#include <string>
+
+class QWidget;
+class QListWidget;
+
+namespace corvane::verlot {
+
+// Gives the window its fixed size (twips), a fixed border, no minimize or maximize button, and
+// centres it on the screen.
+void fixWindow(QWidget& window, int widthTwips, int heightTwips, bool inTaskBar);
+
+// Places a control in twips inside its parent.
+void placeTwips(QWidget& control, int left, int top, int width, int height);
+
+// Fills a version list from a detection: the found items, enabled, or the single item
+// "No Descent versions found!", disabled. Returns whether something was found.
+bool fillVersionList(QListWidget& list, const Detection& found);
+
+// The detection of the register into a list, as the windows run it: clears the list, shows
+// "Scanning..." while it works, then the result.
+bool DetectVersions(VerlotState& state, const std::string& directory, QListWidget& list);
+
+} // namespace corvane::verlot

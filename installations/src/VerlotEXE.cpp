@@ -1,0 +1,73 @@
+#include "corvane/verlot/VerlotEXE.h"
+
+#include "corvane/support/Procedures.h"
+#include "corvane/support/Startup.h"
+#include "corvane/support/WindowServices.h"
+#include "corvane/verlot/Register.h"
+#include "corvane/verlot/WindowGeometry.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace corvane::verlot {
+
+VerlotEXE::VerlotEXE(VerlotState& state, QWidget* parent) : QDialog(parent), state_(state)
+{
+    setObjectName("VerlotEXE");
+    setWindowTitle("Select EXE");
+    fixWindow(*this, 4815, 2220, false);
+    Label1 = new QLabel("Descent in", this);
+    Label1->setObjectName("Label1");
+    placeTwips(*Label1, 120, 60, 4575, 255);
+    ListEXEs = new QListWidget(this);
+    ListEXEs->setObjectName("ListEXEs");
+    placeTwips(*ListEXEs, 120, 360, 4575, 1170);
+    CommandOK = new QPushButton("&OK", this);
+    CommandOK->setObjectName("CommandOK");
+    CommandOK->setDefault(true);
+    CommandOK->setEnabled(false);
+    placeTwips(*CommandOK, 2160, 1620, 1215, 375);
+    CommandSkip = new QPushButton("&Skip", this);
+    CommandSkip->setObjectName("CommandSkip");
+    placeTwips(*CommandSkip, 3480, 1620, 1215, 375);
+
+    connect(CommandOK, &QPushButton::clicked, this, &VerlotEXE::clickOK);
+    connect(CommandSkip, &QPushButton::clicked, this, &VerlotEXE::clickCancel);
+    connect(ListEXEs, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem*) { CommandOK->setEnabled(ListEXEs->isEnabled()); });
+    connect(ListEXEs, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
+        if (CommandOK->isEnabled())
+            clickOK();
+    });
+    support::ApplyFont(this);
+    state_.ExeFormOpen = true;
+}
+
+VerlotEXE::~VerlotEXE()
+{
+    state_.ExeFormOpen = false;
+}
+
+void VerlotEXE::initlist()
+{
+    CommandOK->setEnabled(false);
+    DetectVersions(state_, tag, *ListEXEs);
+}
+
+void VerlotEXE::clickOK()
+{
+    const int row = ListEXEs->currentRow();
+    if (row >= 0 && row < state_.FoundCount)
+        RegisterVersion(state_, tag, state_.FoundIndex[static_cast<std::size_t>(row)]);
+    state_.ExeFormOpen = false;
+    accept();
+}
+
+void VerlotEXE::clickCancel()
+{
+    state_.ExeFormOpen = false;
+    reject();
+}
+
+} // namespace corvane::verlot

@@ -1,0 +1,90 @@
+#include "corvane/verlot/VerlotManual.h"
+
+#include "corvane/support/Procedures.h"
+#include "corvane/support/Startup.h"
+#include "corvane/support/WindowServices.h"
+#include "corvane/platform/DirListBox.h"
+#include "corvane/platform/DriveListBox.h"
+#include "corvane/verlot/Register.h"
+#include "corvane/verlot/WindowGeometry.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+namespace corvane::verlot {
+
+VerlotManual::VerlotManual(VerlotState& state, QWidget* parent) : QDialog(parent), state_(state)
+{
+    setObjectName("VerlotManual");
+    setWindowTitle("Add Descent directory");
+    fixWindow(*this, 6990, 4170, false);
+    Drive1 = new platform::DriveListBox(this);
+    Drive1->setObjectName("Drive1");
+    placeTwips(*Drive1, 120, 120, 3135, 315);
+    Dir1 = new platform::DirListBox(this);
+    Dir1->setObjectName("Dir1");
+    placeTwips(*Dir1, 120, 540, 3135, 3015);
+    ListEXEs = new QListWidget(this);
+    ListEXEs->setObjectName("ListEXEs");
+    placeTwips(*ListEXEs, 3480, 120, 3375, 3435);
+    CommandOK = new QPushButton("&OK", this);
+    CommandOK->setObjectName("CommandOK");
+    CommandOK->setDefault(true);
+    CommandOK->setEnabled(false);
+    placeTwips(*CommandOK, 4260, 3660, 1215, 375);
+    CommandCancel = new QPushButton("&Cancel", this);
+    CommandCancel->setObjectName("CommandCancel");
+    placeTwips(*CommandCancel, 5640, 3660, 1215, 375);
+
+    connect(Drive1, &platform::DriveListBox::driveChanged, this, &VerlotManual::driveChange);
+    connect(Dir1, &platform::DirListBox::pathChanged, this, [this](const QString&) { dirChange(); });
+    connect(ListEXEs, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem*) { CommandOK->setEnabled(ListEXEs->isEnabled()); });
+    connect(ListEXEs, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
+        if (CommandOK->isEnabled())
+            clickOK();
+    });
+    connect(CommandOK, &QPushButton::clicked, this, &VerlotManual::clickOK);
+    connect(CommandCancel, &QPushButton::clicked, this, &VerlotManual::clickCancel);
+    support::ApplyFont(this);
+
+    // The directory list starts at the current directory of the drive shown.
+    if (const char letter = Drive1->driveLetter())
+        Dir1->setPath(std::string(1, letter) + ":");
+    dirChange();
+}
+
+void VerlotManual::driveChange(char letter)
+{
+    // An unreadable drive leaves the directory list as it was.
+    Dir1->setPath(std::string(1, letter) + ":");
+}
+
+void VerlotManual::dirChange()
+{
+    CommandOK->setEnabled(false);
+    DetectVersions(state_, Dir1->path(), *ListEXEs);
+}
+
+void VerlotManual::clickOK()
+{
+    const int row = ListEXEs->currentRow();
+    if (row >= 0 && row < state_.FoundCount)
+        RegisterVersion(state_, Dir1->path(), state_.FoundIndex[static_cast<std::size_t>(row)]);
+    state_.AssMode = AssDecide;
+    accept();
+}
+
+void VerlotManual::clickCancel()
+{
+    reject();
+}
+
+void VerlotManual::reject()
+{
+    // "&Cancel", Escape and the title bar's close all go back to the start loop's decision.
+    state_.AssMode = AssDecide;
+    QDialog::reject();
+}
+
+} // namespace corvane::verlot

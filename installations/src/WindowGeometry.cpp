@@ -1,0 +1,60 @@
+#include "corvane/verlot/WindowGeometry.h"
+
+#include "corvane/platform/Twips.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QScreen>
+#include <QWidget>
+
+namespace corvane::verlot {
+
+using platform::twipsToPixels;
+
+void fixWindow(QWidget& window, int widthTwips, int heightTwips, bool inTaskBar)
+{
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    if (inTaskBar)
+        flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    window.setWindowFlags(flags);
+    const QSize size(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+    window.setFixedSize(size);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window.move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+}
+
+void placeTwips(QWidget& control, int left, int top, int width, int height)
+{
+    control.setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
+                        twipsToPixels(height));
+}
+
+bool fillVersionList(QListWidget& list, const Detection& found)
+{
+    list.clear();
+    if (found.items.empty()) {
+        list.setEnabled(false);
+        list.addItem(QStringLiteral("No Descent versions found!"));
+        return false;
+    }
+    for (const auto& item : found.items)
+        list.addItem(QString::fromStdString(item));
+    list.setEnabled(true);
+    return true;
+}
+
+bool DetectVersions(VerlotState& state, const std::string& directory, QListWidget& list)
+{
+    list.clear();
+    list.addItem(QStringLiteral("Scanning..."));
+    list.setEnabled(false);
+    list.repaint();
+    return fillVersionList(list, detectVersions(state, directory));
+}
+
+} // namespace corvane::verlot

@@ -1,0 +1,368 @@
+#include "VerlotSandbox.h"
+
+#include "corvane/platform/Dialogs.h"
+#include "corvane/platform/DirListBox.h"
+#include "corvane/testing/Sandbox.h"
+#include "corvane/verlot/Register.h"
+#include "corvane/verlot/VerlotAssistent.h"
+#include "corvane/verlot/VerlotEXE.h"
+#include "corvane/verlot/VerlotMain.h"
+#include "corvane/verlot/VerlotMainForm.h"
+#include "corvane/verlot/VerlotManual.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace corvane::verlot;
+using namespace corvane::verlot::testing;
+using corvane::platform::ScriptedResponder;
+
+namespace {
+
+ScriptedResponder::Failure failTest()
+{
+    return [](const std::string& m) { ADD_FAILURE() << m; };
+}
+
+VerlotState freshState()
+{
+    installSuite();
+    setIdentity();
+    VerlotState state;
+    LoadDetectionTable(state, false);
+    return state;
+}
+
+// Registers n directories C:\G1 .. C:\Gn (version 1.0).
+void registerDirs(VerlotState& state, int n)
+{
+    for (int i = 1; i <= n; ++i)
+        RegisterVersion(state, makeGameDir("G" + std::to_string(i), "D2.EXE", 1000), 1);
+}
+
+QPushButton* button(QWidget* w, const char* name)
+{
+    auto* b = w->findChild<QPushButton*>(name);
+    EXPECT_NE(b, nullptr) << name;
+    return b;
+}
+
+// Runs action on the main list once the start loop has shown it (the loop shows other windows
+// first, each with its own event processing, so this keeps looking until the list is there).
+void onMainList(std::function<void(VerlotMainForm*)> action, int triesLeft = 500)
+{
+    QTimer::singleShot(10, [action, triesLeft] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<VerlotMainForm*>(w); form && form->isVisible())
+                return action(form);
+        if (triesLeft > 0)
+            return onMainList(action, triesLeft - 1);
+        ADD_FAILURE() << "no main list shown";
+        std::_Exit(1);
+    });
+}
+
+// The manual entry's work: go to dir, pick the first version, OK.
+std::function<int(QWidget*)> registerIn(const std::string& dir)
+{
+    return [dir](QWidget* w) {
+        auto* manual = qobject_cast<VerlotManual*>(w);
+        EXPECT_NE(manual, nullptr);
+        EXPECT_FALSE(manual->CommandOK->isEnabled());
+        EXPECT_TRUE(manual->Dir1->setPath(dir));
+        EXPECT_TRUE(manual->ListEXEs->isEnabled());
+        manual->ListEXEs->setCurrentRow(0);
+        emit manual->ListEXEs->itemClicked(manual->ListEXEs->item(0));
+        EXPECT_TRUE(manual->CommandOK->isEnabled());
+        manual->CommandOK->click();
+        return 1;
+    };
+}
+
+} // namespace
+
+TEST(VerlotStartLoop, FirstRunGoesThroughAssistantAndManualEntryToTheMainList)
+{
+    VerlotState state = freshState();
+    const std::string dir = makeGameDir("GAMES/D2", "D2.EXE", 1200);
+    ScriptedResponder responder(failTest());
+    responder.expectWindow([&](QWidget* w) {
+        auto* a = qobject_cast<VerlotAssistent*>(w);
+        EXPECT_EQ(a->windowTitle().toStdString(), "Verlot");
+        EXPECT_TRUE(a->ManualEnter->isChecked());
+        EXPECT_FALSE(a->AutoSearch->isEnabled());
+        EXPECT_EQ(state.AssMode, AssManual);
+        a->CommandOK->click();
+        return 1;
+    });
+    responder.expectWindow(registerIn(dir));
+    onMainList([&](VerlotMainForm* form) {
+        ASSERT_EQ(form->List1->count(), 1);
+        EXPECT_EQ(form->List1->item(0)->text().toStdString(), "Descent 2 1.2 in C:\\GAMES\\D2");
+        form->findChild<QPushButton*>("CommandOK")->click();
+    });
+    state.AssMode = AssDecide;
+    runLoop(state);
+    EXPECT_TRUE(responder.allAnswersUsed());
+    EXPECT_EQ(readRegister("Current", "DescVers"), "Desc1");
+    EXPECT_EQ(readRegister("Current", "DescDir"), "C:\\GAMES\\D2");
+    EXPECT_EQ(readRegister("Current", "DescData"), "descent.V12");
+}
+
+TEST(VerlotStartLoop, NumberDecidesBetweenAssistantAndMainList)
+{
+    struct Row
+    {
+        const char* number; // nullptr: key missing
+        bool mainList;
+    };
+    const Row rows[] = {{nullptr, false}, {"0", false}, {"abc", false}, {"2", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.number ? row.number : "(missing)");
+        VerlotState state = freshState();
+        if (row.number)
+            writeRegister("Installed DescVersions", "Number", row.number);
+        ScriptedResponder responder(failTest());
+        if (row.mainList) {
+            onMainList([&](VerlotMainForm* form) {
+                // A stale Number with no entry: nothing can be chosen; "Add manual" is left.
+                EXPECT_EQ(form->List1->count(), 0);
+                state.AssMode = AssEnd;
+                form->close();
+            });
+        } else {
+            responder.expectWindow([&](QWidget* w) {
+                qobject_cast<VerlotAssistent*>(w)->CommandQuit->click();
+                return 0;
+            });
+        }
+        state.AssMode = AssDecide;
+        runLoop(state);
+        EXPECT_TRUE(responder.allAnswersUsed());
+    }
+}
+
+TEST(VerlotStartLoop, AssistantQuitAndTitleBarClose)
+{
+    VerlotState state = freshState();
+    {
+        VerlotAssistent a(state);
+        a.show();
+        a.close(); // the title bar's close keeps the chosen mode
+        EXPECT_EQ(state.AssMode, AssManual);
+        EXPECT_EQ(a.result(), QDialog::Accepted);
+    }
+    {
+        VerlotAssistent a(state);
+        a.show();
+        a.CommandQuit->click();
+        EXPECT_EQ(state.AssMode, AssEnd);
+    }
+}
+
+TEST(VerlotMainForm, CommandsNeedingAnEntryAreDisabledOnAnEmptyList)
+{
+    VerlotState state = freshState();
+    writeRegister("Installed DescVersions", "Number", "3"); // stale
+    state.AssMode = AssMainList;
+    VerlotMainForm form(state);
+    EXPECT_EQ(readRegister("Installed DescVersions", "Number"), "0");
+    for (const char* name : {"CommandOK", "CommandDelete", "CommandDetails", "CommandEXE"})
+        EXPECT_FALSE(button(&form, name)->isEnabled()) << name;
+    for (const char* name : {"CommandAdd", "CommandAutoSearch"})
+        EXPECT_TRUE(button(&form, name)->isEnabled()) << name;
+    for (QAction* a : form.RightClick->actions()) {
+        if (!a->isSeparator() && !a->menu()) {
+            EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+        }
+    }
+    form.clickOK(); // even when called: no Desc0 becomes current
+    EXPECT_EQ(readRegister("Current", "DescVers"), "");
+    EXPECT_EQ(state.AssMode, AssMainList);
+}
+
+TEST(VerlotMainForm, ListsEntriesSelectsTheCurrentOneAndHasTheMenu)
+{
+    VerlotState state = freshState();
+    registerDirs(state, 3);
+    deleteEntry(1);
+    SelectCurrentVersion(3);
+    state.AssMode = AssMainList;
+    VerlotMainForm form(state);
+    ASSERT_EQ(form.List1->count(), 2);
+    EXPECT_EQ(form.List1->item(0)->text().toStdString(), "Descent 2 1.0 in C:\\G2");
+    EXPECT_EQ(form.SelectedPosition, 2);
+    EXPECT_EQ(form.List1->currentRow(), 1);
+    EXPECT_EQ(form.EntryNumbers, (std::vector<int>{2, 3}));
+
+    std::vector<std::string> captions;
+    for (QAction* a : form.RightClick->actions())
+        captions.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    EXPECT_EQ(captions, (std::vector<std::string>{"&Save and Exit", "View de&tails",
+                                                  "Change E&XE", "&Delete", "-", "&Add"}));
+    auto* add = form.RightClick->findChild<QMenu*>("mnuAdd");
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->actions().at(0)->text().toStdString(), "&ManualEnter");
+    EXPECT_EQ(add->actions().at(1)->text().toStdString(), "Auto&Search");
+    EXPECT_FALSE(add->actions().at(1)->isEnabled());
+
+    std::vector<std::string> buttons;
+    for (QPushButton* b : form.Buttons)
+        buttons.push_back(b->text().toStdString());
+    EXPECT_EQ(buttons, (std::vector<std::string>{"&Add manual", "De&tails", "&Chg. E&XE",
+                                                 "Auto&Search", "&Delete", "&OK"}));
+}
+
+TEST(VerlotMainForm, ClosingOtherThanByTheButtonsIsRefused)
+{
+    VerlotState state = freshState();
+    registerDirs(state, 1);
+    state.AssMode = AssMainList;
+    ScriptedResponder responder(failTest());
+    std::string header, message;
+    responder.expectWindow([&](QWidget*) {
+        header = corvane::support::lib().ErrHeader;
+        message = corvane::support::lib().ErrMessage;
+        return 0;
+    });
+    VerlotMainForm form(state);
+    form.show();
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(state.MainFormOpen);
+    EXPECT_TRUE(responder.allAnswersUsed());
+    EXPECT_EQ(header, "Choose a version");
+    EXPECT_EQ(message, "Choose a version and click 'OK'!");
+}
+
+TEST(VerlotMainForm, DeleteAsksFirstAndKeepsLastAndCurrent)
+{
+    struct Row
+    {
+        int answer;
+        bool deleted;
+    };
+    for (const Row row : {Row{corvane::platform::vbNo, false}, Row{corvane::platform::vbYes, true}}) {
+        SCOPED_TRACE(row.answer);
+        VerlotState state = freshState();
+        registerDirs(state, 2);
+        SelectCurrentVersion(2);
+        state.AssMode = AssMainList;
+        ScriptedResponder responder(failTest());
+        responder.expectButton(row.answer);
+        VerlotMainForm form(state);
+        form.show();
+        ASSERT_EQ(form.SelectedPosition, 2);
+        form.clickDelete();
+        ASSERT_EQ(responder.boxes().size(), 1u);
+        EXPECT_EQ(responder.boxes()[0].title, "Confirmation");
+        EXPECT_EQ(responder.boxes()[0].text, "Are you sure you want to delete this entry?");
+        EXPECT_EQ(responder.boxes()[0].style, corvane::platform::vbYesNo);
+        EXPECT_EQ(readRegister("Desc2", "Dir").empty(), row.deleted);
+        EXPECT_EQ(state.AssMode, row.deleted ? AssDecide : AssMainList);
+        EXPECT_EQ(state.MainFormOpen, !row.deleted);
+        EXPECT_EQ(readRegister("Installed DescVersions", "Last"), "2");
+        EXPECT_EQ(readRegister("Installed DescVersions", "Number"), row.deleted ? "1" : "2");
+        EXPECT_EQ(readRegister("Current", "DescVers"), "Desc2");
+    }
+}
+
+TEST(VerlotStartLoop, DeletingTheLastEntryReturnsToTheAssistant)
+{
+    VerlotState state = freshState();
+    registerDirs(state, 1);
+    ScriptedResponder responder(failTest());
+    responder.expectButton(corvane::platform::vbYes);
+    onMainList([](VerlotMainForm* form) { form->clickDelete(); });
+    responder.expectWindow([](QWidget* w) {
+        qobject_cast<VerlotAssistent*>(w)->CommandQuit->click();
+        return 0;
+    });
+    state.AssMode = AssDecide;
+    runLoop(state);
+    EXPECT_TRUE(responder.allAnswersUsed());
+    EXPECT_EQ(readRegister("Installed DescVersions", "Number"), "0");
+    EXPECT_EQ(readRegister("Installed DescVersions", "Last"), "1");
+}
+
+TEST(VerlotMainForm, ChangeExeRewritesTheSameEntryAndKeepsTheSelection)
+{
+    VerlotState state = freshState();
+    registerDirs(state, 2);
+    makeGameDir("G2", "DESCENT2.HAM", 300);
+    state.AssMode = AssMainList;
+    ScriptedResponder responder(failTest());
+    responder.expectWindow([](QWidget* w) {
+        auto* exe = qobject_cast<VerlotEXE*>(w);
+        EXPECT_EQ(exe->Label1->text().toStdString(), "Descent in C:\\G2");
+        EXPECT_EQ(exe->CommandSkip->text().toStdString(), "&Cancel");
+        EXPECT_EQ(exe->ListEXEs->count(), 2);
+        exe->ListEXEs->setCurrentRow(1);
+        emit exe->ListEXEs->itemClicked(exe->ListEXEs->item(1));
+        exe->CommandOK->click();
+        return 1;
+    });
+    VerlotMainForm form(state);
+    form.List1->setCurrentRow(1);
+    form.clickChangeEXE();
+    EXPECT_TRUE(responder.allAnswersUsed());
+    EXPECT_EQ(readRegister("Desc2", "DescentEXE"), "DESCENT2.HAM");
+    EXPECT_EQ(readRegister("Desc2", "Dir"), "C:\\G2");
+    EXPECT_EQ(readRegister("Installed DescVersions", "Last"), "2");
+    EXPECT_EQ(form.SelectedPosition, 2);
+    EXPECT_EQ(form.List1->currentRow(), 1);
+    EXPECT_TRUE(form.isEnabled());
+}
+
+TEST(VerlotMainForm, DetailsShowEveryLine)
+{
+    VerlotState state = freshState();
+    registerDirs(state, 1);
+    state.AssMode = AssMainList;
+    ScriptedResponder responder(failTest());
+    responder.expectButton(corvane::platform::vbOK);
+    VerlotMainForm form(state);
+    form.clickDetails();
+    ASSERT_EQ(responder.boxes().size(), 1u);
+    EXPECT_EQ(responder.boxes()[0].title, "Verlot");
+    const std::string text = responder.boxes()[0].text;
+    const std::string expectedStart = "* Entry details:\r\n"
+                                      "Descent 2 in C:\\G1\r\n"
+                                      "Version Version 1.0\r\n"
+                                      "Executable file: D2.EXE\r\n"
+                                      "\r\n"
+                                      "* Data file details:\r\n"
+                                      "3 search masks registered.\r\n"
+                                      "Version: 12/31/98\r\n"
+                                      "\r\n"
+                                      "* Application details:\r\n"
+                                      "Verlot\r\n"
+                                      "V1.0 Beta 01 (Build 01) - 06/18/98\r\n";
+    EXPECT_EQ(text.substr(0, expectedStart.size()), expectedStart);
+    // Two closing lines of credits.
+    EXPECT_EQ(std::count(text.begin() + static_cast<long>(expectedStart.size()), text.end(), '\n'), 1);
+}
+
+TEST(VerlotManual, DirectoryWithoutVersionKeepsOKDisabled)
+{
+    VerlotState state = freshState();
+    std::filesystem::create_directories(corvane::testing::driveC() / "EMPTY");
+    VerlotManual manual(state);
+    EXPECT_EQ(manual.windowTitle().toStdString(), "Add Descent directory");
+    ASSERT_TRUE(manual.Dir1->setPath("C:\\EMPTY"));
+    ASSERT_EQ(manual.ListEXEs->count(), 1);
+    EXPECT_EQ(manual.ListEXEs->item(0)->text().toStdString(), "No Descent versions found!");
+    EXPECT_FALSE(manual.ListEXEs->isEnabled());
+    EXPECT_FALSE(manual.CommandOK->isEnabled());
+    manual.CommandCancel->click();
+    EXPECT_EQ(state.AssMode, AssDecide);
+    EXPECT_EQ(readRegister("Installed DescVersions", "Number"), "");
+}
