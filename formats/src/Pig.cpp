@@ -147,13 +147,19 @@ bool decodeTexture64(std::span<const std::uint8_t> file, std::size_t offset, boo
         for (auto& len : rowLength)
             len = in.u8();
         for (std::size_t y = 0; y < 64; ++y) {
-            ByteReader row(in.bytes(rowLength[y]));
+            // The row's code is checked against the file once; each byte against the row.
+            const auto row = in.bytes(rowLength[y]);
+            auto* line = pixels.data() + y * 64;
             std::size_t x = 0;
+            std::size_t i = 0;
             while (x < 64) {
-                const std::uint8_t b = row.u8();
-                auto* line = pixels.data() + y * 64;
+                if (i >= row.size())
+                    return false;
+                const std::uint8_t b = row[i++];
                 if (b >= 0xE0) {
-                    const std::uint8_t v = row.u8();
+                    if (i >= row.size())
+                        return false;
+                    const std::uint8_t v = row[i++];
                     const std::size_t run = std::min<std::size_t>(b - 0xE0u, 64 - x);
                     std::fill_n(line + x, run, v);
                     x += run;

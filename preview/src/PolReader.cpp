@@ -27,11 +27,16 @@ bool readWindowsFile(const std::string& windowsPath, std::string& bytes)
     const auto host = platform::toHostPath(windowsPath);
     if (!host)
         return false;
-    std::ifstream in(*host, std::ios::binary);
+    std::ifstream in(*host, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const auto size = in.tellg();
+    if (size < 0)
+        return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(bytes.data(), size);
+    return in.gcount() == size;
 }
 
 bool windowsFileOpens(const std::string& windowsPath)
