@@ -103,14 +103,21 @@ std::optional<ObjectBitmapTables> objectBitmapTablesFromHam(std::span<const std:
         in.skip(models * 8); // dying and dead model numbers
         table(2 + 2);        // gauges
         const std::int64_t n = count();
+        // Tables that do not hold together (a pointer past the table, a bitmap number past the
+        // game's 2620) are not the game's: the plain tables serve better than garbage.
+        constexpr std::uint16_t MaxBitmapFiles = 2620;
         ObjectBitmapTables t;
         for (std::int64_t i = 0; i < n; ++i) {
             const std::uint16_t v = in.u16();
+            if (v > MaxBitmapFiles)
+                return std::nullopt;
             if (i < BuiltinTableFilled)
                 t.objBitmap[static_cast<std::size_t>(i)] = v;
         }
         for (std::int64_t i = 0; i < n; ++i) {
             const std::uint16_t v = in.u16();
+            if (v >= n)
+                return std::nullopt;
             if (i < BuiltinTableFilled)
                 t.objBitmapPtr[static_cast<std::size_t>(i)] = v;
         }

@@ -1,4 +1,8 @@
 #include "corvane/preview/BuiltinTables.h"
+#include "corvane/preview/PolReader.h"
+#include "corvane/preview/Textures.h"
+#include "corvane/testing/PolWriter.h"
+#include "corvane/testing/ResourceFileWriter.h"
 #include "corvane/testing/PigWriter.h"
 #include "corvane/testing/Sandbox.h"
 
@@ -73,6 +77,12 @@ TEST(BuiltinTables, ObjectBitmapTablesComeFromTheHam)
         EXPECT_EQ(t->objBitmapPtr[9], 4);
     }
     EXPECT_FALSE(objectBitmapTablesFromHam(bytes(ham(3, 10).substr(0, 60))));
+    std::string pointerPast = ham(3, 10);
+    pointerPast[pointerPast.size() - 2] = 10; // the last pointer names entry 10 of 10
+    EXPECT_FALSE(objectBitmapTablesFromHam(bytes(pointerPast)));
+    std::string bitmapPast = ham(3, 10);
+    bitmapPast.replace(bitmapPast.size() - 40, 2, std::string("\x3d\x0a", 2)); // bitmap 2621
+    EXPECT_FALSE(objectBitmapTablesFromHam(bytes(bitmapPast)));
     EXPECT_FALSE(objectBitmapTablesFromHam(bytes(std::string("HXM!"))));
     EXPECT_FALSE(objectBitmapTablesFromHam(bytes(ham(4, 10))));
 }
@@ -143,6 +153,38 @@ TEST(BuiltinTables, NoGameGivesTheStandIns)
     const auto t = loadBuiltinTables(testing::sandboxRoot() / "cache-unused", {});
     EXPECT_EQ(t.objBitmap[3], 4);
     EXPECT_FALSE(fs::exists(testing::sandboxRoot() / "cache-unused"));
+}
+
+TEST(BuiltinTables, DemoInstallationShowsTheDemoModelTextured)
+{
+    // The demo game as set-up lays it out: HAM, palettes inside the HOG, GROUPA.PIG.
+    const fs::path game = testing::sandboxRoot() / "demo-game";
+    std::vector<testing::HogEntrySpec> hogEntries;
+    std::string pig;
+    for (const auto& f : testing::demoPigAndPalettes()) {
+        if (f.name.ends_with(".256"))
+            hogEntries.push_back({f.name, f.bytes});
+        else
+            pig = f.bytes;
+    }
+    testing::writeFile(game / "DESCENT2.HAM", testing::demoHam());
+    testing::writeFile(game / "DESCENT2.HOG", testing::makeHog(hogEntries));
+    const auto tables = tablesFromGame(game);
+    EXPECT_EQ(tables.palettesFromGame, 6);
+
+    QuibState state;
+    applyTables(state, tables);
+    state.palette_offset = 768 * 3;
+    const std::string pol = testing::demoRobotPol();
+    ASSERT_EQ(readPolBytes(state, bytes(pol)).kind, ReadOutcome::Ok);
+    ASSERT_GT(state.PolyModel.n_textures, 0);
+    ASSERT_FALSE(readPigBytes(state, bytes(pig), true).fatal);
+    for (int i = 0; i < state.textureCount; ++i) {
+        EXPECT_GE(state.bitmap[static_cast<std::size_t>(i)].number, 0) << i;
+        const auto& px = state.bitmap[static_cast<std::size_t>(i)].bitmap_array;
+        EXPECT_NE(std::count(px.begin(), px.end(), px[0]), static_cast<long>(px.size()))
+            << "texture " << i << " is not blank";
+    }
 }
 
 } // namespace

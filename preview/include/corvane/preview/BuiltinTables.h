@@ -26,7 +26,8 @@ struct BuiltinTables
 BuiltinTables standInTables();
 
 // The object-bitmap tables of a HAM file (versions 2 and 3): the first 600 entries of each;
-// nullopt when the file does not parse that far.
+// nullopt when the file does not parse that far or the tables do not hold together (a pointer
+// past the table, a bitmap number above 2620).
 struct ObjectBitmapTables
 {
     std::array<std::uint16_t, BuiltinTableSize> objBitmap{};
