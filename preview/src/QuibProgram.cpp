@@ -52,8 +52,10 @@ int runQuib(const std::string& commandLine, const std::string& cacheDir)
             return false;
         return DdeExecute(state, window, text);
     });
-    if (!server.start())
+    if (!server.start()) {
         window.messageBox("DDE initialization failure.", "INFO");
+        window.setWithoutPicture();
+    }
 
     // The palettes and tables come from the game that the PIG folder belongs to.
     std::filesystem::path gameDir;

@@ -44,8 +44,16 @@ bool QuibWindow::setOwner(std::uint64_t handle)
     owner_ = QWindow::fromWinId(static_cast<WId>(handle));
     if (!owner_)
         return false;
+    ownerHandle_ = handle;
     setFlags(Qt::Tool | Qt::FramelessWindowHint);
     setTransientParent(owner_);
+    // An owned window goes with its owner: when the client's window is gone, so is the preview.
+    ownerWatch_.setInterval(500);
+    connect(&ownerWatch_, &QTimer::timeout, this, [this] {
+        if (!x11WindowExists(ownerHandle_))
+            end(0);
+    });
+    ownerWatch_.start();
     return true;
 }
 
@@ -89,6 +97,11 @@ void QuibWindow::placeWindow(int x, int y, int width, int height)
         return;
     }
     setGeometry(x, y, width, height);
+    // Placed again at the size it had, the window gets no size change: the projection must
+    // still come back from the hidden state.
+    const qreal ratio = devicePixelRatio();
+    ChangeSize(state_, static_cast<int>(width * ratio), static_cast<int>(height * ratio));
+    projectionDirty_ = true;
     if (!isVisible() && !ended_)
         show();
 }
@@ -134,6 +147,7 @@ void QuibWindow::end(int code)
     ended_ = true;
     exitCode_ = code;
     spin_.stop();
+    ownerWatch_.stop();
     hide();
     // Quit after the current command has been answered.
     QMetaObject::invokeMethod(qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
@@ -157,6 +171,8 @@ void QuibWindow::resizeGL(int w, int h)
 
 void QuibWindow::paintGL()
 {
+    if (withoutPicture_)
+        return;
     if (state_.textureGeneration != builtTextures_) {
         renderer_.uploadTextures(state_);
         builtTextures_ = state_.textureGeneration;

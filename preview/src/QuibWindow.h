@@ -28,6 +28,8 @@ public:
     bool setOwner(std::uint64_t handle);
 
     bool ended() const { return ended_; }
+    // Without its control channel the window shows no picture (the program runs on).
+    void setWithoutPicture() { withoutPicture_ = true; }
     int exitCode() const { return exitCode_; }
 
     void repaint() override;
@@ -55,7 +57,10 @@ private:
     QuibState& state_;
     Renderer renderer_;
     QTimer spin_;
+    QTimer ownerWatch_;
     QWindow* owner_ = nullptr; // foreign window, owned by this
+    std::uint64_t ownerHandle_ = 0;
+    bool withoutPicture_ = false;
     bool ended_ = false;
     int exitCode_ = 0;
     bool glReady_ = false;

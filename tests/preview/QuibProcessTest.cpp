@@ -80,6 +80,47 @@ public:
         return std::nullopt;
     }
 
+    // A shown top-level window with that title of that process.
+    std::optional<::Window> boxOf(long long pid, const std::string& title)
+    {
+        std::optional<::Window> box;
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned int n = 0;
+        XSync(display_, False);
+        XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &n);
+        for (unsigned int i = 0; i < n; ++i) {
+            char* name = nullptr;
+            if (XFetchName(display_, children[i], &name) && name) {
+                XWindowAttributes a{};
+                XGetWindowAttributes(display_, children[i], &a);
+                if (name == title && a.map_state == IsViewable && pidOf(children[i]) == pid)
+                    box = children[i];
+                XFree(name);
+            }
+        }
+        if (children)
+            XFree(children);
+        return box;
+    }
+
+    // Presses Return in a window (a box's default button).
+    void pressReturn(::Window w)
+    {
+        XSetInputFocus(display_, w, RevertToParent, CurrentTime);
+        XKeyEvent key{};
+        key.type = KeyPress;
+        key.display = display_;
+        key.window = w;
+        key.root = DefaultRootWindow(display_);
+        key.keycode = XKeysymToKeycode(display_, XStringToKeysym("Return"));
+        key.same_screen = True;
+        XSendEvent(display_, w, True, KeyPressMask, reinterpret_cast<XEvent*>(&key));
+        key.type = KeyRelease;
+        XSendEvent(display_, w, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&key));
+        XFlush(display_);
+    }
+
     long long pidOf(::Window w)
     {
         const Atom netWmPid = XInternAtom(display_, "_NET_WM_PID", False);
@@ -249,6 +290,19 @@ TEST_F(QuibProcess, PreviewLinkPlacesReloadsSwitchesAndStopsAnOwnedQuib)
     EXPECT_FALSE(x_.quibWindow(pid, false, 5000)) << "the window is gone";
 }
 
+TEST_F(QuibProcess, QuibEndsWithItsOwnersWindow)
+{
+    const ::Window client = x_.clientWindow();
+    support::ResetPreviewSettings();
+    support::StartPreview(std::to_string(client));
+    ASSERT_TRUE(x_.quibWindow(support::previewProcessId()));
+    XDestroyWindow(x_.get(), client);
+    XSync(x_.get(), False);
+    int code = -1;
+    ASSERT_TRUE(support::waitForPreviewEnd(20000, code));
+    EXPECT_EQ(code, 0);
+}
+
 TEST_F(QuibProcess, AHandleThatNamesNoWindowIsIgnored)
 {
     platform::ChildProcess quib;
@@ -300,43 +354,33 @@ TEST_F(QuibProcess, BadModelShowsItsBoxAndEndsWithItsCode)
     ASSERT_TRUE(quib.start("C:\\KOBAL\\QUIB\\quib.exe", {"c:\\temppol4.pol 0 0 100 100"}));
     // The box titled ERROR waits for its OK; Return closes it.
     std::optional<::Window> box;
-    ASSERT_TRUE(eventually(
-        [&] {
-            ::Window root = 0, parent = 0;
-            ::Window* children = nullptr;
-            unsigned int n = 0;
-            XSync(x_.get(), False);
-            XQueryTree(x_.get(), DefaultRootWindow(x_.get()), &root, &parent, &children, &n);
-            for (unsigned int i = 0; i < n; ++i) {
-                char* name = nullptr;
-                if (XFetchName(x_.get(), children[i], &name) && name) {
-                    XWindowAttributes a{};
-                    XGetWindowAttributes(x_.get(), children[i], &a);
-                    if (std::string(name) == "ERROR" && a.map_state == IsViewable &&
-                        x_.pidOf(children[i]) == quib.processId())
-                        box = children[i];
-                    XFree(name);
-                }
-            }
-            if (children)
-                XFree(children);
-            return box.has_value();
-        },
-        20000));
-    XSetInputFocus(x_.get(), *box, RevertToParent, CurrentTime);
-    XKeyEvent key{};
-    key.type = KeyPress;
-    key.display = x_.get();
-    key.window = *box;
-    key.root = DefaultRootWindow(x_.get());
-    key.keycode = XKeysymToKeycode(x_.get(), XStringToKeysym("Return"));
-    key.same_screen = True;
-    XSendEvent(x_.get(), *box, True, KeyPressMask, reinterpret_cast<XEvent*>(&key));
-    key.type = KeyRelease;
-    XSendEvent(x_.get(), *box, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&key));
-    XFlush(x_.get());
+    ASSERT_TRUE(eventually([&] { return (box = x_.boxOf(quib.processId(), "ERROR")).has_value(); },
+                           20000));
+    x_.pressReturn(*box);
     ASSERT_TRUE(quib.wait(20000));
     EXPECT_EQ(quib.exitCode(), 1);
+}
+
+TEST_F(QuibProcess, WithoutItsChannelQuibSaysSoAndRunsOn)
+{
+    // A runtime folder that cannot be made private: the channel cannot be registered.
+    const fs::path run = testing::sandboxRoot() / "broken-run";
+    fs::create_directories(run);
+    testing::writeFile(run / "corvane-dde", "not a folder");
+    const std::string saved = std::getenv("XDG_RUNTIME_DIR");
+    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    platform::ChildProcess quib;
+    const bool started = quib.start("C:\\KOBAL\\QUIB\\quib.exe", {"c:\\temppol4.pol 0 0 50 50"});
+    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    ASSERT_TRUE(started);
+    std::optional<::Window> box;
+    ASSERT_TRUE(eventually([&] { return (box = x_.boxOf(quib.processId(), "INFO")).has_value(); },
+                           20000));
+    x_.pressReturn(*box);
+    EXPECT_TRUE(x_.quibWindow(quib.processId()));
+    EXPECT_FALSE(quib.wait(500)) << "the program runs on";
+    quib.kill();
+    quib.wait(10000);
 }
 
 } // namespace
