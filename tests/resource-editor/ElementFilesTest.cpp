@@ -457,6 +457,26 @@ TEST_F(ElementFilesTest, PolygonModelBlockNeverGrowsPastTheModelTable)
     EXPECT_EQ(current(), before);
 }
 
+TEST_F(ElementFilesTest, ReplacingAModelOfAFullTableKeepsItFull)
+{
+    HamSpec spec;
+    spec.models.assign(256, ModelSpec{0, 3});
+    ASSERT_TRUE(e.open("FULL.HAM", makeHam(spec)));
+    const int pol = e.blockOf("POLYGON_MODELS");
+    ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), pol, 7, elementPath("m.pol")));
+    const auto boxes = e.reporter.boxes.size();
+    ASSERT_TRUE(Rasq_Replace(*e.state, e.file(), elementPath("m.pol"), pol, 3));
+    EXPECT_EQ(e.reporter.boxes.size(), boxes);
+    e.reparse();
+    EXPECT_EQ(e.block(pol).Count, 256);
+    ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), pol, 3, elementPath("r.pol")));
+    // The element number behind the version is the place it was extracted to.
+    auto expected = readFile(elementPath("m.pol"));
+    formats::pokeU32(expected, 8, 3);
+    formats::pokeU32(expected, 20, 0); // the model-data pointer is written as 0
+    EXPECT_EQ(readFile(elementPath("r.pol")), expected);
+}
+
 TEST_F(ElementFilesTest, UsersTmpFileBesideTheResourceFileIsLeftAlone)
 {
     ASSERT_TRUE(e.open("D.HAM", makeHam(HamSpec{})));

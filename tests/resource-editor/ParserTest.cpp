@@ -2,6 +2,7 @@
 
 #include "corvane/formats/ByteReader.h"
 
+#include <array>
 #include <limits>
 
 namespace corvane::rasq::test {
@@ -98,6 +99,229 @@ TEST_F(ParserTest, HamBlocksAreLocatedInFileOrder)
     EXPECT_EQ(i32At(ham, multi.TableOffset), 7) << "the first multiplayer bitmap number";
     const auto& marker = e.block(e.blockOf("MARKER", 2));
     EXPECT_EQ(i32At(ham, marker.TableOffset), 1) << "the marker model number";
+}
+
+// Record widths field by field, in the order the game's own readers take them (tmap_info_read,
+// vclip_read, eclip_read, wclip_read, robot_info_read, jointpos_read, weapon_info_read_n for
+// version 3, powerup_type_info_read, polymodel_read, player_ship_read, reactor_read). Written
+// apart from ham.lst and from the fixture writer, so that a wrong size in both still shows.
+namespace game {
+constexpr std::array TmapInfo{1, 1, 1, 1, 4, 4, 2, 2, 2, 2};
+constexpr std::array VClip{4, 4, 4, 4, 2, 30 * 2, 4};
+constexpr std::array EClip{82, 4, 4, 2, 2, 4, 4, 4, 4, 4, 4, 4, 4, 4};
+constexpr std::array WClip{4, 2, 50 * 2, 2, 2, 2, 13, 1};
+constexpr std::array RobotInfo{
+    4,  8 * 12, 8, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 4, 4, 4, 4, 20, 20, 20,        20,
+    20, 20,     5, 5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 1, 1, 1,  1,  9 * 5 * 4, 4};
+constexpr std::array JointPos{2, 6};
+constexpr std::array WeaponInfo{1, 1, 2, 2, 1, 1, 2, 1, 1, 2,  1,  1, 2, 1, 1, 1, 1, 1, 1, 1,
+                                1, 1, 4, 4, 4, 2, 4, 4, 4, 20, 20, 4, 4, 4, 4, 4, 4, 4, 2, 2};
+constexpr std::array PowerupInfo{4, 4, 4, 4};
+constexpr std::array PolyModel{4,       4,       4,  10 * 4, 10 * 12, 10 * 12, 10 * 12, 10 * 4, 10,
+                               10 * 12, 10 * 12, 12, 12,     4,       1,       2,       1};
+constexpr std::array PlayerShip{4, 4, 4, 4, 4, 4, 4, 4, 4, 8 * 12};
+constexpr std::array Reactor{4, 4, 8 * 12, 8 * 12};
+
+template <std::size_t N> constexpr int width(const std::array<int, N>& fields)
+{
+    int sum = 0;
+    for (const int f : fields)
+        sum += f;
+    return sum;
+}
+
+// A resource file written the way the game reads it: every table filled with a byte of its own,
+// so that a record the parser places one byte off shows at once.
+class Writer
+{
+public:
+    explicit Writer(const char* signature, std::int32_t version) : out(signature)
+    {
+        formats::putI32(out, version);
+    }
+    void count(int n) { formats::putI32(out, n); }
+    std::uint8_t table(int n, int size)
+    {
+        const auto tag = next++;
+        tags.push_back(tag);
+        out.append(static_cast<std::size_t>(n) * static_cast<std::size_t>(size),
+                   static_cast<char>(tag));
+        return tag;
+    }
+    // HAM and V-HAM: every header first, then the model data, then the dying and dead numbers.
+    void models(int n)
+    {
+        count(n);
+        const auto headers = next++;
+        tags.push_back(headers);
+        for (int i = 0; i < n; ++i) {
+            std::string h(static_cast<std::size_t>(width(PolyModel)), static_cast<char>(headers));
+            formats::pokeU32(h, 4, static_cast<std::uint32_t>(dataSize(i)));
+            out += h;
+        }
+        const auto data = next++;
+        tags.push_back(data);
+        for (int i = 0; i < n; ++i)
+            out.append(static_cast<std::size_t>(dataSize(i)), static_cast<char>(data));
+        table(n, 4);
+        table(n, 4);
+    }
+    // HXM: records that begin with the number of the element they replace.
+    void replacements(int n, int size)
+    {
+        count(n);
+        const auto tag = next++;
+        tags.push_back(tag);
+        for (int i = 0; i < n; ++i) {
+            formats::putI32(out, replaced(i));
+            out.append(static_cast<std::size_t>(size), static_cast<char>(tag));
+        }
+    }
+    void hxmModels(int n)
+    {
+        count(n);
+        const auto tag = next++;
+        tags.push_back(tag);
+        for (int i = 0; i < n; ++i) {
+            formats::putI32(out, replaced(i));
+            std::string h(static_cast<std::size_t>(width(PolyModel)), static_cast<char>(tag));
+            formats::pokeU32(h, 4, static_cast<std::uint32_t>(dataSize(i)));
+            out += h;
+            out.append(static_cast<std::size_t>(dataSize(i)) + 8, static_cast<char>(tag));
+        }
+    }
+    static int dataSize(int i) { return 24 + 4 * i; }
+    static std::int32_t replaced(int i) { return 10 + i; }
+
+    std::string out;
+    std::vector<std::uint8_t> tags; // one per table, in file order
+    std::uint8_t next = 0xA0;
+};
+
+} // namespace game
+
+// Every record of every located block holds only its table's byte (the model-data size field
+// and, in an HXM file, the leading replacement number aside).
+void expectBlocksOnTheirTables(Engine& e, const std::string& bytes, const game::Writer& w, bool hxm)
+{
+    ASSERT_EQ(static_cast<std::size_t>(e.state->NumBlocks), w.tags.size());
+    for (int i = 1; i <= e.state->NumBlocks; ++i) {
+        const auto& b = e.block(i);
+        const auto name = e.state->BlockNames[static_cast<std::size_t>(i - 1)];
+        const auto tag = static_cast<char>(w.tags[static_cast<std::size_t>(i - 1)]);
+        ASSERT_GE(b.Count, 1) << name;
+        for (int j = 0; j < b.Count; ++j) {
+            std::int64_t at = ElementOffset(*e.state, b, j);
+            std::int64_t size = b.ElementSize;
+            std::int64_t sizeField = -1;
+            if (b.ElementSize == VariableSize) {
+                size = e.state->ModelDataSize[static_cast<std::size_t>(j)];
+            } else if (b.ElementSize == HxmPolygonRecordSize) {
+                size =
+                    HxmPolygonRecordSize + e.state->ModelDataSize[static_cast<std::size_t>(j)] + 8;
+                sizeField = at + 8;
+            } else if (name == "POLYGON_MODELS") {
+                sizeField = at + 4;
+            }
+            if (hxm) {
+                EXPECT_EQ(i32At(bytes, at), game::Writer::replaced(j)) << name << ' ' << j;
+                at += 4;
+                size -= 4;
+            }
+            ASSERT_LE(at + size, static_cast<std::int64_t>(bytes.size())) << name << ' ' << j;
+            int wrong = 0;
+            for (std::int64_t k = at; k < at + size; ++k)
+                if ((k < sizeField || k >= sizeField + 4) &&
+                    bytes[static_cast<std::size_t>(k)] != tag)
+                    ++wrong;
+            EXPECT_EQ(wrong, 0) << name << " record " << j << " is not on its table";
+        }
+    }
+}
+
+TEST_F(ParserTest, ShippedLayoutsLandOnEveryTableAsTheGameReadsIt)
+{
+    using namespace game;
+    static_assert(width(TmapInfo) == 20 && width(VClip) == 82 && width(EClip) == 130 &&
+                  width(WClip) == 126 && width(RobotInfo) == 480 && width(JointPos) == 8 &&
+                  width(WeaponInfo) == 125 && width(PowerupInfo) == 16 && width(PolyModel) == 734 &&
+                  width(PlayerShip) == 132 && width(Reactor) == 200);
+
+    // The registered game's HAM (version 3), in the order of bm_read_all.
+    Writer ham("HAM!", 3);
+    ham.count(3);
+    ham.table(3, 2);
+    ham.table(3, width(TmapInfo));
+    ham.count(2);
+    ham.table(2, 1);
+    ham.table(2, 1);
+    ham.count(2);
+    ham.table(2, width(VClip));
+    ham.count(2);
+    ham.table(2, width(EClip));
+    ham.count(2);
+    ham.table(2, width(WClip));
+    ham.count(2);
+    ham.table(2, width(RobotInfo));
+    ham.count(3);
+    ham.table(3, width(JointPos));
+    ham.count(2);
+    ham.table(2, width(WeaponInfo));
+    ham.count(2);
+    ham.table(2, width(PowerupInfo));
+    ham.models(3);
+    ham.count(2);
+    ham.table(2, 2); // gauges, low resolution
+    ham.table(2, 2); // and high resolution
+    ham.count(3);
+    ham.table(3, 2); // object bitmaps
+    ham.table(3, 2); // and their pointers
+    ham.table(1, width(PlayerShip));
+    ham.count(2);
+    ham.table(2, 2); // cockpits
+    ham.table(1, 4); // the first multiplayer bitmap number
+    ham.count(1);
+    ham.table(1, width(Reactor));
+    ham.table(1, 4); // the marker model number
+    const auto ended = ham.out.size();
+    ham.out.append(2620 * 2, '\x01'); // the bitmap translation table, in no block
+    ASSERT_TRUE(e.open("DESCENT2.HAM", ham.out));
+    EXPECT_TRUE(e.reporter.boxes.empty());
+    expectBlocksOnTheirTables(e, ham.out, ham, false);
+    const auto& marker = e.block(e.state->NumBlocks);
+    EXPECT_EQ(static_cast<std::size_t>(marker.TableOffset + marker.ElementSize), ended);
+
+    // A signed V-HAM, in the order of bm_read_extra_robots.
+    Writer vham("MAHX", 1);
+    vham.count(2);
+    vham.table(2, width(WeaponInfo));
+    vham.count(2);
+    vham.table(2, width(RobotInfo));
+    vham.count(3);
+    vham.table(3, width(JointPos));
+    vham.models(2);
+    vham.count(2);
+    vham.table(2, 2);
+    vham.count(3);
+    vham.table(3, 2);
+    ASSERT_TRUE(e.open("D2X.HAM", vham.out));
+    EXPECT_TRUE(e.reporter.boxes.empty());
+    EXPECT_EQ(e.file().Kind, KindVham);
+    expectBlocksOnTheirTables(e, vham.out, vham, false);
+    EXPECT_EQ(e.block(e.state->NumBlocks).EndOffset, static_cast<std::int32_t>(vham.out.size()));
+
+    // An HXM file, in the order of load_robot_replacements.
+    Writer hxm("HMX!", 1);
+    hxm.replacements(2, width(RobotInfo));
+    hxm.replacements(3, width(JointPos));
+    hxm.hxmModels(2);
+    hxm.replacements(2, 2);
+    hxm.replacements(2, 2);
+    ASSERT_TRUE(e.open("LEVEL1.HXM", hxm.out));
+    EXPECT_TRUE(e.reporter.boxes.empty());
+    EXPECT_EQ(e.file().Kind, KindHxm);
+    expectBlocksOnTheirTables(e, hxm.out, hxm, true);
+    EXPECT_EQ(e.block(e.state->NumBlocks).EndOffset, static_cast<std::int32_t>(hxm.out.size()));
 }
 
 TEST_F(ParserTest, PolygonModelBlocksShareTheModelCountAndDataSizesComeFromTheHeaders)

@@ -167,7 +167,7 @@ std::string kindCodeOf(const std::string& path)
 // Checks the element file against the target group before anything is touched. Shows the box
 // and returns false when it does not fit.
 bool validateElement(RasqState& state, const FileRecord& file, int block, const std::string& path,
-                     ElementFile& el)
+                     ElementFile& el, bool replacing)
 {
     const auto corrupt = [&] {
         ShowEditorError(state, "HMEL file is corrupt!", -1);
@@ -219,7 +219,8 @@ bool validateElement(RasqState& state, const FileRecord& file, int block, const 
     }
     if (static_cast<std::int64_t>(el.bytes.size()) != expected)
         return corrupt();
-    if (pol && chosen.Count + 1 > MaxModels) {
+    // A replace takes one model out before it puts one in: the table does not grow.
+    if (pol && !replacing && chosen.Count + 1 > MaxModels) {
         ShowEditorError(state, "A file holds at most 256 polygon models.", -1);
         return false;
     }
@@ -378,7 +379,7 @@ bool Rasq_Insert(RasqState& state, FileRecord& file, const std::string& path, in
     if (refuseOperation(state, file, block, true))
         return false;
     ElementFile el;
-    if (!loadElement(state, path, el) || !validateElement(state, file, block, path, el))
+    if (!loadElement(state, path, el) || !validateElement(state, file, block, path, el, false))
         return false;
     if (insertAt < -1) {
         ShowEditorError(state, "There is no such element.", -1);
@@ -417,7 +418,7 @@ bool Rasq_Replace(RasqState& state, FileRecord& file, const std::string& path, i
         return false;
     }
     ElementFile el;
-    if (!loadElement(state, path, el) || !validateElement(state, file, block, path, el))
+    if (!loadElement(state, path, el) || !validateElement(state, file, block, path, el, true))
         return false;
     const auto host = state.hostPath(file.Path);
     std::int64_t removed = 0;

@@ -1,5 +1,7 @@
 #include "FileAccess.h"
 
+#include "corvane/platform/Files.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -103,83 +105,9 @@ std::string Plan::materialize() const
     return out;
 }
 
-namespace {
-
-// Writes all bytes, going on after short writes; false on any error (a full disk, a file-size
-// limit). Qt's buffered writers report some short writes as success, so this is done by hand.
-bool writeAll(int fd, const std::uint8_t* data, std::size_t size)
-{
-    while (size > 0) {
-        const auto n = ::write(fd, data, std::min<std::size_t>(size, 1 << 20));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-} // namespace
-
-AtomicWriter::AtomicWriter(const std::string& hostPath) : target_(hostPath)
-{
-    const auto slash = hostPath.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : hostPath.substr(0, slash);
-    const std::string name = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
-    // A name of our own (never the user's <name>.tmp), created exclusively.
-    temp_ = dir + "/." + name + ".corvane-XXXXXX";
-    fd_ = ::mkstemp(temp_.data());
-    if (fd_ < 0)
-        return;
-    struct stat st
-    {
-    };
-    if (::stat(hostPath.c_str(), &st) == 0)
-        ::fchmod(fd_, st.st_mode & 07777);
-    else
-        ::fchmod(fd_, 0644);
-}
-
-AtomicWriter::~AtomicWriter()
-{
-    if (fd_ >= 0) {
-        ::close(fd_);
-        ::unlink(temp_.c_str());
-    }
-}
-
-bool AtomicWriter::write(std::span<const std::uint8_t> bytes)
-{
-    if (fd_ < 0 || failed_)
-        return false;
-    if (!writeAll(fd_, bytes.data(), bytes.size()))
-        failed_ = true;
-    return !failed_;
-}
-
-bool AtomicWriter::commit()
-{
-    if (fd_ < 0 || failed_)
-        return false;
-    const bool synced = ::fsync(fd_) == 0;
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
-    if (!synced || !closed || ::rename(temp_.c_str(), target_.c_str()) != 0) {
-        ::unlink(temp_.c_str());
-        return false;
-    }
-    return true;
-}
-
 bool Plan::writeTo(const std::string& hostPath) const
 {
-    AtomicWriter out(hostPath);
-    for (const auto& p : pieces_)
-        if (!out.write(p))
-            return false;
-    return out.commit();
+    return writeWholeFile(hostPath, materialize());
 }
 
 bool readSmallFile(const std::string& hostPath, std::string& out, qint64 maxSize)
@@ -196,9 +124,7 @@ bool readSmallFile(const std::string& hostPath, std::string& out, qint64 maxSize
 
 bool writeWholeFile(const std::string& hostPath, std::string_view bytes)
 {
-    AtomicWriter out(hostPath);
-    return out.write({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}) &&
-           out.commit();
+    return platform::replaceHostFileAtomically(hostPath, bytes);
 }
 
 } // namespace corvane::rasq::detail

@@ -67,8 +67,8 @@ public:
 
     std::int64_t size() const { return size_; }
     std::string materialize() const;
-    // Writes the pieces to a uniquely named temporary file beside hostPath, checking every
-    // write, and renames it over hostPath. False (and hostPath untouched) on any failure.
+    // Replaces hostPath with the new file through the platform's checked temporary file and
+    // rename. False (and hostPath untouched) on any failure.
     bool writeTo(const std::string& hostPath) const;
 
 private:
@@ -77,26 +77,6 @@ private:
     std::vector<std::span<const std::uint8_t>> pieces_;
     std::deque<std::string> owned_;
     std::int64_t size_ = 0;
-};
-
-// A new file written beside its target under a unique name and renamed over it in one step by
-// commit(); dropped (and the target untouched) when anything fails or commit() is not reached.
-class AtomicWriter
-{
-public:
-    explicit AtomicWriter(const std::string& hostPath);
-    AtomicWriter(const AtomicWriter&) = delete;
-    AtomicWriter& operator=(const AtomicWriter&) = delete;
-    ~AtomicWriter();
-
-    bool write(std::span<const std::uint8_t> bytes);
-    bool commit();
-
-private:
-    std::string target_;
-    std::string temp_;
-    int fd_ = -1;
-    bool failed_ = false;
 };
 
 // Reads a small whole file (element files); false when it cannot be read or exceeds maxSize.
