@@ -3,6 +3,7 @@
 #include "corvane/formats/ByteReader.h"
 #include "corvane/formats/ModelByteCode.h"
 #include "corvane/model/PolFile.h"
+#include "corvane/preview/PolReader.h"
 #include "corvane/testing/PolWriter.h"
 #include "corvane/testing/Sandbox.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <set>
 
 using namespace corvane::model;
 using namespace corvane::model::test;
@@ -643,6 +645,29 @@ TEST(PolReader, MalformedFilesGiveTheirMessageAndLeaveACleanModelWithoutFileName
              return testing_::assemblePol(base, code);
          },
          "Cannot handle more than 20 sided polygons (is 21)"},
+        // The count is judged as it is read, before the record it announces is looked for.
+        {"triangle's corner count raised to 21 in place",
+         [&] {
+             auto s = valid;
+             poke16(s, PolCodeOffset + polyAt + 2, 21);
+             return s;
+         },
+         "Cannot handle more than 20 sided polygons (is 21)"},
+        {"corner count 65535",
+         [&] {
+             auto s = valid;
+             poke16(s, PolCodeOffset + polyAt + 2, 65535);
+             return s;
+         },
+         "Cannot handle more than 20 sided polygons (is 65535)"},
+        {"corner count 300 in a textured record cut after its count",
+         [&] {
+             std::string code = baseCode.substr(0, polyAt);
+             fmt::putU16(code, fmt::ModelOp::TmapPoly);
+             fmt::putU16(code, 300);
+             return testing_::assemblePol(base, code);
+         },
+         "Cannot handle more than 20 sided polygons (is 300)"},
         {"corner past the point table",
          [&] {
              auto s = valid;
@@ -879,4 +904,112 @@ TEST(PolWriter, TheEmptyNewModelIsWrittenWithItsOnePoint)
     ASSERT_EQ(ReadPolBytes(back.m, bytesOf(file), "new.pol"), "");
     EXPECT_EQ(back.m.PointCount, 1);
     EXPECT_EQ(back.m.PolygonCount, 0);
+}
+
+namespace {
+
+// A model at every limit: 512 points and 512 polygons over 10 submodels in a three-level tree,
+// polygons of 3, 4 and 20 corners, flat and textured.
+void fullModel(Fixture& f)
+{
+    for (int s = 0; s < MaxSubmodels; ++s)
+        f.m.Submodels[static_cast<std::size_t>(s)].Parent =
+            s == 0 ? 255 : static_cast<std::uint8_t>((s - 1) / 3);
+    f.m.SubmodelCount = MaxSubmodels;
+    const int perSubmodel = MaxPoints / MaxSubmodels; // 51; the last takes the remainder
+    for (int p = 0; p < MaxPoints; ++p) {
+        const int s = std::min(p / perSubmodel, MaxSubmodels - 1);
+        const double a = p * 0.37;
+        f.point(std::cos(a) * 3 + s * 2, std::sin(a) * 3 - s, s * 0.5 + (p % 7) * 0.1, s);
+    }
+    for (int q = 0; q < MaxPolygons; ++q) {
+        const int s = std::min(q / perSubmodel, MaxSubmodels - 1);
+        const int first = s * perSubmodel;
+        const int count = s == MaxSubmodels - 1 ? MaxPoints - first : perSubmodel;
+        // Mostly triangles: the byte code must stay within its 32,767 bytes.
+        const int corners = q % 50 == 0 ? MaxCorners : 3 + (q % 7 == 0);
+        const bool textured = q % 4 == 1 && corners < MaxCorners;
+        const int poly = f.polygon({first, first + 1, first + 2}, textured ? q % 20 : -1,
+                                   static_cast<std::uint16_t>(q));
+        auto& pg = f.m.ModelPolygons[static_cast<std::size_t>(poly)];
+        pg.VertexCount = static_cast<std::int16_t>(corners);
+        for (int k = 0; k < corners; ++k) {
+            pg.Vertex[static_cast<std::size_t>(k)] =
+                static_cast<std::int16_t>(first + (q + k) % count);
+            pg.UV[static_cast<std::size_t>(k)] = {k * 0.25f, q * 0.01f, 0};
+        }
+    }
+}
+
+} // namespace
+
+TEST(PolWriter, WrittenFilesAreAcceptedByThePreviewReader)
+{
+    // What the editor writes for the embedded preview must load there with the same points and
+    // polygons: every point at its absolute place, every polygon with its corners.
+    struct Row
+    {
+        const char* name;
+        std::function<void(Fixture&)> build;
+    };
+    const Row rows[] = {
+        {"triangle", [](Fixture& f) { triangle(f); }},
+        {"demo robot",
+         [](Fixture& f) {
+             ASSERT_EQ(ReadPolBytes(f.m, bytesOf(testing_::demoRobotPol()), "robot.pol"), "");
+         }},
+        {"three-level chain",
+         [](Fixture& f) {
+             triangle(f);
+             f.m.Submodels[0].Parent = 255;
+             f.m.Submodels[1].Parent = 0;
+             f.m.Submodels[2].Parent = 1;
+             const int a = f.point(2, 1, 0, 1), b = f.point(3, 1, 0, 1), c = f.point(2, 2, 1, 1);
+             f.polygon({a, b, c}, 2);
+             const int d = f.point(5, -1, 0, 2), e = f.point(6, -1, 0, 2), g = f.point(5, 0, 3, 2);
+             const int h = f.point(6, 0, 3, 2);
+             f.polygon({d, e, h, g}, -1, 0x1f);
+             f.m.SubmodelCount = 3;
+         }},
+        {"every table full", fullModel},
+    };
+    for (const auto& row : rows) {
+        Fixture f;
+        row.build(f);
+        const std::string written = compiled(f.m);
+        ASSERT_FALSE(written.empty()) << row.name;
+        ASSERT_TRUE(fmt::checkModelByteCode(polByteCode(bytesOf(written))).ok()) << row.name;
+        corvane::preview::QuibState state;
+        const auto outcome = corvane::preview::readPolBytes(state, bytesOf(written));
+        ASSERT_EQ(outcome.kind, corvane::preview::ReadOutcome::Ok)
+            << row.name << ": " << outcome.message;
+        const auto& shown = *state.Model;
+        ASSERT_EQ(shown.Vcount, f.m.PointCount) << row.name;
+        ASSERT_EQ(shown.Pcount, f.m.PolygonCount) << row.name;
+        for (int p = 0; p < f.m.PointCount; ++p) {
+            const auto& want = f.m.ModelPoints[static_cast<std::size_t>(p)];
+            const auto& got = shown.Vpoint[static_cast<std::size_t>(p)];
+            // Each level adds one rounded offset.
+            EXPECT_NEAR(got.x, fixOf(want.X), 4) << row.name << " point " << p;
+            EXPECT_NEAR(got.y, fixOf(want.Y), 4) << row.name << " point " << p;
+            EXPECT_NEAR(got.z, fixOf(want.Z), 4) << row.name << " point " << p;
+        }
+        // The preview meets the polygons in drawing order: compare them as sets of corner lists.
+        std::multiset<std::vector<int>> want, got;
+        for (int q = 0; q < f.m.PolygonCount; ++q) {
+            const auto& poly = f.m.ModelPolygons[static_cast<std::size_t>(q)];
+            std::vector<int> corners{poly.Texture};
+            for (int k = 0; k < poly.VertexCount; ++k)
+                corners.push_back(poly.Vertex[static_cast<std::size_t>(k)]);
+            want.insert(corners);
+        }
+        for (int q = 1; q <= shown.Pcount; ++q) {
+            const auto& poly = shown.Poly[static_cast<std::size_t>(q)];
+            std::vector<int> corners{poly.Polytype == 2 ? -1 : poly.Colors};
+            for (int k = 0; k < poly.Corners; ++k)
+                corners.push_back(poly.Pointindex[static_cast<std::size_t>(k)]);
+            got.insert(corners);
+        }
+        EXPECT_EQ(got, want) << row.name;
+    }
 }

@@ -49,6 +49,20 @@ std::array<int, MaxSubmodels> codeOrder(const std::array<std::uint32_t, MaxSubmo
     return order;
 }
 
+// A polygon whose corner count is past the table fails with its own message even when the
+// count also makes the record run past the data.
+void tooManyCorners(const ByteReader& code, std::size_t offset)
+{
+    const auto at = static_cast<std::int64_t>(offset);
+    if (!code.contains(at, 4))
+        return;
+    const std::uint16_t op = code.u16At(at);
+    const std::uint16_t n = code.u16At(at + 2);
+    if ((op == ModelOp::FlatPoly || op == ModelOp::TmapPoly) && n > MaxCorners)
+        throw ReadFailure{"Cannot handle more than 20 sided polygons (is " + std::to_string(n) +
+                          ")"};
+}
+
 void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
 {
     ByteReader r(bytes);
@@ -164,6 +178,8 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
     });
     if (!failure.empty())
         throw ReadFailure{failure};
+    if (walk.error == formats::ModelCodeError::Truncated)
+        tooManyCorners(codeReader, walk.offset); // a corner count is judged before its record
     if (!walk.ok())
         throw ReadFailure{std::string(GeneralReadError)};
 
