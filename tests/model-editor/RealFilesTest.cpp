@@ -21,6 +21,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <numeric>
 
 using namespace corvane::model;
 using namespace corvane::model::test;
@@ -57,11 +59,16 @@ bool haveRealData()
     return dir && *dir;
 }
 
-// Reads a model, saves it, reads the save, and compares what the file stores.
+// Reads a model, saves it, reads the save, and compares what the file stores with what the
+// first read gave: the save may renumber points (the check groups them by submodel), so every
+// point and corner is followed through the check's renumbering, and the polygons are compared
+// in the order the save lays them out, submodel by submodel.
 void checkRoundTrip(const std::string& bytes, const std::string& where)
 {
     Fixture a;
     ASSERT_EQ(ReadPolBytes(a.m, bytesOf(bytes), where), "") << where;
+    const auto original = std::make_unique<ModelTables>(a.m);
+    const ModelTables& o = *original;
     std::string written;
     ASSERT_EQ(CompilePol(a.m, written), "") << where;
     const auto walk = corvane::formats::checkModelByteCode(polByteCode(bytesOf(written)));
@@ -69,57 +76,54 @@ void checkRoundTrip(const std::string& bytes, const std::string& where)
                            << " at " << walk.offset;
     Fixture b;
     ASSERT_EQ(ReadPolBytes(b.m, bytesOf(written), where), "") << where;
-    ASSERT_EQ(b.m.PointCount, a.m.PointCount) << where;
-    ASSERT_EQ(b.m.PolygonCount, a.m.PolygonCount) << where;
+    ASSERT_EQ(b.m.PointCount, o.PointCount) << where;
+    ASSERT_EQ(b.m.PolygonCount, o.PolygonCount) << where;
     ASSERT_EQ(b.m.SubmodelCount, a.m.SubmodelCount) << where;
+    auto moved = [&](int p) {
+        return static_cast<std::size_t>(a.m.PointRemap[static_cast<std::size_t>(p)]);
+    };
     const double tolerance = 8.0 / 65536;
-    for (int p = 0; p < a.m.PointCount; ++p) {
+    for (int p = 0; p < o.PointCount; ++p) {
         const auto i = static_cast<std::size_t>(p);
-        EXPECT_NEAR(b.m.ModelPoints[i].X, a.m.ModelPoints[i].X, tolerance)
-            << where << " point " << p;
-        EXPECT_NEAR(b.m.ModelPoints[i].Y, a.m.ModelPoints[i].Y, tolerance)
-            << where << " point " << p;
-        EXPECT_NEAR(b.m.ModelPoints[i].Z, a.m.ModelPoints[i].Z, tolerance)
-            << where << " point " << p;
-        EXPECT_EQ(b.m.PointSubmodel[i], a.m.PointSubmodel[i]) << where << " point " << p;
+        const auto n = moved(p);
+        ASSERT_LT(n, static_cast<std::size_t>(b.m.PointCount)) << where << " point " << p;
+        EXPECT_NEAR(b.m.ModelPoints[n].X, o.ModelPoints[i].X, tolerance) << where << " point " << p;
+        EXPECT_NEAR(b.m.ModelPoints[n].Y, o.ModelPoints[i].Y, tolerance) << where << " point " << p;
+        EXPECT_NEAR(b.m.ModelPoints[n].Z, o.ModelPoints[i].Z, tolerance) << where << " point " << p;
+        EXPECT_EQ(b.m.PointSubmodel[n], a.m.PointSubmodel[n]) << where << " point " << p;
     }
     for (int s = 1; s < a.m.SubmodelCount; ++s)
         EXPECT_EQ(b.m.Submodels[static_cast<std::size_t>(s)].Parent,
                   a.m.Submodels[static_cast<std::size_t>(s)].Parent)
             << where << " submodel " << s;
-    // The save lays polygons out submodel by submodel: compare each submodel's own sequence.
-    for (int s = 0; s < a.m.SubmodelCount; ++s) {
-        auto polygonsOf = [s](const ModelTables& m) {
-            std::vector<const ModelPolygon*> out;
-            for (int q = 0; q < m.PolygonCount; ++q) {
-                const auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
-                if (m.PointSubmodel[static_cast<std::size_t>(poly.Vertex[0]) % MaxPoints] == s)
-                    out.push_back(&poly);
-            }
-            return out;
-        };
-        const auto pa = polygonsOf(a.m);
-        const auto pb = polygonsOf(b.m);
-        ASSERT_EQ(pa.size(), pb.size()) << where << " submodel " << s;
-        for (std::size_t k = 0; k < pa.size(); ++k) {
-            const auto& x = *pa[k];
-            const auto& y = *pb[k];
-            ASSERT_EQ(x.VertexCount, y.VertexCount) << where;
-            EXPECT_EQ(x.Texture, y.Texture) << where;
-            EXPECT_EQ(x.Color, y.Color) << where;
-            for (std::size_t c = 0; c < static_cast<std::size_t>(x.VertexCount); ++c) {
-                EXPECT_EQ(x.Vertex[c], y.Vertex[c]) << where;
-                if (x.Texture != -1) {
-                    EXPECT_NEAR(x.UV[c].U, y.UV[c].U, 1.0 / 65536) << where;
-                    EXPECT_NEAR(x.UV[c].V, y.UV[c].V, 1.0 / 65536) << where;
-                }
+    // The first read's polygons in the save's order: by the (new) submodel of the first corner.
+    std::vector<int> order(static_cast<std::size_t>(o.PolygonCount));
+    std::iota(order.begin(), order.end(), 0);
+    auto submodelOf = [&](int q) {
+        return a.m.PointSubmodel[moved(o.ModelPolygons[static_cast<std::size_t>(q)].Vertex[0])];
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int x, int y) { return submodelOf(x) < submodelOf(y); });
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const auto& x = o.ModelPolygons[static_cast<std::size_t>(order[k])];
+        const auto& y = b.m.ModelPolygons[k];
+        const std::string what = where + " polygon " + std::to_string(order[k]);
+        ASSERT_EQ(x.VertexCount, y.VertexCount) << what;
+        EXPECT_EQ(x.Texture, y.Texture) << what;
+        EXPECT_EQ(x.Color, y.Color) << what;
+        for (std::size_t c = 0; c < static_cast<std::size_t>(x.VertexCount); ++c) {
+            EXPECT_EQ(moved(x.Vertex[c]), static_cast<std::size_t>(y.Vertex[c])) << what;
+            if (x.Texture != -1) {
+                EXPECT_NEAR(x.UV[c].U, y.UV[c].U, 1.0 / 65536) << what;
+                EXPECT_NEAR(x.UV[c].V, y.UV[c].V, 1.0 / 65536) << what;
             }
         }
     }
-    EXPECT_EQ(b.m.DyingModel, a.m.DyingModel) << where;
-    EXPECT_EQ(b.m.DeadModel, a.m.DeadModel) << where;
-    EXPECT_EQ(b.m.TextureCount, a.m.TextureCount) << where;
-    EXPECT_EQ(b.m.FirstTexture, a.m.FirstTexture) << where;
+    EXPECT_EQ(b.m.DyingModel, o.DyingModel) << where;
+    EXPECT_EQ(b.m.DeadModel, o.DeadModel) << where;
+    EXPECT_EQ(b.m.TextureCount, o.TextureCount) << where;
+    EXPECT_EQ(b.m.FirstTexture, o.FirstTexture) << where;
+    EXPECT_EQ(b.m.ElementNumber, o.ElementNumber) << where;
 }
 
 struct NullReporter : rasq::Reporter
@@ -212,4 +216,40 @@ TEST(RealModels, GeneratedResourceFilesAndTheDemoRobotPassTheSameChecks)
     checkResourceFiles(
         {work / "demo.ham", work / "mission.hxm", work / "d2x.ham", work / "mission.hog"}, false);
     checkRoundTrip(testing_::demoRobotPol(), "demo robot");
+}
+
+// A file whose point numbers are not grouped by submodel (the child's block comes first in the
+// code and numbers its points from 0): the save renumbers, and the round trip must follow every
+// point and corner through it.
+TEST(RealModels, ASaveThatRenumbersPointsKeepsEveryPointAndCorner)
+{
+    namespace fmt = corvane::formats;
+    using fmt::FixVector;
+    std::string code;
+    const std::size_t childAt = code.size();
+    fmt::putModelDefPStart(code, 0,
+                           std::vector<FixVector>{{0, 0, 0}, {65536, 0, 0}, {0, 65536, 0}});
+    const std::vector<std::uint16_t> childCorners{0, 1, 2};
+    const std::vector<fmt::FixUvl> uvls{{0, 0, 0}, {65536, 0, 0}, {0, 32768, 0}};
+    fmt::putModelTmapPoly(code, {}, {0, 0, 65536}, 2, childCorners, uvls);
+    fmt::putModelEof(code);
+    const std::size_t rootAt = code.size();
+    fmt::putModelDefPStart(code, 3,
+                           std::vector<FixVector>{{0, 0, 0}, {0, 0, 65536}, {65536, 0, 0}});
+    const std::vector<std::uint16_t> rootCorners{3, 4, 5};
+    fmt::putModelFlatPoly(code, {}, {0, 65536, 0}, 0x7c00, rootCorners);
+    fmt::putModelEof(code);
+    testing_::PolHeader h;
+    h.nModels = 2;
+    h.elementNumber = 17;
+    h.submodelPtrs = {static_cast<std::uint32_t>(rootAt), static_cast<std::uint32_t>(childAt)};
+    h.offsets[1] = {3 * 65536, 0, 0};
+    h.parents = {255, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::string file = testing_::assemblePol(h, code);
+
+    Fixture read;
+    ASSERT_EQ(ReadPolBytes(read.m, bytesOf(file), "renumber.pol"), "");
+    ASSERT_EQ(read.m.PointSubmodel[0], 1); // the premise: the child's points come first
+    ASSERT_EQ(read.m.PointSubmodel[3], 0);
+    checkRoundTrip(file, "renumbered model");
 }
