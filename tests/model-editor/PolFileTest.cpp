@@ -215,6 +215,8 @@ TEST(PolWriter, RefusesModelsItCannotWriteAndKeepsThePreviousFile)
              f.m.ModelPoints[1].X = 40000.0;
          },
          std::string(GeneralWriteError)},
+        {"a point far past any float in a model without polygons",
+         [](Fixture& f) { f.point(1e300, 0, 0); }, std::string(GeneralWriteError)},
         {"coordinate not a number",
          [](Fixture& f) {
              triangle(f);

@@ -255,6 +255,13 @@ void compile(ModelTables& m, std::string& out)
     if (n < 1 || n > MaxSubmodels || pointCount < 0 || pointCount > MaxPoints ||
         m.PolygonCount < 0 || m.PolygonCount > MaxPolygons)
         throw WriteFailure{std::string(GeneralWriteError)};
+    // Every coordinate must fit 16.16 before any derived value (mean, box, radius) is formed.
+    for (int p = 0; p < pointCount; ++p) {
+        const auto& pt = m.ModelPoints[static_cast<std::size_t>(p)];
+        toFix(pt.X);
+        toFix(pt.Y);
+        toFix(pt.Z);
+    }
     for (int i = 1; i < n; ++i) {
         const auto& sub = m.Submodels[static_cast<std::size_t>(i)];
         if (sub.PointCount < 1)
