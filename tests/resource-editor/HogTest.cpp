@@ -2,6 +2,8 @@
 
 #include "corvane/formats/ByteReader.h"
 
+#include <fstream>
+
 namespace corvane::rasq::test {
 namespace {
 
@@ -170,6 +172,38 @@ TEST(Hog, DamagedArchivesAreRefusedWithAClearMessage)
         EXPECT_EQ(e.state->FileCount, 1) << "the file table stays as it was: " << row.what;
         EXPECT_EQ(e.file().Name, "OLD.HXM");
     }
+}
+
+TEST(Hog, ArchiveBeyondTheReachOfInt32OffsetsIsRefused)
+{
+    // A sparse archive whose second entry lies past 2 GB: its offset would wrap.
+    const auto path = Engine::dir() / "HUGE.HOG";
+    std::string head = "DHF";
+    formats::putFixed(head, "A.TXT", 13);
+    formats::putI32(head, 0x7FFFFFF0);
+    testing::writeFile(path, head);
+    const auto second = static_cast<std::uintmax_t>(head.size()) + 0x7FFFFFF0u;
+    std::string tail;
+    formats::putFixed(tail, "B.HXM", 13);
+    formats::putI32(tail, 4);
+    tail += "HMX!";
+    std::filesystem::resize_file(path, second);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(static_cast<std::streamoff>(second));
+        out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+        ASSERT_TRUE(out.good());
+    }
+    Engine e;
+    EXPECT_FALSE(LoadFile(*e.state, Engine::dir().string(), "HUGE.HOG"));
+    const auto full = addBackslash(Engine::dir().string()) + "HUGE.HOG";
+    EXPECT_EQ(e.reporter.boxes,
+              (std::vector<Box>{{"Damaged archive",
+                                 "The HOG archive " + full + " is damaged: it is larger than 2 GB.",
+                                 "", false}}));
+    HogEntry entry;
+    EXPECT_FALSE(FindHogEntry(*e.state, full, "*.hxm", 3, entry));
+    std::filesystem::remove(path);
 }
 
 TEST(Hog, MoreResourceFilesThanTheTableHoldsAreRefused)

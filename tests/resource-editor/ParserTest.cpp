@@ -4,6 +4,7 @@
 
 #include <array>
 #include <limits>
+#include <random>
 
 namespace corvane::rasq::test {
 namespace {
@@ -644,6 +645,85 @@ TEST_F(ParserTest, DamagedFilesAreRefusedWithoutChangingTheTables)
             EXPECT_EQ(e.reporter.boxes, std::vector<Box>{InvalidBox}) << src.name << ": " << m.what;
             EXPECT_EQ(Snapshot::of(e), before) << src.name << ": " << m.what;
         }
+    }
+}
+
+TEST_F(ParserTest, SeededCorruptionsAreParsedInsideTheFileOrRefused)
+{
+    const std::pair<const char*, std::string> sources[] = {{"D.HAM", makeHam(HamSpec{})},
+                                                           {"X.HAM", makeVham(VhamSpec{})},
+                                                           {"L.HXM", makeHxm(HxmSpec{})}};
+    const std::uint32_t extremes[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 257u, 100000u, 3u};
+    std::mt19937 rng(20261217);
+    for (const auto& [name, good] : sources) {
+        int refused = 0;
+        int parsed = 0;
+        for (int round = 0; round < 200; ++round) {
+            auto bytes = good;
+            std::string how;
+            const auto at = rng() % bytes.size();
+            switch (rng() % 3) {
+            case 0: {
+                const auto offset = std::min<std::size_t>(at & ~std::size_t{3}, bytes.size() - 4);
+                const auto value = extremes[rng() % std::size(extremes)];
+                formats::pokeU32(bytes, offset, value);
+                how = "Int32 " + std::to_string(value) + " at " + std::to_string(offset);
+                break;
+            }
+            case 1:
+                bytes.resize(at);
+                how = "cut to " + std::to_string(at);
+                break;
+            default:
+                bytes[at] = static_cast<char>(rng());
+                how = "byte at " + std::to_string(at);
+                break;
+            }
+            SCOPED_TRACE(std::string(name) + ": " + how);
+            e.reporter.boxes.clear();
+            ASSERT_TRUE(e.open(name, bytes));
+            if (!e.reporter.boxes.empty()) {
+                EXPECT_EQ(e.reporter.boxes, std::vector<Box>{InvalidBox});
+                ++refused;
+                continue;
+            }
+            ++parsed;
+            const auto size = static_cast<std::int64_t>(bytes.size());
+            for (int i = 1; i <= e.state->NumBlocks; ++i) {
+                const auto& b = e.block(i);
+                const auto kind = e.state->BlockNames[static_cast<std::size_t>(i - 1)];
+                ASSERT_GE(b.Count, 0) << kind;
+                ASSERT_GE(b.TableOffset, 8) << kind;
+                if (b.EndOffset != -1) {
+                    ASSERT_LE(b.TableOffset, b.EndOffset) << kind;
+                    ASSERT_LE(b.EndOffset, size) << kind;
+                }
+                // The last element of every block lies inside the file.
+                if (b.Count > 0) {
+                    const int last = b.Count - 1;
+                    std::int64_t length = b.ElementSize;
+                    if (b.ElementSize == VariableSize)
+                        length = e.state->ModelDataSize[static_cast<std::size_t>(last)];
+                    else if (b.ElementSize == HxmPolygonRecordSize)
+                        length += e.state->ModelDataSize[static_cast<std::size_t>(last)] + 8;
+                    const std::int64_t from = ElementOffset(*e.state, b, last);
+                    ASSERT_GE(from, 8) << kind;
+                    ASSERT_LE(from + length, size) << kind;
+                }
+            }
+            // And one of them comes out whole.
+            const int block =
+                1 + static_cast<int>(rng() % static_cast<unsigned>(e.state->NumBlocks));
+            if (e.block(block).Count > 0) {
+                EXPECT_TRUE(Rasq_ExtractFile(*e.state, e.file(), block, e.block(block).Count - 1,
+                                             (Engine::dir() / "probe.el").string()))
+                    << block;
+            }
+            EXPECT_TRUE(e.reporter.boxes.empty());
+        }
+        // The mutations reach both outcomes, so neither branch goes untested.
+        EXPECT_GT(refused, 0) << name;
+        EXPECT_GT(parsed, 0) << name;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "FileAccess.h"
 
+#include <limits>
+
 namespace corvane::rasq {
 
 using formats::ByteReader;
@@ -78,6 +80,10 @@ std::string walkHog(ByteReader archive, std::vector<HogEntry>& entries)
     entries.clear();
     if (archive.size() < HogHeadSize)
         return "it is shorter than an archive head";
+    // Entry offsets are Int32s everywhere (file table, element operations): an archive past
+    // that reach would be read at wrapped offsets.
+    if (archive.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        return "it is larger than 2 GB";
     try {
         archive.seek(HogHeadSize);
         while (!archive.atEnd()) {
@@ -105,7 +111,8 @@ bool FindHogEntry(const RasqState& state, const std::string& hogPath, std::strin
     if (!mapped.open(state.hostPath(hogPath)))
         return false;
     ByteReader archive(mapped.bytes());
-    if (offset < 0 || static_cast<std::size_t>(offset) >= archive.size())
+    if (offset < 0 || static_cast<std::size_t>(offset) >= archive.size() ||
+        archive.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         return false;
     try {
         std::int64_t at = offset;
