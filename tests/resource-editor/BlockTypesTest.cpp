@@ -141,7 +141,11 @@ TEST(BlockTypes, ShippedDscNamesPowerupsAndWeapons)
     ASSERT_TRUE(e.init());
     EXPECT_EQ(record(e, BlockKind::PowerupTypes).ElementNames[2], "Shield boost");
     EXPECT_EQ(record(e, BlockKind::PowerupTypes).ElementNames[8], "");
-    EXPECT_EQ(record(e, BlockKind::WeaponTypes).ElementNames[35], "Omega");
+    const auto& weapons = record(e, BlockKind::WeaponTypes).ElementNames;
+    EXPECT_EQ(weapons[35], "Omega");
+    EXPECT_EQ(weapons[23], "Silent spreadfire");
+    EXPECT_EQ(weapons[64], "Robot Vertigo phoenix") << "the Vertigo weapons lie behind 62";
+    EXPECT_EQ(weapons[52], "") << "a number the engine does not name";
     EXPECT_EQ(record(e, BlockKind::SinglePlayerShip).ElementNames[0], "Pyro-GX");
 }
 
