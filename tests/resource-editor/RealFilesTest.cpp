@@ -6,6 +6,7 @@
 #include "corvane/formats/ByteReader.h"
 
 #include <cstdlib>
+#include <iostream>
 
 namespace corvane::rasq::test {
 namespace {
@@ -29,6 +30,24 @@ std::vector<fs::path> realFiles(std::initializer_list<const char*> extensions)
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// Files the format description cannot open by design: an unsigned V-HAM (a mission for the
+// game's 1.1 release has no signature at all) and the demo's version-2 HAM. Those must be
+// refused with the invalid-file box; every other resource file must parse. Empty when the entry
+// is one that must parse, else why it cannot.
+std::string cannotOpen(const FileRecord& file)
+{
+    const auto all = testing::readFile(plainHostPath(file.Path));
+    const formats::ByteReader r(all);
+    if (!r.contains(file.HogOffset, 8))
+        return "shorter than a signature and a version";
+    const auto head = all.substr(static_cast<std::size_t>(file.HogOffset), 4);
+    if (head != "HAM!" && head != "MAHX" && head != "HMX!")
+        return "no signature (an unsigned V-HAM)";
+    if (head == "HAM!" && r.i32At(file.HogOffset + 4) != 3)
+        return "a HAM of version " + std::to_string(r.i32At(file.HogOffset + 4));
+    return {};
 }
 
 #define SKIP_WITHOUT_REAL_DATA()                                                                   \
@@ -61,6 +80,12 @@ TEST_F(RealFiles, EveryResourceFileParsesWithoutFindings)
             e.state->CurrentFile = static_cast<std::int16_t>(f);
             e.reporter.boxes.clear();
             e.reparse();
+            if (const auto why = cannotOpen(e.file()); !why.empty()) {
+                std::cout << "not opened by design: " << path << " " << e.file().Name << ": " << why
+                          << '\n';
+                EXPECT_EQ(e.reporter.boxes, std::vector<Box>{InvalidBox}) << path;
+                continue;
+            }
             EXPECT_TRUE(e.reporter.boxes.empty()) << path << " " << e.file().Name;
             EXPECT_EQ(e.state->ErrorCount, 0) << path << " " << e.file().Name;
             EXPECT_GT(e.state->NumBlocks, 0) << path << " " << e.file().Name;
@@ -95,6 +120,8 @@ TEST_F(RealFiles, EveryElementExtractsAndComesBackByteForByte)
         for (int f = 1; f <= files; ++f) {
             e.reopen(name);
             e.state->CurrentFile = static_cast<std::int16_t>(f);
+            if (!cannotOpen(e.file()).empty())
+                continue; // the tables still describe another file
             e.reparse();
             const bool hxm = e.file().Kind == KindHxm;
             const int blocks = e.state->NumBlocks;
