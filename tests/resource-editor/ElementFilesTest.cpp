@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace corvane::rasq::test {
 namespace {
@@ -475,6 +476,18 @@ TEST_F(ElementFilesTest, ReplacingAModelOfAFullTableKeepsItFull)
     formats::pokeU32(expected, 8, 3);
     formats::pokeU32(expected, 20, 0); // the model-data pointer is written as 0
     EXPECT_EQ(readFile(elementPath("r.pol")), expected);
+}
+
+TEST_F(ElementFilesTest, PipeGivenAsElementFileIsRefusedWithoutWaiting)
+{
+    const auto ham = makeHam(HamSpec{});
+    ASSERT_TRUE(e.open("D.HAM", ham));
+    ASSERT_EQ(::mkfifo(elementPath("pipe.txe").c_str(), 0600), 0);
+    EXPECT_FALSE(Rasq_Insert(*e.state, e.file(), elementPath("pipe.txe"), 1, 0));
+    EXPECT_FALSE(Rasq_Replace(*e.state, e.file(), elementPath("pipe.txe"), 1, 0));
+    const auto box = editorBox("Cannot read " + elementPath("pipe.txe") + ".");
+    EXPECT_EQ(e.reporter.boxes, (std::vector<Box>{box, box}));
+    EXPECT_EQ(current(), ham);
 }
 
 TEST_F(ElementFilesTest, UsersTmpFileBesideTheResourceFileIsLeftAlone)

@@ -3,6 +3,7 @@
 #include "corvane/formats/ByteReader.h"
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace corvane::rasq::test {
 namespace {
@@ -223,12 +224,20 @@ TEST(Hog, MoreResourceFilesThanTheTableHoldsAreRefused)
     EXPECT_EQ(e.state->FileCount, 64);
 }
 
-TEST(Hog, MissingArchiveIsReported)
+TEST(Hog, MissingArchiveOrPipeIsReported)
 {
-    Engine e;
-    EXPECT_FALSE(LoadFile(*e.state, Engine::dir().string(), "NONE.HOG"));
-    ASSERT_EQ(e.reporter.boxes.size(), 1u);
-    EXPECT_EQ(e.reporter.boxes[0].header, "Damaged archive");
+    ASSERT_EQ(::mkfifo((Engine::dir() / "PIPE.HOG").c_str(), 0600), 0);
+    for (const char* name : {"NONE.HOG", "PIPE.HOG"}) {
+        Engine e;
+        EXPECT_FALSE(LoadFile(*e.state, Engine::dir().string(), name)) << name;
+        const auto full = addBackslash(Engine::dir().string()) + name;
+        EXPECT_EQ(e.reporter.boxes,
+                  (std::vector<Box>{{"Damaged archive",
+                                     "The HOG archive " + full + " cannot be read.", "", false}}))
+            << name;
+        HogEntry entry;
+        EXPECT_FALSE(FindHogEntry(*e.state, full, "*.*", 3, entry)) << name;
+    }
 }
 
 } // namespace

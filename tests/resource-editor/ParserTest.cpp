@@ -5,6 +5,7 @@
 #include <array>
 #include <limits>
 #include <random>
+#include <sys/stat.h>
 
 namespace corvane::rasq::test {
 namespace {
@@ -501,6 +502,15 @@ TEST_F(ParserTest, MissingFileShowsTheInvalidBox)
 {
     ASSERT_TRUE(LoadFile(*e.state, Engine::dir().string(), "NOTHERE.HXM"));
     InitRasq(*e.state, e.file());
+    EXPECT_EQ(e.reporter.boxes, std::vector<Box>{InvalidBox});
+}
+
+TEST_F(ParserTest, PipeNamedLikeAResourceFileIsRefusedWithoutWaiting)
+{
+    const auto pipe = Engine::dir() / "PIPE.HAM";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_TRUE(LoadFile(*e.state, Engine::dir().string(), "PIPE.HAM"));
+    InitRasq(*e.state, e.file()); // nobody writes to the pipe: opening it must not block
     EXPECT_EQ(e.reporter.boxes, std::vector<Box>{InvalidBox});
 }
 

@@ -310,7 +310,7 @@ bool Rasq_ExtractFile(RasqState& state, const FileRecord& file, int block, int e
         ShowEditorError(state, "There is no such element.", -1);
         return false;
     }
-    detail::FileBytes mapped;
+    detail::MappedFile mapped;
     if (!mapped.open(state.hostPath(file.Path))) {
         ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
         return false;
@@ -355,14 +355,14 @@ bool Rasq_Delete(RasqState& state, FileRecord& file, int block, int element)
     const auto host = state.hostPath(file.Path);
     std::int64_t removed = 0;
     {
-        detail::FileBytes mapped;
+        detail::MappedFile mapped;
         if (!mapped.open(host)) {
             ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
             return false;
         }
         try {
             const auto plan = planDelete(state, file, mapped.bytes(), block, element, removed);
-            if (!plan.writeTo(host))
+            if (!plan.writeTo(host, mapped.handle()))
                 return writeFailed(state, file);
         } catch (const ReadError&) {
             ShowEditorError(state, "The element lies outside " + file.Path + ".", -1);
@@ -388,14 +388,14 @@ bool Rasq_Insert(RasqState& state, FileRecord& file, const std::string& path, in
     const auto host = state.hostPath(file.Path);
     std::int64_t added = 0;
     {
-        detail::FileBytes mapped;
+        detail::MappedFile mapped;
         if (!mapped.open(host)) {
             ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
             return false;
         }
         try {
             const auto plan = planInsert(state, file, mapped.bytes(), el, block, insertAt, added);
-            if (!plan.writeTo(host))
+            if (!plan.writeTo(host, mapped.handle()))
                 return writeFailed(state, file);
         } catch (const ReadError&) {
             ShowEditorError(state, "The element lies outside " + file.Path + ".", -1);
@@ -425,15 +425,19 @@ bool Rasq_Replace(RasqState& state, FileRecord& file, const std::string& path, i
     std::int64_t added = 0;
     FileRecord after = file;
     {
-        detail::FileBytes mapped;
+        detail::MappedFile mapped;
         if (!mapped.open(host)) {
             ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
             return false;
         }
         try {
             // The file without the element, parsed in memory, then the element put back in.
-            const auto deleted =
-                planDelete(state, file, mapped.bytes(), block, element, removed).materialize();
+            std::string deleted;
+            if (!planDelete(state, file, mapped.bytes(), block, element, removed)
+                     .materialize(deleted, mapped.handle())) {
+                ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
+                return false;
+            }
             if (after.HogSize >= 0)
                 after.HogSize = static_cast<std::int32_t>(after.HogSize - removed);
             const std::span<const std::uint8_t> middle(

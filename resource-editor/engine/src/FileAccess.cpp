@@ -3,6 +3,7 @@
 #include "corvane/platform/Files.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,8 +16,23 @@ MappedFile::~MappedFile()
         file_.unmap(mapped_);
 }
 
+namespace {
+
+// Only a plain file is read: opening a pipe or a device could block for ever.
+bool plainFile(const std::string& hostPath)
+{
+    struct stat st
+    {
+    };
+    return ::stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
 bool MappedFile::open(const std::string& hostPath)
 {
+    if (!plainFile(hostPath))
+        return false;
     file_.setFileName(QString::fromStdString(hostPath));
     if (!file_.open(QIODevice::ReadOnly))
         return false;
@@ -35,7 +51,7 @@ bool FileBytes::open(const std::string& hostPath)
 {
     // Read with plain reads: writing a rewrite straight out of a file mapping faults page by page
     // and costs several times a plain copy.
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st
@@ -96,22 +112,44 @@ void Plan::addOwned(std::string bytes)
     add({reinterpret_cast<const std::uint8_t*>(b.data()), b.size()});
 }
 
-std::string Plan::materialize() const
+bool Plan::materialize(std::string& out, int sourceFd) const
 {
-    std::string out;
-    out.reserve(static_cast<std::size_t>(size_));
-    for (const auto& p : pieces_)
-        out.append(reinterpret_cast<const char*>(p.data()), p.size());
-    return out;
+    out.resize(static_cast<std::size_t>(size_));
+    const auto base = reinterpret_cast<std::uintptr_t>(source_.data());
+    std::size_t at = 0;
+    for (const auto& p : pieces_) {
+        const auto from = reinterpret_cast<std::uintptr_t>(p.data());
+        const bool inSource = from >= base && from + p.size() <= base + source_.size();
+        if (sourceFd >= 0 && inSource && !p.empty()) {
+            auto offset = static_cast<off_t>(from - base);
+            std::size_t done = 0;
+            while (done < p.size()) {
+                const auto n = ::pread(sourceFd, out.data() + at + done, p.size() - done, offset);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return false;
+                done += static_cast<std::size_t>(n);
+                offset += n;
+            }
+        } else if (!p.empty()) {
+            std::memcpy(out.data() + at, p.data(), p.size());
+        }
+        at += p.size();
+    }
+    return true;
 }
 
-bool Plan::writeTo(const std::string& hostPath) const
+bool Plan::writeTo(const std::string& hostPath, int sourceFd) const
 {
-    return writeWholeFile(hostPath, materialize());
+    std::string out;
+    return materialize(out, sourceFd) && writeWholeFile(hostPath, out);
 }
 
 bool readSmallFile(const std::string& hostPath, std::string& out, qint64 maxSize)
 {
+    if (!plainFile(hostPath))
+        return false;
     QFile f(QString::fromStdString(hostPath));
     if (!f.open(QIODevice::ReadOnly) || f.size() > maxSize)
         return false;

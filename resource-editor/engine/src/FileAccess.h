@@ -26,6 +26,8 @@ public:
 
     bool open(const std::string& hostPath);
     std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
+    // The open file's descriptor, for plain reads of large ranges.
+    int handle() const { return file_.handle(); }
 
 private:
     QFile file_;
@@ -66,10 +68,13 @@ public:
     void addOwned(std::string bytes);
 
     std::int64_t size() const { return size_; }
-    std::string materialize() const;
+    // The new file in one buffer. Pieces of the old file are read from sourceFd when it is given
+    // (the descriptor of the file source maps): a plain read costs less than faulting in the
+    // mapping page by page. False when a read fails.
+    bool materialize(std::string& out, int sourceFd = -1) const;
     // Replaces hostPath with the new file through the platform's checked temporary file and
     // rename. False (and hostPath untouched) on any failure.
-    bool writeTo(const std::string& hostPath) const;
+    bool writeTo(const std::string& hostPath, int sourceFd = -1) const;
 
 private:
     std::span<const std::uint8_t> source_;
