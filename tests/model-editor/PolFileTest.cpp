@@ -336,6 +336,43 @@ TEST(PolWriter, CompressionMovesWholeSubmodelRecordsAndRewritesParents)
     EXPECT_EQ(CompilePol(f.m, bytes), "");
 }
 
+TEST(PolWriter, AnEmptiedRootHandsItsChildrenToTheNewRoot)
+{
+    // Every point of the root was put into its two children: the first child becomes the root
+    // and the second hangs from it, so the model is still written.
+    Fixture f;
+    const int a = f.point(0, 0, 0, 1), b = f.point(1, 0, 0, 1), c = f.point(0, 1, 0, 1);
+    f.polygon({a, b, c});
+    const int d = f.point(3, 0, 0, 2), e = f.point(4, 0, 0, 2), g = f.point(3, 1, 0, 2);
+    f.polygon({d, e, g}, 1);
+    f.submodels(3, {0, 0});
+    f.m.Submodels[2].OffsetX = 22;
+    const std::string path = sandboxPath("rerooted.pol");
+    ASSERT_EQ(WritePolFile(f.m, path), "");
+    EXPECT_EQ(f.m.SubmodelCount, 2);
+    EXPECT_EQ(f.m.Submodels[0].Parent, 255);
+    EXPECT_EQ(f.m.Submodels[1].Parent, 0);
+    Fixture back;
+    ASSERT_EQ(ReadPolFile(back.m, path), "");
+    EXPECT_EQ(back.m.SubmodelCount, 2);
+    EXPECT_EQ(back.m.PolygonCount, 2);
+    EXPECT_EQ(back.m.Submodels[1].Parent, 0);
+    EXPECT_DOUBLE_EQ(back.m.ModelPoints[3].X, 3);
+}
+
+TEST(PolWriter, AParentLeftAtNoneIsStillRefused)
+{
+    // Only an emptied parent is replaced: a non-root submodel whose own parent is "none" is the
+    // user's to fix, and the save says so.
+    Fixture f;
+    triangle(f);
+    f.point(5, 0, 0, 1);
+    f.point(6, 0, 0, 2);
+    f.submodels(3, {255, 0});
+    std::string bytes;
+    EXPECT_EQ(CompilePol(f.m, bytes), SizeMismatchError);
+}
+
 TEST(PolWriter, ModelWithoutPolygonsKeepsItsPoints)
 {
     Fixture f;

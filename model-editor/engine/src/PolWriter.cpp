@@ -108,15 +108,19 @@ void checkSubmodels(ModelTables& m, bool interactive)
         return;
     }
     const auto oldRecords = m.Submodels;
+    // A parent the user left at "none" stays so (the save refuses it); a parent that was emptied
+    // gives way to its nearest non-empty ancestor, and past an emptied root to the new root.
     auto mapParent = [&](int parent) -> std::uint8_t {
+        if (parent == 255 || parent >= MaxSubmodels)
+            return 255;
         for (int guard = 0; guard <= MaxSubmodels; ++guard) {
-            if (parent == 255 || parent >= MaxSubmodels)
-                return 255;
             if (newNumber[static_cast<std::size_t>(parent)] >= 0)
                 return static_cast<std::uint8_t>(newNumber[static_cast<std::size_t>(parent)]);
             parent = oldRecords[static_cast<std::size_t>(parent)].Parent;
+            if (parent == 255 || parent >= MaxSubmodels)
+                return 0;
         }
-        return 255;
+        return 0;
     };
     for (int s = 0; s < 256; ++s) {
         const int n = newNumber[static_cast<std::size_t>(s)];
@@ -125,7 +129,10 @@ void checkSubmodels(ModelTables& m, bool interactive)
         ModelSubmodel record =
             s < MaxSubmodels ? oldRecords[static_cast<std::size_t>(s)] : ModelSubmodel{};
         record.PointCount = static_cast<std::int16_t>(counts[static_cast<std::size_t>(s)]);
-        record.Parent = s < MaxSubmodels ? mapParent(record.Parent) : 0;
+        if (n == 0 && s != 0)
+            record.Parent = 255; // the new root
+        else
+            record.Parent = s < MaxSubmodels ? mapParent(record.Parent) : 0;
         m.Submodels[static_cast<std::size_t>(n)] = record;
     }
     for (std::size_t k = 0; k < order.size(); ++k)
