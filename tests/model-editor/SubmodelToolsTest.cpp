@@ -134,3 +134,25 @@ TEST(SubmodelTools, PointsPutPastTheTenRecordsAreRefusedAtSaveNotLost)
     EXPECT_EQ(CompilePol(f.m, bytes), CheckFailedError);
     EXPECT_EQ(f.m.PointCount, 13);
 }
+
+TEST(SubmodelTools, CheckOverTenSubmodelsReportsItInsteadOfSuccess)
+{
+    // Eleven submodels hold points: the check groups them but cannot number them, and says so.
+    Fixture f;
+    f.point(0, 0, 0);
+    f.point(1, 0, 0);
+    f.point(0, 1, 0);
+    f.polygon({0, 1, 2});
+    for (int s = 1; s <= 10; ++s)
+        f.point(s, s, s, s);
+    f.m.PointMarked[3] = 1;
+    f.m.MarkedPointCount = 1;
+    f.submodels(10, {0, 0, 0, 0, 0, 0, 0, 0, 0});
+    CheckSubmodels(f.m);
+    EXPECT_EQ(f.services.lastStatus(), TooManySubmodels);
+    EXPECT_EQ(f.services.lastKind(), StatusError);
+    EXPECT_EQ(f.m.SubmodelCount, 10);
+    EXPECT_EQ(f.m.PointCount, 13);
+    EXPECT_EQ(f.m.MarkedPointCount, 0);
+    EXPECT_EQ(f.m.PointSubmodel[12], 10); // kept, not cut to a record that does not exist
+}

@@ -15,7 +15,7 @@ namespace corvane::model {
 
 using geometry::Vec;
 
-void checkSubmodels(ModelTables& m, bool interactive)
+bool checkSubmodels(ModelTables& m, bool interactive)
 {
     m.CheckResult = 1;
     const int pointCount = std::clamp<int>(m.PointCount, 0, MaxPoints);
@@ -100,12 +100,12 @@ void checkSubmodels(ModelTables& m, bool interactive)
             newNumber[static_cast<std::size_t>(s)] = used++;
     if (used > MaxSubmodels) {
         m.CheckResult = 0;
-        return;
+        return false;
     }
     if (used == 0) {
         m.SubmodelCount = 1;
         m.Submodels[0].PointCount = 0;
-        return;
+        return true;
     }
     const auto oldRecords = m.Submodels;
     // A parent the user left at "none" stays so (the save refuses it); a parent that was emptied
@@ -142,11 +142,12 @@ void checkSubmodels(ModelTables& m, bool interactive)
         m.CurrentSubmodel =
             static_cast<std::int16_t>(newNumber[static_cast<std::size_t>(m.CurrentSubmodel)]);
     m.SubmodelCount = static_cast<std::int16_t>(used);
+    return true;
 }
 
 void CheckSubmodelsSilent(ModelTables& m)
 {
-    checkSubmodels(m, false);
+    static_cast<void>(checkSubmodels(m, false));
 }
 
 namespace {

@@ -19,10 +19,15 @@ void CheckSubmodels(ModelTables& m)
     m.ui().ShowStatus("", StatusPlain);
     if (m.PolygonCount < 1)
         return;
-    checkSubmodels(m, true);
+    const bool compressed = checkSubmodels(m, true);
     m.PointMarked.fill(0);
     m.MarkedPointCount = 0;
     m.ui().ModelChanged(1);
+    if (!compressed) {
+        // Points were put into more submodels than the model can hold: say so, not success.
+        m.ui().ShowStatus(std::string(TooManySubmodels), StatusError);
+        return;
+    }
     m.ui().ShowStatus("Rearranged, compressed, and checked points of submodels.", StatusOk);
 }
 
