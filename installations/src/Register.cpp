@@ -2,6 +2,7 @@
 
 #include "corvane/support/Procedures.h"
 #include "corvane/support/Startup.h"
+#include "corvane/support/GameLookup.h"
 #include "corvane/support/LibraryValues.h"
 
 #include "corvane/platform/Files.h"
@@ -232,6 +233,19 @@ void deleteEntry(int n)
     for (const char* key : EntryKeys)
         writeRegister(section, key, "");
     RecountVersions();
+}
+
+int registerInstallation(const std::string& directory)
+{
+    VerlotState state;
+    LoadDetectionTable(state, false);
+    const Detection found = detectVersions(state, directory);
+    if (found.recordNumbers.empty())
+        return 0;
+    const int n = RegisterVersion(state, directory, found.recordNumbers.front());
+    if (n > 0 && !support::IsVersionRegistered())
+        SelectCurrentVersion(n);
+    return n;
 }
 
 RegisterListing listRegister()

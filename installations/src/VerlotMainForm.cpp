@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -243,6 +244,18 @@ void VerlotMainForm::clickDetails()
     if (n <= 0)
         return;
     platform::MsgBox(detailsText(state_, n), platform::vbOKOnly, "Verlot", this);
+}
+
+void VerlotMainForm::keyPressEvent(QKeyEvent* event)
+{
+    // "&OK" is the window's default and cancel button.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        if (Buttons.back()->isEnabled())
+            clickOK();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void VerlotMainForm::closeEvent(QCloseEvent* event)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 using namespace corvane::verlot;
 using namespace corvane::verlot::testing;
@@ -209,4 +210,17 @@ TEST(VerlotAutoS, CancelDuringTheSearchClosesForGoodWithoutCounts)
     EXPECT_FALSE(state.SearchOpen);
     EXPECT_EQ(state.AssMode, AssDecide);
     EXPECT_EQ(readRegister("Installed DescVersions", "Number"), "");
+}
+
+TEST(AutoSearch, UnreadableDirectoryIsEnteredButYieldsNothing)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not keep the superuser out";
+    installSuite();
+    fs::create_directories(c() / "U" / "LOCKED" / "INNER");
+    corvane::testing::writeFile(c() / "U" / "LOCKED" / "D2.EXE", std::string(1000, 'x'));
+    fs::permissions(c() / "U" / "LOCKED", fs::perms::none);
+    std::vector<std::string> order = walkOrder("C:\\U");
+    fs::permissions(c() / "U" / "LOCKED", fs::perms::owner_all);
+    EXPECT_EQ(order, (std::vector<std::string>{"C:\\U\\", "C:\\U\\LOCKED\\"}));
 }

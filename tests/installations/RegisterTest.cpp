@@ -316,3 +316,21 @@ TEST(Register, ReadsNumbersAsTheRegisterDoes)
     EXPECT_FALSE(strictNumber("4 2").has_value());
     EXPECT_FALSE(strictNumber("").has_value());
 }
+
+TEST(Register, SetUpRegistersAnInstallationAndKeepsAUsersCurrentChoice)
+{
+    VerlotState state = loadedState();
+    EXPECT_EQ(registerInstallation("C:\\NOTHING_HERE"), 0);
+    const std::string demo = makeGameDir("DEMO", "DESCENT2.HAM", 300);
+    EXPECT_EQ(registerInstallation(demo), 1);
+    writeFile(suiteDir() / "DDATA" / "descent.HAM", "data");
+    EXPECT_EQ(reg("Current", "DescVers"), "Desc1");
+    EXPECT_EQ(reg("Current", "DescData"), "descent.HAM");
+
+    // The user chooses another installation; running set-up again keeps that choice.
+    RegisterVersion(state, makeGameDir("MINE", "D2.EXE", 1200), 2);
+    SelectCurrentVersion(2);
+    EXPECT_EQ(registerInstallation(demo), 1);
+    EXPECT_EQ(reg("Current", "DescVers"), "Desc2");
+    EXPECT_EQ(reg("Installed DescVersions", "Number"), "2");
+}

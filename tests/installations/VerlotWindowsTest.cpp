@@ -11,6 +11,7 @@
 #include "corvane/verlot/VerlotManual.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -365,4 +366,26 @@ TEST(VerlotManual, DirectoryWithoutVersionKeepsOKDisabled)
     manual.CommandCancel->click();
     EXPECT_EQ(state.AssMode, AssDecide);
     EXPECT_EQ(readRegister("Installed DescVersions", "Number"), "");
+}
+
+TEST(VerlotMainForm, EscapeActsAsOKOnlyWhenAnEntryIsListed)
+{
+    VerlotState state = freshState();
+    state.AssMode = AssMainList;
+    {
+        VerlotMainForm empty(state);
+        empty.show();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&empty, &escape);
+        EXPECT_EQ(state.AssMode, AssMainList);
+        state.AssMode = AssEnd;
+    }
+    registerDirs(state, 1);
+    state.AssMode = AssMainList;
+    VerlotMainForm form(state);
+    form.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&form, &escape);
+    EXPECT_EQ(state.AssMode, AssEnd);
+    EXPECT_EQ(readRegister("Current", "DescVers"), "Desc1");
 }

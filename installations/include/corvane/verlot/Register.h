@@ -60,6 +60,12 @@ void SelectCurrentVersion(int n);
 // the number is never given out again.
 void deleteEntry(int n);
 
+// For set-up: registers the installation in directory with the first version the detection table
+// (in KobalDir's DDATA) recognises there, and makes it current unless a registered installation
+// is current already (a user's choice is kept). lib().KobalDir must be set. Returns the entry
+// number, or 0 when no version was recognised.
+int registerInstallation(const std::string& directory);
+
 // The highest entry number in use: Last, or a higher Desc<n> section found in the file (a
 // register edited by hand must not have an entry overwritten because Last was lost).
 int lastEntryNumber();
