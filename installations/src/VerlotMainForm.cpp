@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QToolButton>
 #include <QStyle>
 
 namespace corvane::verlot {
@@ -81,15 +82,18 @@ VerlotMainForm::VerlotMainForm(VerlotState& state, QWidget* parent)
     RightClick->setObjectName("RightClick");
     int left = 120;
     for (const Command& c : commands()) {
-        auto* button = new QPushButton(style()->standardIcon(ButtonPictures[Buttons.size()]),
-                                       c.buttonCaption, this);
+        // Picture buttons: the picture above the caption.
+        auto* button = new QToolButton(this);
+        button->setIcon(style()->standardIcon(ButtonPictures[Buttons.size()]));
+        button->setIconSize(QSize(24, 24));
+        button->setText(c.buttonCaption);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setObjectName(c.name);
         placeTwips(*button, left, 2160, 1215, 855);
         left += 1320;
-        connect(button, &QPushButton::clicked, this, c.action);
+        connect(button, &QToolButton::clicked, this, c.action);
         Buttons.push_back(button);
     }
-    Buttons.back()->setDefault(true);
 
     // The pop-up: "&Save and Exit", "View de&tails", "Change E&XE", "&Delete", then "&Add".
     for (const char* name : {"CommandOK", "CommandDetails", "CommandEXE", "CommandDelete"}) {

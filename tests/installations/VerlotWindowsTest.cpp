@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -50,9 +51,9 @@ void registerDirs(VerlotState& state, int n)
         RegisterVersion(state, makeGameDir("G" + std::to_string(i), "D2.EXE", 1000), 1);
 }
 
-QPushButton* button(QWidget* w, const char* name)
+QAbstractButton* button(QWidget* w, const char* name)
 {
-    auto* b = w->findChild<QPushButton*>(name);
+    auto* b = w->findChild<QAbstractButton*>(name);
     EXPECT_NE(b, nullptr) << name;
     return b;
 }
@@ -109,7 +110,7 @@ TEST(VerlotStartLoop, FirstRunGoesThroughAssistantAndManualEntryToTheMainList)
     onMainList([&](VerlotMainForm* form) {
         ASSERT_EQ(form->List1->count(), 1);
         EXPECT_EQ(form->List1->item(0)->text().toStdString(), "Descent 2 1.2 in C:\\GAMES\\D2");
-        form->findChild<QPushButton*>("CommandOK")->click();
+        button(form, "CommandOK")->click();
     });
     state.AssMode = AssDecide;
     runLoop(state);
@@ -217,7 +218,7 @@ TEST(VerlotMainForm, ListsEntriesSelectsTheCurrentOneAndHasTheMenu)
     EXPECT_FALSE(add->actions().at(1)->isEnabled());
 
     std::vector<std::string> buttons;
-    for (QPushButton* b : form.Buttons)
+    for (QToolButton* b : form.Buttons)
         buttons.push_back(b->text().toStdString());
     EXPECT_EQ(buttons, (std::vector<std::string>{"&Add manual", "De&tails", "&Chg. E&XE",
                                                  "Auto&Search", "&Delete", "&OK"}));

@@ -12,7 +12,7 @@
 class QListWidget;
 class QMenu;
 class QAction;
-class QPushButton;
+class QToolButton;
 
 namespace corvane::verlot {
 
@@ -32,7 +32,7 @@ public:
     QMenu* RightClick;
     // The buttons from left to right, by object name: CommandAdd, CommandDetails, CommandEXE,
     // CommandAutoSearch, CommandDelete, CommandOK.
-    std::vector<QPushButton*> Buttons;
+    std::vector<QToolButton*> Buttons;
 
     int SelectedPosition = 1;        // 1-based, as the list shows it
     std::vector<int> EntryNumbers;   // entry number of each list position (0-based here)
