@@ -158,17 +158,32 @@ Detection detectVersions(VerlotState& state, const std::string& directory)
     return detectInListing(state, files);
 }
 
+namespace {
+// The numbers n of the Desc<n> sections present in the file, ascending. A number without a
+// section reads as an empty entry, so the loops over 1..Last need only these; that keeps a
+// hand-edited Last of many thousands from costing a file read per number.
+std::vector<int> presentEntries()
+{
+    std::vector<int> numbers;
+    for (const auto& name : platform::getPrivateProfileSectionNames(registerPath())) {
+        if (name.size() > 4 && equalNoCase(name.substr(0, 4), "Desc")) {
+            if (const auto n = strictNumber(name.substr(4)); n && *n >= 1 && *n < INT_MAX)
+                numbers.push_back(static_cast<int>(*n));
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+} // namespace
+
 int lastEntryNumber()
 {
     long long last = std::max(0LL, numericValue(readRegister("Installed DescVersions", "Last")));
-    for (const auto& name : platform::getPrivateProfileSectionNames(registerPath())) {
-        if (name.size() > 4 && equalNoCase(name.substr(0, 4), "Desc")) {
-            if (const auto n = strictNumber(name.substr(4)); n && *n > last)
-                last = *n;
-        }
-    }
-    // Entry numbers are 16-bit in the windows' tables.
-    return static_cast<int>(std::min(last, 32766LL));
+    if (const auto present = presentEntries(); !present.empty())
+        last = std::max<long long>(last, present.back());
+    // One below the largest int, so that the next number still fits.
+    return static_cast<int>(std::min<long long>(last, INT_MAX - 1));
 }
 
 int RegisterVersion(const VerlotState& state, const std::string& directory, int k)
@@ -180,13 +195,13 @@ int RegisterVersion(const VerlotState& state, const std::string& directory, int 
     const std::string d = support::UpperLetters(support::RemoveBackslash(directory));
 
     int slot = last + 1;
-    for (int i = 1; i <= last; ++i) {
+    for (const int i : presentEntries()) {
         const std::string dir = readRegister(descSection(i), "Dir");
         if (support::UpperLetters(support::RemoveBackslash(dir)) == d)
             slot = i;
     }
-    if (slot > 32766)
-        return 0;
+    if (slot >= INT_MAX)
+        return 0; // no number left to give out
 
     support::FieldList types;
     support::SplitList(support::ReadIni(support::lib().DDataDir, DetectionFile, "Types", r->key),
@@ -209,9 +224,8 @@ int RegisterVersion(const VerlotState& state, const std::string& directory, int 
 
 void RecountVersions()
 {
-    const int last = lastEntryNumber();
     int n = 0;
-    for (int i = 1; i <= last; ++i) {
+    for (const int i : presentEntries()) {
         if (support::IsFilled(readRegister(descSection(i), "Type")))
             ++n;
     }
@@ -252,8 +266,7 @@ RegisterListing listRegister()
 {
     RegisterListing listing;
     const std::string current = readRegister("Current", "DescVers");
-    const int last = lastEntryNumber();
-    for (int n = 1; n <= last; ++n) {
+    for (const int n : presentEntries()) {
         const std::string section = descSection(n);
         const std::string type = readRegister(section, "Type");
         if (!support::IsFilled(type))

@@ -245,6 +245,8 @@ TEST(Register, HandEditedRegisterLosesNoEntry)
          3, "2"},
         {"holes in the numbers", "[Installed DescVersions]\r\nLast=7\r\n[Desc2]\r\nDir=C:\\A\r\nType=T\r\n",
          8, "2"},
+        {"a huge Last", "[Installed DescVersions]\r\nLast=999999\r\n[Desc2]\r\nDir=C:\\A\r\nType=T\r\n",
+         1000000, "2"},
         {"section names without number are not entries",
          "[DescX]\r\nDir=C:\\A\r\n[Desc]\r\nType=T\r\n", 1, "1"},
     };
