@@ -2,6 +2,8 @@
 
 #include "corvane/platform/Dialogs.h"
 #include "corvane/platform/DirListBox.h"
+#include "corvane/platform/SingleInstance.h"
+#include "corvane/support/Startup.h"
 #include "corvane/testing/Sandbox.h"
 #include "corvane/verlot/Register.h"
 #include "corvane/verlot/VerlotAssistent.h"
@@ -389,4 +391,53 @@ TEST(VerlotMainForm, EscapeActsAsOKOnlyWhenAnEntryIsListed)
     QApplication::sendEvent(&form, &escape);
     EXPECT_EQ(state.AssMode, AssEnd);
     EXPECT_EQ(readRegister("Current", "DescVers"), "Desc1");
+}
+
+namespace {
+struct Ended
+{
+    int code;
+};
+} // namespace
+
+TEST(VerlotStartLoop, FatalBoxesEndTheProgram)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<void(VerlotState&)> run;
+        const char* header;
+        const char* message;
+    };
+    corvane::platform::SingleInstance other("verlot32");
+    const Row rows[] = {
+        {"second instance",
+         [&other](VerlotState& s) {
+             ASSERT_FALSE(other.anotherIsRunning()); // this test holds the lock now
+             Main(s);
+         },
+         "Already started", "This module can only be started once at a time."},
+        {"unknown mode",
+         [](VerlotState& s) {
+             s.AssMode = 7;
+             runLoop(s);
+         },
+         "Internal error", "Unknown AssMode. Contact program author!"},
+    };
+    corvane::support::setProgramEnd([](int code) { throw Ended{code}; });
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        VerlotState state = freshState();
+        ScriptedResponder responder(failTest());
+        std::string header, message;
+        responder.expectWindow([&](QWidget*) {
+            header = corvane::support::lib().ErrHeader;
+            message = corvane::support::lib().ErrMessage;
+            return 0;
+        });
+        EXPECT_THROW(row.run(state), Ended);
+        EXPECT_EQ(header, row.header);
+        EXPECT_EQ(message, row.message);
+    }
+    corvane::support::setProgramEnd({});
 }
