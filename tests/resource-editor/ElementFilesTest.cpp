@@ -478,6 +478,36 @@ TEST_F(ElementFilesTest, ReplacingAModelOfAFullTableKeepsItFull)
     EXPECT_EQ(readFile(elementPath("r.pol")), expected);
 }
 
+TEST(ElementFilesFormat, ModelGroupThatDoesNotStartWithItsHeaderIsADataFileError)
+{
+    // A description that lists a model-number block before the headers: once a parse has located
+    // the headers, the next one groups that block first.
+    const auto dir = testing::sandboxRoot() / "fmtdata";
+    writeFile(dir / "ham.lst", readFile(std::filesystem::path(CORVANE_RESOURCES_DIR) / "ham.lst"));
+    writeFile(dir / "ham.fmt", "[HAMtypes]\n558711112=HAMtype_ham\n[HAMtype_ham]\nDesc=HAM\n"
+                               "NumBlocks=4\nBlock1=DYING_MODELNUMS\nBlock2=POLYGON_MODELS\n"
+                               "Block3=MODEL_DATA\nBlock4=DEAD_MODELNUMS\n");
+    Engine e(dir.string());
+    ASSERT_TRUE(e.init());
+    std::string ham = "HAM!";
+    formats::putI32(ham, 3);
+    formats::putI32(ham, 0); // no models yet
+    ASSERT_TRUE(e.open("ODD.HAM", ham));
+    e.reparse();
+    ASSERT_EQ(elementGroup(*e.state, 2), (std::vector<int>{1, 2, 3, 4}));
+    const auto data = testing::modelByteCode(3, 1);
+    auto pol = header(0) +
+               testing::polygonModelHeader(static_cast<std::int32_t>(data.size()), 0, 1) + data;
+    formats::putI32(pol, -1);
+    formats::putI32(pol, -1);
+    writeFile(elementPath("m.pol"), pol);
+    EXPECT_FALSE(Rasq_Insert(*e.state, e.file(), elementPath("m.pol"), 2, -1));
+    EXPECT_EQ(e.reporter.boxes,
+              std::vector<Box>{editorBox(
+                  "Data file error: Tried to copy MODEL_DATA without a POLYGON_MODELS block!")});
+    EXPECT_EQ(readFile(Engine::dir() / "ODD.HAM"), ham);
+}
+
 TEST_F(ElementFilesTest, PipeGivenAsElementFileIsRefusedWithoutWaiting)
 {
     const auto ham = makeHam(HamSpec{});

@@ -199,22 +199,21 @@ bool validateElement(RasqState& state, const FileRecord& file, int block, const 
                             : chosen.ElementSize);
     } else {
         expected = 12;
-        bool header = false;
+        bool first = true;
         for (const int i : elementGroup(state, block)) {
             const auto& b = blockAt(state, i);
-            if (b.ElementSize == VariableSize) {
-                if (!header) {
-                    ShowEditorError(state,
-                                    "Data file error: Tried to copy MODEL_DATA without a "
-                                    "POLYGON_MODELS block!",
-                                    -1);
-                    return false;
-                }
-                expected += el.modelSize;
-            } else {
-                expected += b.ElementSize;
+            // The first block of a model's group takes the header's size and pointer fields; one
+            // that cannot hold them (the model data, or a model-number block that a description
+            // file put first) is a broken description.
+            if (pol && first && b.ElementSize < PolygonHeaderSize) {
+                ShowEditorError(state,
+                                "Data file error: Tried to copy MODEL_DATA without a "
+                                "POLYGON_MODELS block!",
+                                -1);
+                return false;
             }
-            header = header || (pol && b.ElementSize != VariableSize);
+            expected += b.ElementSize == VariableSize ? el.modelSize : b.ElementSize;
+            first = false;
         }
     }
     if (static_cast<std::int64_t>(el.bytes.size()) != expected)
@@ -275,6 +274,8 @@ Plan planInsert(const RasqState& state, const FileRecord& file, std::span<const 
             cursor += 12;
             size -= 12;
         }
+        if (cursor + size > el.bytes.size())
+            throw ReadError("element file shorter than its group");
         plan.add({elBytes + cursor, size});
         cursor += size;
         first = false;
