@@ -1,9 +1,9 @@
 #include "corvane/verlot/Register.h"
 
-#include "corvane/support/Procedures.h"
-#include "corvane/support/Startup.h"
 #include "corvane/support/GameLookup.h"
 #include "corvane/support/LibraryValues.h"
+#include "corvane/support/Procedures.h"
+#include "corvane/support/Startup.h"
 
 #include "corvane/platform/Files.h"
 #include "corvane/platform/Ini.h"
@@ -35,9 +35,9 @@ bool equalNoCase(std::string_view a, std::string_view b)
 }
 
 // The keys of an entry, in the order RegisterVersion writes them.
-constexpr const char* EntryKeys[] = {"Dir",        "Type",     "TypeShort",
-                                     "Version",    "VersionShort", "SwitchesLink",
-                                     "DataFile",   "LevelDir", "DescentEXE"};
+constexpr const char* EntryKeys[] = {"Dir",      "Type",         "TypeShort",
+                                     "Version",  "VersionShort", "SwitchesLink",
+                                     "DataFile", "LevelDir",     "DescentEXE"};
 
 } // namespace
 
@@ -69,9 +69,8 @@ std::optional<long long> strictNumber(std::string_view text)
     if (first == std::string_view::npos)
         return std::nullopt;
     text = text.substr(first, last - first + 1);
-    if (text.size() > 10 || !std::all_of(text.begin(), text.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        }))
+    if (text.size() > 10 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     const long long value = std::stoll(std::string(text));
     if (value > INT_MAX)
@@ -97,9 +96,8 @@ void LoadDetectionTable(VerlotState& state, bool runInitKobal)
     auto& lib = support::lib();
     lib.DDataDir = support::AddBackslash(lib.KobalDir) + "DDATA\\";
 
-    const int count =
-        std::clamp(support::CountSectionEntries(lib.DDataDir, DetectionFile, "Versions"), 0,
-                   MaxVersions);
+    const int count = std::clamp(
+        support::CountSectionEntries(lib.DDataDir, DetectionFile, "Versions"), 0, MaxVersions);
     for (int i = 1; i <= count; ++i) {
         support::FieldList fields;
         support::SplitList(support::GetSectionEntry(lib.DDataDir, DetectionFile, "Versions", i),
@@ -139,8 +137,7 @@ Detection detectInListing(VerlotState& state, const std::vector<ListedFile>& pla
         support::SplitList(support::ReadIni(lib.DDataDir, DetectionFile, "Types", r.key), types);
         found.items.push_back(types[2] + " " + r.version);
         found.recordNumbers.push_back(i);
-        state.FoundIndex[static_cast<std::size_t>(state.FoundCount)] =
-            static_cast<std::int16_t>(i);
+        state.FoundIndex[static_cast<std::size_t>(state.FoundCount)] = static_cast<std::int16_t>(i);
         ++state.FoundCount;
     }
     return found;
@@ -271,8 +268,8 @@ RegisterListing listRegister()
         const std::string type = readRegister(section, "Type");
         if (!support::IsFilled(type))
             continue;
-        listing.entries.push_back({n, type + " " + readRegister(section, "VersionShort") +
-                                          " in " + readRegister(section, "Dir")});
+        listing.entries.push_back({n, type + " " + readRegister(section, "VersionShort") + " in " +
+                                          readRegister(section, "Dir")});
         if (section == current)
             listing.currentPosition = static_cast<int>(listing.entries.size()) - 1;
     }

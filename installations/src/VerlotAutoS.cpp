@@ -1,9 +1,9 @@
 #include "corvane/verlot/VerlotAutoS.h"
 
+#include "corvane/platform/Dialogs.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/Startup.h"
 #include "corvane/support/WindowServices.h"
-#include "corvane/platform/Dialogs.h"
 #include "corvane/verlot/AutoSearch.h"
 #include "corvane/verlot/Register.h"
 #include "corvane/verlot/VerlotEXE.h"

@@ -1,10 +1,10 @@
 #include "corvane/verlot/VerlotMain.h"
 
-#include "corvane/support/Procedures.h"
-#include "corvane/support/Startup.h"
 #include "corvane/platform/Dialogs.h"
 #include "corvane/platform/SingleInstance.h"
 #include "corvane/support/LibraryValues.h"
+#include "corvane/support/Procedures.h"
+#include "corvane/support/Startup.h"
 #include "corvane/verlot/Register.h"
 #include "corvane/verlot/VerlotAssistent.h"
 #include "corvane/verlot/VerlotAutoS.h"
@@ -95,7 +95,7 @@ int Main(VerlotState& state)
     platform::SingleInstance instance("verlot32");
     if (instance.anotherIsRunning())
         support::FatalError("", "Already started",
-                          "This module can only be started once at a time.");
+                            "This module can only be started once at a time.");
     state.AssMode = AssDecide;
     runLoop(state);
     return 0;

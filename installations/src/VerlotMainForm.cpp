@@ -1,10 +1,10 @@
 #include "corvane/verlot/VerlotMainForm.h"
 
+#include "corvane/platform/Dialogs.h"
+#include "corvane/support/LibraryValues.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/Startup.h"
 #include "corvane/support/WindowServices.h"
-#include "corvane/platform/Dialogs.h"
-#include "corvane/support/LibraryValues.h"
 #include "corvane/verlot/Register.h"
 #include "corvane/verlot/VerlotEXE.h"
 #include "corvane/verlot/VerlotManual.h"
@@ -18,31 +18,30 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QToolButton>
 #include <QStyle>
+#include <QToolButton>
 
 namespace corvane::verlot {
 
 namespace {
 // Pictures of the buttons, in button order.
 constexpr QStyle::StandardPixmap ButtonPictures[] = {
-    QStyle::SP_FileDialogNewFolder, QStyle::SP_FileDialogInfoView, QStyle::SP_FileIcon,
-    QStyle::SP_FileDialogContentsView, QStyle::SP_TrashIcon, QStyle::SP_DialogOkButton};
+    QStyle::SP_FileDialogNewFolder,    QStyle::SP_FileDialogInfoView, QStyle::SP_FileIcon,
+    QStyle::SP_FileDialogContentsView, QStyle::SP_TrashIcon,          QStyle::SP_DialogOkButton};
 } // namespace
 
 std::string detailsText(const VerlotState& state, int n)
 {
     const std::string section = "Desc" + std::to_string(n);
     const auto& lib = support::lib();
-    const std::string date =
-        support::ReadIni(lib.DDataDir, DetectionFile, "Data", "FileVersion");
+    const std::string date = support::ReadIni(lib.DDataDir, DetectionFile, "Data", "FileVersion");
     auto part = [&](std::size_t from, std::size_t count) {
         return from < date.size() ? date.substr(from, count) : std::string();
     };
     const std::string nl = "\r\n";
     return "* Entry details:" + nl + readRegister(section, "Type") + " in " +
-           readRegister(section, "Dir") + nl + "Version " + readRegister(section, "Version") +
-           nl + "Executable file: " + readRegister(section, "DescentEXE") + nl + nl +
+           readRegister(section, "Dir") + nl + "Version " + readRegister(section, "Version") + nl +
+           "Executable file: " + readRegister(section, "DescentEXE") + nl + nl +
            "* Data file details:" + nl + std::to_string(state.VersionCount) +
            " search masks registered." + nl + "Version: " + part(2, 2) + "/" + part(4, 2) + "/" +
            part(0, 2) + nl + nl + "* Application details:" + nl + "Verlot" + nl + "V" +
@@ -65,8 +64,7 @@ const std::vector<VerlotMainForm::Command>& VerlotMainForm::commands()
     return table;
 }
 
-VerlotMainForm::VerlotMainForm(VerlotState& state, QWidget* parent)
-    : QWidget(parent), state_(state)
+VerlotMainForm::VerlotMainForm(VerlotState& state, QWidget* parent) : QWidget(parent), state_(state)
 {
     setObjectName("VerlotMainForm");
     setWindowTitle("Verlot");

@@ -1,10 +1,10 @@
 #include "corvane/verlot/VerlotManual.h"
 
+#include "corvane/platform/DirListBox.h"
+#include "corvane/platform/DriveListBox.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/Startup.h"
 #include "corvane/support/WindowServices.h"
-#include "corvane/platform/DirListBox.h"
-#include "corvane/platform/DriveListBox.h"
 #include "corvane/verlot/Register.h"
 #include "corvane/verlot/WindowGeometry.h"
 
@@ -37,7 +37,8 @@ VerlotManual::VerlotManual(VerlotState& state, QWidget* parent) : QDialog(parent
     placeTwips(*CommandCancel, 5640, 3660, 1215, 375);
 
     connect(Drive1, &platform::DriveListBox::driveChanged, this, &VerlotManual::driveChange);
-    connect(Dir1, &platform::DirListBox::pathChanged, this, [this](const QString&) { dirChange(); });
+    connect(Dir1, &platform::DirListBox::pathChanged, this,
+            [this](const QString&) { dirChange(); });
     connect(ListEXEs, &QListWidget::itemClicked, this,
             [this](QListWidgetItem*) { CommandOK->setEnabled(ListEXEs->isEnabled()); });
     connect(ListEXEs, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {

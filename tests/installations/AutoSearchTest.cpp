@@ -9,8 +9,8 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -66,8 +66,8 @@ TEST(AutoSearch, WalksDepthFirstSkippingHiddenFoldersAndLinkedDirectories)
     // paths and check that each directory precedes the directories below it.
     std::vector<std::string> sorted = order;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (std::vector<std::string>{"C:\\T\\", "C:\\T\\A\\", "C:\\T\\A\\A1\\",
-                                                "C:\\T\\B\\"}));
+    EXPECT_EQ(sorted,
+              (std::vector<std::string>{"C:\\T\\", "C:\\T\\A\\", "C:\\T\\A\\A1\\", "C:\\T\\B\\"}));
     EXPECT_EQ(order.front(), "C:\\T\\");
     const auto a = std::find(order.begin(), order.end(), "C:\\T\\A\\");
     const auto a1 = std::find(order.begin(), order.end(), "C:\\T\\A\\A1\\");

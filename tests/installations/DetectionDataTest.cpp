@@ -68,12 +68,13 @@ TEST(DetectionData, RecognisesTheGameFilesAndTheGeneratedDemo)
     VerlotState state = shippedTable();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
-        const std::string dir = makeGameDir(std::string("GAME_") + row.dataFile, row.file, row.size);
+        const std::string dir =
+            makeGameDir(std::string("GAME_") + row.dataFile, row.file, row.size);
         const Detection found = detectVersions(state, dir);
         ASSERT_EQ(found.recordNumbers.size(), 1u);
         const int slot = RegisterVersion(state, dir, found.recordNumbers[0]);
         EXPECT_EQ(readRegister("Desc" + std::to_string(slot), "DataFile"), row.dataFile);
-        EXPECT_TRUE(detectVersions(state, makeGameDir("OFF_BY_ONE", row.file, row.size + 1))
-                        .items.empty());
+        EXPECT_TRUE(
+            detectVersions(state, makeGameDir("OFF_BY_ONE", row.file, row.size + 1)).items.empty());
     }
 }

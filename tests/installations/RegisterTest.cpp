@@ -49,13 +49,13 @@ TEST(Register, BadDetectionLinesAreKeptButNeverMatch)
         bool matchesEmptyOrSized; // whether a file "X.EXE" of 0 bytes or the stated size matches
     };
     const Row rows[] = {
-        {"K,X.EXE,0,a,b,c", true},       // a stated size of 0 is a real size
-        {"K,X.EXE,abc,a,b,c", false},    // no number: would read as 0
-        {"K,X.EXE", false},              // too short: size missing
-        {"K,X.EXE,12x,a,b,c", false},    // trailing garbage
-        {"K,X.EXE,-5,a,b,c", false},     // negative
-        {",X.EXE,0,a,b,c", false},       // no key: no data file could be named
-        {"K,,0,a,b,c", false},           // no file name
+        {"K,X.EXE,0,a,b,c", true},            // a stated size of 0 is a real size
+        {"K,X.EXE,abc,a,b,c", false},         // no number: would read as 0
+        {"K,X.EXE", false},                   // too short: size missing
+        {"K,X.EXE,12x,a,b,c", false},         // trailing garbage
+        {"K,X.EXE,-5,a,b,c", false},          // negative
+        {",X.EXE,0,a,b,c", false},            // no key: no data file could be named
+        {"K,,0,a,b,c", false},                // no file name
         {"K,X.EXE,99999999999,a,b,c", false}, // beyond 32 bits
     };
     for (const Row& row : rows) {
@@ -119,7 +119,8 @@ TEST(Register, SeveralRecordsCanMatchOneDirectoryInTableOrder)
     const std::string dir = makeGameDir("GAMES/D2", "D2.EXE", 1200);
     makeGameDir("GAMES/D2", "descent2.ham", 300); // names compare without case
     const Detection d = detectVersions(state, dir);
-    EXPECT_EQ(d.items, (std::vector<std::string>{"Descent 2 Version 1.2", "Descent 2 full Full game"}));
+    EXPECT_EQ(d.items,
+              (std::vector<std::string>{"Descent 2 Version 1.2", "Descent 2 full Full game"}));
     EXPECT_EQ(d.recordNumbers, (std::vector<int>{2, 3}));
     ASSERT_EQ(state.FoundCount, 2);
     EXPECT_EQ(state.FoundIndex[0], 2);
@@ -158,8 +159,8 @@ TEST(Register, WritesEveryKeyOfANewEntry)
     VerlotState state = loadedState();
     EXPECT_EQ(RegisterVersion(state, "c:\\games\\d2\\", 2), 1);
     const std::pair<const char*, const char*> expected[] = {
-        {"Dir", "C:\\GAMES\\D2"},   {"Type", "Descent 2"},      {"TypeShort", "D2"},
-        {"Version", "Version 1.2"}, {"VersionShort", "1.2"},    {"SwitchesLink", "none"},
+        {"Dir", "C:\\GAMES\\D2"},    {"Type", "Descent 2"},         {"TypeShort", "D2"},
+        {"Version", "Version 1.2"},  {"VersionShort", "1.2"},       {"SwitchesLink", "none"},
         {"DataFile", "descent.V12"}, {"LevelDir", "C:\\GAMES\\D2"}, {"DescentEXE", "D2.EXE"},
     };
     for (const auto& [key, value] : expected)
@@ -232,21 +233,24 @@ TEST(Register, HandEditedRegisterLosesNoEntry)
         const char* expectedNumber;
     };
     const Row rows[] = {
-        {"Last no number", "[Installed DescVersions]\r\nLast=abc\r\n[Desc1]\r\nDir=C:\\A\r\nType=T\r\n"
-                           "[Desc2]\r\nDir=C:\\B\r\nType=T\r\n",
+        {"Last no number",
+         "[Installed DescVersions]\r\nLast=abc\r\n[Desc1]\r\nDir=C:\\A\r\nType=T\r\n"
+         "[Desc2]\r\nDir=C:\\B\r\nType=T\r\n",
          3, "3"},
         {"Last missing", "[Desc5]\r\nDir=C:\\A\r\nType=T\r\n", 6, "2"},
-        {"Last too low", "[Installed DescVersions]\r\nLast=1\r\n[Desc1]\r\nDir=C:\\A\r\nType=T\r\n"
-                         "[Desc3]\r\nDir=C:\\B\r\nType=T\r\n",
+        {"Last too low",
+         "[Installed DescVersions]\r\nLast=1\r\n[Desc1]\r\nDir=C:\\A\r\nType=T\r\n"
+         "[Desc3]\r\nDir=C:\\B\r\nType=T\r\n",
          4, "3"},
         {"duplicate directories: the higher wins",
          "[Installed DescVersions]\r\nLast=3\r\n[Desc1]\r\nDir=C:\\NEW\r\nType=T\r\n"
          "[Desc3]\r\nDir=c:\\new\\\r\nType=T\r\n",
          3, "2"},
-        {"holes in the numbers", "[Installed DescVersions]\r\nLast=7\r\n[Desc2]\r\nDir=C:\\A\r\nType=T\r\n",
-         8, "2"},
-        {"a huge Last", "[Installed DescVersions]\r\nLast=999999\r\n[Desc2]\r\nDir=C:\\A\r\nType=T\r\n",
-         1000000, "2"},
+        {"holes in the numbers",
+         "[Installed DescVersions]\r\nLast=7\r\n[Desc2]\r\nDir=C:\\A\r\nType=T\r\n", 8, "2"},
+        {"a huge Last",
+         "[Installed DescVersions]\r\nLast=999999\r\n[Desc2]\r\nDir=C:\\A\r\nType=T\r\n", 1000000,
+         "2"},
         {"section names without number are not entries",
          "[DescX]\r\nDir=C:\\A\r\n[Desc]\r\nType=T\r\n", 1, "1"},
     };
@@ -309,7 +313,12 @@ TEST(Register, ListShowsFilledEntriesAndFindsTheCurrentOne)
 TEST(Register, ReadsNumbersAsTheRegisterDoes)
 {
     const std::pair<const char*, long long> rows[] = {
-        {"12", 12}, {" 7", 7}, {"3abc", 3}, {"abc", 0}, {"", 0}, {"-4", -4},
+        {"12", 12},
+        {" 7", 7},
+        {"3abc", 3},
+        {"abc", 0},
+        {"", 0},
+        {"-4", -4},
         {"99999999999999999999", 2147483647},
     };
     for (const auto& [text, value] : rows)

@@ -3,8 +3,8 @@
 #include "corvane/platform/Dialogs.h"
 #include "corvane/platform/Paths.h"
 #include "corvane/support/GameLookup.h"
-#include "corvane/support/Procedures.h"
 #include "corvane/support/LibraryValues.h"
+#include "corvane/support/Procedures.h"
 #include "corvane/testing/Sandbox.h"
 #include "corvane/verlot/Register.h"
 

@@ -13,15 +13,15 @@
 #include "corvane/verlot/VerlotManual.h"
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -211,8 +211,8 @@ TEST(VerlotMainForm, ListsEntriesSelectsTheCurrentOneAndHasTheMenu)
     std::vector<std::string> captions;
     for (QAction* a : form.RightClick->actions())
         captions.push_back(a->isSeparator() ? "-" : a->text().toStdString());
-    EXPECT_EQ(captions, (std::vector<std::string>{"&Save and Exit", "View de&tails",
-                                                  "Change E&XE", "&Delete", "-", "&Add"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"&Save and Exit", "View de&tails", "Change E&XE",
+                                                  "&Delete", "-", "&Add"}));
     auto* add = form.RightClick->findChild<QMenu*>("mnuAdd");
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->actions().at(0)->text().toStdString(), "&ManualEnter");
@@ -254,7 +254,8 @@ TEST(VerlotMainForm, DeleteAsksFirstAndKeepsLastAndCurrent)
         int answer;
         bool deleted;
     };
-    for (const Row row : {Row{corvane::platform::vbNo, false}, Row{corvane::platform::vbYes, true}}) {
+    for (const Row row :
+         {Row{corvane::platform::vbNo, false}, Row{corvane::platform::vbYes, true}}) {
         SCOPED_TRACE(row.answer);
         VerlotState state = freshState();
         registerDirs(state, 2);
@@ -352,7 +353,8 @@ TEST(VerlotMainForm, DetailsShowEveryLine)
                                       "V1.0 Beta 01 (Build 01) - 06/18/98\r\n";
     EXPECT_EQ(text.substr(0, expectedStart.size()), expectedStart);
     // Two closing lines of credits.
-    EXPECT_EQ(std::count(text.begin() + static_cast<long>(expectedStart.size()), text.end(), '\n'), 1);
+    EXPECT_EQ(std::count(text.begin() + static_cast<long>(expectedStart.size()), text.end(), '\n'),
+              1);
 }
 
 TEST(VerlotManual, DirectoryWithoutVersionKeepsOKDisabled)

@@ -64,14 +64,16 @@ TEST_F(GameLookup, IsVersionRegisteredNeedsEveryPart)
         bool registered;
     };
     const Row rows[] = {
-        {"complete", "[Current]\r\nDescVers=Desc1\r\nDescData=descent.V12\r\n[Desc1]\r\nDir=C:\\D\r\n",
-         true},
-        {"data file in upper case", "[Current]\r\nDescVers=Desc1\r\nDescData=DESCENT.V12\r\n"
-                                    "[Desc1]\r\nDir=C:\\D\r\n",
+        {"complete",
+         "[Current]\r\nDescVers=Desc1\r\nDescData=descent.V12\r\n[Desc1]\r\nDir=C:\\D\r\n", true},
+        {"data file in upper case",
+         "[Current]\r\nDescVers=Desc1\r\nDescData=DESCENT.V12\r\n"
+         "[Desc1]\r\nDir=C:\\D\r\n",
          false},
-        {"deleted entry", "[Current]\r\nDescVers=Desc1\r\nDescData=descent.V12\r\n[Desc1]\r\nDir=\r\n",
+        {"deleted entry",
+         "[Current]\r\nDescVers=Desc1\r\nDescData=descent.V12\r\n[Desc1]\r\nDir=\r\n", false},
+        {"no current entry", "[Current]\r\nDescData=descent.V12\r\n[Desc1]\r\nDir=C:\\D\r\n",
          false},
-        {"no current entry", "[Current]\r\nDescData=descent.V12\r\n[Desc1]\r\nDir=C:\\D\r\n", false},
         {"current entry n/a", "[Current]\r\nDescVers=n/a\r\nDescData=descent.V12\r\n", false},
         {"Dir n/a", "[Current]\r\nDescVers=Desc1\r\nDescData=descent.V12\r\n[Desc1]\r\nDir=n/a\r\n",
          false},
@@ -184,8 +186,8 @@ TEST_F(GameLookup, RunAndWaitReportsAProgramThatCouldNotStart)
     EXPECT_FALSE(RunAndWait("C:\\NOTEXEC"));
     // Arguments go to the program as they are, blanks included.
     const std::string out = onC("args.txt").string();
-    EXPECT_TRUE(RunAndWait("/bin/sh", {"-c", "printf '%s|' \"$@\" > '" + out + "'", "sh",
-                                       "a b", "c"}));
+    EXPECT_TRUE(
+        RunAndWait("/bin/sh", {"-c", "printf '%s|' \"$@\" > '" + out + "'", "sh", "a b", "c"}));
     EXPECT_EQ(corvane::testing::readFile(out), "a b|c|");
 }
 

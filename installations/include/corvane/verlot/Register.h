@@ -31,8 +31,8 @@ struct ListedFile
 // The item a detection shows for each found version, and the record numbers behind them.
 struct Detection
 {
-    std::vector<std::string> items;    // "type text" + " " + "version text"
-    std::vector<int> recordNumbers;    // 1-based record numbers, same order
+    std::vector<std::string> items; // "type text" + " " + "version text"
+    std::vector<int> recordNumbers; // 1-based record numbers, same order
 };
 
 // Loads the detection table from DDataDir (KobalDir + "DDATA\"); runs InitKobal again first when
@@ -73,8 +73,8 @@ int lastEntryNumber();
 // One line of the main list.
 struct RegisterEntry
 {
-    int number = 0;      // n of Desc<n>
-    std::string text;    // Type, " ", VersionShort, " in ", Dir
+    int number = 0;   // n of Desc<n>
+    std::string text; // Type, " ", VersionShort, " in ", Dir
 };
 
 // The registered entries (filled Type) in number order, and the list position (0-based) of the

@@ -34,8 +34,8 @@ public:
     // CommandAutoSearch, CommandDelete, CommandOK.
     std::vector<QToolButton*> Buttons;
 
-    int SelectedPosition = 1;        // 1-based, as the list shows it
-    std::vector<int> EntryNumbers;   // entry number of each list position (0-based here)
+    int SelectedPosition = 1;      // 1-based, as the list shows it
+    std::vector<int> EntryNumbers; // entry number of each list position (0-based here)
 
     void clickOK();
     void clickDelete();

@@ -11,10 +11,10 @@ inline constexpr int MaxVersions = 64;
 
 struct DetectionRecord
 {
-    std::string key;          // version key; the data file is "descent." + key
-    std::string exe;          // the file that identifies the version
-    std::int32_t size = 0;    // its exact size in bytes
-    bool sizeValid = false;   // false when the size field was no number: the record never matches
+    std::string key;        // version key; the data file is "descent." + key
+    std::string exe;        // the file that identifies the version
+    std::int32_t size = 0;  // its exact size in bytes
+    bool sizeValid = false; // false when the size field was no number: the record never matches
     std::string switchesLink;
     std::string shortVersion;
     std::string version;
@@ -36,7 +36,7 @@ struct VerlotState
     std::array<DetectionRecord, MaxVersions> DetectionTable; // records 1..64 at [0..63]
     std::int16_t VersionCount = 0;
     std::array<std::int16_t, MaxVersions> FoundIndex{}; // entry i (0-based) = record number
-    int FoundCount = 0;                                  // entries of FoundIndex in use
+    int FoundCount = 0;                                 // entries of FoundIndex in use
 
     int AssMode = AssDecide;
     bool MainFormOpen = false;
