@@ -11,6 +11,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -30,10 +31,16 @@ struct Geometry
     bool viewable = false;
 };
 
+// Windows of other tests' programs come and go between a listing and a question about them.
+int ignoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 class XDisplay
 {
 public:
-    XDisplay() : display_(XOpenDisplay(nullptr)) {}
+    XDisplay() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(ignoreXErrors); }
     ~XDisplay()
     {
         if (display_)
@@ -184,6 +191,20 @@ bool eventually(Pred pred, int waitMs = 10000)
     return false;
 }
 
+// Ends a started quib whatever way the test ends: ctest waits for every process that holds the
+// test's output, so a quib left showing a box would hold the test until its time-out.
+struct EndsQuib
+{
+    platform::ChildProcess& quib;
+    ~EndsQuib()
+    {
+        if (quib.running()) {
+            quib.kill();
+            quib.wait(10000);
+        }
+    }
+};
+
 class QuibProcess : public ::testing::Test
 {
 protected:
@@ -209,6 +230,8 @@ protected:
     }
     void TearDown() override
     {
+        if (const long long pid = support::previewProcessId(); pid > 0)
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         support::resetPreviewLink();
     }
@@ -306,6 +329,7 @@ TEST_F(QuibProcess, QuibEndsWithItsOwnersWindow)
 TEST_F(QuibProcess, AHandleThatNamesNoWindowIsIgnored)
 {
     platform::ChildProcess quib;
+    EndsQuib guard{quib};
     ASSERT_TRUE(quib.start("C:\\KOBAL\\QUIB\\quib.exe", {"c:\\temppol4.pol 30 40 200 100 123457"}));
     const auto w = x_.quibWindow(quib.processId());
     ASSERT_TRUE(w);
@@ -325,12 +349,14 @@ TEST_F(QuibProcess, AHandleThatNamesNoWindowIsIgnored)
 TEST_F(QuibProcess, StandAloneOpensAtFiftyFiftyAndAMissingModelEndsAtOnce)
 {
     platform::ChildProcess missing;
+    EndsQuib guardMissing{missing};
     ASSERT_TRUE(missing.start("C:\\KOBAL\\QUIB\\quib.exe", {"c:\\nowhere.pol 0 0 1 1 1"}));
     ASSERT_TRUE(missing.wait(20000));
     EXPECT_EQ(missing.exitCode(), 0);
     EXPECT_FALSE(x_.quibWindow(missing.processId(), true, 0));
 
     platform::ChildProcess alone;
+    EndsQuib guardAlone{alone};
     ASSERT_TRUE(alone.start("C:\\KOBAL\\QUIB\\quib.exe", {"c:\\temppol4.pol"}));
     const auto w = x_.quibWindow(alone.processId());
     ASSERT_TRUE(w);
@@ -351,6 +377,7 @@ TEST_F(QuibProcess, BadModelShowsItsBoxAndEndsWithItsCode)
     code.insert(0, std::string("\x09\x00", 2));
     testing::writeFile(testing::driveC() / "temppol4.pol", fixture::polFile(code));
     platform::ChildProcess quib;
+    EndsQuib guard{quib};
     ASSERT_TRUE(quib.start("C:\\KOBAL\\QUIB\\quib.exe", {"c:\\temppol4.pol 0 0 100 100"}));
     // The box titled ERROR waits for its OK; Return closes it.
     std::optional<::Window> box;
@@ -370,6 +397,7 @@ TEST_F(QuibProcess, WithoutItsChannelQuibSaysSoAndRunsOn)
     const std::string saved = std::getenv("XDG_RUNTIME_DIR");
     setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
     platform::ChildProcess quib;
+    EndsQuib guard{quib};
     const bool started = quib.start("C:\\KOBAL\\QUIB\\quib.exe", {"c:\\temppol4.pol 0 0 50 50"});
     setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
     ASSERT_TRUE(started);
@@ -379,8 +407,6 @@ TEST_F(QuibProcess, WithoutItsChannelQuibSaysSoAndRunsOn)
     x_.pressReturn(*box);
     EXPECT_TRUE(x_.quibWindow(quib.processId()));
     EXPECT_FALSE(quib.wait(500)) << "the program runs on";
-    quib.kill();
-    quib.wait(10000);
 }
 
 } // namespace
