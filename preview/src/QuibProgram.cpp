@@ -52,6 +52,8 @@ int runQuib(const std::string& commandLine, const std::string& cacheDir)
             return false;
         return DdeExecute(state, window, text);
     });
+    // A restarted preview must not find this one's name while it is still on its way out.
+    window.setOnEnd([&server] { server.stopListening(); });
     if (!server.start()) {
         window.messageBox("DDE initialization failure.", "INFO");
         window.setWithoutPicture();

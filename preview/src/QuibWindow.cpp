@@ -149,6 +149,8 @@ void QuibWindow::end(int code)
     spin_.stop();
     ownerWatch_.stop();
     hide();
+    if (onEnd_)
+        onEnd_();
     // Quit after the current command has been answered.
     QMetaObject::invokeMethod(qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace corvane::platform {
@@ -28,6 +29,8 @@ public:
     bool setOwner(std::uint64_t handle);
 
     bool ended() const { return ended_; }
+    // Runs once when the program starts to end (the channel gives its name up at once).
+    void setOnEnd(std::function<void()> onEnd) { onEnd_ = std::move(onEnd); }
     // Without its control channel the window shows no picture (the program runs on).
     void setWithoutPicture() { withoutPicture_ = true; }
     int exitCode() const { return exitCode_; }
@@ -61,6 +64,7 @@ private:
     QWindow* owner_ = nullptr; // foreign window, owned by this
     std::uint64_t ownerHandle_ = 0;
     bool withoutPicture_ = false;
+    std::function<void()> onEnd_;
     bool ended_ = false;
     int exitCode_ = 0;
     bool glReady_ = false;

@@ -184,6 +184,45 @@ TEST(DdeChannel, NewestServerOfANameReceivesNewLinks)
     EXPECT_EQ(newer.received().size(), 1u);
 }
 
+TEST(DdeChannel, AnOlderServerThatEndsLeavesTheNameToTheNewer)
+{
+    auto old = std::make_unique<ServerThread>("Quib", "QuibCtl");
+    ServerThread newer("Quib", "QuibCtl");
+    old.reset();
+    DdeClient client;
+    ASSERT_TRUE(client.connect("Quib", "QuibCtl"));
+    EXPECT_EQ(client.execute("127 0 0 0 0"), DdeAck::Positive);
+    EXPECT_EQ(newer.received().size(), 1u);
+}
+
+TEST(DdeChannel, StopListeningGivesTheNameUpButKeepsOpenLinks)
+{
+    QThread thread;
+    thread.start();
+    DdeServer* server = nullptr;
+    QObject context;
+    context.moveToThread(&thread);
+    QMetaObject::invokeMethod(
+        &context,
+        [&] {
+            server = new DdeServer("Quib", "QuibCtl");
+            server->setExecuteHandler([&](const std::string&) {
+                server->stopListening();
+                return true;
+            });
+            server->start();
+        },
+        Qt::BlockingQueuedConnection);
+    DdeClient client;
+    ASSERT_TRUE(client.connect("Quib", "QuibCtl"));
+    EXPECT_EQ(client.execute("101 0 0 0 0"), DdeAck::Positive) << "the answer still arrives";
+    DdeClient late;
+    EXPECT_FALSE(late.connect("Quib", "QuibCtl")) << "the name is free";
+    QMetaObject::invokeMethod(server, [&] { delete server; }, Qt::BlockingQueuedConnection);
+    thread.quit();
+    thread.wait();
+}
+
 // Raw socket access for malformed frames and other users.
 int rawConnect(const std::string& path)
 {

@@ -313,6 +313,30 @@ TEST_F(QuibProcess, PreviewLinkPlacesReloadsSwitchesAndStopsAnOwnedQuib)
     EXPECT_FALSE(x_.quibWindow(pid, false, 5000)) << "the window is gone";
 }
 
+TEST_F(QuibProcess, ARestartReachesTheNewPreview)
+{
+    const ::Window client = x_.clientWindow();
+    support::ResetPreviewSettings();
+    support::StartPreview(std::to_string(client));
+    const long long first = support::previewProcessId();
+    ASSERT_TRUE(x_.quibWindow(first));
+    // The editors' Refresh: stop and start again at once.
+    support::StopPreview();
+    support::StartPreview(std::to_string(client));
+    const long long second = support::previewProcessId();
+    ASSERT_NE(first, second);
+    const auto w = x_.quibWindow(second);
+    ASSERT_TRUE(w);
+    support::PreviewCommand(501, 40, 30, 120, 90);
+    EXPECT_TRUE(eventually([&] {
+        const Geometry g = x_.geometry(*w);
+        return g.x == 40 && g.y == 30 && g.width == 120 && g.height == 90;
+    }));
+    support::StopPreview();
+    int code = -1;
+    EXPECT_TRUE(support::waitForPreviewEnd(20000, code));
+}
+
 TEST_F(QuibProcess, QuibEndsWithItsOwnersWindow)
 {
     const ::Window client = x_.clientWindow();

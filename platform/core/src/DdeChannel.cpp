@@ -106,23 +106,39 @@ DdeServer::DdeServer(std::string service, std::string topic, std::uint64_t clien
 
 DdeServer::~DdeServer()
 {
+    releaseName();
     if (server_) {
         server_->close();
         server_.reset();
     }
 }
 
+// The server listens on a socket of its own (the name plus process and a count) and the name is
+// a link to it, replaced in one step by a newer server of the same name. So a server that ends
+// removes only what is still its own, never the socket of the server that took the name over.
 bool DdeServer::start()
 {
     stop();
     path_ = ddeSocketPath(service_, topic_, handle_);
     if (path_.empty())
         return false;
+    static int count = 0;
+    const std::string suffix = "." + std::to_string(::getpid()) + "." + std::to_string(++count);
+    ownPath_ = path_ + suffix;
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString name = QString::fromStdString(path_);
-    QLocalServer::removeServer(name);
-    if (!server_->listen(name)) {
+    const QString own = QString::fromStdString(ownPath_);
+    QLocalServer::removeServer(own);
+    if (!server_->listen(own)) {
+        server_.reset();
+        return false;
+    }
+    const std::string target = ownPath_.substr(ownPath_.find_last_of('/') + 1);
+    const std::string link = path_ + ".link" + suffix;
+    ::unlink(link.c_str());
+    if (::symlink(target.c_str(), link.c_str()) != 0 || ::rename(link.c_str(), path_.c_str()) != 0) {
+        ::unlink(link.c_str());
+        server_->close();
         server_.reset();
         return false;
     }
@@ -131,10 +147,29 @@ bool DdeServer::start()
     return true;
 }
 
+void DdeServer::releaseName()
+{
+    if (ownPath_.empty())
+        return;
+    char target[4096];
+    const ssize_t n = ::readlink(path_.c_str(), target, sizeof target - 1);
+    const std::string mine = ownPath_.substr(ownPath_.find_last_of('/') + 1);
+    if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == mine)
+        ::unlink(path_.c_str());
+}
+
+void DdeServer::stopListening()
+{
+    releaseName();
+    if (server_)
+        server_->close(); // links already open go on
+}
+
 void DdeServer::stop()
 {
     if (!server_)
         return;
+    releaseName();
     for (auto* s : server_->findChildren<QLocalSocket*>())
         s->abort();
     server_->close();

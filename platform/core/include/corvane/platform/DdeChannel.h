@@ -46,22 +46,28 @@ public:
     void setExecuteHandler(ExecuteHandler handler) { handler_ = std::move(handler); }
 
     // Registers the name. A name left behind by an ended server is taken over; so is one that
-    // another live server holds (the newest server of a name receives the new links). False
-    // when the folder is not private or the socket cannot be made.
+    // another live server holds (the newest server of a name receives the new links, and an
+    // older one that ends leaves the name alone). False when the folder is not private or the
+    // socket cannot be made.
     bool start();
     void stop();
+    // Gives the name up and accepts no new links; links already open go on (the answer to a
+    // command that ends the server still reaches its client).
+    void stopListening();
     bool listening() const;
     const std::string& socketPath() const { return path_; }
     int connectionCount() const;
 
 private:
     void onNewConnection();
+    void releaseName();
     void onReadyRead(QLocalSocket* socket);
 
     std::string service_;
     std::string topic_;
     std::uint64_t handle_;
-    std::string path_;
+    std::string path_;    // the name clients use: a link to ownPath_
+    std::string ownPath_; // this server's own socket
     std::unique_ptr<QLocalServer> server_;
     ExecuteHandler handler_;
 };
