@@ -6,6 +6,8 @@
 #include "corvane/testing/PigWriter.h"
 #include "corvane/testing/PolWriter.h"
 #include "corvane/testing/ResourceFileWriter.h"
+#include "corvane/support/LibraryValues.h"
+#include "corvane/verlot/Register.h"
 
 #include <system_error>
 
@@ -200,6 +202,19 @@ void installDemo(InstallResult& r)
     writeDemoFile(r, game + "MISSIONS\\DEMO.HOG", corvane::testing::demoHog());
     writeDemoFile(r, std::string(SuiteDir) + "ELEMENTS\\ROBOT.POL",
                   corvane::testing::demoRobotPol());
+    writeDemoFile(r, game + corvane::verlot::DemoMarkerName,
+                  std::string(corvane::verlot::DemoMarkerText));
+
+    // A fresh register gets the demo as its current installation; once the register has been
+    // used, what the user registered or deleted stays as it is.
+    if (!hasKey(DescentIni, "Installed DescVersions", "Last")) {
+        corvane::support::lib().KobalDir = SuiteDir;
+        if (corvane::verlot::registerInstallation(game) <= 0) {
+            r.ok = false;
+            r.messages.push_back("the demo installation in " + game + " was not recognised");
+        }
+    }
+
     // The model preview takes its textures from the game directory's Groupa set.
     writeDefault(r, "quib.ini", "quib", "PigDir", game);
     writeDefault(r, "quib.ini", "quib", "UsePig", "4");

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace fs = std::filesystem;
 namespace ct = corvane::testing;
 namespace platform = corvane::platform;
@@ -18,17 +20,26 @@ class SandboxInstaller : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const auto base = ct::sandboxRoot() / "inputs";
-        options.root = ct::sandboxRoot();
+        // A root of its own per test, also when the tests share one process.
+        const auto name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        outer = ct::sandboxRoot();
+        options.root = outer / name;
+        setenv("CORVANE_ROOT", options.root.c_str(), 1);
+        const auto base = options.root / "inputs";
         options.binDir = base / "bin";
         options.resources = base / "resources";
         options.fontDir = base / "fonts";
         ct::writeFile(options.binDir / "verlot32", "#!/bin/sh\n");
-        ct::writeFile(options.resources / "descent.det", "[Versions]\n");
+        // The installed detection table, so the demo installation is recognised.
+        fs::create_directories(options.resources);
+        fs::copy_file(ct::sourceDir() / "resources" / "descent.det",
+                      options.resources / "descent.det");
         ct::writeFile(options.resources / "ddata" / "descent.demo", "; demo\n");
         ct::writeFile(options.fontDir / "tahoma.ttf", "regular");
         ct::writeFile(options.fontDir / "tahomabd.ttf", "bold");
     }
+
+    void TearDown() override { setenv("CORVANE_ROOT", outer.c_str(), 1); }
 
     static std::string ini(const char* file, const char* section, const char* key)
     {
@@ -36,6 +47,7 @@ protected:
     }
 
     install::InstallOptions options;
+    fs::path outer;
 };
 
 TEST_F(SandboxInstaller, LaysOutTheSuiteTheProgramsFindAtStart)
@@ -76,6 +88,9 @@ TEST_F(SandboxInstaller, LaysOutTheSuiteTheProgramsFindAtStart)
         EXPECT_TRUE(fs::is_directory(*p)) << dir;
     }
     EXPECT_EQ(ini("quib.ini", "quib", "PigDir"), "C:\\GAMES\\DESCENT2\\");
+    // The demo is registered and current, so the editing programs start on it.
+    EXPECT_EQ(ini("C:\\CORVANE\\descent.ini", "Current", "DescDir"), "C:\\GAMES\\DESCENT2");
+    EXPECT_EQ(ini("C:\\CORVANE\\descent.ini", "Current", "DescData"), "descent.CVDEMO");
     EXPECT_EQ(install::mainProgram(options.root).filename(), "verlot32");
 }
 
@@ -86,6 +101,11 @@ TEST_F(SandboxInstaller, RunningAgainKeepsWhatTheUserChanged)
                                                     "C:\\CORVANE\\kobal.ini"));
     ASSERT_TRUE(platform::writePrivateProfileString("Positions", "ZIVERIVE32", "0,1,2,3,4",
                                                     "C:\\CORVANE\\kobal.ini"));
+    // The user deleted the demo entry: it must not come back.
+    ASSERT_TRUE(platform::writePrivateProfileString("Desc1", "Type", "",
+                                                    "C:\\CORVANE\\descent.ini"));
+    ASSERT_TRUE(platform::writePrivateProfileString("Current", "DescVers", "",
+                                                    "C:\\CORVANE\\descent.ini"));
     ct::writeFile(options.binDir / "verlot32", "#!/bin/sh\n# newer build\n");
     const auto ham = platform::toHostPath("C:\\GAMES\\DESCENT2\\DESCENT2.HAM");
     ASSERT_TRUE(ham);
@@ -99,6 +119,8 @@ TEST_F(SandboxInstaller, RunningAgainKeepsWhatTheUserChanged)
     ASSERT_TRUE(program);
     EXPECT_EQ(ct::readFile(*program), "#!/bin/sh\n# newer build\n");
     EXPECT_EQ(ct::readFile(*ham), "the user's own file");
+    EXPECT_EQ(ini("C:\\CORVANE\\descent.ini", "Desc1", "Type"), "");
+    EXPECT_EQ(ini("C:\\CORVANE\\descent.ini", "Current", "DescVers"), "");
 }
 
 TEST_F(SandboxInstaller, ReportsMissingFontFiles)
