@@ -145,7 +145,8 @@ void InitKobal(FontSearch fonts)
         v.ModuleDir = AddBackslash(ReadIni(v.KobalDir, "kobal.ini", "Moduls_Dirs", v.ModuleKey));
     if (v.ModuleDir.empty())
         v.ModuleDir = AddBackslash(executableDir());
-    v.DataDir = v.ModuleDir + "data\\";
+    // A host folder outside every drive keeps its "/" separators, or "data\" would name a file.
+    v.DataDir = AddBackslash(v.ModuleDir + "data");
 }
 
 } // namespace corvane::support

@@ -66,6 +66,29 @@ TEST_F(Procedures, ReadIniGivesStoredValuesAndEmptyTextForMissingOnesAndDollar)
     EXPECT_EQ(ReadIni("Q:\\NoDrive", "a.ini", "Main", "Key"), "");
 }
 
+TEST_F(Procedures, AValueWrittenAsABlankAndADollarReadsBackAsThoseTwoCharacters)
+{
+    WriteIni("C:\\", "d.ini", "S", "Blank", " $");
+    WriteIni("C:\\", "d.ini", "S", "Dollar", "$");
+    EXPECT_EQ(ReadIni("C:\\", "d.ini", "S", "Blank"), " $");
+    EXPECT_EQ(ReadIni("C:\\", "d.ini", "S", "Dollar"), "");
+}
+
+// Targets the drive map cannot place: nothing is written anywhere, later reads give nothing, and
+// nothing outside drive C appears.
+TEST_F(Procedures, IniTargetsOffTheDrivesWriteNothing)
+{
+    for (const std::string dir : {"Q:\\Suite", "C:\\..\\..", "C:\\a\\..\\..\\b", "\\\\server\\share"}) {
+        SCOPED_TRACE(dir);
+        WriteIni(dir, "kobal.ini", "Positions", "ZIVERIVE32", "0,1,2,3,4");
+        EXPECT_EQ(ReadIni(dir, "kobal.ini", "Positions", "ZIVERIVE32"), "");
+        EXPECT_EQ(CountSectionEntries(dir, "kobal.ini", "Positions"), 0);
+        EXPECT_FALSE(MakePath(dir));
+    }
+    for (const auto& e : std::filesystem::recursive_directory_iterator(sandboxRoot()))
+        EXPECT_NE(e.path().filename(), "kobal.ini") << e.path();
+}
+
 TEST_F(Procedures, ReadIniWithAnEmptyDirectoryReadsTheFixedBootstrapPath)
 {
     writeFile(onC("KOBAL.CFG"), "[Directories]\r\nKobal3=C:\\Suite\r\n");

@@ -109,6 +109,26 @@ TEST_F(Startup, WithoutAnEntryTheProgramRunsFromItsOwnDirectory)
     EXPECT_EQ(lib().DataDir, own + "data\\");
 }
 
+// With a drive map that reaches no further than drive C, the program's own folder is a host
+// path; its data folder must stay a folder below it.
+TEST_F(Startup, AProgramFolderOutsideEveryDriveKeepsItsSeparators)
+{
+    if (!copyTahoma("WINDOWS\\SYSTEM"))
+        GTEST_SKIP() << "fonts-wine's tahoma.ttf is not installed";
+    writeFile(platform::driveMapFile(), "[Drives]\r\nC=fixed," + driveC().string() + "\r\n");
+    struct RemoveMap
+    {
+        ~RemoveMap() { std::filesystem::remove(platform::driveMapFile()); }
+    } removeMap; // later tests of this process use the default drives
+    installSuite("C:\\Suite", "[Moduls_Dirs]\r\nTRELLON32=C:\\Suite\\Trellon\r\n");
+    InitKobal();
+    const std::string own = QCoreApplication::applicationDirPath().toStdString() + "/";
+    EXPECT_EQ(lib().ModuleDir, own);
+    EXPECT_EQ(lib().DataDir, own + "data/");
+    EXPECT_EQ(platform::toHostPath(lib().DataDir + "ham.fmt"),
+              std::filesystem::path(own) / "data" / "ham.fmt");
+}
+
 TEST_F(Startup, AMissingOrBrokenInstallationEndsTheProgramAfterTheKobalBox)
 {
     struct Row
