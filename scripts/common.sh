@@ -4,7 +4,7 @@
 CORVANE_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
-    libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libasound2-dev
+    libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libasound2-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-wine xdg-utils
 )
