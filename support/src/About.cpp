@@ -6,6 +6,8 @@
 #include "corvane/support/LibraryValues.h"
 #include "corvane/support/WindowServices.h"
 
+#include "WindowGeometry.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -16,13 +18,9 @@
 
 namespace corvane::support {
 
-namespace {
+using detail::twips;
 
-QRect twips(int left, int top, int width, int height)
-{
-    using platform::twipsToPixels;
-    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
-}
+namespace {
 
 constexpr int FrameLeft = 240;
 constexpr int FrameTop = 1440;

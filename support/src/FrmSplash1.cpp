@@ -4,6 +4,8 @@
 #include "corvane/platform/Twips.h"
 #include "corvane/support/LibraryValues.h"
 
+#include "WindowGeometry.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,13 +13,9 @@
 
 namespace corvane::support {
 
-namespace {
+using detail::twips;
 
-QRect twips(int left, int top, int width, int height)
-{
-    using platform::twipsToPixels;
-    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
-}
+namespace {
 
 QLabel* label(QWidget* parent, const QString& name, const QRect& geometry, const QString& text,
               double points, bool bold = false)
@@ -81,8 +79,7 @@ frmSplash1::frmSplash1(const std::string& productName, QWidget* parent)
                          QString::fromUtf8("Corvane \u00a9 The Corvane developers."), 8);
     LabelStatus = label(this, "LabelStatus", twips(480, 3720, 6255, 255), {}, 8);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    detail::centreOnScreen(this);
 }
 
 void frmSplash1::load()

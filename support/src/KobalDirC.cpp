@@ -6,6 +6,8 @@
 #include "corvane/support/LibraryValues.h"
 #include "corvane/support/WindowServices.h"
 
+#include "WindowGeometry.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,13 +16,7 @@
 
 namespace corvane::support {
 
-namespace {
-QRect twips(int left, int top, int width, int height)
-{
-    using platform::twipsToPixels;
-    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
-}
-} // namespace
+using detail::twips;
 
 KobalDirC::KobalDirC(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -58,8 +54,7 @@ KobalDirC::KobalDirC(QWidget* parent)
     connect(Dir1, &platform::DirListBox::pathChanged, this, &KobalDirC::dirChange);
     connect(Drive1, &platform::DriveListBox::driveChanged, this, &KobalDirC::driveChange);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    detail::centreOnScreen(this);
 }
 
 void KobalDirC::load()

@@ -3,6 +3,8 @@
 #include "corvane/platform/Twips.h"
 #include "corvane/support/LibraryValues.h"
 
+#include "WindowGeometry.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -13,13 +15,7 @@
 
 namespace corvane::support {
 
-namespace {
-QRect twips(int left, int top, int width, int height)
-{
-    using platform::twipsToPixels;
-    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
-}
-} // namespace
+using detail::twips;
 
 KobalEMsg::KobalEMsg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -73,10 +69,7 @@ KobalEMsg::KobalEMsg(QWidget* parent)
     ButtonOK->setAutoDefault(true);
     connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
-    }
+    detail::centreOnScreen(this);
 }
 
 void KobalEMsg::load()

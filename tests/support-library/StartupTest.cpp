@@ -116,10 +116,6 @@ TEST_F(Startup, AProgramFolderOutsideEveryDriveKeepsItsSeparators)
     if (!copyTahoma("WINDOWS\\SYSTEM"))
         GTEST_SKIP() << "fonts-wine's tahoma.ttf is not installed";
     writeFile(platform::driveMapFile(), "[Drives]\r\nC=fixed," + driveC().string() + "\r\n");
-    struct RemoveMap
-    {
-        ~RemoveMap() { std::filesystem::remove(platform::driveMapFile()); }
-    } removeMap; // later tests of this process use the default drives
     installSuite("C:\\Suite", "[Moduls_Dirs]\r\nTRELLON32=C:\\Suite\\Trellon\r\n");
     InitKobal();
     const std::string own = QCoreApplication::applicationDirPath().toStdString() + "/";

@@ -25,7 +25,9 @@ protected:
     {
         support::resetLibraryValues();
         support::setProgramEnd([](int code) { throw ProgramEnded{code}; });
-        // Drive C starts empty even when several tests share one process.
+        // Drive C starts empty, and the drives are the defaults, even when several tests share
+        // one process.
+        std::filesystem::remove(sandboxRoot() / "drives.ini");
         std::filesystem::remove_all(driveC());
         driveC();
     }
