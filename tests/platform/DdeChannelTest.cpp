@@ -195,6 +195,24 @@ TEST(DdeChannel, AnOlderServerThatEndsLeavesTheNameToTheNewer)
     EXPECT_EQ(newer.received().size(), 1u);
 }
 
+TEST(DdeChannel, LeftoversOfDeadServersAreRemovedAtStart)
+{
+    const fs::path folder = ddeRuntimeFolder();
+    // A process id above the kernel's limit (4194304) never runs.
+    for (const char* name : {"quib.quibctl.9999999.1", "quib.quibctl.link.9999999.2",
+                             "quib.quibctl.1.1", "other.topic.9999999.1",
+                             "quib.quibctl.9999999.1.1"})
+        std::ofstream(folder / name) << "x";
+    ServerThread server("Quib", "QuibCtl");
+    ASSERT_TRUE(server.started());
+    EXPECT_FALSE(fs::exists(folder / "quib.quibctl.9999999.1"));
+    EXPECT_FALSE(fs::exists(folder / "quib.quibctl.link.9999999.2"));
+    EXPECT_TRUE(fs::exists(folder / "quib.quibctl.1.1")) << "process 1 lives";
+    EXPECT_TRUE(fs::exists(folder / "other.topic.9999999.1")) << "another name";
+    EXPECT_TRUE(fs::exists(folder / "quib.quibctl.9999999.1.1"))
+        << "the socket of a server named with window handle 9999999";
+}
+
 TEST(DdeChannel, StopListeningGivesTheNameUpButKeepsOpenLinks)
 {
     QThread thread;

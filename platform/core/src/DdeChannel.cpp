@@ -1,6 +1,7 @@
 #include "corvane/platform/DdeChannel.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLocalServer>
@@ -10,6 +11,7 @@
 #include <QVariant>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -69,6 +71,33 @@ bool peerIsUs(QLocalSocket* socket)
     return cred.uid == ::getuid();
 }
 
+// Sockets and links that servers of this name left behind when their process died without
+// ending them ("<name>.<pid>.<n>", "<name>.link.<pid>.<n>").
+void removeLeftovers(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    const std::string folder = path.substr(0, slash);
+    const std::string prefix = path.substr(slash + 1) + ".";
+    QDir dir(QString::fromStdString(folder));
+    for (const QString& entry : dir.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        const std::string name = entry.toStdString();
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        std::string rest = name.substr(prefix.size());
+        if (rest.rfind("link.", 0) == 0)
+            rest = rest.substr(5);
+        // Exactly "<pid>.<n>": a longer rest belongs to a name with a window handle.
+        const auto dot = rest.find('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size() ||
+            rest.find('.', dot + 1) != std::string::npos ||
+            rest.find_first_not_of("0123456789.") != std::string::npos)
+            continue;
+        const long pid = std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            ::unlink((folder + "/" + name).c_str());
+    }
+}
+
 } // namespace
 
 std::string ddeRuntimeFolder()
@@ -122,6 +151,7 @@ bool DdeServer::start()
     path_ = ddeSocketPath(service_, topic_, handle_);
     if (path_.empty())
         return false;
+    removeLeftovers(path_);
     static int count = 0;
     const std::string suffix = "." + std::to_string(::getpid()) + "." + std::to_string(++count);
     ownPath_ = path_ + suffix;
