@@ -2,6 +2,7 @@
 
 #include "corvane/platform/Paths.h"
 
+#include "PlainFileRead.h"
 #include "TextCase.h"
 
 #include <algorithm>
@@ -31,30 +32,9 @@ bool writeAll(int fd, std::string_view bytes)
 
 std::optional<std::string> readAll(const fs::path& path)
 {
-    // Only plain files: a pipe or device could block us or never end.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
     std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
+    if (detail::readPlainFile(path, std::string::npos, text) != detail::PlainRead::Ok)
+        return std::nullopt;
     return text;
 }
 
@@ -91,6 +71,40 @@ std::optional<DirEntry> entryFor(const fs::path& path)
 bool hasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
 } // namespace
+
+namespace detail {
+
+PlainRead readPlainFile(const fs::path& path, std::size_t maxBytes, std::string& text)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT ? PlainRead::Missing : PlainRead::Failed;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return PlainRead::Failed;
+    }
+    text.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        // The size can grow while we read; the limit holds for what we take.
+        if (n < 0 || static_cast<std::size_t>(n) > maxBytes - text.size()) {
+            ::close(fd);
+            return PlainRead::Failed;
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return PlainRead::Ok;
+}
+
+} // namespace detail
 
 bool wildcardMatch(std::string_view pattern, std::string_view name)
 {

@@ -4,6 +4,7 @@
 #include "corvane/platform/Paths.h"
 
 #include "IniDocument.h"
+#include "PlainFileRead.h"
 #include "TextCase.h"
 
 #include <cerrno>
@@ -35,36 +36,11 @@ std::optional<fs::path> iniHostPath(std::string_view file)
     return toHostPath(file);
 }
 
-enum class ReadState { Ok, Missing, Failed };
+using ReadState = detail::PlainRead;
 
 ReadState readHost(const fs::path& path, std::string& text)
 {
-    // Non-blocking, so that a pipe in place of the file cannot stop us at open.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT ? ReadState::Missing : ReadState::Failed;
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::uint64_t>(st.st_size) > MaxIniBytes) {
-        ::close(fd);
-        return ReadState::Failed;
-    }
-    text.clear();
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 || text.size() + static_cast<std::size_t>(n) > MaxIniBytes) {
-            ::close(fd);
-            return ReadState::Failed;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return ReadState::Ok;
+    return detail::readPlainFile(path, MaxIniBytes, text);
 }
 
 std::optional<IniDocument> loadDocument(std::string_view file)

@@ -227,17 +227,23 @@ bool IniDocument::remove(std::string_view section, std::string_view key)
     return removed;
 }
 
+namespace {
+// A name joins the list once, in the spelling first met.
+void appendOnce(std::vector<std::string>& names, const std::string& name)
+{
+    for (const auto& n : names)
+        if (equalsNoCase(n, name))
+            return;
+    names.push_back(name);
+}
+} // namespace
+
 std::vector<std::string> IniDocument::sectionNames() const
 {
     std::vector<std::string> names;
     for (const auto& l : lines_) {
-        if (l.kind != Line::Kind::Section)
-            continue;
-        bool seen = false;
-        for (const auto& n : names)
-            seen = seen || equalsNoCase(n, l.name);
-        if (!seen)
-            names.push_back(l.name);
+        if (l.kind == Line::Kind::Section)
+            appendOnce(names, l.name);
     }
     return names;
 }
@@ -249,13 +255,8 @@ std::vector<std::string> IniDocument::keys(std::string_view section) const
     for (const auto& l : lines_) {
         if (l.kind == Line::Kind::Section)
             inSection = equalsNoCase(l.name, section);
-        else if (inSection && l.kind == Line::Kind::Key) {
-            bool seen = false;
-            for (const auto& n : names)
-                seen = seen || equalsNoCase(n, l.name);
-            if (!seen)
-                names.push_back(l.name);
-        }
+        else if (inSection && l.kind == Line::Kind::Key)
+            appendOnce(names, l.name);
     }
     return names;
 }
