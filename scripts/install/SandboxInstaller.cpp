@@ -102,7 +102,8 @@ void installPrograms(InstallResult& r, const InstallOptions& o)
             continue;
         const std::string dir = std::string(SuiteDir) + m.dir;
         makeDir(r, dir);
-        makeDir(r, dir + "\\data");
+        if (*m.binary)
+            makeDir(r, dir + "\\data");
         if (*m.binary && fs::exists(o.binDir / m.binary))
             copyInto(r, o.binDir / m.binary, host(dir), m.binary);
     }
