@@ -35,3 +35,15 @@ TEST(FileListBox, AMissingDirectoryIsRefused)
     EXPECT_FALSE(box.setPath("C:\\Missing"));
     EXPECT_TRUE(box.fileNames().empty());
 }
+
+TEST(FileListBox, NamesComeInOrderWithoutCaseAndTiesInOneFixedOrder)
+{
+    writeThreeDriveMap();
+    const auto dir = hostDrive('C') / "Order";
+    for (const char* name : {"beta.pol", "Zeta.pol", "alpha.pol", "Beta.pol"})
+        writeFile(dir / name, "x");
+    FileListBox box;
+    ASSERT_TRUE(box.setPath("C:\\Order"));
+    EXPECT_EQ(box.fileNames(),
+              (std::vector<std::string>{"alpha.pol", "Beta.pol", "beta.pol", "Zeta.pol"}));
+}

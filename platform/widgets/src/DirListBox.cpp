@@ -17,14 +17,6 @@ namespace {
 
 constexpr int PathRole = Qt::UserRole;
 
-bool lessNoCase(const std::string& a, const std::string& b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) <
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 std::string rootOf(char letter)
 {
     return std::string(1, letter) + ":\\";
@@ -152,11 +144,11 @@ void DirListBox::fill()
     ancestorCount_ = static_cast<int>(chain.size()) - 1;
     setCurrentRow(static_cast<int>(chain.size()) - 1);
 
+    // The listing is already in name order without case.
     std::vector<std::string> subdirs;
     for (const auto& e : listDirectory(path_, "*"))
         if (e.attributes.directory && !e.attributes.hidden)
             subdirs.push_back(e.name);
-    std::sort(subdirs.begin(), subdirs.end(), lessNoCase);
     for (const auto& name : subdirs) {
         auto* item = new QListWidgetItem(
             closedIcon, QString(level * 2, ' ') + QString::fromStdString(name), this);

@@ -4,7 +4,6 @@
 #include "corvane/platform/Files.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace corvane::platform {
 
@@ -47,6 +46,7 @@ void FileListBox::refresh()
             patterns.push_back(p);
         start = end + 1;
     }
+    // The listing is already in name order without case.
     std::vector<std::string> names;
     for (const auto& e : listDirectory(path_, "*")) {
         if (e.attributes.directory || e.attributes.hidden || e.attributes.system)
@@ -55,13 +55,6 @@ void FileListBox::refresh()
                         [&](const std::string& p) { return wildcardMatch(p, e.name); }))
             names.push_back(e.name);
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                            [](char x, char y) {
-                                                return std::tolower(static_cast<unsigned char>(x)) <
-                                                       std::tolower(static_cast<unsigned char>(y));
-                                            });
-    });
     for (const auto& n : names)
         addItem(QString::fromStdString(n));
 }
