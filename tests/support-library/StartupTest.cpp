@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include <sys/stat.h>
+
 using namespace corvane;
 using namespace corvane::support;
 using namespace corvane::testing;
@@ -123,6 +125,26 @@ TEST_F(Startup, AProgramFolderOutsideEveryDriveKeepsItsSeparators)
     EXPECT_EQ(lib().DataDir, own + "data/");
     EXPECT_EQ(platform::toHostPath(lib().DataDir + "ham.fmt"),
               std::filesystem::path(own) / "data" / "ham.fmt");
+}
+
+// A kobal.ini that is there but cannot be read as a file (a pipe stands in for it) neither
+// blocks the start nor ends it: every value reads as not set and the program runs from its own
+// folder; a position written to it is dropped without touching the pipe.
+TEST_F(Startup, AKobalIniThatCannotBeReadGivesNoValuesAndNoHang)
+{
+    if (!copyTahoma("WINDOWS\\SYSTEM"))
+        GTEST_SKIP() << "fonts-wine's tahoma.ttf is not installed";
+    installSuite();
+    std::filesystem::remove(onC("Suite\\kobal.ini"));
+    ASSERT_EQ(::mkfifo(onC("Suite\\kobal.ini").c_str(), 0600), 0);
+    InitKobal();
+    const std::string own = AddBackslash(platform::toWindowsPath(
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString())));
+    EXPECT_EQ(lib().KobalDir, "C:\\Suite\\");
+    EXPECT_EQ(lib().ModuleDir, own);
+    WriteIni(lib().KobalDir, "kobal.ini", "Positions", "ZIVERIVE32", "0,1,2,3,4");
+    EXPECT_EQ(ReadIni(lib().KobalDir, "kobal.ini", "Positions", "ZIVERIVE32"), "");
+    EXPECT_TRUE(std::filesystem::is_fifo(onC("Suite\\kobal.ini")));
 }
 
 TEST_F(Startup, AMissingOrBrokenInstallationEndsTheProgramAfterTheKobalBox)
