@@ -78,7 +78,8 @@ TEST_F(Procedures, AValueWrittenAsABlankAndADollarReadsBackAsThoseTwoCharacters)
 // nothing outside drive C appears.
 TEST_F(Procedures, IniTargetsOffTheDrivesWriteNothing)
 {
-    for (const std::string dir : {"Q:\\Suite", "C:\\..\\..", "C:\\a\\..\\..\\b", "\\\\server\\share"}) {
+    for (const std::string dir :
+         {"Q:\\Suite", "C:\\..\\..", "C:\\a\\..\\..\\b", "\\\\server\\share"}) {
         SCOPED_TRACE(dir);
         WriteIni(dir, "kobal.ini", "Positions", "ZIVERIVE32", "0,1,2,3,4");
         EXPECT_EQ(ReadIni(dir, "kobal.ini", "Positions", "ZIVERIVE32"), "");
