@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace corvane::support {
@@ -422,17 +425,32 @@ bool BinaryFile::open(std::string_view windowsPath, Mode mode)
     const auto host = pf::toHostPath(windowsPath);
     if (!host)
         return false;
+    int flags = O_RDONLY;
     const char* how = "rb";
     if (mode == Mode::Create) {
+        flags = O_RDWR | O_CREAT | O_TRUNC;
         how = "w+b";
     } else if (mode == Mode::ReadWrite) {
+        flags = O_RDWR | O_CREAT;
         how = "r+b";
-        if (std::FILE* probe = std::fopen(host->c_str(), "rb"))
-            std::fclose(probe);
-        else
-            how = "w+b";
     }
-    file_ = std::fopen(host->c_str(), how);
+    // Only plain files: a pipe or device in place of the file would block at open or never end.
+    // The plain-file test comes before truncation, so nothing else is emptied either.
+    const int fd = ::open(host->c_str(), (flags & ~O_TRUNC) | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0)
+        return false;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ((flags & O_TRUNC) && ::ftruncate(fd, 0) != 0) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return false;
+    }
+    file_ = ::fdopen(fd, how);
+    if (!file_)
+        ::close(fd);
     pos_ = 0;
     return file_ != nullptr;
 }

@@ -5,11 +5,14 @@
 #include <QLocale>
 #include <QVariant>
 
+#include <chrono>
 #include <clocale>
 #include <fcntl.h>
+#include <future>
 #include <linux/fs.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -546,6 +549,33 @@ TEST_F(Procedures, BinaryFilesRefuseMissingAndUnmappedFiles)
     BinaryFile c("C:\\new.bin", BinaryFile::Mode::ReadWrite); // created
     EXPECT_TRUE(c.isOpen());
     EXPECT_EQ(c.length(), 0);
+}
+
+// A pipe or a directory in place of the file is refused in every mode, at once and untouched; a
+// pipe that a wrong open did block on is released by a writer so that the test ends.
+TEST_F(Procedures, BinaryFilesRefuseWhatIsNotAPlainFile)
+{
+    ASSERT_EQ(::mkfifo(onC("pipe.bin").c_str(), 0600), 0);
+    std::filesystem::create_directories(onC("dir.bin"));
+    for (const auto mode :
+         {BinaryFile::Mode::Read, BinaryFile::Mode::ReadWrite, BinaryFile::Mode::Create}) {
+        for (const char* name : {"C:\\pipe.bin", "C:\\dir.bin"}) {
+            SCOPED_TRACE(std::string(name) + " mode " + std::to_string(static_cast<int>(mode)));
+            auto opened = std::async(std::launch::async, [&] {
+                BinaryFile f(name, mode);
+                return f.isOpen();
+            });
+            if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+                ADD_FAILURE() << "open blocked";
+                const int fd = ::open(onC("pipe.bin").c_str(), O_RDWR | O_NONBLOCK);
+                opened.wait();
+                ::close(fd);
+            }
+            EXPECT_FALSE(opened.get());
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(onC("pipe.bin")));
+    EXPECT_TRUE(std::filesystem::is_directory(onC("dir.bin")));
 }
 
 // --- system folders ---------------------------------------------------------------------------
