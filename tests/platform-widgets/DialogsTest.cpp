@@ -95,6 +95,14 @@ TEST(Dialogs, ClickedButtonsMapToVbAnswers)
     }
 }
 
+TEST(Dialogs, MessageTextsAreShownAsTheyAreNotAsMarkup)
+{
+    const std::string text = "File C:\\<b>x</b>.ham & <i>more</i> could not be read.";
+    std::unique_ptr<QMessageBox> box(createMessageBox(nullptr, text, vbCritical, "T"));
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->text().toStdString(), text);
+}
+
 TEST(Dialogs, BoxClosedWithoutAButtonAnswersLikeItsEscape)
 {
     const std::vector<std::pair<int, int>> rows = {{vbOKOnly, vbOK},

@@ -223,6 +223,8 @@ QMessageBox* createMessageBox(QWidget* parent, const std::string& text, int styl
 {
     auto* box = new QMessageBox(parent);
     box->setWindowTitle(title.empty() ? QApplication::applicationName() : qs(title));
+    // Messages carry file names and other outside texts: shown as they are, never as markup.
+    box->setTextFormat(Qt::PlainText);
     box->setText(qs(text));
     switch (style & 0x70) {
     case vbCritical:
