@@ -35,6 +35,7 @@ KobalEMsg::KobalEMsg(QWidget* parent)
     ErrorHeader->setObjectName("ErrorHeader");
     ErrorHeader->setGeometry(twips(720, 120, 4305, 480));
     ErrorHeader->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ErrorHeader->setTextFormat(Qt::PlainText);
     QFont headerFont("Tahoma");
     headerFont.setPointSizeF(15.75);
     headerFont.setBold(true);

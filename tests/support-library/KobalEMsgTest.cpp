@@ -93,6 +93,23 @@ TEST_F(ErrorBox, NotImplementedShowsTheBetaBox)
     EXPECT_EQ(lib().ErrCode, "BET0000");
 }
 
+TEST_F(ErrorBox, HeaderAndMessageAreShownAsTheyAreNotAsMarkup)
+{
+    bool plain = false;
+    std::string header, message;
+    responder.expectWindow([&](QWidget* w) {
+        auto* box = qobject_cast<KobalEMsg*>(w);
+        plain = box->ErrorHeader->textFormat() == Qt::PlainText;
+        header = box->ErrorHeader->text().toStdString();
+        message = box->ErrorMessage->toPlainText().toStdString();
+        return 1;
+    });
+    ShowError("xxx", "<b>C:\\a&b.ham</b>", "<i>C:\\x.pol</i> could not be read.");
+    EXPECT_TRUE(plain);
+    EXPECT_EQ(header, "<b>C:\\a&b.ham</b> ");
+    EXPECT_EQ(message, "<i>C:\\x.pol</i> could not be read.");
+}
+
 TEST_F(ErrorBox, ASecondErrorReplacesABoxStillShown)
 {
     QWidget* first = nullptr;
