@@ -15,10 +15,19 @@ namespace {
 
 std::optional<std::string> readHost(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    // Sized read: GCC 12 at -O2 warns (null dereference) on a string built from stream iterators.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const auto size = in.tellg();
+    if (size < 0)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), size);
+    if (in.gcount() != size)
+        return std::nullopt;
+    return bytes;
 }
 
 std::span<const std::uint8_t> asBytes(const std::string& s)

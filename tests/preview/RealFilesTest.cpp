@@ -47,8 +47,12 @@ std::vector<fs::path> realFiles(const std::string& extension)
 
 std::string readAll(const fs::path& p)
 {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream in(p, std::ios::binary | std::ios::ate);
+    const auto size = in ? static_cast<std::streamoff>(in.tellg()) : std::streamoff(0);
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 std::span<const std::uint8_t> bytes(const std::string& s)
@@ -137,6 +141,60 @@ TEST(RealFiles, EveryPolModelReadsAndRendersOffscreen)
         fbo->release();
     fbo.reset();
     context.doneCurrent();
+}
+
+// The folders of CORVANE_REAL_DATA that hold the named file (any case).
+std::vector<fs::path> foldersHolding(const std::string& upperName)
+{
+    std::vector<fs::path> out;
+    const auto dot = upperName.rfind('.');
+    std::string ext = upperName.substr(dot);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const auto& p : realFiles(ext)) {
+        std::string name = p.filename().string();
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (name == upperName)
+            out.push_back(p.parent_path());
+    }
+    return out;
+}
+
+TEST(RealFiles, TheGameGivesItsObjectBitmapTablesAndItsSixPalettes)
+{
+    skipUnlessRealData();
+    const auto hams = foldersHolding("DESCENT2.HAM");
+    const auto hogs = foldersHolding("DESCENT2.HOG");
+    if (hams.empty() && hogs.empty())
+        GTEST_SKIP() << "no DESCENT2.HAM or DESCENT2.HOG in CORVANE_REAL_DATA";
+    for (const auto& dir : hams) {
+        const BuiltinTables t = tablesFromGame(dir);
+        ASSERT_TRUE(t.tablesFromGame) << dir;
+        // The game's first pointers name the first object bitmaps one to one, and its first
+        // object bitmaps are these bitmap numbers.
+        for (std::size_t i = 0; i < 40; ++i)
+            EXPECT_EQ(t.objBitmapPtr[i], i) << dir << " pointer " << i;
+        const std::uint16_t first[10] = {1, 2, 3, 1, 2, 4, 5, 6, 4, 5};
+        for (std::size_t i = 0; i < 10; ++i)
+            EXPECT_EQ(t.objBitmap[i], first[i]) << dir << " object bitmap " << i;
+    }
+    for (const auto& dir : hogs) {
+        const BuiltinTables t = tablesFromGame(dir);
+        EXPECT_EQ(t.palettesFromGame, 6) << dir;
+        // Every game palette ends with white at the index the engine draws as transparent.
+        for (std::size_t p = 0; p < 6; ++p)
+            for (std::size_t c = 0; c < 3; ++c)
+                EXPECT_EQ(t.palette[768 * p + 3 * 255 + c], 63) << dir << " palette " << p;
+        // The cache built from the installation gives the same tables at the next start.
+        const fs::path cache = fs::path(std::getenv("CORVANE_ROOT")) / "quib-cache";
+        const BuiltinTables built = loadBuiltinTables(cache, dir);
+        const BuiltinTables again = loadBuiltinTables(cache, dir);
+        EXPECT_EQ(built.palette, t.palette) << dir;
+        EXPECT_EQ(again.palette, t.palette) << dir;
+        EXPECT_EQ(again.objBitmap, t.objBitmap) << dir;
+        EXPECT_EQ(again.objBitmapPtr, t.objBitmapPtr) << dir;
+    }
 }
 
 } // namespace
