@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -272,6 +273,20 @@ TEST(QtDialogService, InputBoxGivesTheTextOrNothingOnCancel)
     EXPECT_EQ(InputBox("Value:", "Prompt", "start"), std::optional<std::string>("typed"));
     whenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
     EXPECT_EQ(InputBox("Value:", "Prompt", "start"), std::nullopt);
+}
+
+TEST(QtDialogService, InputBoxPromptIsShownAsItIsNotAsMarkup)
+{
+    const QString prompt = "Name for <b>C:\\a&b.ham</b>:";
+    bool shownAsGiven = false;
+    whenModal([&](QWidget* w) {
+        for (auto* label : w->findChildren<QLabel*>())
+            if (label->text() == prompt)
+                shownAsGiven = label->textFormat() == Qt::PlainText;
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    EXPECT_EQ(InputBox(prompt.toStdString(), "Prompt", ""), std::nullopt);
+    EXPECT_TRUE(shownAsGiven);
 }
 
 TEST(QtDialogService, FileDialogStartsInTheWindowsDirectoryAndReturnsAWindowsPath)

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -122,6 +123,8 @@ public:
         QInputDialog dialog(parent);
         dialog.setWindowTitle(title.empty() ? QApplication::applicationName() : qs(title));
         dialog.setLabelText(qs(prompt));
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            label->setTextFormat(Qt::PlainText); // a prompt is never markup
         dialog.setTextValue(qs(defaultText));
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
