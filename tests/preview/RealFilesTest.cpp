@@ -84,6 +84,16 @@ TEST(RealFiles, EveryBitmapOfEveryPigDecodesToItsSize)
             const auto& h = dir->bitmaps[i];
             ASSERT_EQ(px.size(), static_cast<std::size_t>(h.fullWidth() * h.fullHeight()))
                 << path << " bitmap " << i;
+            // The preview's own 64 x 64 texture path gives the same pixels for the game's
+            // 64 x 64 bitmaps.
+            if (h.fullWidth() == 64 && h.fullHeight() == 64 && !h.rleBig()) {
+                formats::Texture64 texture{};
+                ASSERT_TRUE(formats::decodeTexture64(bytes(file), dir->dataStart + h.offset,
+                                                     h.rle(), texture))
+                    << path << " bitmap " << i;
+                EXPECT_TRUE(std::equal(px.begin(), px.end(), texture.begin()))
+                    << path << " bitmap " << i;
+            }
         }
     }
 }
