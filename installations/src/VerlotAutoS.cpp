@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -110,6 +111,20 @@ void VerlotAutoS::SearchDrives()
     Label2->setText(QString::fromStdString(std::to_string(ScanCount) + " directories scanned, " +
                                            std::to_string(FoundCount) +
                                            " directories with Descent found"));
+}
+
+void VerlotAutoS::keyPressEvent(QKeyEvent* event)
+{
+    // The button is the window's default and cancel button: Enter and Escape press it.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        CommandCancel->click();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void VerlotAutoS::closeEvent(QCloseEvent* event)

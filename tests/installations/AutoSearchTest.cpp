@@ -8,6 +8,7 @@
 #include "corvane/verlot/VerlotEXE.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -223,4 +224,59 @@ TEST(AutoSearch, UnreadableDirectoryIsEnteredButYieldsNothing)
     std::vector<std::string> order = walkOrder("C:\\U");
     fs::permissions(c() / "U" / "LOCKED", fs::perms::owner_all);
     EXPECT_EQ(order, (std::vector<std::string>{"C:\\U\\", "C:\\U\\LOCKED\\"}));
+}
+
+TEST(VerlotAutoS, EscapeCancelsTheSearchAndEnterClosesTheSummary)
+{
+    auto press = [](QWidget* w, int key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &down);
+    };
+    installSuite();
+    mapDrives("C=fixed," + c().string() + "\r\nD=fixed," + c().string() + "\r\n");
+    makeGameDir("G1", "D2.EXE", 1000);
+    VerlotState state;
+    LoadDetectionTable(state, false);
+    ScriptedResponder responder(failTest());
+
+    // Escape in the middle of the search: the first offer is skipped, nothing follows.
+    state.AssMode = AssAutoSearch;
+    {
+        VerlotAutoS search(state);
+        responder.expectWindow([&](QWidget* w) {
+            press(&search, Qt::Key_Escape);
+            qobject_cast<VerlotEXE*>(w)->clickCancel();
+            return 0;
+        });
+        search.show();
+        search.SearchDrives();
+        EXPECT_FALSE(search.isVisible());
+        EXPECT_FALSE(state.SearchOpen);
+        EXPECT_EQ(state.AssMode, AssDecide);
+        EXPECT_EQ(search.Label1->text().toStdString(), "Searching for Descent versions...");
+    }
+    EXPECT_TRUE(responder.allAnswersUsed());
+
+    // Enter on the summary presses "&OK".
+    state.AssMode = AssAutoSearch;
+    {
+        VerlotAutoS search(state);
+        responder.expectWindow([&](QWidget* w) {
+            qobject_cast<VerlotEXE*>(w)->clickCancel();
+            return 0;
+        });
+        responder.expectWindow([&](QWidget* w) {
+            qobject_cast<VerlotEXE*>(w)->clickCancel();
+            return 0;
+        });
+        search.show();
+        search.SearchDrives();
+        EXPECT_EQ(search.CommandCancel->text().toStdString(), "&OK");
+        EXPECT_TRUE(state.SearchOpen);
+        press(&search, Qt::Key_Return);
+        EXPECT_FALSE(search.isVisible());
+        EXPECT_FALSE(state.SearchOpen);
+        EXPECT_EQ(state.AssMode, AssDecide);
+    }
+    EXPECT_TRUE(responder.allAnswersUsed());
 }

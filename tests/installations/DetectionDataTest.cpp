@@ -62,6 +62,7 @@ TEST(DetectionData, RecognisesTheGameFilesAndTheGeneratedDemo)
     };
     const Row rows[] = {
         {"descent2.ham", 1307598, "descent.D2R12"},
+        {"D2X.HOG", 4371791, "descent.D2VERT"},
         {"D2DEMO.HAM", 1961015, "descent.D2SW10"},
         {DemoMarkerName, DemoMarkerText.size(), "descent.CVDEMO"},
     };
@@ -77,4 +78,21 @@ TEST(DetectionData, RecognisesTheGameFilesAndTheGeneratedDemo)
         EXPECT_TRUE(
             detectVersions(state, makeGameDir("OFF_BY_ONE", row.file, row.size + 1)).items.empty());
     }
+}
+
+TEST(DetectionData, AFolderWithTheVertigoExpansionOffersBothEntries)
+{
+    VerlotState state = shippedTable();
+    const std::string dir = makeGameDir("D2X", "descent2.ham", 1307598);
+    makeGameDir("D2X", "d2x.hog", 4371791);
+    const Detection found = detectVersions(state, dir);
+    ASSERT_EQ(found.recordNumbers.size(), 2u);
+    EXPECT_EQ(state.record(found.recordNumbers[0])->key, "D2R12");
+    EXPECT_EQ(state.record(found.recordNumbers[1])->key, "D2VERT");
+    EXPECT_EQ(found.items[1], "Descent 2 Registered version with The Vertigo Series");
+    // Choosing the expansion rewrites the folder's one entry with the expansion's data file.
+    const int first = RegisterVersion(state, dir, found.recordNumbers[0]);
+    EXPECT_EQ(RegisterVersion(state, dir, found.recordNumbers[1]), first);
+    EXPECT_EQ(readRegister("Desc" + std::to_string(first), "DataFile"), "descent.D2VERT");
+    EXPECT_EQ(readRegister("Desc" + std::to_string(first), "DescentEXE"), "D2X.HOG");
 }
