@@ -120,10 +120,17 @@ std::string ddeSocketPath(std::string_view service, std::string_view topic,
     const std::string folder = ddeRuntimeFolder();
     if (folder.empty())
         return {};
-    std::string name = fileSafe(service) + "." + fileSafe(topic);
-    if (clientHandle != 0)
-        name += "." + std::to_string(clientHandle);
-    return folder + "/" + name;
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "." + std::string.
+    std::string path = folder;
+    path += '/';
+    path += fileSafe(service);
+    path += '.';
+    path += fileSafe(topic);
+    if (clientHandle != 0) {
+        path += '.';
+        path += std::to_string(clientHandle);
+    }
+    return path;
 }
 
 DdeServer::DdeServer(std::string service, std::string topic, std::uint64_t clientHandle,
@@ -153,7 +160,10 @@ bool DdeServer::start()
         return false;
     removeLeftovers(path_);
     static int count = 0;
-    const std::string suffix = "." + std::to_string(::getpid()) + "." + std::to_string(++count);
+    std::string suffix = ".";
+    suffix += std::to_string(::getpid());
+    suffix += '.';
+    suffix += std::to_string(++count);
     ownPath_ = path_ + suffix;
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
