@@ -57,7 +57,10 @@ void init_descent()
                              "Verlot now?",
                              platform::vbYesNo, "Verlot") != platform::vbYes)
             EndProgram(1);
-        LaunchAppAndWait(manager);
+        // A manager that is there but cannot run must not look like one that registered nothing.
+        if (!LaunchAppAndWait(manager))
+            FatalError("Verlot0001", "Verlot not installed",
+                       "Verlot could not be started from '" + manager + "'.");
         if (!IsVersionRegistered())
             EndProgram(1);
     }

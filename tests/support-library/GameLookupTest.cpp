@@ -155,6 +155,19 @@ TEST_F(GameLookup, ManagerThatRegistersNothingEndsTheProgram)
     EXPECT_EQ(responder.boxes().size(), 1u);
 }
 
+TEST_F(GameLookup, ManagerThatCannotStartIsSaidSo)
+{
+    // Present, but no program: it cannot be started.
+    writeFile(onC("CORVANE\\VERLOT\\Verlot32.EXE"), "not a program");
+    responder.expectButton(corvane::platform::vbYes);
+    std::string header, message;
+    expectErrorBox(header, message);
+    EXPECT_THROW(init_descent(), ProgramEnded);
+    EXPECT_EQ(lib().ErrCode, "Verlot0001");
+    EXPECT_EQ(header, "Verlot not installed");
+    EXPECT_EQ(message, "Verlot could not be started from 'C:\\CORVANE\\VERLOT\\Verlot32.EXE'.");
+}
+
 TEST_F(GameLookup, LaunchOfAMissingFileIsAnInternalError)
 {
     std::string header, message;

@@ -12,7 +12,7 @@ bool IsVersionRegistered();
 
 // The start-up lookup: offers to start the installation manager when nothing is registered,
 // waits for it, and sets DescDir, DescData and DDataDir. Ends the program when no installation
-// can be had or its data file is missing.
+// can be had or its data file is missing; a manager that cannot be started is said so first.
 void init_descent();
 
 // Starts the program and returns when it has ended, keeping the caller's windows responsive
