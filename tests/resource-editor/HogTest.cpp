@@ -1,4 +1,5 @@
 #include "EngineHarness.h"
+#include "corvane/support/Procedures.h"
 
 #include "corvane/formats/ByteReader.h"
 
@@ -82,7 +83,7 @@ TEST(Hog, ArchiveListsHxmEntriesFirstThenHamEntries)
         EXPECT_EQ(f.Name, names[i]);
         EXPECT_EQ(f.HogSize, sizes[i]);
         EXPECT_EQ(f.HogOffset, offsets[i]) << names[i];
-        EXPECT_EQ(f.Path, addBackslash(Engine::dir().string()) + "mission.HoG");
+        EXPECT_EQ(f.Path, support::AddBackslash(Engine::dir().string()) + "mission.HoG");
         EXPECT_EQ(f.Kind, 0);
     }
     HogEntry found;
@@ -165,7 +166,7 @@ TEST(Hog, DamagedArchivesAreRefusedWithAClearMessage)
         ASSERT_TRUE(LoadFile(*e.state, "C:\\OLD", "OLD.HXM"));
         testing::writeFile(Engine::dir() / "BAD.HOG", row.bytes);
         EXPECT_FALSE(LoadFile(*e.state, Engine::dir().string(), "BAD.HOG")) << row.what;
-        const auto full = addBackslash(Engine::dir().string()) + "BAD.HOG";
+        const auto full = support::AddBackslash(Engine::dir().string()) + "BAD.HOG";
         const Box expected{"Damaged archive",
                            "The HOG archive " + full + " is damaged: " + row.problem + ".", "",
                            false};
@@ -197,7 +198,7 @@ TEST(Hog, ArchiveBeyondTheReachOfInt32OffsetsIsRefused)
     }
     Engine e;
     EXPECT_FALSE(LoadFile(*e.state, Engine::dir().string(), "HUGE.HOG"));
-    const auto full = addBackslash(Engine::dir().string()) + "HUGE.HOG";
+    const auto full = support::AddBackslash(Engine::dir().string()) + "HUGE.HOG";
     EXPECT_EQ(e.reporter.boxes,
               (std::vector<Box>{{"Damaged archive",
                                  "The HOG archive " + full + " is damaged: it is larger than 2 GB.",
@@ -230,7 +231,7 @@ TEST(Hog, MissingArchiveOrPipeIsReported)
     for (const char* name : {"NONE.HOG", "PIPE.HOG"}) {
         Engine e;
         EXPECT_FALSE(LoadFile(*e.state, Engine::dir().string(), name)) << name;
-        const auto full = addBackslash(Engine::dir().string()) + name;
+        const auto full = support::AddBackslash(Engine::dir().string()) + name;
         EXPECT_EQ(e.reporter.boxes,
                   (std::vector<Box>{{"Damaged archive",
                                      "The HOG archive " + full + " cannot be read.", "", false}}))

@@ -2,6 +2,7 @@
 // V-HAM, HXM and HOG files are checked. Nothing is changed there: every file is copied into the
 // sandbox first.
 #include "EngineHarness.h"
+#include "corvane/support/Procedures.h"
 
 #include "corvane/formats/ByteReader.h"
 
@@ -23,7 +24,7 @@ std::vector<fs::path> realFiles(std::initializer_list<const char*> extensions)
     for (const auto& entry : fs::recursive_directory_iterator(dir, ec)) {
         if (!entry.is_regular_file())
             continue;
-        const auto ext = lowerLetters(entry.path().extension().string());
+        const auto ext = support::LowerLetters(entry.path().extension().string());
         for (const auto* want : extensions)
             if (ext == want)
                 out.push_back(entry.path());

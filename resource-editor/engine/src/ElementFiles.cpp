@@ -1,4 +1,5 @@
 #include "corvane/rasq/ElementFiles.h"
+#include "corvane/support/Procedures.h"
 
 #include "FileAccess.h"
 #include "corvane/rasq/Parser.h"
@@ -157,7 +158,7 @@ std::string kindCodeOf(const std::string& path)
     const auto dot = path.rfind('.');
     if (dot == std::string::npos || path.find_first_of("/\\", dot) != std::string::npos)
         return {};
-    const auto ext = upperLetters(path.substr(dot + 1));
+    const auto ext = support::UpperLetters(path.substr(dot + 1));
     for (int k = 0; k < KindCount; ++k)
         if (ext == kindInfo(static_cast<BlockKind>(k)).extension)
             return ext;

@@ -1,4 +1,5 @@
 #include "corvane/rasq/Hog.h"
+#include "corvane/support/Procedures.h"
 
 #include "FileAccess.h"
 
@@ -11,7 +12,7 @@ using formats::ReadError;
 
 void ReadHogEntry(ByteReader& reader, HogEntry& entry)
 {
-    entry.Name = upperLetters(reader.fixedText(13));
+    entry.Name = support::UpperLetters(reader.fixedText(13));
     entry.Size = reader.i32();
     entry.DataOffset = static_cast<std::int32_t>(reader.pos());
 }
@@ -19,7 +20,7 @@ void ReadHogEntry(ByteReader& reader, HogEntry& entry)
 void WriteHogEntry(std::string& archive, const HogEntry& entry)
 {
     std::string header;
-    formats::putFixed(header, upperLetters(entry.Name), 13);
+    formats::putFixed(header, support::UpperLetters(entry.Name), 13);
     formats::putI32(header, entry.Size);
     archive.replace(static_cast<std::size_t>(entry.DataOffset - HogEntryHeaderSize),
                     static_cast<std::size_t>(HogEntryHeaderSize), header);
@@ -65,8 +66,8 @@ void splitExtension(const std::string& path, std::string& base, std::string& ext
 
 bool MatchFileSpec(std::string_view pattern, std::string_view name)
 {
-    const auto p = lowerLetters(pattern);
-    const auto n = lowerLetters(name);
+    const auto p = support::LowerLetters(pattern);
+    const auto n = support::LowerLetters(name);
     if (p == n || p == "*.*")
         return true;
     std::string pb, pe, nb, ne;
@@ -135,11 +136,11 @@ bool FindHogEntry(const RasqState& state, const std::string& hogPath, std::strin
 
 bool LoadFile(RasqState& state, const std::string& dir, const std::string& name)
 {
-    const auto full = addBackslash(dir) + name;
-    if (lowerLetters(name).find(".hog") == std::string::npos) {
+    const auto full = support::AddBackslash(dir) + name;
+    if (support::LowerLetters(name).find(".hog") == std::string::npos) {
         state.FileCount = 1;
         state.CurrentFile = 1;
-        state.Files[0] = FileRecord{full, name, 0, {}, addBackslash(dir), 0, -1};
+        state.Files[0] = FileRecord{full, name, 0, {}, support::AddBackslash(dir), 0, -1};
         state.FileListChanged = true;
         return true;
     }
@@ -173,7 +174,7 @@ bool LoadFile(RasqState& state, const std::string& dir, const std::string& name)
     state.CurrentFile = 0;
     for (const auto& e : listed) {
         state.Files[static_cast<std::size_t>(state.FileCount)] =
-            FileRecord{full, e.Name, 0, {}, addBackslash(dir), e.DataOffset, e.Size};
+            FileRecord{full, e.Name, 0, {}, support::AddBackslash(dir), e.DataOffset, e.Size};
         ++state.FileCount;
         state.CurrentFile = state.FileCount;
     }

@@ -1,4 +1,5 @@
 #include "corvane/rasq/IniText.h"
+#include "corvane/support/Procedures.h"
 
 #include "corvane/rasq/RasqState.h"
 
@@ -48,13 +49,13 @@ IniText IniText::parse(std::string_view text)
             const auto close = line.find(']');
             if (close == std::string::npos)
                 continue;
-            current = &ini.sections_[lowerLetters(trimBlanks(line.substr(1, close - 1)))];
+            current = &ini.sections_[support::LowerLetters(trimBlanks(line.substr(1, close - 1)))];
             continue;
         }
         const auto eq = line.find('=');
         if (!current || eq == std::string::npos)
             continue;
-        const auto key = lowerLetters(trimBlanks(std::string_view(line).substr(0, eq)));
+        const auto key = support::LowerLetters(trimBlanks(std::string_view(line).substr(0, eq)));
         current->emplace(key, trimBlanks(std::string_view(line).substr(eq + 1)));
     }
     return ini;
@@ -62,16 +63,16 @@ IniText IniText::parse(std::string_view text)
 
 std::string IniText::value(std::string_view section, std::string_view key) const
 {
-    const auto s = sections_.find(lowerLetters(section));
+    const auto s = sections_.find(support::LowerLetters(section));
     if (s == sections_.end())
         return {};
-    const auto k = s->second.find(lowerLetters(key));
+    const auto k = s->second.find(support::LowerLetters(key));
     return k == s->second.end() ? std::string() : k->second;
 }
 
 bool IniText::hasSection(std::string_view section) const
 {
-    return sections_.count(lowerLetters(section)) > 0;
+    return sections_.count(support::LowerLetters(section)) > 0;
 }
 
 IniFileReader::IniFileReader(PathResolver resolver) : resolver_(std::move(resolver)) {}
@@ -80,7 +81,7 @@ std::string IniFileReader::ReadIni(std::string_view dir, std::string_view file,
                                    std::string_view section, std::string_view key)
 {
     const std::string path =
-        dir.empty() ? std::string(file) : addBackslash(dir) + std::string(file);
+        dir.empty() ? std::string(file) : support::AddBackslash(dir) + std::string(file);
     auto it = cache_.find(path);
     if (it == cache_.end()) {
         std::string text;

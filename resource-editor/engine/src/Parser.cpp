@@ -1,4 +1,5 @@
 #include "corvane/rasq/Parser.h"
+#include "corvane/support/Procedures.h"
 
 #include "FileAccess.h"
 
@@ -303,7 +304,7 @@ ParseResult parseBytes(RasqState& state, FileRecord& file, ByteReader whole)
     const auto typeDesc = typeSection.empty()
                               ? std::string()
                               : state.ini.ReadIni(state.DataDir, FormatFile, typeSection, "Desc");
-    if (!isFilled(typeDesc))
+    if (!support::IsFilled(typeDesc))
         return invalid(state);
     try {
         version = r.i32();

@@ -1,4 +1,5 @@
 #include "corvane/rasq/RasqState.h"
+#include "corvane/support/Procedures.h"
 
 #include <charconv>
 
@@ -42,49 +43,14 @@ const FileRecord* RasqState::currentFile() const
 
 std::string trimAll(std::string_view s)
 {
-    const auto trimmed = [](char c) { return c == ' ' || c == '\0'; };
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && trimmed(s[b]))
-        ++b;
-    while (e > b && trimmed(s[e - 1]))
-        --e;
-    return std::string(s.substr(b, e - b));
+    std::string t(s);
+    support::TrimAll(t);
+    return t;
 }
 
-bool isFilled(std::string_view s)
-{
-    const auto t = trimAll(s);
-    return !t.empty() && t != "n/a";
-}
 
-std::string addBackslash(std::string_view path)
-{
-    if (path.size() < 3)
-        return std::string(path);
-    if (path.back() == '/' || path.back() == '\\')
-        return std::string(path);
-    const bool slash = path.front() == '/' || path.find("//") != std::string_view::npos;
-    return std::string(path) + (slash ? '/' : '\\');
-}
 
-std::string upperLetters(std::string_view s)
-{
-    std::string out(s);
-    for (auto& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
 
-std::string lowerLetters(std::string_view s)
-{
-    std::string out(s);
-    for (auto& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 long long leadingNumber(std::string_view s)
 {
@@ -131,7 +97,7 @@ std::int16_t toInt16(long long v)
 void InitBlockType(RasqState& state, BlockRecord& record, const std::string& section,
                    const std::string& title)
 {
-    record.Title = isFilled(title) ? title : section;
+    record.Title = support::IsFilled(title) ? title : section;
     state.reporter.status("Initializing " + record.Title);
     for (auto& name : record.ElementNames)
         name.clear();

@@ -121,12 +121,8 @@ void AddError(RasqState& state, std::int16_t code, const std::string& text);
 void GetErrorText(std::int16_t code, std::string& header, std::string& message, std::string& hint);
 void ShowEditorError(RasqState& state, const std::string& message, std::int16_t flag);
 
-// Text helpers with the suite's rules.
-bool isFilled(std::string_view s);
+// TrimAll of the support library, as a value.
 std::string trimAll(std::string_view s);
-std::string addBackslash(std::string_view path);
-std::string upperLetters(std::string_view s);
-std::string lowerLetters(std::string_view s);
 // The leading whole number of a text as the ini values hold them ("12", " -3", "7abc"); 0 when
 // none.
 long long leadingNumber(std::string_view s);
