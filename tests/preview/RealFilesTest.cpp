@@ -151,6 +151,8 @@ TEST(RealFiles, EveryPolModelReadsAndRendersOffscreen)
         fbo->release();
     fbo.reset();
     context.doneCurrent();
+    if (!gl)
+        GTEST_SKIP() << "no OpenGL context on this display: the models were read, not rendered";
 }
 
 // The folders of CORVANE_REAL_DATA that hold the named file (any case).
