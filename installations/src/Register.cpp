@@ -83,9 +83,9 @@ std::string readRegister(const std::string& section, const std::string& key)
     return support::ReadIni(support::lib().KobalDir, RegisterFile, section, key);
 }
 
-void writeRegister(const std::string& section, const std::string& key, const std::string& value)
+bool writeRegister(const std::string& section, const std::string& key, const std::string& value)
 {
-    support::WriteIni(support::lib().KobalDir, RegisterFile, section, key, value);
+    return platform::writePrivateProfileString(section, key, value, registerPath());
 }
 
 void LoadDetectionTable(VerlotState& state, bool runInitKobal)
@@ -204,19 +204,31 @@ int RegisterVersion(const VerlotState& state, const std::string& directory, int 
     support::SplitList(support::ReadIni(support::lib().DDataDir, DetectionFile, "Types", r->key),
                        types);
     const std::string section = descSection(slot);
-    writeRegister(section, "Dir", d);
-    writeRegister(section, "Type", types[2]);
-    writeRegister(section, "TypeShort", types[1]);
-    writeRegister(section, "Version", r->version);
-    writeRegister(section, "VersionShort", r->shortVersion);
-    writeRegister(section, "SwitchesLink", r->switchesLink);
-    writeRegister(section, "DataFile", "descent." + r->key);
-    writeRegister(section, "LevelDir", d);
-    writeRegister(section, "DescentEXE", r->exe);
+    bool written = writeRegister(section, "Dir", d);
+    written = writeRegister(section, "Type", types[2]) && written;
+    written = writeRegister(section, "TypeShort", types[1]) && written;
+    written = writeRegister(section, "Version", r->version) && written;
+    written = writeRegister(section, "VersionShort", r->shortVersion) && written;
+    written = writeRegister(section, "SwitchesLink", r->switchesLink) && written;
+    written = writeRegister(section, "DataFile", "descent." + r->key) && written;
+    written = writeRegister(section, "LevelDir", d) && written;
+    written = writeRegister(section, "DescentEXE", r->exe) && written;
     if (slot > last || !strictNumber(readRegister("Installed DescVersions", "Last")))
-        writeRegister("Installed DescVersions", "Last", std::to_string(std::max(slot, last)));
+        written =
+            writeRegister("Installed DescVersions", "Last", std::to_string(std::max(slot, last))) &&
+            written;
     RecountVersions();
-    return slot;
+    return written ? slot : 0;
+}
+
+bool registerOrSay(const VerlotState& state, const std::string& directory, int k)
+{
+    if (RegisterVersion(state, directory, k) > 0)
+        return true;
+    support::ShowError("", "Verlot error",
+                       "The installation in " + directory +
+                           " could not be registered: " + registerPath() + " cannot be written.");
+    return false;
 }
 
 void RecountVersions()

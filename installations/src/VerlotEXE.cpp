@@ -59,7 +59,7 @@ void VerlotEXE::clickOK()
 {
     const int row = ListEXEs->currentRow();
     if (row >= 0 && row < state_.FoundCount)
-        RegisterVersion(state_, tag, state_.FoundIndex[static_cast<std::size_t>(row)]);
+        registerOrSay(state_, tag, state_.FoundIndex[static_cast<std::size_t>(row)]);
     state_.ExeFormOpen = false;
     accept();
 }

@@ -71,7 +71,7 @@ void VerlotManual::clickOK()
 {
     const int row = ListEXEs->currentRow();
     if (row >= 0 && row < state_.FoundCount)
-        RegisterVersion(state_, Dir1->path(), state_.FoundIndex[static_cast<std::size_t>(row)]);
+        registerOrSay(state_, Dir1->path(), state_.FoundIndex[static_cast<std::size_t>(row)]);
     state_.AssMode = AssDecide;
     accept();
 }

@@ -443,3 +443,52 @@ TEST(VerlotStartLoop, FatalBoxesEndTheProgram)
     }
     corvane::support::setProgramEnd({});
 }
+
+TEST(VerlotManual, ARegisterThatCannotBeWrittenIsSaidSo)
+{
+    VerlotState state = freshState();
+    const std::string dir = makeGameDir("GAMES/D2", "D2.EXE", 1000);
+    // A folder where the register file should be: it can be neither read nor replaced.
+    std::filesystem::create_directories(suiteDir() / "descent.ini");
+    const std::string expected = "The installation in C:\\GAMES\\D2 could not be registered: "
+                                 "C:\\CORVANE\\descent.ini cannot be written.";
+    struct Row
+    {
+        const char* name;
+        std::function<void()> choose;
+    };
+    const Row rows[] = {
+        {"manual entry",
+         [&] {
+             VerlotManual manual(state);
+             ASSERT_TRUE(manual.Dir1->setPath(dir));
+             manual.ListEXEs->setCurrentRow(0);
+             emit manual.ListEXEs->itemClicked(manual.ListEXEs->item(0));
+             manual.CommandOK->click();
+         }},
+        {"executable choice",
+         [&] {
+             VerlotEXE exe(state);
+             exe.tag = dir;
+             exe.initlist();
+             exe.ListEXEs->setCurrentRow(0);
+             emit exe.ListEXEs->itemClicked(exe.ListEXEs->item(0));
+             exe.CommandOK->click();
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedResponder responder(failTest());
+        std::string header, message;
+        responder.expectWindow([&](QWidget*) {
+            header = corvane::support::lib().ErrHeader;
+            message = corvane::support::lib().ErrMessage;
+            return 0;
+        });
+        row.choose();
+        EXPECT_TRUE(responder.allAnswersUsed());
+        EXPECT_EQ(header, "Verlot error");
+        EXPECT_EQ(message, expected);
+        EXPECT_TRUE(std::filesystem::is_directory(suiteDir() / "descent.ini"));
+    }
+}

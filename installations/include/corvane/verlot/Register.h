@@ -50,6 +50,10 @@ Detection detectInListing(VerlotState& state, const std::vector<ListedFile>& pla
 // holds that directory. Returns the entry number written, or 0 when nothing was written.
 int RegisterVersion(const VerlotState& state, const std::string& directory, int k);
 
+// RegisterVersion for the windows: when nothing could be written (the register file cannot be
+// read or replaced), the error box says so instead of the window closing as if registered.
+bool registerOrSay(const VerlotState& state, const std::string& directory, int k);
+
 // Recomputes Installed DescVersions / Number from the entries with a filled Type.
 void RecountVersions();
 
@@ -95,6 +99,7 @@ std::optional<long long> strictNumber(std::string_view text);
 
 // Reads and writes one key of descent.ini in KobalDir.
 std::string readRegister(const std::string& section, const std::string& key);
-void writeRegister(const std::string& section, const std::string& key, const std::string& value);
+// False when the file could not be written (it is then unchanged).
+bool writeRegister(const std::string& section, const std::string& key, const std::string& value);
 
 } // namespace corvane::verlot
