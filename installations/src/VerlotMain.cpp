@@ -57,6 +57,15 @@ void runLoop(VerlotState& state)
         }
         case AssMainList: {
             auto* form = new VerlotMainForm(state);
+            // A Number left over from hand editing, with no entry behind it: a list without
+            // entries could neither choose nor close, so decide again (its load has just written
+            // the true count, and the assistant offers "&Quit").
+            if (form->EntryNumbers.empty()) {
+                state.MainFormOpen = false;
+                delete form;
+                state.AssMode = AssDecide;
+                break;
+            }
             form->setAttribute(Qt::WA_DeleteOnClose);
             form->show();
             breatheWhile(state.MainFormOpen);

@@ -126,22 +126,33 @@ TEST(VerlotStartLoop, NumberDecidesBetweenAssistantAndMainList)
 {
     struct Row
     {
+        const char* name;
         const char* number; // nullptr: key missing
+        int entries;        // registered before Number is written
         bool mainList;
+        const char* numberAfter;
     };
-    const Row rows[] = {{nullptr, false}, {"0", false}, {"abc", false}, {"2", true}};
+    const Row rows[] = {
+        {"missing", nullptr, 0, false, ""},
+        {"zero", "0", 0, false, "0"},
+        {"no number", "abc", 0, false, "abc"},
+        {"a number with an entry", "2", 1, true, "1"},
+        // Stale, with no entry behind it: the list could neither choose nor close, so the loop
+        // decides again on the count the list has just written and shows the assistant.
+        {"a stale number without entries", "2", 0, false, "0"},
+    };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.number ? row.number : "(missing)");
+        SCOPED_TRACE(row.name);
         VerlotState state = freshState();
+        std::filesystem::remove(suiteDir() / "descent.ini");
+        registerDirs(state, row.entries);
         if (row.number)
             writeRegister("Installed DescVersions", "Number", row.number);
         ScriptedResponder responder(failTest());
         if (row.mainList) {
             onMainList([&](VerlotMainForm* form) {
-                // A stale Number with no entry: nothing can be chosen; "Add manual" is left.
-                EXPECT_EQ(form->List1->count(), 0);
-                state.AssMode = AssEnd;
-                form->close();
+                EXPECT_EQ(form->List1->count(), row.entries);
+                form->clickOK();
             });
         } else {
             responder.expectWindow([&](QWidget* w) {
@@ -149,9 +160,22 @@ TEST(VerlotStartLoop, NumberDecidesBetweenAssistantAndMainList)
                 return 0;
             });
         }
+        // A main list where none belongs fails the row and is ended, rather than waiting.
+        QTimer unexpectedList;
+        QObject::connect(&unexpectedList, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* form = qobject_cast<VerlotMainForm*>(w); form && form->isVisible()) {
+                    ADD_FAILURE() << "a main list was shown";
+                    state.AssMode = AssEnd;
+                    form->close();
+                }
+        });
+        if (!row.mainList)
+            unexpectedList.start(20);
         state.AssMode = AssDecide;
         runLoop(state);
         EXPECT_TRUE(responder.allAnswersUsed());
+        EXPECT_EQ(readRegister("Installed DescVersions", "Number"), row.numberAfter);
     }
 }
 
