@@ -345,3 +345,20 @@ TEST(Register, SetUpRegistersAnInstallationAndKeepsAUsersCurrentChoice)
     EXPECT_EQ(reg("Current", "DescVers"), "Desc2");
     EXPECT_EQ(reg("Installed DescVersions", "Number"), "2");
 }
+
+TEST(Register, AGarbledDetectionTableRecognisesNothingAndKeepsToSixtyFour)
+{
+    // Bytes of every value, lines of every length, a line far longer than any field.
+    std::string garbage = "[Versions]\r\n";
+    for (int i = 0; i < 4096; ++i)
+        garbage += static_cast<char>((i * 37) % 256);
+    garbage += "\r\n" + std::string(100000, ',') + "\r\n" + std::string(70000, 'K') + "\r\n";
+    for (int i = 0; i < 200; ++i)
+        garbage += std::string(static_cast<std::size_t>(i), '\xff') + "\n";
+    VerlotState state = loadedState(garbage);
+    EXPECT_LE(state.VersionCount, 64);
+    const std::string dir = makeGameDir("GARBLED", "D2.EXE", 1000);
+    EXPECT_TRUE(detectVersions(state, dir).items.empty());
+    EXPECT_EQ(RegisterVersion(state, dir, 0), 0);
+    EXPECT_EQ(registerText(), "");
+}

@@ -2,6 +2,7 @@
 
 #include "corvane/platform/Dialogs.h"
 #include "corvane/platform/DirListBox.h"
+#include "corvane/platform/Paths.h"
 #include "corvane/platform/SingleInstance.h"
 #include "corvane/support/Startup.h"
 #include "corvane/testing/Sandbox.h"
@@ -515,4 +516,28 @@ TEST(VerlotManual, ARegisterThatCannotBeWrittenIsSaidSo)
         EXPECT_EQ(message, expected);
         EXPECT_TRUE(std::filesystem::is_directory(suiteDir() / "descent.ini"));
     }
+}
+
+TEST(VerlotManual, AVanishedDriveLeavesTheListsAsTheyWere)
+{
+    VerlotState state = freshState();
+    const std::string dir = makeGameDir("GAMES/D2", "D2.EXE", 1000);
+    const auto gone = corvane::testing::sandboxRoot() / "gone";
+    std::filesystem::create_directories(gone);
+    corvane::testing::writeFile(corvane::platform::driveMapFile(),
+                                "[Drives]\r\nC=fixed," + corvane::testing::driveC().string() +
+                                    "\r\nD=fixed," + gone.string() + "\r\n");
+    VerlotManual manual(state);
+    ASSERT_TRUE(manual.Dir1->setPath(dir));
+    manual.ListEXEs->setCurrentRow(0);
+    emit manual.ListEXEs->itemClicked(manual.ListEXEs->item(0));
+    std::filesystem::remove(gone);
+    manual.driveChange('D');
+    EXPECT_EQ(manual.Dir1->path(), dir);
+    ASSERT_EQ(manual.ListEXEs->count(), 1);
+    EXPECT_EQ(manual.ListEXEs->item(0)->text().toStdString(), "Descent 2 Version 1.0");
+    // The version shown is still the one of the directory shown, so OK registers it.
+    EXPECT_TRUE(manual.CommandOK->isEnabled());
+    manual.CommandOK->click();
+    EXPECT_EQ(readRegister("Desc1", "Dir"), "C:\\GAMES\\D2");
 }
