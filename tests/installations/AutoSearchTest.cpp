@@ -280,3 +280,27 @@ TEST(VerlotAutoS, EscapeCancelsTheSearchAndEnterClosesTheSummary)
     }
     EXPECT_TRUE(responder.allAnswersUsed());
 }
+
+TEST(AutoSearch, DirectoriesThatVanishDuringTheWalkAreEnteredButYieldNothing)
+{
+    // What the superuser cannot be kept out of can still go away between listing and entering:
+    // the same path as an unreadable directory.
+    installSuite();
+    fs::create_directories(c() / "V" / "A" / "INNER");
+    corvane::testing::writeFile(c() / "V" / "B" / "D2.EXE", std::string(1000, 'x'));
+    std::vector<std::string> order;
+    std::size_t filesSeen = 0;
+    WalkVisitor v;
+    v.visit = [&](const std::string& dir, const std::vector<ListedFile>& files) {
+        order.push_back(dir);
+        filesSeen += files.size();
+        if (dir == "C:\\V\\") {
+            fs::remove_all(c() / "V" / "A");
+            fs::remove_all(c() / "V" / "B");
+        }
+    };
+    EXPECT_EQ(walkTree("C:\\V", v), 3);
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(order, (std::vector<std::string>{"C:\\V\\", "C:\\V\\A\\", "C:\\V\\B\\"}));
+    EXPECT_EQ(filesSeen, 0u);
+}
