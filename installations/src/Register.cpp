@@ -14,12 +14,12 @@
 
 namespace corvane::verlot {
 
-namespace {
-
 std::string registerPath()
 {
     return support::AddBackslash(support::lib().KobalDir) + RegisterFile;
 }
+
+namespace {
 
 std::string descSection(int n)
 {
@@ -219,16 +219,6 @@ int RegisterVersion(const VerlotState& state, const std::string& directory, int 
             written;
     RecountVersions();
     return written ? slot : 0;
-}
-
-bool registerOrSay(const VerlotState& state, const std::string& directory, int k)
-{
-    if (RegisterVersion(state, directory, k) > 0)
-        return true;
-    support::ShowError("", "Verlot error",
-                       "The installation in " + directory +
-                           " could not be registered: " + registerPath() + " cannot be written.");
-    return false;
 }
 
 void RecountVersions()

@@ -1,6 +1,7 @@
 #include "corvane/verlot/WindowGeometry.h"
 
 #include "corvane/platform/Twips.h"
+#include "corvane/support/Startup.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -55,6 +56,16 @@ bool DetectVersions(VerlotState& state, const std::string& directory, QListWidge
     list.setEnabled(false);
     list.repaint();
     return fillVersionList(list, detectVersions(state, directory));
+}
+
+bool registerOrSay(const VerlotState& state, const std::string& directory, int k)
+{
+    if (RegisterVersion(state, directory, k) > 0)
+        return true;
+    support::ShowError("", "Verlot error",
+                       "The installation in " + directory +
+                           " could not be registered: " + registerPath() + " cannot be written.");
+    return false;
 }
 
 } // namespace corvane::verlot

@@ -50,10 +50,6 @@ Detection detectInListing(VerlotState& state, const std::vector<ListedFile>& pla
 // holds that directory. Returns the entry number written, or 0 when nothing was written.
 int RegisterVersion(const VerlotState& state, const std::string& directory, int k);
 
-// RegisterVersion for the windows: when nothing could be written (the register file cannot be
-// read or replaced), the error box says so instead of the window closing as if registered.
-bool registerOrSay(const VerlotState& state, const std::string& directory, int k);
-
 // Recomputes Installed DescVersions / Number from the entries with a filled Type.
 void RecountVersions();
 
@@ -96,6 +92,9 @@ long long numericValue(std::string_view text);
 
 // A strictly decimal, non-negative number without other characters, or nullopt.
 std::optional<long long> strictNumber(std::string_view text);
+
+// descent.ini in KobalDir, as a Windows path.
+std::string registerPath();
 
 // Reads and writes one key of descent.ini in KobalDir.
 std::string readRegister(const std::string& section, const std::string& key);

@@ -24,4 +24,8 @@ bool fillVersionList(QListWidget& list, const Detection& found);
 // "Scanning..." while it works, then the result.
 bool DetectVersions(VerlotState& state, const std::string& directory, QListWidget& list);
 
+// RegisterVersion for the windows: when nothing could be written (the register file cannot be
+// read or replaced), the error box says so instead of the window closing as if registered.
+bool registerOrSay(const VerlotState& state, const std::string& directory, int k);
+
 } // namespace corvane::verlot
