@@ -34,29 +34,12 @@ namespace {
 
 std::vector<fs::path> realFiles(std::initializer_list<const char*> extensions)
 {
-    std::vector<fs::path> out;
-    const char* dir = std::getenv("CORVANE_REAL_DATA");
-    if (!dir || !*dir)
-        return out;
-    std::error_code ec;
-    for (const auto& entry : fs::recursive_directory_iterator(dir, ec)) {
-        if (!entry.is_regular_file())
-            continue;
-        std::string ext = entry.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        for (const auto* want : extensions)
-            if (ext == want)
-                out.push_back(entry.path());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
+    return corvane::testing::realDataFiles(extensions);
 }
 
 bool haveRealData()
 {
-    const char* dir = std::getenv("CORVANE_REAL_DATA");
-    return dir && *dir;
+    return !corvane::testing::realDataDir().empty();
 }
 
 // Reads a model, saves it, reads the save, and compares what the file stores with what the
@@ -213,8 +196,10 @@ TEST(RealModels, GeneratedResourceFilesAndTheDemoRobotPassTheSameChecks)
     testing_::writeFile(work / "mission.hxm", testing_::makeHxm({}));
     testing_::writeFile(work / "d2x.ham", testing_::makeVham({}));
     testing_::writeFile(work / "mission.hog", testing_::demoHog());
-    checkResourceFiles(
-        {work / "demo.ham", work / "mission.hxm", work / "d2x.ham", work / "mission.hog"}, false);
+    // The generated files hold one-triangle models; the demo's models are the demo robot, which
+    // must also survive a save.
+    checkResourceFiles({work / "mission.hxm", work / "d2x.ham"}, false);
+    checkResourceFiles({work / "demo.ham", work / "mission.hog"}, true);
     checkRoundTrip(testing_::demoRobotPol(), "demo robot");
 }
 

@@ -2,6 +2,7 @@
 // V-HAM, HXM and HOG files are checked. Nothing is changed there: every file is copied into the
 // sandbox first.
 #include "EngineHarness.h"
+#include "corvane/testing/Sandbox.h"
 #include "corvane/support/Procedures.h"
 
 #include "corvane/formats/ByteReader.h"
@@ -16,21 +17,7 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> realFiles(std::initializer_list<const char*> extensions)
 {
-    std::vector<fs::path> out;
-    const char* dir = std::getenv("CORVANE_REAL_DATA");
-    if (!dir || !*dir)
-        return out;
-    std::error_code ec;
-    for (const auto& entry : fs::recursive_directory_iterator(dir, ec)) {
-        if (!entry.is_regular_file())
-            continue;
-        const auto ext = support::LowerLetters(entry.path().extension().string());
-        for (const auto* want : extensions)
-            if (ext == want)
-                out.push_back(entry.path());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
+    return corvane::testing::realDataFiles(extensions);
 }
 
 // Files the format description cannot open by design: an unsigned V-HAM (a mission for the

@@ -1,5 +1,7 @@
 #include "corvane/testing/ResourceFileWriter.h"
 
+#include "corvane/testing/PolWriter.h"
+
 #include "corvane/formats/ByteReader.h"
 
 namespace corvane::testing {
@@ -47,9 +49,23 @@ struct BuiltModel
     std::string data;
 };
 
+std::string u16Bytes(int v)
+{
+    std::string out;
+    putU16(out, static_cast<std::uint16_t>(v));
+    return out;
+}
+
 BuiltModel buildModel(const ModelSpec& m, int seed)
 {
     BuiltModel b;
+    constexpr std::size_t Container = 12; // "HMEL", version, element number
+    if (m.pol.size() >= Container + 734 + 8) {
+        b.header = m.pol.substr(Container, 734);
+        b.header[733] = static_cast<char>(m.simplerModel);
+        b.data = m.pol.substr(Container + 734, m.pol.size() - Container - 734 - 8);
+        return b;
+    }
     b.data = modelByteCode(m.points, seed);
     b.header = polygonModelHeader(static_cast<std::int32_t>(b.data.size()), m.simplerModel, seed);
     return b;
@@ -147,9 +163,9 @@ std::string makeHam(const HamSpec& s)
         out += pattern(2, 14000 + i);
     putI32(out, s.objBitmaps);
     for (int i = 0; i < s.objBitmaps; ++i)
-        out += pattern(2, 15000 + i);
+        out += s.plainObjectBitmaps ? u16Bytes(i + 1) : pattern(2, 15000 + i);
     for (int i = 0; i < s.objBitmaps; ++i)
-        out += pattern(2, 16000 + i);
+        out += s.plainObjectBitmaps ? u16Bytes(i) : pattern(2, 16000 + i);
     out += pattern(132, 17000); // player ship
     putRecords(out, s.cockpits, 2, 18);
     putI32(out, s.firstMultiBitmap);
@@ -234,9 +250,13 @@ std::string demoHam()
     s.joints = 10;
     s.weapons = 5;
     s.powerups = 6;
-    // Robot 0's model has model 3 as its simpler model.
+    // Robot 0's model has model 3 as its simpler model. Every model is the demo robot, so the
+    // preview and the model editor show what the resource editor hands them.
     s.models = {ModelSpec{0, 6, 4}, ModelSpec{0, 5}, ModelSpec{0, 8}, ModelSpec{0, 4},
                 ModelSpec{0, 3}};
+    for (auto& m : s.models)
+        m.pol = demoRobotPol();
+    s.plainObjectBitmaps = true;
     s.gauges = 4;
     s.objBitmaps = 8;
     s.cockpits = 6;
@@ -252,9 +272,12 @@ std::string demoHog()
     level.robots = {{1, 1}};
     level.joints = {2};
     level.models = {ModelSpec{1, 7}};
+    level.models[0].pol = demoRobotPol();
     level.objBitmaps = {3};
     level.objBitmapPtrs = {3};
     VhamSpec vham;
+    for (auto& m : vham.models)
+        m.pol = demoRobotPol();
     return makeHog({{"DEMO.HAM", makeVham(vham)},
                     {"LEVEL01.HXM", makeHxm(level)},
                     {"DEMO.TXT", "A demo mission made by Corvane's set-up.\r\n"}});

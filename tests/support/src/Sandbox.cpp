@@ -1,5 +1,7 @@
 #include "corvane/testing/Sandbox.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -46,6 +48,33 @@ std::filesystem::path sourceDir()
 {
     const char* d = std::getenv("CORVANE_SOURCE_DIR");
     return d ? std::filesystem::path(d) : std::filesystem::path();
+}
+
+std::filesystem::path realDataDir()
+{
+    const char* d = std::getenv("CORVANE_REAL_DATA");
+    return d && *d ? std::filesystem::path(d) : std::filesystem::path();
+}
+
+std::vector<std::filesystem::path> realDataFiles(std::initializer_list<const char*> extensions)
+{
+    std::vector<std::filesystem::path> out;
+    const auto dir = realDataDir();
+    if (dir.empty())
+        return out;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ec)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::string ext = entry.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        for (const auto* want : extensions)
+            if (ext == want)
+                out.push_back(entry.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 } // namespace corvane::testing

@@ -16,6 +16,9 @@ struct ModelSpec
     std::uint8_t simplerModel = 0; // header byte 733: simpler model number + 1, 0 = none
     std::int32_t dying = -1;
     std::int32_t dead = -1;
+    // A whole POL file: its header and byte code stand in for the generated ones (a model the
+    // editor and the preview can show).
+    std::string pol = {};
 };
 
 struct RobotSpec
@@ -44,6 +47,9 @@ struct HamSpec
     int reactors = 1;
     std::int32_t markerModel = 1;
     int translationEntries = 0; // the trailing bitmap translation table (2620 in the game's file)
+    // Object bitmap i is PIG bitmap i + 1 and pointer i names bitmap i, as in a game whose
+    // models' textures lie in PIG order; otherwise both tables hold pattern bytes.
+    bool plainObjectBitmaps = false;
 };
 
 struct VhamSpec

@@ -1,7 +1,9 @@
 #pragma once
 // Every test process runs on a fresh sandbox root of its own (CORVANE_ROOT), never the user's.
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace corvane::testing {
 
@@ -20,5 +22,11 @@ std::string readFile(const std::filesystem::path& path);
 // Folder of the built programs (CORVANE_BUILD_BIN) and of the source tree (CORVANE_SOURCE_DIR).
 std::filesystem::path buildBinDir();
 std::filesystem::path sourceDir();
+
+// The tester's own game files: the folder CORVANE_REAL_DATA names, empty when it is unset.
+std::filesystem::path realDataDir();
+// Every plain file below that folder whose extension (lower case, with its dot) is one of the
+// given, sorted; empty when the folder is unset.
+std::vector<std::filesystem::path> realDataFiles(std::initializer_list<const char*> extensions);
 
 } // namespace corvane::testing
