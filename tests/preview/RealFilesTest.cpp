@@ -1,6 +1,7 @@
 // Every PIG and POL file of a folder of real game data (CORVANE_REAL_DATA; skipped when unset):
 // every bitmap decodes to exactly its size, every model reads and renders.
 #include "corvane/formats/Pig.h"
+#include "corvane/testing/Sandbox.h"
 #include "corvane/preview/BuiltinTables.h"
 #include "corvane/preview/Commands.h"
 #include "corvane/preview/PolReader.h"
@@ -25,24 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> realFiles(const std::string& extension)
+std::vector<fs::path> realFiles(const char* extension)
 {
-    std::vector<fs::path> out;
-    const char* root = std::getenv("CORVANE_REAL_DATA");
-    if (!root || !*root)
-        return out;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(root, ec), end; it != end; it.increment(ec)) {
-        if (ec)
-            break;
-        std::string ext = it->path().extension().string();
-        for (char& c : ext)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (it->is_regular_file(ec) && ext == extension)
-            out.push_back(it->path());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
+    return corvane::testing::realDataFiles({extension});
 }
 
 std::string readAll(const fs::path& p)
@@ -163,7 +149,7 @@ std::vector<fs::path> foldersHolding(const std::string& upperName)
     std::string ext = upperName.substr(dot);
     for (char& c : ext)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const auto& p : realFiles(ext)) {
+    for (const auto& p : realFiles(ext.c_str())) {
         std::string name = p.filename().string();
         for (char& c : name)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -62,16 +62,20 @@ std::vector<std::filesystem::path> realDataFiles(std::initializer_list<const cha
     const auto dir = realDataDir();
     if (dir.empty())
         return out;
+    // An unreadable folder ends the walk instead of throwing out of the test.
     std::error_code ec;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ec)) {
-        if (!entry.is_regular_file())
+    for (std::filesystem::recursive_directory_iterator it(dir, ec), end; it != end;
+         it.increment(ec)) {
+        if (ec)
+            break;
+        if (!it->is_regular_file(ec))
             continue;
-        std::string ext = entry.path().extension().string();
+        std::string ext = it->path().extension().string();
         std::transform(ext.begin(), ext.end(), ext.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         for (const auto* want : extensions)
             if (ext == want)
-                out.push_back(entry.path());
+                out.push_back(it->path());
     }
     std::sort(out.begin(), out.end());
     return out;
