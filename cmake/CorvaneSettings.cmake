@@ -4,6 +4,10 @@ target_compile_options(corvane_settings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
     -Wunused -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
     -Wformat=2)
+# GCC 12 reports string concatenations of the standard library as overlapping copies at -O2
+# and above (GCC bug 105329); a false alarm that would fail every optimised -Werror build.
+target_compile_options(corvane_settings INTERFACE
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 if(CORVANE_WERROR)
     target_compile_options(corvane_settings INTERFACE -Werror)
 endif()
