@@ -32,7 +32,8 @@ corvane_build() {
     local kind="$1" dir="$here/build/$1"
     local args=(-G Ninja -S "$here" -B "$dir")
     if [ "$kind" = test ]; then
-        args+=(-DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=ON)
+        # Benchmarks are built too, so they keep compiling; they run only by hand.
+        args+=(-DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=ON -DCORVANE_BENCH=ON)
         [ -n "${CI:-}" ] && args+=(-DCORVANE_WERROR=ON)
     else
         args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TESTS=OFF)
