@@ -1,15 +1,13 @@
 #include "corvane/platform/DdeChannel.h"
+#include "corvane/testing/DdeServerThread.h"
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QTimer>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -21,61 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A server on a thread of its own, as the preview is a process of its own: the client's wait
-// for an answer blocks only the client.
-class ServerThread
-{
-public:
-    ServerThread(std::string service, std::string topic, std::uint64_t handle = 0,
-                 int startDelayMs = 0)
-    {
-        thread_.start();
-        QObject context;
-        context.moveToThread(&thread_);
-        QMetaObject::invokeMethod(
-            &context,
-            [&, service, topic, handle, startDelayMs] {
-                server_ = new DdeServer(service, topic, handle);
-                server_->setExecuteHandler([this](const std::string& text) {
-                    if (delayMs_ > 0)
-                        QThread::msleep(static_cast<unsigned long>(delayMs_));
-                    std::lock_guard lock(mutex_);
-                    received_.push_back(text);
-                    return answer_.load();
-                });
-                if (startDelayMs == 0)
-                    started_ = server_->start();
-                else
-                    QTimer::singleShot(startDelayMs, server_, [this] { started_ = server_->start(); });
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    ~ServerThread()
-    {
-        QMetaObject::invokeMethod(
-            server_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
-        thread_.quit();
-        thread_.wait();
-    }
-    bool started() const { return started_; }
-    std::vector<std::string> received()
-    {
-        std::lock_guard lock(mutex_);
-        return received_;
-    }
-    void answer(bool positive) { answer_ = positive; }
-    void delay(int ms) { delayMs_ = ms; }
-    std::string path() const { return server_->socketPath(); }
-
-private:
-    QThread thread_;
-    DdeServer* server_ = nullptr;
-    std::atomic<bool> started_{false};
-    std::atomic<bool> answer_{true};
-    std::atomic<int> delayMs_{0};
-    std::mutex mutex_;
-    std::vector<std::string> received_;
-};
+using ServerThread = corvane::testing::DdeServerThread;
 
 TEST(DdeChannel, NamesIgnoreCaseAndCarryTheClientHandle)
 {

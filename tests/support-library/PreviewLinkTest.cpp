@@ -2,14 +2,13 @@
 #include "corvane/platform/DdeChannel.h"
 #include "corvane/support/LibraryValues.h"
 #include "corvane/support/Procedures.h"
+#include "corvane/testing/DdeServerThread.h"
 #include "corvane/testing/Sandbox.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
-#include <mutex>
 #include <sys/stat.h>
 
 namespace corvane::support {
@@ -19,47 +18,10 @@ namespace fs = std::filesystem;
 
 // quib's end of the channel on a thread of its own (quib is a process of its own), recording
 // every command it is sent.
-class FakeQuib
+class FakeQuib : public corvane::testing::DdeServerThread
 {
 public:
-    explicit FakeQuib(std::uint64_t handle)
-    {
-        thread_.start();
-        QObject context;
-        context.moveToThread(&thread_);
-        QMetaObject::invokeMethod(
-            &context,
-            [this, handle] {
-                server_ = new platform::DdeServer("Quib", "QuibCtl", handle);
-                server_->setExecuteHandler([this](const std::string& text) {
-                    std::lock_guard lock(mutex_);
-                    received_.push_back(text);
-                    return true;
-                });
-                started_ = server_->start();
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    ~FakeQuib()
-    {
-        QMetaObject::invokeMethod(
-            server_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
-        thread_.quit();
-        thread_.wait();
-    }
-    bool started() const { return started_; }
-    std::vector<std::string> received()
-    {
-        std::lock_guard lock(mutex_);
-        return received_;
-    }
-
-private:
-    QThread thread_;
-    platform::DdeServer* server_ = nullptr;
-    std::atomic<bool> started_{false};
-    std::mutex mutex_;
-    std::vector<std::string> received_;
+    explicit FakeQuib(std::uint64_t handle) : DdeServerThread("Quib", "QuibCtl", handle) {}
 };
 
 class PreviewLink : public ::testing::Test
