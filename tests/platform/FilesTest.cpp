@@ -2,12 +2,11 @@
 
 #include "corvane/testing/Sandbox.h"
 
+#include "FileSizeLimit.h"
+
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -230,17 +229,8 @@ TEST(Files, AtomicReplaceThatCannotWriteEverythingKeepsTheOldFile)
     const fs::path c = sandbox::driveC();
     sandbox::writeFile(c / "big.ini", "old contents");
     // A child with a small file-size limit: every write past it fails as on a full disk.
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        ::_exit(replaceFileAtomically("C:\\big.ini", std::string(100000, 'n')) ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_NO_FATAL_FAILURE(test::expectWriteFailsUnderFileSizeLimit(
+        4096, [] { return replaceFileAtomically("C:\\big.ini", std::string(100000, 'n')); }));
     EXPECT_EQ(sandbox::readFile(c / "big.ini"), "old contents");
     for (const auto& e : fs::directory_iterator(c))
         EXPECT_EQ(e.path().filename(), "big.ini");

@@ -3,10 +3,10 @@
 
 #include "corvane/testing/Sandbox.h"
 
+#include "FileSizeLimit.h"
+
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -201,17 +201,9 @@ TEST(Ini, FailedWriteLeavesTheFileAsItWas)
     const std::string old = "[S]\r\nk=old\r\n" + std::string(3000, ';') + "\r\n";
     writeIni(old);
     // A child whose file-size limit stops the new file half-way, as a full disk would.
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        ::_exit(writePrivateProfileString("S", "k", std::string(5000, 'n'), "C:\\test.ini") ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_NO_FATAL_FAILURE(test::expectWriteFailsUnderFileSizeLimit(4096, [] {
+        return writePrivateProfileString("S", "k", std::string(5000, 'n'), "C:\\test.ini");
+    }));
     EXPECT_EQ(iniText(), old);
     for (const auto& e : fs::directory_iterator(sandbox::driveC()))
         EXPECT_EQ(e.path().filename(), "test.ini");
@@ -220,17 +212,9 @@ TEST(Ini, FailedWriteLeavesTheFileAsItWas)
 TEST(Ini, FailedFirstWriteLeavesNoFile)
 {
     sandbox::driveC();
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit{1024, 1024};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        ::_exit(writePrivateProfileString("S", "k", std::string(5000, 'n'), "C:\\test.ini") ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_NO_FATAL_FAILURE(test::expectWriteFailsUnderFileSizeLimit(1024, [] {
+        return writePrivateProfileString("S", "k", std::string(5000, 'n'), "C:\\test.ini");
+    }));
     EXPECT_FALSE(fs::exists(iniHost()));
 }
 
