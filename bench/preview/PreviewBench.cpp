@@ -7,12 +7,10 @@
 #include "corvane/preview/PolReader.h"
 #include "corvane/preview/Renderer.h"
 #include "corvane/preview/Textures.h"
+#include "corvane/testing/OffscreenGl.h"
 #include "corvane/testing/PigWriter.h"
 
 #include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -126,23 +124,11 @@ std::string fiveHundredPolygons()
 
 void BM_FrameOf500TexturedPolygons(benchmark::State& state)
 {
-    QOpenGLContext context;
-    QSurfaceFormat format;
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setDepthBufferSize(24);
-    context.setFormat(format);
-    QOffscreenSurface surface;
-    if (!context.create()) {
+    testing::OffscreenGl offscreen;
+    if (!offscreen.open(400, 400)) {
         state.SkipWithError("no OpenGL context");
         return;
     }
-    surface.setFormat(context.format());
-    surface.create();
-    context.makeCurrent(&surface);
-    QOpenGLFramebufferObjectFormat fboFormat;
-    fboFormat.setAttachment(QOpenGLFramebufferObject::Depth);
-    QOpenGLFramebufferObject fbo(400, 400, fboFormat);
-    fbo.bind();
 
     preview::QuibState quib;
     preview::applyTables(quib, preview::standInTables());
@@ -166,8 +152,6 @@ void BM_FrameOf500TexturedPolygons(benchmark::State& state)
     }
     state.counters["polygons"] = quib.Model->Pcount;
     renderer.release();
-    fbo.release();
-    context.doneCurrent();
 }
 BENCHMARK(BM_FrameOf500TexturedPolygons)->Unit(benchmark::kMillisecond);
 

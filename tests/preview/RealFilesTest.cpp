@@ -1,6 +1,7 @@
 // Every PIG and POL file of a folder of real game data (CORVANE_REAL_DATA; skipped when unset):
 // every bitmap decodes to exactly its size, every model reads and renders.
 #include "corvane/formats/Pig.h"
+#include "corvane/testing/OffscreenGl.h"
 #include "corvane/testing/Sandbox.h"
 #include "corvane/preview/BuiltinTables.h"
 #include "corvane/preview/Commands.h"
@@ -8,13 +9,9 @@
 #include "corvane/preview/Renderer.h"
 #include "corvane/preview/Textures.h"
 
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -90,24 +87,8 @@ TEST(RealFiles, EveryPolModelReadsAndRendersOffscreen)
     const auto models = realFiles(".pol");
     if (models.empty())
         GTEST_SKIP() << "no POL files in CORVANE_REAL_DATA";
-    for (const char* driver : {"swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-        if (dlopen(driver, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL))
-            break;
-    QOpenGLContext context;
-    QSurfaceFormat format;
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setDepthBufferSize(24);
-    context.setFormat(format);
-    QOffscreenSurface surface;
-    const bool gl = context.create() && (surface.setFormat(context.format()), surface.create(), true) &&
-                    context.makeCurrent(&surface);
-    std::unique_ptr<QOpenGLFramebufferObject> fbo;
-    if (gl) {
-        QOpenGLFramebufferObjectFormat fboFormat;
-        fboFormat.setAttachment(QOpenGLFramebufferObject::Depth);
-        fbo = std::make_unique<QOpenGLFramebufferObject>(128, 128, fboFormat);
-        fbo->bind();
-    }
+    testing::OffscreenGl offscreen;
+    const bool gl = offscreen.open(128, 128);
     const auto pigs = realFiles(".pig");
     const std::string pig = pigs.empty() ? std::string() : readAll(pigs.front());
     const fs::path game = pigs.empty() ? fs::path() : pigs.front().parent_path();
@@ -133,10 +114,6 @@ TEST(RealFiles, EveryPolModelReadsAndRendersOffscreen)
             renderer.release();
         }
     }
-    if (fbo)
-        fbo->release();
-    fbo.reset();
-    context.doneCurrent();
     if (!gl)
         GTEST_SKIP() << "no OpenGL context on this display: the models were read, not rendered";
 }
