@@ -7,6 +7,7 @@
 #include "corvane/preview/PolReader.h"
 #include "corvane/preview/Renderer.h"
 #include "corvane/preview/Textures.h"
+#include "corvane/testing/Bytes.h"
 #include "corvane/testing/OffscreenGl.h"
 #include "corvane/testing/PigWriter.h"
 
@@ -57,10 +58,7 @@ std::string readAll(const std::filesystem::path& p)
     return out;
 }
 
-std::span<const std::uint8_t> bytes(const std::string& s)
-{
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
+using testing::bytesOf;
 
 void BM_ReadPigFile(benchmark::State& state)
 {
@@ -80,11 +78,11 @@ void BM_ReadAndDecodeEveryBitmap(benchmark::State& state)
     std::size_t bitmaps = 0;
     for (auto _ : state) {
         const std::string file = readAll(path);
-        const auto dir = formats::readPigDirectory(bytes(file));
+        const auto dir = formats::readPigDirectory(bytesOf(file));
         formats::Texture64 px;
         for (const auto& h : dir->bitmaps)
             benchmark::DoNotOptimize(
-                formats::decodeTexture64(bytes(file), dir->dataStart + h.offset, h.rle(), px));
+                formats::decodeTexture64(bytesOf(file), dir->dataStart + h.offset, h.rle(), px));
         bitmaps = dir->bitmaps.size();
     }
     state.counters["bitmaps"] = static_cast<double>(bitmaps);
@@ -133,12 +131,12 @@ void BM_FrameOf500TexturedPolygons(benchmark::State& state)
     preview::QuibState quib;
     preview::applyTables(quib, preview::standInTables());
     const std::string pol = fiveHundredPolygons();
-    preview::readPolBytes(quib, bytes(pol));
+    preview::readPolBytes(quib, bytesOf(pol));
     std::vector<testing::PigTexture> textures;
     for (int i = 0; i < 20; ++i)
         textures.push_back({"t", 64, 64, testing::madeUpTexturePixels(i), true, 0});
     const std::string pig = testing::writePig(textures);
-    preview::readPigBytes(quib, bytes(pig), true);
+    preview::readPigBytes(quib, bytesOf(pig), true);
     preview::ChangeSize(quib, 400, 400);
     preview::Renderer renderer;
     renderer.SetupRC();

@@ -1,5 +1,6 @@
 #include "corvane/formats/ModelByteCode.h"
 #include "corvane/formats/ByteReader.h"
+#include "corvane/testing/Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,7 @@ using namespace corvane::formats;
 
 namespace {
 
-std::span<const std::uint8_t> bytesOf(const std::string& s)
-{
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
+using corvane::testing::bytesOf;
 
 // Root: one call block for submodel 1, then its points, a flat triangle, a textured quad, a glow
 // and the end; submodel 1: points and a triangle.

@@ -2,10 +2,10 @@
 // Helpers of the model engine tests: a services stand-in that records what the tools report,
 // and short ways to build a model in the tables.
 #include "corvane/model/ModelTables.h"
+#include "corvane/testing/Bytes.h"
 
 #include <initializer_list>
 #include <memory>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,9 +98,6 @@ struct Fixture
     }
 };
 
-inline std::span<const std::uint8_t> bytesOf(const std::string& s)
-{
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
+using ::corvane::testing::bytesOf;
 
 } // namespace corvane::model::test

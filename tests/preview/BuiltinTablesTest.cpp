@@ -1,6 +1,7 @@
 #include "corvane/preview/BuiltinTables.h"
 #include "corvane/preview/PolReader.h"
 #include "corvane/preview/Textures.h"
+#include "corvane/testing/Bytes.h"
 #include "corvane/testing/PolWriter.h"
 #include "corvane/testing/ResourceFileWriter.h"
 #include "corvane/testing/PigWriter.h"
@@ -13,10 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::span<const std::uint8_t> bytes(const std::string& s)
-{
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
+using testing::bytesOf;
 
 std::string hog(const std::vector<testing::GeneratedFile>& files)
 {
@@ -69,33 +67,33 @@ TEST(BuiltinTables, StandInsAreGreyRampsAndPlainTables)
 TEST(BuiltinTables, ObjectBitmapTablesComeFromTheHam)
 {
     for (const int version : {2, 3}) {
-        const auto t = objectBitmapTablesFromHam(bytes(ham(version, 700)));
+        const auto t = objectBitmapTablesFromHam(bytesOf(ham(version, 700)));
         ASSERT_TRUE(t) << version;
         EXPECT_EQ(t->objBitmap[0], 1000);
         EXPECT_EQ(t->objBitmap[599], 1599);
         EXPECT_EQ(t->objBitmap[600], 0) << "only 600 entries are kept";
         EXPECT_EQ(t->objBitmapPtr[9], 4);
     }
-    EXPECT_FALSE(objectBitmapTablesFromHam(bytes(ham(3, 10).substr(0, 60))));
+    EXPECT_FALSE(objectBitmapTablesFromHam(bytesOf(ham(3, 10).substr(0, 60))));
     std::string pointerPast = ham(3, 10);
     pointerPast[pointerPast.size() - 2] = 10; // the last pointer names entry 10 of 10
-    EXPECT_FALSE(objectBitmapTablesFromHam(bytes(pointerPast)));
+    EXPECT_FALSE(objectBitmapTablesFromHam(bytesOf(pointerPast)));
     std::string bitmapPast = ham(3, 10);
     bitmapPast.replace(bitmapPast.size() - 40, 2, std::string("\x3d\x0a", 2)); // bitmap 2621
-    EXPECT_FALSE(objectBitmapTablesFromHam(bytes(bitmapPast)));
-    EXPECT_FALSE(objectBitmapTablesFromHam(bytes(std::string("HXM!"))));
-    EXPECT_FALSE(objectBitmapTablesFromHam(bytes(ham(4, 10))));
+    EXPECT_FALSE(objectBitmapTablesFromHam(bytesOf(bitmapPast)));
+    EXPECT_FALSE(objectBitmapTablesFromHam(bytesOf(std::string("HXM!"))));
+    EXPECT_FALSE(objectBitmapTablesFromHam(bytesOf(ham(4, 10))));
 }
 
 TEST(BuiltinTables, HogEntriesAreFoundWithoutCase)
 {
     const std::string h = hog({{"a.txt", "xyz"}, {"GROUPA.256", "pal"}});
-    const auto e = hogEntry(bytes(h), "groupa.256");
+    const auto e = hogEntry(bytesOf(h), "groupa.256");
     ASSERT_TRUE(e);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(e->data()), e->size()), "pal");
-    EXPECT_FALSE(hogEntry(bytes(h), "fire.256"));
-    EXPECT_FALSE(hogEntry(bytes(h.substr(0, h.size() - 1)), "groupa.256"));
-    EXPECT_FALSE(hogEntry(bytes(std::string("XYZ")), "groupa.256"));
+    EXPECT_FALSE(hogEntry(bytesOf(h), "fire.256"));
+    EXPECT_FALSE(hogEntry(bytesOf(h.substr(0, h.size() - 1)), "groupa.256"));
+    EXPECT_FALSE(hogEntry(bytesOf(std::string("XYZ")), "groupa.256"));
 }
 
 TEST(BuiltinTables, GameFolderGivesPalettesFromHogOrLooseFilesAndTheHamTables)
@@ -176,9 +174,9 @@ TEST(BuiltinTables, DemoInstallationShowsTheDemoModelTextured)
     applyTables(state, tables);
     state.palette_offset = 768 * 3;
     const std::string pol = testing::demoRobotPol();
-    ASSERT_EQ(readPolBytes(state, bytes(pol)).kind, ReadOutcome::Ok);
+    ASSERT_EQ(readPolBytes(state, bytesOf(pol)).kind, ReadOutcome::Ok);
     ASSERT_GT(state.PolyModel.n_textures, 0);
-    ASSERT_FALSE(readPigBytes(state, bytes(pig), true).fatal);
+    ASSERT_FALSE(readPigBytes(state, bytesOf(pig), true).fatal);
     for (int i = 0; i < state.textureCount; ++i) {
         EXPECT_GE(state.bitmap[static_cast<std::size_t>(i)].number, 0) << i;
         const auto& px = state.bitmap[static_cast<std::size_t>(i)].bitmap_array;

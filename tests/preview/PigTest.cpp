@@ -1,5 +1,6 @@
 #include "corvane/formats/Palette.h"
 #include "corvane/formats/Pig.h"
+#include "corvane/testing/Bytes.h"
 #include "corvane/testing/PigWriter.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +8,7 @@
 namespace corvane::formats {
 namespace {
 
-std::span<const std::uint8_t> bytes(const std::string& s)
-{
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
+using testing::bytesOf;
 
 std::vector<std::uint8_t> ramp(int w, int h)
 {
@@ -25,7 +23,7 @@ TEST(PigDirectory, ReadsEveryEntryOfAWrittenFile)
     testing::PigTexture a{"rock", 64, 64, ramp(64, 64), true, PigFlagTransparent};
     testing::PigTexture b{"cockpit", 320, 200, ramp(320, 200), false, 0};
     const std::string pig = testing::writePig({a, b});
-    const auto dir = readPigDirectory(bytes(pig));
+    const auto dir = readPigDirectory(bytesOf(pig));
     ASSERT_TRUE(dir);
     EXPECT_EQ(dir->version, 2);
     ASSERT_EQ(dir->bitmaps.size(), 2u);
@@ -62,7 +60,7 @@ TEST(PigDirectory, RefusesMalformedHeaders)
     };
     for (const auto& row : rows) {
         std::string error;
-        EXPECT_FALSE(readPigDirectory(bytes(row.file), &error)) << row.what;
+        EXPECT_FALSE(readPigDirectory(bytesOf(row.file), &error)) << row.what;
         EXPECT_FALSE(error.empty()) << row.what;
     }
 }
@@ -81,13 +79,13 @@ TEST(PigBitmap, RunLengthAndPlainBitmapsDecodeToTheirPixels)
         {"big", 300, 10, big, true, 0},
     };
     const std::string pig = testing::writePig(textures);
-    const auto dir = readPigDirectory(bytes(pig));
+    const auto dir = readPigDirectory(bytesOf(pig));
     ASSERT_TRUE(dir);
     EXPECT_TRUE(dir->bitmaps[3].rleBig());
     for (std::size_t i = 0; i < textures.size(); ++i) {
         std::vector<std::uint8_t> px;
         std::string error;
-        ASSERT_TRUE(decodePigBitmap(bytes(pig), *dir, i, px, &error)) << i << ": " << error;
+        ASSERT_TRUE(decodePigBitmap(bytesOf(pig), *dir, i, px, &error)) << i << ": " << error;
         EXPECT_EQ(px, textures[i].pixels) << textures[i].name;
     }
 }
@@ -114,16 +112,16 @@ TEST(PigBitmap, DamagedRunLengthDataIsRefusedNotOverrun)
         std::string pig = row.cut ? good.substr(0, row.cut) : good;
         if (!row.cut)
             pig[row.at] = static_cast<char>(row.value);
-        const auto dir = readPigDirectory(bytes(pig));
+        const auto dir = readPigDirectory(bytesOf(pig));
         ASSERT_TRUE(dir) << row.what;
         std::vector<std::uint8_t> px;
         std::string error;
-        EXPECT_FALSE(decodePigBitmap(bytes(pig), *dir, 0, px, &error)) << row.what;
+        EXPECT_FALSE(decodePigBitmap(bytesOf(pig), *dir, 0, px, &error)) << row.what;
         EXPECT_FALSE(error.empty()) << row.what;
     }
     std::vector<std::uint8_t> px;
-    const auto dir = readPigDirectory(bytes(good));
-    EXPECT_FALSE(decodePigBitmap(bytes(good), *dir, 1, px)) << "no such bitmap";
+    const auto dir = readPigDirectory(bytesOf(good));
+    EXPECT_FALSE(decodePigBitmap(bytesOf(good), *dir, 1, px)) << "no such bitmap";
 }
 
 TEST(RleRow, RunsLiteralsAndTheEndOfRow)
@@ -168,7 +166,7 @@ TEST(Texture64, RunsAreCutAtTheRowEndAndE0TakesItsByte)
     whole.append(reinterpret_cast<const char*>(row0), sizeof row0);
     for (int y = 1; y < 64; ++y)
         whole += std::string("\xFF\x01\xFF\x01\xE2\x02", 6);
-    ASSERT_TRUE(decodeTexture64(bytes(whole), 0, true, px));
+    ASSERT_TRUE(decodeTexture64(bytesOf(whole), 0, true, px));
     for (int x = 0; x < 5; ++x)
         EXPECT_EQ(px[static_cast<std::size_t>(x)], 7) << x;
     for (int x = 5; x < 64; ++x)
@@ -180,17 +178,17 @@ TEST(Texture64, RunsAreCutAtTheRowEndAndE0TakesItsByte)
     // A row whose code runs out before 64 pixels: the texture is refused, not read past.
     std::string shortRows = whole;
     shortRows[4 + 1] = '\x04';
-    EXPECT_FALSE(decodeTexture64(bytes(shortRows), 0, true, px));
+    EXPECT_FALSE(decodeTexture64(bytesOf(shortRows), 0, true, px));
 }
 
 TEST(Texture64, PlainTexturesNeedAllTheirBytes)
 {
     const std::string data(4096 + 10, '\x05');
     Texture64 px{};
-    EXPECT_TRUE(decodeTexture64(bytes(data), 10, false, px));
+    EXPECT_TRUE(decodeTexture64(bytesOf(data), 10, false, px));
     EXPECT_EQ(px[4095], 5);
-    EXPECT_FALSE(decodeTexture64(bytes(data), 11, false, px));
-    EXPECT_FALSE(decodeTexture64(bytes(data), 1u << 30, false, px));
+    EXPECT_FALSE(decodeTexture64(bytesOf(data), 11, false, px));
+    EXPECT_FALSE(decodeTexture64(bytesOf(data), 1u << 30, false, px));
 }
 
 TEST(Palette256, ReadsColoursAndRefusesWrongSizesAndValues)
@@ -198,17 +196,17 @@ TEST(Palette256, ReadsColoursAndRefusesWrongSizesAndValues)
     const auto made = testing::madeUpPalette(3);
     const std::string file = testing::writePalette256(made);
     ASSERT_EQ(file.size(), PaletteFileSize);
-    const auto read = readPalette256(bytes(file));
+    const auto read = readPalette256(bytesOf(file));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->rgb, made.rgb);
     EXPECT_EQ(read->rgb[765], 63);
 
     std::string error;
-    EXPECT_FALSE(readPalette256(bytes(file.substr(1)), &error));
+    EXPECT_FALSE(readPalette256(bytesOf(file.substr(1)), &error));
     EXPECT_NE(error.find("9472"), std::string::npos);
     std::string bright = file;
     bright[10] = 64;
-    EXPECT_FALSE(readPalette256(bytes(bright), &error));
+    EXPECT_FALSE(readPalette256(bytesOf(bright), &error));
 }
 
 TEST(Palette256, GreyRampIsTheStandIn)
@@ -224,17 +222,18 @@ TEST(DemoPig, HoldsAHundredTexturesAndSixPalettes)
     const auto files = testing::demoPigAndPalettes();
     ASSERT_EQ(files.size(), 7u);
     EXPECT_EQ(files[0].name, "GROUPA.PIG");
-    const auto dir = readPigDirectory(bytes(files[0].bytes));
+    const auto dir = readPigDirectory(bytesOf(files[0].bytes));
     ASSERT_TRUE(dir);
     EXPECT_EQ(dir->bitmaps.size(), 100u);
     for (std::size_t i = 0; i < dir->bitmaps.size(); ++i) {
         Texture64 px{};
-        EXPECT_TRUE(decodeTexture64(bytes(files[0].bytes), dir->dataStart + dir->bitmaps[i].offset,
+        EXPECT_TRUE(decodeTexture64(bytesOf(files[0].bytes),
+                                    dir->dataStart + dir->bitmaps[i].offset,
                                     dir->bitmaps[i].rle(), px))
             << i;
     }
     for (std::size_t i = 1; i < files.size(); ++i)
-        EXPECT_TRUE(readPalette256(bytes(files[i].bytes))) << files[i].name;
+        EXPECT_TRUE(readPalette256(bytesOf(files[i].bytes))) << files[i].name;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "corvane/preview/PolReader.h"
+#include "corvane/testing/Bytes.h"
 #include "corvane/testing/Sandbox.h"
 #include "PolFixture.h"
 
@@ -9,10 +10,7 @@ namespace {
 
 using namespace fixture;
 
-std::span<const std::uint8_t> bytes(const std::string& s)
-{
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
+using testing::bytesOf;
 
 std::string flatPolygons(int count, int corners = 3)
 {
@@ -144,7 +142,7 @@ TEST(PolReader, LimitsAndFaultsEndWithTheirMessagesAndCodes)
     };
     for (const auto& row : rows) {
         QuibState state;
-        const ReadOutcome got = readPolBytes(state, bytes(row.file));
+        const ReadOutcome got = readPolBytes(state, bytesOf(row.file));
         EXPECT_EQ(got.kind, row.kind) << row.what;
         EXPECT_EQ(got.message, row.message) << row.what;
         EXPECT_EQ(got.exitCode, row.exitCode) << row.what;
@@ -162,7 +160,7 @@ TEST(PolReader, FillsPolygonsFromOneWithTheirFields)
     const FixUvl uv[] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
     formats::putModelTmapPoly(code, {}, {4, 5, 6}, 7, v, uv);
     formats::putModelEof(code);
-    ASSERT_EQ(readPolBytes(state, bytes(polFile(code, 8, 40))).kind, ReadOutcome::Ok);
+    ASSERT_EQ(readPolBytes(state, bytesOf(polFile(code, 8, 40))).kind, ReadOutcome::Ok);
     const model& m = *state.Model;
     EXPECT_EQ(m.Vcount, 3);
     EXPECT_EQ(m.Pcount, 2);
@@ -192,7 +190,7 @@ TEST(PolReader, SubmodelPointsCarryTheirCallOffsets)
     points(code, {units(1, 1, 1)}, 5);
     formats::putModelEof(code);
     QuibState state;
-    ASSERT_EQ(readPolBytes(state, bytes(polFile(code))).kind, ReadOutcome::Ok);
+    ASSERT_EQ(readPolBytes(state, bytesOf(polFile(code))).kind, ReadOutcome::Ok);
     EXPECT_EQ(state.Model->Vpoint[5].y, 2 * One);
     EXPECT_EQ(state.Model->Vpoint[5].x, One);
     EXPECT_EQ(state.Model->Scount, 1);
@@ -206,7 +204,7 @@ TEST(PolReader, PointsOfOperationOneAreNotStoredAndTheSignatureIsNotTested)
     std::string file = polFile(code);
     file.replace(0, 4, "XXXX");
     QuibState state;
-    ASSERT_EQ(readPolBytes(state, bytes(file)).kind, ReadOutcome::Ok);
+    ASSERT_EQ(readPolBytes(state, bytesOf(file)).kind, ReadOutcome::Ok);
     EXPECT_EQ(state.Model->Vcount, 0);
     EXPECT_EQ(state.Model->Vpoint[0].x, 0);
 }
@@ -214,7 +212,7 @@ TEST(PolReader, PointsOfOperationOneAreNotStoredAndTheSignatureIsNotTested)
 TEST(PolReader, MissingFileReadsNothingAndKeepsTheTables)
 {
     QuibState state;
-    ASSERT_EQ(readPolBytes(state, bytes(polFile(flatPolygons(3)))).kind, ReadOutcome::Ok);
+    ASSERT_EQ(readPolBytes(state, bytesOf(polFile(flatPolygons(3)))).kind, ReadOutcome::Ok);
     state.PolName = "c:\\nothing-here.pol";
     EXPECT_EQ(ReadPol(state).kind, ReadOutcome::FileMissing);
     EXPECT_EQ(state.Model->Pcount, 3);

@@ -1,6 +1,7 @@
 // Every PIG and POL file of a folder of real game data (CORVANE_REAL_DATA; skipped when unset):
 // every bitmap decodes to exactly its size, every model reads and renders.
 #include "corvane/formats/Pig.h"
+#include "corvane/testing/Bytes.h"
 #include "corvane/testing/OffscreenGl.h"
 #include "corvane/testing/Sandbox.h"
 #include "corvane/preview/BuiltinTables.h"
@@ -38,10 +39,7 @@ std::string readAll(const fs::path& p)
     return bytes;
 }
 
-std::span<const std::uint8_t> bytes(const std::string& s)
-{
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
+using testing::bytesOf;
 
 void skipUnlessRealData()
 {
@@ -58,11 +56,11 @@ TEST(RealFiles, EveryBitmapOfEveryPigDecodesToItsSize)
     for (const auto& path : pigs) {
         const std::string file = readAll(path);
         std::string error;
-        const auto dir = formats::readPigDirectory(bytes(file), &error);
+        const auto dir = formats::readPigDirectory(bytesOf(file), &error);
         ASSERT_TRUE(dir) << path << ": " << error;
         for (std::size_t i = 0; i < dir->bitmaps.size(); ++i) {
             std::vector<std::uint8_t> px;
-            ASSERT_TRUE(formats::decodePigBitmap(bytes(file), *dir, i, px, &error))
+            ASSERT_TRUE(formats::decodePigBitmap(bytesOf(file), *dir, i, px, &error))
                 << path << " bitmap " << i << ": " << error;
             const auto& h = dir->bitmaps[i];
             ASSERT_EQ(px.size(), static_cast<std::size_t>(h.fullWidth() * h.fullHeight()))
@@ -71,7 +69,7 @@ TEST(RealFiles, EveryBitmapOfEveryPigDecodesToItsSize)
             // 64 x 64 bitmaps.
             if (h.fullWidth() == 64 && h.fullHeight() == 64 && !h.rleBig()) {
                 formats::Texture64 texture{};
-                ASSERT_TRUE(formats::decodeTexture64(bytes(file), dir->dataStart + h.offset,
+                ASSERT_TRUE(formats::decodeTexture64(bytesOf(file), dir->dataStart + h.offset,
                                                      h.rle(), texture))
                     << path << " bitmap " << i;
                 EXPECT_TRUE(std::equal(px.begin(), px.end(), texture.begin()))
@@ -97,9 +95,9 @@ TEST(RealFiles, EveryPolModelReadsAndRendersOffscreen)
         QuibState state;
         applyTables(state, tables);
         const std::string file = readAll(path);
-        const ReadOutcome r = readPolBytes(state, bytes(file));
+        const ReadOutcome r = readPolBytes(state, bytesOf(file));
         ASSERT_EQ(r.kind, ReadOutcome::Ok) << path << ": " << r.message << " (" << r.exitCode << ")";
-        const TextureOutcome t = readPigBytes(state, bytes(pig), !pig.empty());
+        const TextureOutcome t = readPigBytes(state, bytesOf(pig), !pig.empty());
         ASSERT_FALSE(t.fatal) << path << ": " << t.message;
         ChangeSize(state, 128, 128);
         if (gl) {

@@ -3,6 +3,7 @@
 #include "corvane/preview/Renderer.h"
 #include "corvane/preview/Textures.h"
 #include "corvane/preview/BuiltinTables.h"
+#include "corvane/testing/Bytes.h"
 #include "corvane/testing/OffscreenGl.h"
 #include "corvane/testing/PigWriter.h"
 #include "PolFixture.h"
@@ -15,6 +16,7 @@
 namespace corvane::preview {
 namespace {
 
+using testing::bytesOf;
 using testing::OffscreenGl;
 
 class RendererTest : public ::testing::Test
@@ -31,8 +33,8 @@ protected:
 
     void load(const std::string& pol, const std::string& pig = {})
     {
-        ASSERT_EQ(readPolBytes(state_, bytes(pol)).kind, ReadOutcome::Ok);
-        ASSERT_FALSE(readPigBytes(state_, bytes(pig), !pig.empty()).fatal);
+        ASSERT_EQ(readPolBytes(state_, bytesOf(pol)).kind, ReadOutcome::Ok);
+        ASSERT_FALSE(readPigBytes(state_, bytesOf(pig), !pig.empty()).fatal);
         ChangeSize(state_, Size, Size);
     }
 
@@ -48,11 +50,6 @@ protected:
         QImage img = gl_.image();
         r.release();
         return img;
-    }
-
-    static std::span<const std::uint8_t> bytes(const std::string& s)
-    {
-        return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
     }
 
     static constexpr int Size = 64;

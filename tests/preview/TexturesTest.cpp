@@ -1,6 +1,7 @@
 #include "corvane/preview/BuiltinTables.h"
 #include "corvane/preview/PolReader.h"
 #include "corvane/preview/Textures.h"
+#include "corvane/testing/Bytes.h"
 #include "corvane/testing/PigWriter.h"
 #include "PolFixture.h"
 
@@ -9,10 +10,7 @@
 namespace corvane::preview {
 namespace {
 
-std::span<const std::uint8_t> bytes(const std::string& s)
-{
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
+using testing::bytesOf;
 
 testing::PigTexture filled(const std::string& name, std::uint8_t index)
 {
@@ -29,7 +27,7 @@ protected:
 
     void model(std::uint8_t nTextures, std::uint16_t first)
     {
-        ASSERT_EQ(readPolBytes(state_, bytes(fixture::polFile(fixture::square(1, true, 0),
+        ASSERT_EQ(readPolBytes(state_, bytesOf(fixture::polFile(fixture::square(1, true, 0),
                                                               nTextures, first)))
                       .kind,
                   ReadOutcome::Ok);
@@ -47,7 +45,7 @@ TEST_F(Textures, EachModelTextureTakesItsBitmapThroughTheTables)
     state_.ObjBitmap[0] = 2;    // PIG entry 1
     state_.ObjBitmap[2] = 3;    // PIG entry 2
     const std::string pig = testing::writePig({filled("a", 10), filled("b", 20), filled("c", 30)});
-    ASSERT_FALSE(readPigBytes(state_, bytes(pig), true).fatal);
+    ASSERT_FALSE(readPigBytes(state_, bytesOf(pig), true).fatal);
     EXPECT_EQ(state_.textureCount, 3);
     EXPECT_EQ(state_.bitmap[0].number, 1);
     EXPECT_EQ(state_.bitmap[1].number, 2);
@@ -65,10 +63,10 @@ TEST_F(Textures, TwentyTexturesAreReadAndTwentyOneEndTheProgram)
         all.push_back(filled("t" + std::to_string(i), static_cast<std::uint8_t>(i)));
     const std::string pig = testing::writePig(all);
     model(20, 0);
-    ASSERT_FALSE(readPigBytes(state_, bytes(pig), true).fatal);
+    ASSERT_FALSE(readPigBytes(state_, bytesOf(pig), true).fatal);
     EXPECT_EQ(state_.bitmap[19].bitmap_array[0], 19);
     model(21, 0);
-    const auto out = readPigBytes(state_, bytes(pig), true);
+    const auto out = readPigBytes(state_, bytesOf(pig), true);
     EXPECT_TRUE(out.fatal);
     EXPECT_EQ(out.message, "N_Textures > 20... ouch");
     EXPECT_EQ(out.exitCode, 3);
@@ -80,7 +78,7 @@ TEST_F(Textures, BadOrMissingBitmapsStayBlank)
     // Entry 1's offset points far beyond the file.
     pig[12 + 18 + 14 + 3] = '\x40';
     model(3, 0); // texture 2 names PIG entry 2, which does not exist
-    ASSERT_FALSE(readPigBytes(state_, bytes(pig), true).fatal);
+    ASSERT_FALSE(readPigBytes(state_, bytesOf(pig), true).fatal);
     EXPECT_EQ(state_.bitmap[0].bitmap_array[5], 9);
     EXPECT_EQ(state_.bitmap[1].bitmap_array[5], 0);
     EXPECT_EQ(state_.bitmap[2].bitmap_array[5], 0);
@@ -93,10 +91,10 @@ TEST_F(Textures, BadOrMissingBitmapsStayBlank)
 TEST_F(Textures, NoPigOrAWrongSignatureLeavesThePreviousTextures)
 {
     model(1, 0);
-    ASSERT_FALSE(readPigBytes(state_, bytes(testing::writePig({filled("a", 77)})), true).fatal);
+    ASSERT_FALSE(readPigBytes(state_, bytesOf(testing::writePig({filled("a", 77)})), true).fatal);
     std::string bad = testing::writePig({filled("a", 5)});
     bad[0] = 'Q';
-    readPigBytes(state_, bytes(bad), true);
+    readPigBytes(state_, bytesOf(bad), true);
     EXPECT_EQ(state_.bitmap[0].bitmap_array[0], 77);
     readPigBytes(state_, {}, false);
     EXPECT_EQ(state_.bitmap[0].bitmap_array[0], 77);
@@ -111,7 +109,7 @@ TEST_F(Textures, ConversionScalesThePaletteAndMakesIndex255Transparent)
     state_.palette_offset = 768 * 2;
     testing::PigTexture t = filled("x", 7);
     t.pixels[1] = 255;
-    ASSERT_FALSE(readPigBytes(state_, bytes(testing::writePig({t})), true).fatal);
+    ASSERT_FALSE(readPigBytes(state_, bytesOf(testing::writePig({t})), true).fatal);
     RgbaImage rgba;
     index2rgba(state_, 0, rgba);
     EXPECT_EQ(rgba[0], 252);
@@ -122,7 +120,7 @@ TEST_F(Textures, ConversionScalesThePaletteAndMakesIndex255Transparent)
     EXPECT_TRUE(state_.bitmap[0].transparent);
 
     t.pixels[1] = 7;
-    ASSERT_FALSE(readPigBytes(state_, bytes(testing::writePig({t})), true).fatal);
+    ASSERT_FALSE(readPigBytes(state_, bytesOf(testing::writePig({t})), true).fatal);
     index2rgba(state_, 0, rgba);
     EXPECT_FALSE(state_.bitmap[0].transparent);
 }
