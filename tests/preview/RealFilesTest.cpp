@@ -16,8 +16,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace corvane::preview {
 namespace {
@@ -29,17 +27,8 @@ std::vector<fs::path> realFiles(const char* extension)
     return corvane::testing::realDataFiles({extension});
 }
 
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary | std::ios::ate);
-    const auto size = in ? static_cast<std::streamoff>(in.tellg()) : std::streamoff(0);
-    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
-
 using testing::bytesOf;
+using testing::readFile;
 
 void skipUnlessRealData()
 {
@@ -54,7 +43,7 @@ TEST(RealFiles, EveryBitmapOfEveryPigDecodesToItsSize)
     if (pigs.empty())
         GTEST_SKIP() << "no PIG files in CORVANE_REAL_DATA";
     for (const auto& path : pigs) {
-        const std::string file = readAll(path);
+        const std::string file = readFile(path);
         std::string error;
         const auto dir = formats::readPigDirectory(bytesOf(file), &error);
         ASSERT_TRUE(dir) << path << ": " << error;
@@ -88,13 +77,13 @@ TEST(RealFiles, EveryPolModelReadsAndRendersOffscreen)
     testing::OffscreenGl offscreen;
     const bool gl = offscreen.open(128, 128);
     const auto pigs = realFiles(".pig");
-    const std::string pig = pigs.empty() ? std::string() : readAll(pigs.front());
+    const std::string pig = pigs.empty() ? std::string() : readFile(pigs.front());
     const fs::path game = pigs.empty() ? fs::path() : pigs.front().parent_path();
     const BuiltinTables tables = game.empty() ? standInTables() : tablesFromGame(game);
     for (const auto& path : models) {
         QuibState state;
         applyTables(state, tables);
-        const std::string file = readAll(path);
+        const std::string file = readFile(path);
         const ReadOutcome r = readPolBytes(state, bytesOf(file));
         ASSERT_EQ(r.kind, ReadOutcome::Ok) << path << ": " << r.message << " (" << r.exitCode << ")";
         const TextureOutcome t = readPigBytes(state, bytesOf(pig), !pig.empty());
