@@ -1,5 +1,6 @@
 // AutoSearch's walk over a generated tree of about 20,000 directories, beside a plain recursive
 // readdir walk of the same tree (the floor).
+#include "BenchSandbox.h"
 #include "corvane/verlot/AutoSearch.h"
 #include "corvane/verlot/Register.h"
 
@@ -25,30 +26,15 @@ std::string numbered(char letter, int n)
     return name;
 }
 
-// Removes the generated sandbox when the program ends.
-struct Cleanup
-{
-    fs::path sandbox;
-    ~Cleanup()
-    {
-        std::error_code ignored;
-        if (!sandbox.empty())
-            fs::remove_all(sandbox, ignored);
-    }
-};
-Cleanup cleanup;
 
 // 20 × 20 × 49 leaves under 20 + 400 inner directories: 20,021 directories with the root, each
 // leaf holding two small files.
 const fs::path& tree()
 {
     static const fs::path root = [] {
-        std::string pattern = (fs::temp_directory_path() / "verlot-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        const fs::path sandbox = pattern;
-        cleanup.sandbox = sandbox;
-        ::setenv("CORVANE_ROOT", sandbox.c_str(), 1);
+        // Removed when the program ends.
+        static const corvane::bench::BenchSandbox box;
+        const fs::path& sandbox = box.root;
         const fs::path top = sandbox / "drive_c" / "TREE";
         for (int a = 0; a < 20; ++a)
             for (int b = 0; b < 20; ++b)

@@ -1,5 +1,6 @@
 // The resource editor writes kobal.ini on every resize and key release, so reading and writing
 // one value of a file of realistic size must stay cheap.
+#include "BenchSandbox.h"
 #include "corvane/platform/Ini.h"
 #include "corvane/platform/Paths.h"
 
@@ -18,16 +19,10 @@ namespace {
 constexpr const char* IniFile = "C:\\kobal.ini";
 
 // A sandbox of our own, removed when the benchmark ends; kobal.ini of 500 lines in 25 sections.
-struct Sandbox
+struct Sandbox : corvane::bench::BenchSandbox
 {
-    fs::path root;
     Sandbox()
     {
-        std::string pattern = (fs::temp_directory_path() / "corvane-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        root = pattern;
-        ::setenv("CORVANE_ROOT", root.c_str(), 1);
         if (!ensureDriveMap())
             std::abort();
         std::ofstream out(*toHostPath(IniFile), std::ios::binary);
@@ -40,11 +35,6 @@ struct Sandbox
             out << "\r\n";
             ++lines;
         }
-    }
-    ~Sandbox()
-    {
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 };
 

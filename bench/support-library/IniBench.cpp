@@ -1,4 +1,5 @@
 // ReadIni and WriteIni on a kobal.ini-sized file of 500 lines in a private sandbox.
+#include "BenchSandbox.h"
 #include "corvane/support/Procedures.h"
 
 #include <benchmark/benchmark.h>
@@ -14,15 +15,10 @@ namespace fs = std::filesystem;
 using namespace corvane::support;
 
 // 25 sections of 19 keys, with comments, and the drive map of a fresh sandbox.
-struct Sandbox
+struct Sandbox : corvane::bench::BenchSandbox
 {
     Sandbox()
     {
-        std::string pattern = (fs::temp_directory_path() / "corvane-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        root = pattern;
-        setenv("CORVANE_ROOT", root.c_str(), 1);
         fs::create_directories(root / "drive_c" / "Suite");
         std::ofstream out(root / "drive_c" / "Suite" / "kobal.ini", std::ios::binary);
         int lines = 0;
@@ -35,12 +31,6 @@ struct Sandbox
                                      std::to_string(s * 100 + k) + "\r\n");
         }
     }
-    ~Sandbox()
-    {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    fs::path root;
 };
 
 Sandbox& sandbox()
