@@ -9,7 +9,7 @@
 #include "corvane/preview/Textures.h"
 #include "corvane/testing/Bytes.h"
 #include "corvane/testing/OffscreenGl.h"
-#include "corvane/testing/PigWriter.h"
+#include "corvane/demo/PigWriter.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -30,12 +30,12 @@ using namespace corvane;
 const std::filesystem::path& pigFile()
 {
     static const std::filesystem::path path = [] {
-        std::vector<testing::PigTexture> textures;
+        std::vector<demo::PigTexture> textures;
         std::size_t total = 0;
         for (int i = 0; total < 5u * 1024 * 1024; ++i) {
-            testing::PigTexture t;
+            demo::PigTexture t;
             t.name = "b" + std::to_string(i);
-            t.pixels = testing::madeUpTexturePixels(i);
+            t.pixels = demo::madeUpTexturePixels(i);
             // Noise in half the textures so that their code is about as long as the pixels.
             if (i % 2)
                 for (std::size_t k = 0; k < t.pixels.size(); ++k)
@@ -43,7 +43,7 @@ const std::filesystem::path& pigFile()
             textures.push_back(std::move(t));
             total += 3480; // the average coded size of these textures
         }
-        const std::string bytes = testing::writePig(textures);
+        const std::string bytes = demo::writePig(textures);
         const auto p = std::filesystem::temp_directory_path() / "corvane-bench.pig";
         std::ofstream(p, std::ios::binary) << bytes;
         return p;
@@ -132,10 +132,10 @@ void BM_FrameOf500TexturedPolygons(benchmark::State& state)
     preview::applyTables(quib, preview::standInTables());
     const std::string pol = fiveHundredPolygons();
     preview::readPolBytes(quib, bytesOf(pol));
-    std::vector<testing::PigTexture> textures;
+    std::vector<demo::PigTexture> textures;
     for (int i = 0; i < 20; ++i)
-        textures.push_back({"t", 64, 64, testing::madeUpTexturePixels(i), true, 0});
-    const std::string pig = testing::writePig(textures);
+        textures.push_back({"t", 64, 64, demo::madeUpTexturePixels(i), true, 0});
+    const std::string pig = demo::writePig(textures);
     preview::readPigBytes(quib, bytesOf(pig), true);
     preview::ChangeSize(quib, 400, 400);
     preview::Renderer renderer;

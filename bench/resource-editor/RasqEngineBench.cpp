@@ -4,7 +4,7 @@
 #include "corvane/rasq/Hog.h"
 #include "corvane/rasq/IniText.h"
 #include "corvane/rasq/Parser.h"
-#include "corvane/testing/ResourceFileWriter.h"
+#include "corvane/demo/ResourceFileWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,25 +35,25 @@ void writeBytes(const fs::path& path, const std::string& bytes)
 // Counts of the registered game's HAM: 910 textures, 166 models, 1145 joints, ~1.3 MB.
 std::string registeredSizeHam()
 {
-    testing::HamSpec s;
+    demo::HamDescription s;
     s.textures = 910;
     s.sounds = 254;
     s.vclips = 91;
     s.eclips = 100;
     s.wclips = 51;
-    s.robots.assign(66, testing::RobotSpec{0, 1});
+    s.robots.assign(66, demo::RobotDescription{0, 1});
     s.joints = 1145;
     s.weapons = 62;
     s.powerups = 48;
     s.models.clear();
     for (int i = 0; i < 166; ++i)
-        s.models.push_back(testing::ModelSpec{0, 440 + (i % 60) * 3});
+        s.models.push_back(demo::ModelDescription{0, 440 + (i % 60) * 3});
     s.gauges = 80;
     s.objBitmaps = 502;
     s.cockpits = 6;
     s.reactors = 7;
     s.translationEntries = 2620;
-    return testing::makeHam(s);
+    return demo::makeHam(s);
 }
 
 // A plain rewrite: read the file, write a new one beside it, sync, rename over a copy target.
@@ -122,9 +122,9 @@ BENCHMARK(BM_PlainCopyRegisteredSizeHam)->Unit(benchmark::kMicrosecond);
 std::string eightMegabyteHog()
 {
     const auto ham = registeredSizeHam();
-    const auto hxm = testing::makeHxm(testing::HxmSpec{});
+    const auto hxm = demo::makeHxm(demo::HxmDescription{});
     const std::size_t rest = 8 * 1024 * 1024 - ham.size() - hxm.size() - 3 - 3 * 17;
-    return testing::makeHog(
+    return demo::makeHog(
         {{"LEVEL01.HXM", hxm}, {"DESCENT2.HAM", ham}, {"LEVELS.DAT", std::string(rest, '\x5a')}});
 }
 

@@ -3,9 +3,9 @@
 #include "corvane/platform/Files.h"
 #include "corvane/platform/Ini.h"
 #include "corvane/platform/Paths.h"
-#include "corvane/testing/PigWriter.h"
-#include "corvane/testing/PolWriter.h"
-#include "corvane/testing/ResourceFileWriter.h"
+#include "corvane/demo/PigWriter.h"
+#include "corvane/demo/PolWriter.h"
+#include "corvane/demo/ResourceFileWriter.h"
 #include "corvane/support/LibraryValues.h"
 #include "corvane/verlot/Register.h"
 
@@ -191,18 +191,18 @@ void writeDemoFile(InstallResult& r, const std::string& windowsPath, const std::
 void installDemo(InstallResult& r)
 {
     const std::string game = DemoGameDir;
-    writeDemoFile(r, game + "DESCENT2.HAM", corvane::testing::demoHam());
-    std::vector<corvane::testing::HogEntrySpec> hog;
-    for (const auto& file : corvane::testing::demoPigAndPalettes()) {
+    writeDemoFile(r, game + "DESCENT2.HAM", corvane::demo::demoHam());
+    std::vector<corvane::demo::HogMember> hog;
+    for (const auto& file : corvane::demo::demoPigAndPalettes()) {
         if (file.name.size() > 4 && file.name.substr(file.name.size() - 4) == ".256")
             hog.push_back({file.name, file.bytes});
         else
             writeDemoFile(r, game + file.name, file.bytes);
     }
-    writeDemoFile(r, game + "DESCENT2.HOG", corvane::testing::makeHog(hog));
-    writeDemoFile(r, game + "MISSIONS\\DEMO.HOG", corvane::testing::demoHog());
+    writeDemoFile(r, game + "DESCENT2.HOG", corvane::demo::makeHog(hog));
+    writeDemoFile(r, game + "MISSIONS\\DEMO.HOG", corvane::demo::demoHog());
     writeDemoFile(r, std::string(SuiteDir) + "ELEMENTS\\ROBOT.POL",
-                  corvane::testing::demoRobotPol());
+                  corvane::demo::demoRobotPol());
     writeDemoFile(r, game + corvane::verlot::DemoMarkerName,
                   std::string(corvane::verlot::DemoMarkerText));
 

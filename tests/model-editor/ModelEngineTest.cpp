@@ -13,7 +13,7 @@
 #include "corvane/model/SubmodelTools.h"
 #include "corvane/model/TextureTools.h"
 #include "corvane/model/Transforms.h"
-#include "corvane/testing/PolWriter.h"
+#include "corvane/demo/PolWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +134,7 @@ void expectConsistent(const ModelTables& m, const std::string& where)
 
 TEST(ModelEngine, RandomEditingSessionsKeepTheTablesWholeAndTheModelSaveable)
 {
-    const std::string robot = corvane::testing::demoRobotPol();
+    const std::string robot = corvane::demo::demoRobotPol();
     const auto& all = commands();
     for (unsigned seed = 1; seed <= 12; ++seed) {
         std::mt19937 random(seed);

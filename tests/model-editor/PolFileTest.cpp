@@ -4,7 +4,7 @@
 #include "corvane/formats/ModelByteCode.h"
 #include "corvane/model/PolFile.h"
 #include "corvane/preview/PolReader.h"
-#include "corvane/testing/PolWriter.h"
+#include "corvane/demo/PolWriter.h"
 #include "corvane/testing/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@ using corvane::formats::FixUvl;
 using corvane::formats::FixVector;
 namespace testing_ = corvane::testing;
 namespace fmt = corvane::formats;
+namespace demo = corvane::demo;
 
 namespace {
 
@@ -132,9 +133,9 @@ TEST(PolWriter, CallsAChildSubmodelThroughASortBlock)
 
 TEST(PolWriter, SavingTwiceGivesIdenticalFiles)
 {
-    testing_::PolDescription d = testing_::demoRobotModel();
+    demo::PolDescription d = demo::demoRobotModel();
     Fixture f;
-    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(testing_::writePol(d)), "robot.pol"), "");
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::writePol(d)), "robot.pol"), "");
     const std::string first = compiled(f.m);
     const std::string second = compiled(f.m);
     EXPECT_EQ(first, second);
@@ -455,7 +456,7 @@ TEST(PolWriter, FindSortingPolygonChoosesASeparatingPlane)
 TEST(PolReader, ReadsBackWhatTheWriterWrote)
 {
     Fixture f;
-    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(testing_::demoRobotPol()), "robot.pol"), "");
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::demoRobotPol()), "robot.pol"), "");
     const auto before = std::make_unique<ModelTables>(f.m);
     const std::string written = compiled(f.m);
     Fixture g;
@@ -489,7 +490,7 @@ TEST(PolReader, ReadsBackWhatTheWriterWrote)
 
 TEST(PolReader, AddsTheOffsetsOfEveryAncestor)
 {
-    testing_::PolHeader h;
+    demo::PolHeader h;
     h.nModels = 3;
     h.parents = {255, 0, 1, 0, 0, 0, 0, 0, 0, 0};
     h.offsets[1] = {0, 0, 65536};
@@ -506,7 +507,7 @@ TEST(PolReader, AddsTheOffsetsOfEveryAncestor)
     fmt::putModelEof(code);
     fmt::putModelEof(code);
     Fixture f;
-    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(testing_::assemblePol(h, code)), "a.pol"), "");
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::assemblePol(h, code)), "a.pol"), "");
     EXPECT_EQ(f.m.ModelPoints[0].X, 1.0);
     EXPECT_EQ(f.m.ModelPoints[0].Y, 1.0);
     EXPECT_EQ(f.m.ModelPoints[0].Z, 1.0);
@@ -527,7 +528,7 @@ TEST(PolReader, GivesPointBlocksToSubmodelsInCodeOrderWithTiesByNumber)
         {{5, 5}, 0, 1}, // equal pointers: each rank still has its own submodel
     };
     for (const auto& row : rows) {
-        testing_::PolHeader h;
+        demo::PolHeader h;
         h.nModels = 2;
         h.submodelPtrs = row.ptrs;
         std::string code;
@@ -535,7 +536,7 @@ TEST(PolReader, GivesPointBlocksToSubmodelsInCodeOrderWithTiesByNumber)
         fmt::putModelDefPStart(code, 1, std::vector<FixVector>{{0, 0, 0}});
         fmt::putModelEof(code);
         Fixture f;
-        ASSERT_EQ(ReadPolBytes(f.m, bytesOf(testing_::assemblePol(h, code)), "a.pol"), "");
+        ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::assemblePol(h, code)), "a.pol"), "");
         EXPECT_EQ(f.m.PointSubmodel[0], row.firstBlockOwner) << row.ptrs[0] << "," << row.ptrs[1];
         EXPECT_EQ(f.m.PointSubmodel[1], row.secondBlockOwner) << row.ptrs[0] << "," << row.ptrs[1];
     }
@@ -543,7 +544,7 @@ TEST(PolReader, GivesPointBlocksToSubmodelsInCodeOrderWithTiesByNumber)
 
 TEST(PolReader, APointBlockOfLowerNumbersLaterInTheCodeKeepsTheEarlierPoints)
 {
-    testing_::PolHeader h;
+    demo::PolHeader h;
     h.nModels = 2;
     h.submodelPtrs = {20, 0};
     std::string code;
@@ -551,7 +552,7 @@ TEST(PolReader, APointBlockOfLowerNumbersLaterInTheCodeKeepsTheEarlierPoints)
     fmt::putModelDefPStart(code, 0, std::vector<FixVector>{{0, 0, 0}, {0, 65536, 0}});
     fmt::putModelEof(code);
     Fixture f;
-    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(testing_::assemblePol(h, code)), "a.pol"), "");
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::assemblePol(h, code)), "a.pol"), "");
     EXPECT_EQ(f.m.PointCount, 3);
     EXPECT_EQ(f.m.ModelPoints[2].X, 1.0);
     EXPECT_EQ(f.m.PointSubmodel[2], 1);
@@ -559,7 +560,7 @@ TEST(PolReader, APointBlockOfLowerNumbersLaterInTheCodeKeepsTheEarlierPoints)
 
 TEST(PolReader, SkipsRecordsItDoesNotKeepAndReadsTheTrailingValues)
 {
-    testing_::PolHeader h;
+    demo::PolHeader h;
     h.nTextures = 0;
     h.firstTexture = 12;
     h.dyingModel = 41;
@@ -577,7 +578,7 @@ TEST(PolReader, SkipsRecordsItDoesNotKeepAndReadsTheTrailingValues)
     Fixture f;
     f.m.PointMarked[0] = 1;
     f.m.Submodels[0].SortPolygon = 7;
-    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(testing_::assemblePol(h, code)), "g.pol"), "");
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::assemblePol(h, code)), "g.pol"), "");
     EXPECT_EQ(f.m.TextureCount, 1);
     EXPECT_EQ(f.m.FirstTexture, 12);
     EXPECT_EQ(f.m.DyingModel, 41);
@@ -596,7 +597,7 @@ TEST(PolReader, SkipsRecordsItDoesNotKeepAndReadsTheTrailingValues)
 TEST(PolReader, MalformedFilesGiveTheirMessageAndLeaveACleanModelWithoutFileName)
 {
     // A valid base: one submodel, three points, a flat triangle and a quad.
-    testing_::PolHeader base;
+    demo::PolHeader base;
     std::string baseCode;
     fmt::putModelDefPStart(baseCode, 0,
                            std::vector<FixVector>{{0, 0, 0}, {65536, 0, 0}, {0, 65536, 0}});
@@ -604,7 +605,7 @@ TEST(PolReader, MalformedFilesGiveTheirMessageAndLeaveACleanModelWithoutFileName
     fmt::putModelFlatPoly(baseCode, {}, {}, 1, tri);
     fmt::putModelEof(baseCode);
     const std::size_t polyAt = 8 + 36;
-    const std::string valid = testing_::assemblePol(base, baseCode);
+    const std::string valid = demo::assemblePol(base, baseCode);
     {
         Fixture ok;
         ASSERT_EQ(ReadPolBytes(ok.m, bytesOf(valid), "ok.pol"), "");
@@ -681,7 +682,7 @@ TEST(PolReader, MalformedFilesGiveTheirMessageAndLeaveACleanModelWithoutFileName
              std::vector<std::uint16_t> many(21, 0);
              fmt::putModelFlatPoly(code, {}, {}, 1, many);
              fmt::putModelEof(code);
-             return testing_::assemblePol(base, code);
+             return demo::assemblePol(base, code);
          },
          "Cannot handle more than 20 sided polygons (is 21)"},
         // The count is judged as it is read, before the record it announces is looked for.
@@ -704,7 +705,7 @@ TEST(PolReader, MalformedFilesGiveTheirMessageAndLeaveACleanModelWithoutFileName
              std::string code = baseCode.substr(0, polyAt);
              fmt::putU16(code, fmt::ModelOp::TmapPoly);
              fmt::putU16(code, 300);
-             return testing_::assemblePol(base, code);
+             return demo::assemblePol(base, code);
          },
          "Cannot handle more than 20 sided polygons (is 300)"},
         {"corner past the point table",
@@ -732,18 +733,18 @@ TEST(PolReader, MalformedFilesGiveTheirMessageAndLeaveACleanModelWithoutFileName
          [&] {
              std::string code = baseCode;
              fmt::putModelDefPStart(code, 3, std::vector<FixVector>{{0, 0, 0}});
-             return testing_::assemblePol(base, code);
+             return demo::assemblePol(base, code);
          },
          general},
         {"parent number outside the table",
          [&] {
-             testing_::PolHeader h = base;
+             demo::PolHeader h = base;
              h.nModels = 2;
              h.parents[1] = 20;
              h.submodelPtrs = {0, 100};
              std::string code = baseCode;
              fmt::putModelDefPStart(code, 3, std::vector<FixVector>{{0, 0, 0}});
-             return testing_::assemblePol(h, code);
+             return demo::assemblePol(h, code);
          },
          general},
         {"513 polygons",
@@ -752,7 +753,7 @@ TEST(PolReader, MalformedFilesGiveTheirMessageAndLeaveACleanModelWithoutFileName
              for (int i = 0; i < 513; ++i)
                  fmt::putModelFlatPoly(code, {}, {}, 1, tri);
              fmt::putModelEof(code);
-             return testing_::assemblePol(base, code);
+             return demo::assemblePol(base, code);
          },
          general},
     };
@@ -772,7 +773,7 @@ TEST(PolReader, MalformedFilesGiveTheirMessageAndLeaveACleanModelWithoutFileName
 TEST(PolReader, SkipsAPlainPointListWhole)
 {
     // Without the skip, the list's coordinates would be taken for operation codes.
-    testing_::PolHeader h;
+    demo::PolHeader h;
     std::string code;
     fmt::putModelDefPStart(code, 0,
                            std::vector<FixVector>{{0, 0, 0}, {65536, 0, 0}, {0, 65536, 0}});
@@ -781,7 +782,7 @@ TEST(PolReader, SkipsAPlainPointListWhole)
     fmt::putModelFlatPoly(code, {}, {}, 9, tri);
     fmt::putModelEof(code);
     Fixture f;
-    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(testing_::assemblePol(h, code)), "p.pol"), "");
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::assemblePol(h, code)), "p.pol"), "");
     EXPECT_EQ(f.m.PolygonCount, 1);
     EXPECT_EQ(f.m.ModelPolygons[0].Color, 9);
     EXPECT_EQ(f.m.DyingModel, -1);
@@ -801,7 +802,7 @@ TEST(PolReader, MissingFileChangesNothing)
 TEST(PolReader, ReadsAFileFromDisk)
 {
     const std::string path = sandboxPath("robot.pol");
-    testing_::writeFile(path, testing_::demoRobotPol());
+    testing_::writeFile(path, demo::demoRobotPol());
     Fixture f;
     ASSERT_EQ(ReadPolFile(f.m, path), "");
     EXPECT_EQ(f.m.ModelFileName, path);
@@ -814,8 +815,8 @@ TEST(PolReader, ReadsAFileFromDisk)
 TEST(PolReader, DemoRobotWalksCleanlyAfterASave)
 {
     Fixture f;
-    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(testing_::demoRobotPol()), "robot.pol"), "");
-    const auto original = fmt::checkModelByteCode(polByteCode(bytesOf(testing_::demoRobotPol())));
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::demoRobotPol()), "robot.pol"), "");
+    const auto original = fmt::checkModelByteCode(polByteCode(bytesOf(demo::demoRobotPol())));
     EXPECT_TRUE(original.ok()) << fmt::modelCodeErrorText(original.error);
     const std::string written = compiled(f.m);
     const auto again = fmt::checkModelByteCode(polByteCode(bytesOf(written)));
@@ -826,7 +827,7 @@ TEST(PolReader, CorruptedFilesGiveAKnownResultAndNeverOverrun)
 {
     // Seeded byte flips and cuts of a valid file; ASan guards the reads, the result must be
     // success or one of the reader's own messages, and a failure leaves the empty model.
-    const std::string valid = testing_::demoRobotPol();
+    const std::string valid = demo::demoRobotPol();
     std::mt19937 random(20261217);
     for (int round = 0; round < 500; ++round) {
         std::string file = valid;
@@ -995,7 +996,7 @@ TEST(PolWriter, WrittenFilesAreAcceptedByThePreviewReader)
         {"triangle", [](Fixture& f) { triangle(f); }},
         {"demo robot",
          [](Fixture& f) {
-             ASSERT_EQ(ReadPolBytes(f.m, bytesOf(testing_::demoRobotPol()), "robot.pol"), "");
+             ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::demoRobotPol()), "robot.pol"), "");
          }},
         {"three-level chain",
          [](Fixture& f) {

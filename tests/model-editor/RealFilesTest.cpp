@@ -11,8 +11,8 @@
 #include "corvane/rasq/IniText.h"
 #include "corvane/rasq/Parser.h"
 #include "corvane/rasq/RasqState.h"
-#include "corvane/testing/PolWriter.h"
-#include "corvane/testing/ResourceFileWriter.h"
+#include "corvane/demo/PolWriter.h"
+#include "corvane/demo/ResourceFileWriter.h"
 #include "corvane/testing/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +29,7 @@ using namespace corvane::model::test;
 namespace fs = std::filesystem;
 namespace testing_ = corvane::testing;
 namespace rasq = corvane::rasq;
+namespace demo = corvane::demo;
 
 namespace {
 
@@ -192,15 +193,15 @@ TEST(RealModels, EveryModelOfEveryResourceFileReadsAndSurvivesASave)
 TEST(RealModels, GeneratedResourceFilesAndTheDemoRobotPassTheSameChecks)
 {
     const auto work = testing_::sandboxRoot() / "real";
-    testing_::writeFile(work / "demo.ham", testing_::demoHam());
-    testing_::writeFile(work / "mission.hxm", testing_::makeHxm({}));
-    testing_::writeFile(work / "d2x.ham", testing_::makeVham({}));
-    testing_::writeFile(work / "mission.hog", testing_::demoHog());
+    testing_::writeFile(work / "demo.ham", demo::demoHam());
+    testing_::writeFile(work / "mission.hxm", demo::makeHxm({}));
+    testing_::writeFile(work / "d2x.ham", demo::makeVham({}));
+    testing_::writeFile(work / "mission.hog", demo::demoHog());
     // The generated files hold one-triangle models; the demo's models are the demo robot, which
     // must also survive a save.
     checkResourceFiles({work / "mission.hxm", work / "d2x.ham"}, false);
     checkResourceFiles({work / "demo.ham", work / "mission.hog"}, true);
-    checkRoundTrip(testing_::demoRobotPol(), "demo robot");
+    checkRoundTrip(demo::demoRobotPol(), "demo robot");
 }
 
 // A file whose point numbers are not grouped by submodel (the child's block comes first in the
@@ -224,13 +225,13 @@ TEST(RealModels, ASaveThatRenumbersPointsKeepsEveryPointAndCorner)
     const std::vector<std::uint16_t> rootCorners{3, 4, 5};
     fmt::putModelFlatPoly(code, {}, {0, 65536, 0}, 0x7c00, rootCorners);
     fmt::putModelEof(code);
-    testing_::PolHeader h;
+    demo::PolHeader h;
     h.nModels = 2;
     h.elementNumber = 17;
     h.submodelPtrs = {static_cast<std::uint32_t>(rootAt), static_cast<std::uint32_t>(childAt)};
     h.offsets[1] = {3 * 65536, 0, 0};
     h.parents = {255, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const std::string file = testing_::assemblePol(h, code);
+    const std::string file = demo::assemblePol(h, code);
 
     Fixture read;
     ASSERT_EQ(ReadPolBytes(read.m, bytesOf(file), "renumber.pol"), "");

@@ -2,9 +2,9 @@
 #include "corvane/preview/PolReader.h"
 #include "corvane/preview/Textures.h"
 #include "corvane/testing/Bytes.h"
-#include "corvane/testing/PolWriter.h"
-#include "corvane/testing/ResourceFileWriter.h"
-#include "corvane/testing/PigWriter.h"
+#include "corvane/demo/PolWriter.h"
+#include "corvane/demo/ResourceFileWriter.h"
+#include "corvane/demo/PigWriter.h"
 #include "corvane/testing/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 using testing::bytesOf;
 
-std::string hog(const std::vector<testing::GeneratedFile>& files)
+std::string hog(const std::vector<demo::GeneratedFile>& files)
 {
     std::string out = "DHF";
     for (const auto& f : files) {
@@ -99,16 +99,16 @@ TEST(BuiltinTables, HogEntriesAreFoundWithoutCase)
 TEST(BuiltinTables, GameFolderGivesPalettesFromHogOrLooseFilesAndTheHamTables)
 {
     const fs::path game = testing::sandboxRoot() / "game-hog";
-    const auto palettes = testing::setPaletteFiles();
+    const auto palettes = demo::setPaletteFiles();
     testing::writeFile(game / "descent2.hog", hog({palettes[0], palettes[1]}));
     // A loose file beats the archive.
-    testing::writeFile(game / "alien2.256", testing::writePalette256(testing::madeUpPalette(9)));
+    testing::writeFile(game / "alien2.256", demo::writePalette256(demo::madeUpPalette(9)));
     testing::writeFile(game / "Descent2.ham", ham(3, 5));
     const auto t = tablesFromGame(game);
     EXPECT_EQ(t.palettesFromGame, 2);
     EXPECT_TRUE(t.tablesFromGame);
-    const auto alien1 = testing::madeUpPalette(1);
-    const auto alien2 = testing::madeUpPalette(9);
+    const auto alien1 = demo::madeUpPalette(1);
+    const auto alien2 = demo::madeUpPalette(9);
     EXPECT_TRUE(std::equal(alien1.rgb.begin(), alien1.rgb.end(), t.palette.begin()));
     EXPECT_TRUE(std::equal(alien2.rgb.begin(), alien2.rgb.end(), t.palette.begin() + 768));
     EXPECT_EQ(t.palette[768 * 2 + 3 * 128], 32) << "fire: grey stand-in";
@@ -120,7 +120,7 @@ TEST(BuiltinTables, CacheIsReusedUntilTheGameFilesChange)
 {
     const fs::path game = testing::sandboxRoot() / "game-cached";
     const fs::path cache = testing::sandboxRoot() / "cache-reused";
-    testing::writeFile(game / "GROUPA.256", testing::writePalette256(testing::madeUpPalette(4)));
+    testing::writeFile(game / "GROUPA.256", demo::writePalette256(demo::madeUpPalette(4)));
     const auto first = loadBuiltinTables(cache, game);
     EXPECT_EQ(first.palettesFromGame, 1);
     EXPECT_TRUE(fs::exists(cache / "PALETTE_256"));
@@ -134,10 +134,10 @@ TEST(BuiltinTables, CacheIsReusedUntilTheGameFilesChange)
     EXPECT_EQ(loadBuiltinTables(cache, game).palette[0], 5);
 
     // A changed game file builds it again.
-    testing::writeFile(game / "GROUPA.256", testing::writePalette256(testing::madeUpPalette(5)));
+    testing::writeFile(game / "GROUPA.256", demo::writePalette256(demo::madeUpPalette(5)));
     const auto rebuilt = loadBuiltinTables(cache, game);
     EXPECT_EQ(rebuilt.palette[0], 0) << "alien1 is a grey stand-in again";
-    EXPECT_EQ(rebuilt.palette[768 * 3 + 30], testing::madeUpPalette(5).rgb[30]);
+    EXPECT_EQ(rebuilt.palette[768 * 3 + 30], demo::madeUpPalette(5).rgb[30]);
 
     // A damaged cache is not trusted.
     cached = testing::readFile(cache / "PALETTE_256");
@@ -157,23 +157,23 @@ TEST(BuiltinTables, DemoInstallationShowsTheDemoModelTextured)
 {
     // The demo game as set-up lays it out: HAM, palettes inside the HOG, GROUPA.PIG.
     const fs::path game = testing::sandboxRoot() / "demo-game";
-    std::vector<testing::HogEntrySpec> hogEntries;
+    std::vector<demo::HogMember> hogEntries;
     std::string pig;
-    for (const auto& f : testing::demoPigAndPalettes()) {
+    for (const auto& f : demo::demoPigAndPalettes()) {
         if (f.name.ends_with(".256"))
             hogEntries.push_back({f.name, f.bytes});
         else
             pig = f.bytes;
     }
-    testing::writeFile(game / "DESCENT2.HAM", testing::demoHam());
-    testing::writeFile(game / "DESCENT2.HOG", testing::makeHog(hogEntries));
+    testing::writeFile(game / "DESCENT2.HAM", demo::demoHam());
+    testing::writeFile(game / "DESCENT2.HOG", demo::makeHog(hogEntries));
     const auto tables = tablesFromGame(game);
     EXPECT_EQ(tables.palettesFromGame, 6);
 
     QuibState state;
     applyTables(state, tables);
     state.palette_offset = 768 * 3;
-    const std::string pol = testing::demoRobotPol();
+    const std::string pol = demo::demoRobotPol();
     ASSERT_EQ(readPolBytes(state, bytesOf(pol)).kind, ReadOutcome::Ok);
     ASSERT_GT(state.PolyModel.n_textures, 0);
     ASSERT_FALSE(readPigBytes(state, bytesOf(pig), true).fatal);

@@ -1,7 +1,7 @@
 #include "corvane/preview/BuiltinTables.h"
 #include "corvane/preview/Commands.h"
 #include "corvane/preview/PolReader.h"
-#include "corvane/testing/PigWriter.h"
+#include "corvane/demo/PigWriter.h"
 #include "corvane/testing/Sandbox.h"
 #include "PolFixture.h"
 #include "RecordingHost.h"
@@ -39,7 +39,7 @@ protected:
 
     bool send(const std::string& text) { return DdeExecute(state_, host_, text); }
 
-    std::string pig_ = testing::writePig({{"t", 64, 64, testing::madeUpTexturePixels(1), true, 0}});
+    std::string pig_ = demo::writePig({{"t", 64, 64, demo::madeUpTexturePixels(1), true, 0}});
     QuibState state_;
     RecordingHost host_;
 };

@@ -1,7 +1,7 @@
 #include "corvane/formats/Palette.h"
 #include "corvane/formats/Pig.h"
 #include "corvane/testing/Bytes.h"
-#include "corvane/testing/PigWriter.h"
+#include "corvane/demo/PigWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,9 @@ std::vector<std::uint8_t> ramp(int w, int h)
 
 TEST(PigDirectory, ReadsEveryEntryOfAWrittenFile)
 {
-    testing::PigTexture a{"rock", 64, 64, ramp(64, 64), true, PigFlagTransparent};
-    testing::PigTexture b{"cockpit", 320, 200, ramp(320, 200), false, 0};
-    const std::string pig = testing::writePig({a, b});
+    demo::PigTexture a{"rock", 64, 64, ramp(64, 64), true, PigFlagTransparent};
+    demo::PigTexture b{"cockpit", 320, 200, ramp(320, 200), false, 0};
+    const std::string pig = demo::writePig({a, b});
     const auto dir = readPigDirectory(bytesOf(pig));
     ASSERT_TRUE(dir);
     EXPECT_EQ(dir->version, 2);
@@ -38,7 +38,7 @@ TEST(PigDirectory, ReadsEveryEntryOfAWrittenFile)
 
 TEST(PigDirectory, RefusesMalformedHeaders)
 {
-    const std::string good = testing::writePig({{"a", 64, 64, ramp(64, 64), true, 0}});
+    const std::string good = demo::writePig({{"a", 64, 64, ramp(64, 64), true, 0}});
     struct Row
     {
         const char* what;
@@ -72,13 +72,13 @@ TEST(PigBitmap, RunLengthAndPlainBitmapsDecodeToTheirPixels)
     for (std::size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<std::uint8_t>(i % 200);
     std::vector<std::uint8_t> runs(64 * 64, 0xF3);
-    const std::vector<testing::PigTexture> textures = {
+    const std::vector<demo::PigTexture> textures = {
         {"ramp", 64, 64, ramp(64, 64), true, 0},
         {"plain", 64, 64, ramp(64, 64), false, 0},
         {"runs", 64, 64, runs, true, 0},
         {"big", 300, 10, big, true, 0},
     };
-    const std::string pig = testing::writePig(textures);
+    const std::string pig = demo::writePig(textures);
     const auto dir = readPigDirectory(bytesOf(pig));
     ASSERT_TRUE(dir);
     EXPECT_TRUE(dir->bitmaps[3].rleBig());
@@ -92,7 +92,7 @@ TEST(PigBitmap, RunLengthAndPlainBitmapsDecodeToTheirPixels)
 
 TEST(PigBitmap, DamagedRunLengthDataIsRefusedNotOverrun)
 {
-    const std::string good = testing::writePig({{"a", 64, 64, ramp(64, 64), true, 0}});
+    const std::string good = demo::writePig({{"a", 64, 64, ramp(64, 64), true, 0}});
     const std::size_t data = 12 + 18;
     struct Row
     {
@@ -193,8 +193,8 @@ TEST(Texture64, PlainTexturesNeedAllTheirBytes)
 
 TEST(Palette256, ReadsColoursAndRefusesWrongSizesAndValues)
 {
-    const auto made = testing::madeUpPalette(3);
-    const std::string file = testing::writePalette256(made);
+    const auto made = demo::madeUpPalette(3);
+    const std::string file = demo::writePalette256(made);
     ASSERT_EQ(file.size(), PaletteFileSize);
     const auto read = readPalette256(bytesOf(file));
     ASSERT_TRUE(read);
@@ -219,7 +219,7 @@ TEST(Palette256, GreyRampIsTheStandIn)
 
 TEST(DemoPig, HoldsAHundredTexturesAndSixPalettes)
 {
-    const auto files = testing::demoPigAndPalettes();
+    const auto files = demo::demoPigAndPalettes();
     ASSERT_EQ(files.size(), 7u);
     EXPECT_EQ(files[0].name, "GROUPA.PIG");
     const auto dir = readPigDirectory(bytesOf(files[0].bytes));

@@ -4,7 +4,7 @@
 #include "corvane/platform/Process.h"
 #include "corvane/support/LibraryValues.h"
 #include "corvane/support/PreviewLink.h"
-#include "corvane/testing/PigWriter.h"
+#include "corvane/demo/PigWriter.h"
 #include "corvane/testing/Sandbox.h"
 #include "PolFixture.h"
 
@@ -217,7 +217,7 @@ protected:
         const fs::path c = testing::driveC();
         fs::create_directories(c / "KOBAL" / "QUIB");
         fs::copy_file(built, c / "KOBAL" / "QUIB" / "quib", fs::copy_options::overwrite_existing);
-        for (const auto& f : testing::demoPigAndPalettes())
+        for (const auto& f : demo::demoPigAndPalettes())
             testing::writeFile(c / "GAME" / f.name, f.bytes);
         testing::writeFile(c / "WINDOWS" / "quib.ini", "[quib]\r\nPigDir=C:\\GAME\\\r\nUsePig=4\r\n");
         writeModel(0x7C00); // red

@@ -5,7 +5,7 @@
 #include "corvane/preview/BuiltinTables.h"
 #include "corvane/testing/Bytes.h"
 #include "corvane/testing/OffscreenGl.h"
-#include "corvane/testing/PigWriter.h"
+#include "corvane/demo/PigWriter.h"
 #include "PolFixture.h"
 
 #include <QImage>
@@ -105,10 +105,10 @@ TEST_F(RendererTest, ColourOffDrawsGrey)
 TEST_F(RendererTest, TexturedSquareShowsItsTexelsThroughThePalette)
 {
     // One texture, every texel index 200: grey ramp palette gives 4 x 50 = 200.
-    testing::PigTexture t;
+    demo::PigTexture t;
     t.name = "flat";
     t.pixels.assign(64 * 64, 200);
-    load(fixture::polFile(fixture::square(1, true, 0), 1, 0), testing::writePig({t}));
+    load(fixture::polFile(fixture::square(1, true, 0), 1, 0), demo::writePig({t}));
     EXPECT_TRUE(near(draw().pixel(Size / 2, Size / 2), 199, 199, 199));
 }
 

@@ -2,7 +2,7 @@
 #include "corvane/preview/PolReader.h"
 #include "corvane/preview/Textures.h"
 #include "corvane/testing/Bytes.h"
-#include "corvane/testing/PigWriter.h"
+#include "corvane/demo/PigWriter.h"
 #include "PolFixture.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@ namespace {
 
 using testing::bytesOf;
 
-testing::PigTexture filled(const std::string& name, std::uint8_t index)
+demo::PigTexture filled(const std::string& name, std::uint8_t index)
 {
-    testing::PigTexture t;
+    demo::PigTexture t;
     t.name = name;
     t.pixels.assign(64 * 64, index);
     return t;
@@ -44,7 +44,7 @@ TEST_F(Textures, EachModelTextureTakesItsBitmapThroughTheTables)
     state_.ObjBitmapPtr[3] = 0; // shares bitmap of texture 0
     state_.ObjBitmap[0] = 2;    // PIG entry 1
     state_.ObjBitmap[2] = 3;    // PIG entry 2
-    const std::string pig = testing::writePig({filled("a", 10), filled("b", 20), filled("c", 30)});
+    const std::string pig = demo::writePig({filled("a", 10), filled("b", 20), filled("c", 30)});
     ASSERT_FALSE(readPigBytes(state_, bytesOf(pig), true).fatal);
     EXPECT_EQ(state_.textureCount, 3);
     EXPECT_EQ(state_.bitmap[0].number, 1);
@@ -58,10 +58,10 @@ TEST_F(Textures, EachModelTextureTakesItsBitmapThroughTheTables)
 
 TEST_F(Textures, TwentyTexturesAreReadAndTwentyOneEndTheProgram)
 {
-    std::vector<testing::PigTexture> all;
+    std::vector<demo::PigTexture> all;
     for (int i = 0; i < 25; ++i)
         all.push_back(filled("t" + std::to_string(i), static_cast<std::uint8_t>(i)));
-    const std::string pig = testing::writePig(all);
+    const std::string pig = demo::writePig(all);
     model(20, 0);
     ASSERT_FALSE(readPigBytes(state_, bytesOf(pig), true).fatal);
     EXPECT_EQ(state_.bitmap[19].bitmap_array[0], 19);
@@ -74,7 +74,7 @@ TEST_F(Textures, TwentyTexturesAreReadAndTwentyOneEndTheProgram)
 
 TEST_F(Textures, BadOrMissingBitmapsStayBlank)
 {
-    std::string pig = testing::writePig({filled("a", 9), filled("b", 9)});
+    std::string pig = demo::writePig({filled("a", 9), filled("b", 9)});
     // Entry 1's offset points far beyond the file.
     pig[12 + 18 + 14 + 3] = '\x40';
     model(3, 0); // texture 2 names PIG entry 2, which does not exist
@@ -91,8 +91,8 @@ TEST_F(Textures, BadOrMissingBitmapsStayBlank)
 TEST_F(Textures, NoPigOrAWrongSignatureLeavesThePreviousTextures)
 {
     model(1, 0);
-    ASSERT_FALSE(readPigBytes(state_, bytesOf(testing::writePig({filled("a", 77)})), true).fatal);
-    std::string bad = testing::writePig({filled("a", 5)});
+    ASSERT_FALSE(readPigBytes(state_, bytesOf(demo::writePig({filled("a", 77)})), true).fatal);
+    std::string bad = demo::writePig({filled("a", 5)});
     bad[0] = 'Q';
     readPigBytes(state_, bytesOf(bad), true);
     EXPECT_EQ(state_.bitmap[0].bitmap_array[0], 77);
@@ -107,9 +107,9 @@ TEST_F(Textures, ConversionScalesThePaletteAndMakesIndex255Transparent)
     state_.palette[768 * 2 + 3 * 7 + 1] = 0;
     state_.palette[768 * 2 + 3 * 7 + 2] = 10;
     state_.palette_offset = 768 * 2;
-    testing::PigTexture t = filled("x", 7);
+    demo::PigTexture t = filled("x", 7);
     t.pixels[1] = 255;
-    ASSERT_FALSE(readPigBytes(state_, bytesOf(testing::writePig({t})), true).fatal);
+    ASSERT_FALSE(readPigBytes(state_, bytesOf(demo::writePig({t})), true).fatal);
     RgbaImage rgba;
     index2rgba(state_, 0, rgba);
     EXPECT_EQ(rgba[0], 252);
@@ -120,7 +120,7 @@ TEST_F(Textures, ConversionScalesThePaletteAndMakesIndex255Transparent)
     EXPECT_TRUE(state_.bitmap[0].transparent);
 
     t.pixels[1] = 7;
-    ASSERT_FALSE(readPigBytes(state_, bytesOf(testing::writePig({t})), true).fatal);
+    ASSERT_FALSE(readPigBytes(state_, bytesOf(demo::writePig({t})), true).fatal);
     index2rgba(state_, 0, rgba);
     EXPECT_FALSE(state_.bitmap[0].transparent);
 }

@@ -9,15 +9,15 @@
 namespace corvane::rasq::test {
 namespace {
 
-using testing::HamSpec;
-using testing::HxmSpec;
-using testing::makeHam;
-using testing::makeHog;
-using testing::makeHxm;
-using testing::makeVham;
-using testing::ModelSpec;
+using demo::HamDescription;
+using demo::HxmDescription;
+using demo::makeHam;
+using demo::makeHog;
+using demo::makeHxm;
+using demo::makeVham;
+using demo::ModelDescription;
 using testing::readFile;
-using testing::VhamSpec;
+using demo::VhamDescription;
 using testing::writeFile;
 
 std::string elementPath(const std::string& name)
@@ -44,19 +44,19 @@ protected:
 
 TEST_F(ElementFilesTest, PolygonModelFromHamHoldsHeaderDataAndBothModelNumbers)
 {
-    HamSpec spec;
-    spec.models = {ModelSpec{0, 4, 0, 11, 12}, ModelSpec{0, 6, 0, 21, 22}};
-    const auto ham = makeHam(spec);
+    HamDescription layout;
+    layout.models = {ModelDescription{0, 4, 0, 11, 12}, ModelDescription{0, 6, 0, 21, 22}};
+    const auto ham = makeHam(layout);
     ASSERT_TRUE(e.open("D.HAM", ham));
     const int pol = e.blockOf("POLYGON_MODELS");
     for (int m = 0; m < 2; ++m) {
         const auto out = elementPath("m.pol");
         ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), pol, m, out));
         const auto data =
-            testing::modelByteCode(spec.models[static_cast<std::size_t>(m)].points, 12000 + m);
+            demo::modelByteCode(layout.models[static_cast<std::size_t>(m)].points, 12000 + m);
         auto expected =
             header(m) +
-            testing::polygonModelHeader(static_cast<std::int32_t>(data.size()), 0, 12000 + m) +
+            demo::polygonModelHeader(static_cast<std::int32_t>(data.size()), 0, 12000 + m) +
             data;
         formats::putI32(expected, m == 0 ? 11 : 21);
         formats::putI32(expected, m == 0 ? 12 : 22);
@@ -71,7 +71,7 @@ TEST_F(ElementFilesTest, PolygonModelFromHamHoldsHeaderDataAndBothModelNumbers)
 
 TEST_F(ElementFilesTest, RecordFromHxmHasNoElementNumberButItsReplacementNumber)
 {
-    const auto hxm = makeHxm(HxmSpec{});
+    const auto hxm = makeHxm(HxmDescription{});
     ASSERT_TRUE(e.open("L.HXM", hxm));
     const auto out = elementPath("m.pol");
     ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), 3, 1, out));
@@ -88,7 +88,7 @@ TEST_F(ElementFilesTest, RecordFromHxmHasNoElementNumberButItsReplacementNumber)
 
 TEST_F(ElementFilesTest, GroupsFollowTheSharedCount)
 {
-    ASSERT_TRUE(e.open("D.HAM", makeHam(HamSpec{})));
+    ASSERT_TRUE(e.open("D.HAM", makeHam(HamDescription{})));
     const struct
     {
         const char* kind;
@@ -102,7 +102,7 @@ TEST_F(ElementFilesTest, GroupsFollowTheSharedCount)
             << row.kind;
         EXPECT_EQ(readFile(elementPath("x")).size(), row.bytes) << row.kind;
     }
-    ASSERT_TRUE(e.open("V.HAM", makeVham(VhamSpec{})));
+    ASSERT_TRUE(e.open("V.HAM", makeVham(VhamDescription{})));
     for (const char* kind : {"OBJECT_BITMAPS_VHAM", "OBJECT_BITMAP_PTRS_VHAM_1"}) {
         ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), e.blockOf(kind), 0, elementPath("x")));
         EXPECT_EQ(readFile(elementPath("x")).size(), 12u + 2u)
@@ -113,7 +113,7 @@ TEST_F(ElementFilesTest, GroupsFollowTheSharedCount)
 
 TEST_F(ElementFilesTest, DeletingATextureRemovesBothRecordsAndLowersTheSharedCountOnce)
 {
-    const auto ham = makeHam(HamSpec{});
+    const auto ham = makeHam(HamDescription{});
     ASSERT_TRUE(e.open("D.HAM", ham));
     const auto& t1 = e.block(e.blockOf("TEXTURES_1"));
     const auto& t2 = e.block(e.blockOf("TEXTURES_2"));
@@ -130,7 +130,7 @@ TEST_F(ElementFilesTest, DeletingATextureRemovesBothRecordsAndLowersTheSharedCou
 
 TEST_F(ElementFilesTest, InsertPutsTheRecordBeforeTheIndexInEveryBlockOfTheGroup)
 {
-    const auto ham = makeHam(HamSpec{});
+    const auto ham = makeHam(HamDescription{});
     ASSERT_TRUE(e.open("D.HAM", ham));
     const int t1 = e.blockOf("TEXTURES_1");
     ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), t1, 1, elementPath("t.txe")));
@@ -149,7 +149,7 @@ TEST_F(ElementFilesTest, InsertPutsTheRecordBeforeTheIndexInEveryBlockOfTheGroup
         EXPECT_EQ(current(), expected) << at;
     }
     // An empty block takes its first element at its end.
-    HamSpec none;
+    HamDescription none;
     none.textures = 0;
     ASSERT_TRUE(e.open("E.HAM", makeHam(none)));
     ASSERT_TRUE(Rasq_Insert(*e.state, e.file(), elementPath("t.txe"), t1, -1));
@@ -161,10 +161,10 @@ TEST_F(ElementFilesTest, InsertPutsTheRecordBeforeTheIndexInEveryBlockOfTheGroup
 TEST_F(ElementFilesTest, ElementFilesMoveBetweenHamAndHxm)
 {
     // From a HAM file into an HXM file: the element number becomes the replacement number.
-    ASSERT_TRUE(e.open("D.HAM", makeHam(HamSpec{})));
+    ASSERT_TRUE(e.open("D.HAM", makeHam(HamDescription{})));
     ASSERT_TRUE(
         Rasq_ExtractFile(*e.state, e.file(), e.blockOf("POLYGON_MODELS"), 1, elementPath("h.pol")));
-    ASSERT_TRUE(e.open("L.HXM", makeHxm(HxmSpec{})));
+    ASSERT_TRUE(e.open("L.HXM", makeHxm(HxmDescription{})));
     ASSERT_TRUE(Rasq_Insert(*e.state, e.file(), elementPath("h.pol"), 3, 0));
     e.reparse();
     ASSERT_EQ(e.block(3).Count, 4);
@@ -174,7 +174,7 @@ TEST_F(ElementFilesTest, ElementFilesMoveBetweenHamAndHxm)
     // From an HXM file into a HAM file: the replacement number is dropped, the pointer zeroed.
     ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), 3, 0, elementPath("x.pol")));
     const auto el = readFile(elementPath("x.pol"));
-    ASSERT_TRUE(e.open("D.HAM", makeHam(HamSpec{})));
+    ASSERT_TRUE(e.open("D.HAM", makeHam(HamDescription{})));
     const int pol = e.blockOf("POLYGON_MODELS");
     ASSERT_TRUE(Rasq_Insert(*e.state, e.file(), elementPath("x.pol"), pol, -1));
     e.reparse();
@@ -255,25 +255,25 @@ void roundTripEveryElement(Engine& e, const std::string& name, const std::string
 
 TEST_F(ElementFilesTest, EveryElementOfAHamComesBackByteForByte)
 {
-    roundTripEveryElement(e, "DESCENT2.HAM", makeHam(HamSpec{}));
+    roundTripEveryElement(e, "DESCENT2.HAM", makeHam(HamDescription{}));
 }
 
 TEST_F(ElementFilesTest, EveryElementOfAVhamComesBackByteForByte)
 {
-    roundTripEveryElement(e, "D2X.HAM", makeVham(VhamSpec{}));
+    roundTripEveryElement(e, "D2X.HAM", makeVham(VhamDescription{}));
 }
 
 TEST_F(ElementFilesTest, EveryElementOfAnHxmComesBackAsTheLastRecordOfItsBlock)
 {
-    roundTripEveryElement(e, "LEVEL1.HXM", makeHxm(HxmSpec{}));
+    roundTripEveryElement(e, "LEVEL1.HXM", makeHxm(HxmDescription{}));
 }
 
 TEST_F(ElementFilesTest, EveryElementInsideAnArchiveComesBackAndTheArchiveStaysWhole)
 {
-    const auto hog = makeHog({{"LEVEL1.HXM", makeHxm(HxmSpec{})},
+    const auto hog = makeHog({{"LEVEL1.HXM", makeHxm(HxmDescription{})},
                               {"NOTES.TXT", "notes"},
-                              {"D2X.HAM", makeVham(VhamSpec{})},
-                              {"LEVEL2.HXM", makeHxm(HxmSpec{})}});
+                              {"D2X.HAM", makeVham(VhamDescription{})},
+                              {"LEVEL2.HXM", makeHxm(HxmDescription{})}});
     for (int entry = 1; entry <= 3; ++entry) {
         writeFile(Engine::dir() / "M.HOG", hog);
         ASSERT_TRUE(e.reopen("M.HOG"));
@@ -286,9 +286,9 @@ TEST_F(ElementFilesTest, EveryElementInsideAnArchiveComesBackAndTheArchiveStaysW
 
 TEST_F(ElementFilesTest, ArchiveEntrySizeAndLaterOffsetsFollowEveryChange)
 {
-    const auto hog = makeHog({{"LEVEL1.HXM", makeHxm(HxmSpec{})},
+    const auto hog = makeHog({{"LEVEL1.HXM", makeHxm(HxmDescription{})},
                               {"NOTES.TXT", "notes"},
-                              {"LEVEL2.HXM", makeHxm(HxmSpec{})}});
+                              {"LEVEL2.HXM", makeHxm(HxmDescription{})}});
     ASSERT_TRUE(e.open("M.HOG", hog));
     e.state->CurrentFile = 1;
     e.reparse();
@@ -323,7 +323,7 @@ TEST_F(ElementFilesTest, ArchiveEntrySizeAndLaterOffsetsFollowEveryChange)
 
 TEST_F(ElementFilesTest, EntryNameStaysAsTheArchiveHasIt)
 {
-    const auto hog = makeHog({{"level1.hxm", makeHxm(HxmSpec{})}});
+    const auto hog = makeHog({{"level1.hxm", makeHxm(HxmDescription{})}});
     ASSERT_TRUE(e.open("M.HOG", hog));
     ASSERT_TRUE(Rasq_Delete(*e.state, e.file(), 2, 0));
     const auto archive = readFile(Engine::dir() / "M.HOG");
@@ -332,7 +332,7 @@ TEST_F(ElementFilesTest, EntryNameStaysAsTheArchiveHasIt)
 
 TEST_F(ElementFilesTest, ElementFilesThatDoNotFitAreRefusedBeforeAnythingChanges)
 {
-    const auto ham = makeHam(HamSpec{});
+    const auto ham = makeHam(HamDescription{});
     ASSERT_TRUE(e.open("D.HAM", ham));
     const int pol = e.blockOf("POLYGON_MODELS");
     const int robots = e.blockOf("ROBOT_TYPES");
@@ -394,7 +394,7 @@ TEST_F(ElementFilesTest, ElementFilesThatDoNotFitAreRefusedBeforeAnythingChanges
 
 TEST_F(ElementFilesTest, ElementFileNamedForAnotherKindIsRefusedEvenWhenItsLengthFits)
 {
-    const auto ham = makeHam(HamSpec{});
+    const auto ham = makeHam(HamDescription{});
     ASSERT_TRUE(e.open("D.HAM", ham));
     const int gauges = e.blockOf("GAGUES_1");
     const int bitmaps = e.blockOf("OBJECT_BITMAPS_1");
@@ -414,7 +414,7 @@ TEST_F(ElementFilesTest, ElementFileNamedForAnotherKindIsRefusedEvenWhenItsLengt
 
 TEST_F(ElementFilesTest, SingleElementBlocksRefuseDeleteAndInsert)
 {
-    const auto ham = makeHam(HamSpec{});
+    const auto ham = makeHam(HamDescription{});
     ASSERT_TRUE(e.open("D.HAM", ham));
     const int ship = e.blockOf("SINGLE_PLAYER_SHIP");
     ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), ship, 0, elementPath("s.sps")));
@@ -432,7 +432,7 @@ TEST_F(ElementFilesTest, SingleElementBlocksRefuseDeleteAndInsert)
 
 TEST_F(ElementFilesTest, OutOfRangeElementsAndBlocksAreRefused)
 {
-    const auto hxm = makeHxm(HxmSpec{});
+    const auto hxm = makeHxm(HxmDescription{});
     ASSERT_TRUE(e.open("L.HXM", hxm));
     EXPECT_FALSE(Rasq_Delete(*e.state, e.file(), 1, 2));
     EXPECT_FALSE(Rasq_Delete(*e.state, e.file(), 1, -1));
@@ -447,10 +447,10 @@ TEST_F(ElementFilesTest, OutOfRangeElementsAndBlocksAreRefused)
 
 TEST_F(ElementFilesTest, PolygonModelBlockNeverGrowsPastTheModelTable)
 {
-    HxmSpec spec;
-    spec.models.assign(256, ModelSpec{1, 3});
-    spec.robots.clear();
-    ASSERT_TRUE(e.open("FULL.HXM", makeHxm(spec)));
+    HxmDescription layout;
+    layout.models.assign(256, ModelDescription{1, 3});
+    layout.robots.clear();
+    ASSERT_TRUE(e.open("FULL.HXM", makeHxm(layout)));
     ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), 3, 0, elementPath("m.pol")));
     const auto before = current();
     EXPECT_FALSE(Rasq_Insert(*e.state, e.file(), elementPath("m.pol"), 3, -1));
@@ -460,9 +460,9 @@ TEST_F(ElementFilesTest, PolygonModelBlockNeverGrowsPastTheModelTable)
 
 TEST_F(ElementFilesTest, ReplacingAModelOfAFullTableKeepsItFull)
 {
-    HamSpec spec;
-    spec.models.assign(256, ModelSpec{0, 3});
-    ASSERT_TRUE(e.open("FULL.HAM", makeHam(spec)));
+    HamDescription layout;
+    layout.models.assign(256, ModelDescription{0, 3});
+    ASSERT_TRUE(e.open("FULL.HAM", makeHam(layout)));
     const int pol = e.blockOf("POLYGON_MODELS");
     ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), pol, 7, elementPath("m.pol")));
     const auto boxes = e.reporter.boxes.size();
@@ -495,9 +495,9 @@ TEST(ElementFilesFormat, ModelGroupThatDoesNotStartWithItsHeaderIsADataFileError
     ASSERT_TRUE(e.open("ODD.HAM", ham));
     e.reparse();
     ASSERT_EQ(elementGroup(*e.state, 2), (std::vector<int>{1, 2, 3, 4}));
-    const auto data = testing::modelByteCode(3, 1);
+    const auto data = demo::modelByteCode(3, 1);
     auto pol = header(0) +
-               testing::polygonModelHeader(static_cast<std::int32_t>(data.size()), 0, 1) + data;
+               demo::polygonModelHeader(static_cast<std::int32_t>(data.size()), 0, 1) + data;
     formats::putI32(pol, -1);
     formats::putI32(pol, -1);
     writeFile(elementPath("m.pol"), pol);
@@ -510,7 +510,7 @@ TEST(ElementFilesFormat, ModelGroupThatDoesNotStartWithItsHeaderIsADataFileError
 
 TEST_F(ElementFilesTest, PipeGivenAsElementFileIsRefusedWithoutWaiting)
 {
-    const auto ham = makeHam(HamSpec{});
+    const auto ham = makeHam(HamDescription{});
     ASSERT_TRUE(e.open("D.HAM", ham));
     ASSERT_EQ(::mkfifo(elementPath("pipe.txe").c_str(), 0600), 0);
     EXPECT_FALSE(Rasq_Insert(*e.state, e.file(), elementPath("pipe.txe"), 1, 0));
@@ -522,7 +522,7 @@ TEST_F(ElementFilesTest, PipeGivenAsElementFileIsRefusedWithoutWaiting)
 
 TEST_F(ElementFilesTest, UsersTmpFileBesideTheResourceFileIsLeftAlone)
 {
-    ASSERT_TRUE(e.open("D.HAM", makeHam(HamSpec{})));
+    ASSERT_TRUE(e.open("D.HAM", makeHam(HamDescription{})));
     writeFile(Engine::dir() / "D.tmp", "the user's own notes");
     ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), 1, 0, elementPath("t.txe")));
     ASSERT_TRUE(Rasq_Delete(*e.state, e.file(), 1, 0));
@@ -538,9 +538,9 @@ TEST_F(ElementFilesTest, UsersTmpFileBesideTheResourceFileIsLeftAlone)
 
 TEST_F(ElementFilesTest, FailedWriteLeavesTheFileAsItWasAndSaysSo)
 {
-    HamSpec spec;
-    spec.textures = 400;
-    const auto ham = makeHam(spec);
+    HamDescription layout;
+    layout.textures = 400;
+    const auto ham = makeHam(layout);
     ASSERT_TRUE(e.open("D.HAM", ham));
     ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), 1, 0, elementPath("t.txe")));
     // Writes beyond a few bytes fail (this holds for every user, root included).

@@ -6,7 +6,7 @@
 #include "corvane/rasq/IniText.h"
 #include "corvane/rasq/Parser.h"
 #include "corvane/rasq/RasqState.h"
-#include "corvane/testing/ResourceFileWriter.h"
+#include "corvane/demo/ResourceFileWriter.h"
 #include "corvane/testing/Sandbox.h"
 
 #include <gtest/gtest.h>

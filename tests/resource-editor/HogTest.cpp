@@ -9,8 +9,8 @@
 namespace corvane::rasq::test {
 namespace {
 
-using testing::makeHog;
-using testing::makeHxm;
+using demo::makeHog;
+using demo::makeHxm;
 
 TEST(Hog, WildcardAndFileSpecMatching)
 {
@@ -126,7 +126,7 @@ TEST(Hog, ArchiveWithoutResourceFilesGivesAnEmptyTable)
 TEST(Hog, WalkReachesTheExactEndOfEveryArchive)
 {
     for (int n = 0; n < 5; ++n) {
-        std::vector<testing::HogEntrySpec> entries;
+        std::vector<demo::HogMember> entries;
         for (int i = 0; i < n; ++i)
             entries.push_back({"F" + std::to_string(i) + ".HXM",
                                std::string(static_cast<std::size_t>(i * 3), 'z')});
@@ -210,7 +210,7 @@ TEST(Hog, ArchiveBeyondTheReachOfInt32OffsetsIsRefused)
 
 TEST(Hog, MoreResourceFilesThanTheTableHoldsAreRefused)
 {
-    std::vector<testing::HogEntrySpec> entries;
+    std::vector<demo::HogMember> entries;
     for (int i = 0; i < 65; ++i)
         entries.push_back({"L" + std::to_string(i) + ".HXM", "x"});
     Engine e;

@@ -10,15 +10,15 @@
 namespace corvane::rasq::test {
 namespace {
 
-using testing::HamSpec;
-using testing::HxmSpec;
-using testing::makeHam;
-using testing::makeHog;
-using testing::makeHxm;
-using testing::makeVham;
-using testing::ModelSpec;
-using testing::RobotSpec;
-using testing::VhamSpec;
+using demo::HamDescription;
+using demo::HxmDescription;
+using demo::makeHam;
+using demo::makeHog;
+using demo::makeHxm;
+using demo::makeVham;
+using demo::ModelDescription;
+using demo::RobotDescription;
+using demo::VhamDescription;
 
 std::int32_t i32At(const std::string& bytes, std::int64_t offset)
 {
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(ParserTest, HamBlocksAreLocatedInFileOrder)
 {
-    const auto ham = makeHam(HamSpec{});
+    const auto ham = makeHam(HamDescription{});
     ASSERT_TRUE(e.open("DESCENT2.HAM", ham));
     EXPECT_TRUE(e.reporter.boxes.empty());
     EXPECT_EQ(e.file().Kind, KindHam);
@@ -328,9 +328,9 @@ TEST_F(ParserTest, ShippedLayoutsLandOnEveryTableAsTheGameReadsIt)
 
 TEST_F(ParserTest, PolygonModelBlocksShareTheModelCountAndDataSizesComeFromTheHeaders)
 {
-    HamSpec spec;
-    spec.models = {ModelSpec{0, 3}, ModelSpec{0, 9}, ModelSpec{0, 4, 0, 5, 6}};
-    const auto ham = makeHam(spec);
+    HamDescription layout;
+    layout.models = {ModelDescription{0, 3}, ModelDescription{0, 9}, ModelDescription{0, 4, 0, 5, 6}};
+    const auto ham = makeHam(layout);
     ASSERT_TRUE(e.open("D.HAM", ham));
     const auto& models = e.block(e.blockOf("POLYGON_MODELS"));
     const auto& data = e.block(e.blockOf("MODEL_DATA"));
@@ -343,7 +343,7 @@ TEST_F(ParserTest, PolygonModelBlocksShareTheModelCountAndDataSizesComeFromTheHe
     std::int32_t at = data.TableOffset;
     for (int i = 0; i < 3; ++i) {
         const auto size = static_cast<std::int32_t>(
-            testing::modelByteCode(spec.models[static_cast<std::size_t>(i)].points, 12000 + i)
+            demo::modelByteCode(layout.models[static_cast<std::size_t>(i)].points, 12000 + i)
                 .size());
         EXPECT_EQ(e.state->ModelDataSize[static_cast<std::size_t>(i)], size) << i;
         EXPECT_EQ(ElementOffset(*e.state, data, i), at) << i;
@@ -358,7 +358,7 @@ TEST_F(ParserTest, PolygonModelBlocksShareTheModelCountAndDataSizesComeFromTheHe
 
 TEST_F(ParserTest, HxmPolygonRecordStartsWithItsReplacementNumber)
 {
-    const auto hxm = makeHxm(HxmSpec{});
+    const auto hxm = makeHxm(HxmDescription{});
     ASSERT_TRUE(e.open("LEVEL1.HXM", hxm));
     EXPECT_TRUE(e.reporter.boxes.empty());
     EXPECT_EQ(e.file().Kind, KindHxm);
@@ -384,21 +384,21 @@ TEST_F(ParserTest, HxmPolygonRecordStartsWithItsReplacementNumber)
 
 TEST_F(ParserTest, RealElementNumbersByFileKind)
 {
-    ASSERT_TRUE(e.open("D2X.HAM", makeVham(VhamSpec{})));
+    ASSERT_TRUE(e.open("D2X.HAM", makeVham(VhamDescription{})));
     EXPECT_EQ(e.file().Kind, KindVham);
     EXPECT_EQ(RealElementNumber(*e.state, e.block(e.blockOf("WEAPON_TYPES")), 1), 63);
     EXPECT_EQ(RealElementNumber(*e.state, e.block(e.blockOf("ROBOT_JOINTS")), 2), 1147);
     EXPECT_EQ(RealElementNumber(*e.state, e.block(e.blockOf("OBJECT_BITMAP_PTRS_VHAM_1")), 1), 503);
 
-    ASSERT_TRUE(e.open("DESCENT2.HAM", makeHam(HamSpec{})));
+    ASSERT_TRUE(e.open("DESCENT2.HAM", makeHam(HamDescription{})));
     EXPECT_EQ(RealElementNumber(*e.state, e.block(e.blockOf("WEAPON_TYPES")), 2), 2);
 
     // Beyond the 256 kept replacement numbers the record itself is read.
-    HxmSpec spec;
-    spec.joints.clear();
+    HxmDescription layout;
+    layout.joints.clear();
     for (int j = 0; j < 300; ++j)
-        spec.joints.push_back(1000 + j);
-    ASSERT_TRUE(e.open("BIG.HXM", makeHxm(spec)));
+        layout.joints.push_back(1000 + j);
+    ASSERT_TRUE(e.open("BIG.HXM", makeHxm(layout)));
     const auto& joints = e.block(2);
     EXPECT_EQ(RealElementNumber(*e.state, joints, 255), 1255);
     EXPECT_EQ(RealElementNumber(*e.state, joints, 299), 1299);
@@ -410,7 +410,7 @@ TEST_F(ParserTest, RealElementNumbersByFileKind)
 
 TEST_F(ParserTest, HxmRelationTablesLinkRobotsModelsAndSimplerModels)
 {
-    ASSERT_TRUE(e.open("LEVEL1.HXM", makeHxm(HxmSpec{})));
+    ASSERT_TRUE(e.open("LEVEL1.HXM", makeHxm(HxmDescription{})));
     const auto& s = *e.state;
     EXPECT_EQ(s.ErrorCount, 0);
     EXPECT_EQ(s.RobotAssigned[5], -1);
@@ -436,22 +436,22 @@ TEST_F(ParserTest, DuplicateReplacementsAreLoggedOncePerExtraRecord)
 {
     const struct
     {
-        std::vector<RobotSpec> robots;
-        std::vector<ModelSpec> models;
+        std::vector<RobotDescription> robots;
+        std::vector<ModelDescription> models;
         std::vector<ErrorEntry> log;
     } rows[] = {
         {{{5, 1}, {5, 2}}, {}, {{2, "ROBOT_TYPES"}}},
         {{{5, 1}, {5, 2}, {5, 3}}, {}, {{2, "ROBOT_TYPES"}, {2, "ROBOT_TYPES"}}},
-        {{{5, 1}}, {ModelSpec{4}, ModelSpec{4}}, {{2, "POLYGON_MODELS"}}},
+        {{{5, 1}}, {ModelDescription{4}, ModelDescription{4}}, {{2, "POLYGON_MODELS"}}},
         {{{5, 300}, {5, 2}}, {}, {}},   // model 300 is outside the tables
         {{{200, 1}, {200, 1}}, {}, {}}, // so is robot 200
     };
     int row = 0;
     for (const auto& r : rows) {
-        HxmSpec spec;
-        spec.robots = r.robots;
-        spec.models = r.models;
-        ASSERT_TRUE(e.open("DUP.HXM", makeHxm(spec)));
+        HxmDescription layout;
+        layout.robots = r.robots;
+        layout.models = r.models;
+        ASSERT_TRUE(e.open("DUP.HXM", makeHxm(layout)));
         ASSERT_EQ(e.state->ErrorCount, static_cast<std::int16_t>(r.log.size())) << "row " << row;
         for (std::size_t i = 0; i < r.log.size(); ++i) {
             EXPECT_EQ(e.state->ErrorLog[i].Code, r.log[i].Code) << "row " << row;
@@ -464,23 +464,23 @@ TEST_F(ParserTest, DuplicateReplacementsAreLoggedOncePerExtraRecord)
 
 TEST_F(ParserTest, ManyDuplicatesFillTheLogToItsLastEntry)
 {
-    HxmSpec spec;
-    spec.robots.assign(130, RobotSpec{5, 1});
-    spec.models.clear();
-    ASSERT_TRUE(e.open("DUP.HXM", makeHxm(spec)));
+    HxmDescription layout;
+    layout.robots.assign(130, RobotDescription{5, 1});
+    layout.models.clear();
+    ASSERT_TRUE(e.open("DUP.HXM", makeHxm(layout)));
     ASSERT_EQ(e.state->ErrorCount, 128);
     EXPECT_EQ(e.state->ErrorLog[126].Code, 2);
     EXPECT_EQ(e.state->ErrorLog[127].Code, 1);
     // A new parse starts with an empty log.
-    ASSERT_TRUE(e.open("OK.HXM", makeHxm(HxmSpec{})));
+    ASSERT_TRUE(e.open("OK.HXM", makeHxm(HxmDescription{})));
     EXPECT_EQ(e.state->ErrorCount, 0);
 }
 
 TEST_F(ParserTest, UnknownSignatureShowsTheInvalidBoxAndChangesNothing)
 {
-    ASSERT_TRUE(e.open("GOOD.HXM", makeHxm(HxmSpec{})));
+    ASSERT_TRUE(e.open("GOOD.HXM", makeHxm(HxmDescription{})));
     const auto before = Snapshot::of(e);
-    auto bytes = makeHam(HamSpec{});
+    auto bytes = makeHam(HamDescription{});
     bytes[0] = 'X';
     testing::writeFile(Engine::dir() / "GOOD.HXM", bytes);
     e.reparse();
@@ -491,9 +491,9 @@ TEST_F(ParserTest, UnknownSignatureShowsTheInvalidBoxAndChangesNothing)
 
 TEST_F(ParserTest, VersionTwoHamIsRefused)
 {
-    HamSpec spec;
-    spec.version = 2;
-    ASSERT_TRUE(e.open("DEMO.HAM", makeHam(spec)));
+    HamDescription layout;
+    layout.version = 2;
+    ASSERT_TRUE(e.open("DEMO.HAM", makeHam(layout)));
     EXPECT_EQ(e.reporter.boxes, std::vector<Box>{InvalidBox});
     EXPECT_EQ(e.file().Kind, 0);
 }
@@ -530,7 +530,7 @@ TEST(ParserFormat, TypeWithoutBlocksLeavesTheKindAlone)
         Engine e(dataDirWithFmt("[HAMtypes]\n559435080=HAMtype_hxm\n[HAMtype_hxm]\nDesc=Empty\n" +
                                 blocks));
         ASSERT_TRUE(e.init());
-        ASSERT_TRUE(e.open("A.HXM", makeHxm(HxmSpec{})));
+        ASSERT_TRUE(e.open("A.HXM", makeHxm(HxmDescription{})));
         EXPECT_TRUE(e.reporter.boxes.empty());
         EXPECT_EQ(e.file().Kind, 0);
         EXPECT_EQ(e.state->NumBlocks, 0);
@@ -547,7 +547,7 @@ TEST(ParserFormat, DescriptionMustBeFilled)
                                 "NumBlocks=1\n"
                                 "Block1=ROBOT_TYPES+\n"));
         ASSERT_TRUE(e.init());
-        ASSERT_TRUE(e.open("A.HXM", makeHxm(HxmSpec{})));
+        ASSERT_TRUE(e.open("A.HXM", makeHxm(HxmDescription{})));
         EXPECT_EQ(e.reporter.boxes, std::vector<Box>{InvalidBox}) << desc;
     }
 }
@@ -557,7 +557,7 @@ TEST(ParserFormat, UnknownBlockKindIsFatal)
     Engine e(dataDirWithFmt("[HAMtypes]\n559435080=T\n[T]\nDesc=x\nNumBlocks=2\n"
                             "Block1=ROBOT_TYPES+\nBlock2= ROBOTS , x\n"));
     ASSERT_TRUE(e.init());
-    ASSERT_TRUE(e.open("A.HXM", makeHxm(HxmSpec{})));
+    ASSERT_TRUE(e.open("A.HXM", makeHxm(HxmDescription{})));
     ASSERT_EQ(e.reporter.boxes.size(), 1u);
     EXPECT_EQ(
         e.reporter.boxes[0],
@@ -572,7 +572,7 @@ TEST(ParserFormat, MoreThanSixtyFourBlocksAreRefused)
         fmt += "Block" + std::to_string(i) + "=MARKER\n";
     Engine e(dataDirWithFmt(fmt));
     ASSERT_TRUE(e.init());
-    ASSERT_TRUE(e.open("A.HXM", makeHxm(HxmSpec{}) + std::string(400, '\0')));
+    ASSERT_TRUE(e.open("A.HXM", makeHxm(HxmDescription{}) + std::string(400, '\0')));
     EXPECT_EQ(e.reporter.boxes, std::vector<Box>{InvalidBox});
 }
 
@@ -581,7 +581,7 @@ TEST(ParserFormat, TypeSectionFieldsSplitAndVhamBaseRead)
     Engine e(dataDirWithFmt("[HAMtypes]\n559435080=Custom\n[Custom]\nDesc=x\nNumBlocks=1\n"
                             "Block1= ROBOT_TYPES+ ,Robot,, 108 ,a,b,c\n"));
     ASSERT_TRUE(e.init());
-    ASSERT_TRUE(e.open("A.HXM", makeHxm(HxmSpec{})));
+    ASSERT_TRUE(e.open("A.HXM", makeHxm(HxmDescription{})));
     ASSERT_EQ(e.state->NumBlocks, 1);
     EXPECT_EQ(e.block(1).VhamBase, 108);
     EXPECT_EQ(e.state->BlockNames[0], "ROBOT_TYPES+");
@@ -596,9 +596,9 @@ TEST_F(ParserTest, DamagedFilesAreRefusedWithoutChangingTheTables)
         const char* name;
         std::string bytes;
     };
-    const Source sources[] = {{"A.HAM", makeHam(HamSpec{})},
-                              {"B.HAM", makeVham(VhamSpec{})},
-                              {"C.HXM", makeHxm(HxmSpec{})}};
+    const Source sources[] = {{"A.HAM", makeHam(HamDescription{})},
+                              {"B.HAM", makeVham(VhamDescription{})},
+                              {"C.HXM", makeHxm(HxmDescription{})}};
     for (const auto& src : sources) {
         e.reporter.boxes.clear();
         ASSERT_TRUE(e.open(src.name, src.bytes));
@@ -660,9 +660,9 @@ TEST_F(ParserTest, DamagedFilesAreRefusedWithoutChangingTheTables)
 
 TEST_F(ParserTest, SeededCorruptionsAreParsedInsideTheFileOrRefused)
 {
-    const std::pair<const char*, std::string> sources[] = {{"D.HAM", makeHam(HamSpec{})},
-                                                           {"X.HAM", makeVham(VhamSpec{})},
-                                                           {"L.HXM", makeHxm(HxmSpec{})}};
+    const std::pair<const char*, std::string> sources[] = {{"D.HAM", makeHam(HamDescription{})},
+                                                           {"X.HAM", makeVham(VhamDescription{})},
+                                                           {"L.HXM", makeHxm(HxmDescription{})}};
     const std::uint32_t extremes[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 257u, 100000u, 3u};
     std::mt19937 rng(20261217);
     for (const auto& [name, good] : sources) {
@@ -739,7 +739,7 @@ TEST_F(ParserTest, SeededCorruptionsAreParsedInsideTheFileOrRefused)
 
 TEST_F(ParserTest, FileInsideAnArchiveIsReadAtItsOffsetAndNotPastItsEnd)
 {
-    const auto hxm = makeHxm(HxmSpec{});
+    const auto hxm = makeHxm(HxmDescription{});
     const auto hog = makeHog({{"README.TXT", "hello"}, {"LEVEL1.HXM", hxm}});
     ASSERT_TRUE(e.open("MISSION.HOG", hog));
     ASSERT_EQ(e.state->FileCount, 1);

@@ -1,11 +1,11 @@
-#include "corvane/testing/PigWriter.h"
+#include "corvane/demo/PigWriter.h"
 
 #include "corvane/formats/ByteReader.h"
 #include "corvane/formats/Pig.h"
 
 #include <cmath>
 
-namespace corvane::testing {
+namespace corvane::demo {
 
 using formats::putU16;
 using formats::putU32;
@@ -163,4 +163,4 @@ std::vector<GeneratedFile> demoPigAndPalettes()
     return out;
 }
 
-} // namespace corvane::testing
+} // namespace corvane::demo

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane::testing {
+namespace corvane::demo {
 
 struct PigTexture
 {
@@ -54,4 +54,4 @@ std::vector<GeneratedFile> setPaletteFiles();
 // the six palettes of setPaletteFiles().
 std::vector<GeneratedFile> demoPigAndPalettes();
 
-} // namespace corvane::testing
+} // namespace corvane::demo

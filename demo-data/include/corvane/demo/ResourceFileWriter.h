@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace corvane::testing {
+namespace corvane::demo {
 
-struct ModelSpec
+struct ModelDescription
 {
     std::int32_t replaces = 0;     // HXM: number of the model the record replaces
     std::int32_t points = 3;       // the byte code defines this many points (size grows with it)
@@ -21,13 +21,13 @@ struct ModelSpec
     std::string pol = {};
 };
 
-struct RobotSpec
+struct RobotDescription
 {
     std::int32_t replaces = 0; // HXM: number of the robot the record replaces
     std::int32_t model = 0;    // model_num, the record's first field
 };
 
-struct HamSpec
+struct HamDescription
 {
     std::int32_t version = 3;
     int textures = 4;
@@ -35,11 +35,11 @@ struct HamSpec
     int vclips = 2;
     int eclips = 2;
     int wclips = 2;
-    std::vector<RobotSpec> robots = {{0, 0}, {0, 1}};
+    std::vector<RobotDescription> robots = {{0, 0}, {0, 1}};
     int joints = 5;
     int weapons = 3;
     int powerups = 3;
-    std::vector<ModelSpec> models = {ModelSpec{}, ModelSpec{0, 5}};
+    std::vector<ModelDescription> models = {ModelDescription{}, ModelDescription{0, 5}};
     int gauges = 2;
     int objBitmaps = 4;
     int cockpits = 2;
@@ -52,36 +52,36 @@ struct HamSpec
     bool plainObjectBitmaps = false;
 };
 
-struct VhamSpec
+struct VhamDescription
 {
     int weapons = 2;
-    std::vector<RobotSpec> robots = {{0, 166}};
+    std::vector<RobotDescription> robots = {{0, 166}};
     int joints = 3;
-    std::vector<ModelSpec> models = {ModelSpec{}, ModelSpec{0, 4}};
+    std::vector<ModelDescription> models = {ModelDescription{}, ModelDescription{0, 4}};
     int objBitmaps = 3;
     int objBitmapPtrs = 2;
 };
 
-struct HxmSpec
+struct HxmDescription
 {
     std::int32_t version = 1;
-    std::vector<RobotSpec> robots = {{5, 7}, {9, 8}};
+    std::vector<RobotDescription> robots = {{5, 7}, {9, 8}};
     std::vector<std::int32_t> joints = {100, 101, 102};
-    std::vector<ModelSpec> models = {ModelSpec{7, 3, 9}, ModelSpec{8, 4}, ModelSpec{20, 5}};
+    std::vector<ModelDescription> models = {ModelDescription{7, 3, 9}, ModelDescription{8, 4}, ModelDescription{20, 5}};
     std::vector<std::int32_t> objBitmaps = {300, 301};
     std::vector<std::int32_t> objBitmapPtrs = {400};
 };
 
-struct HogEntrySpec
+struct HogMember
 {
     std::string name; // up to 13 bytes are stored
     std::string data;
 };
 
-std::string makeHam(const HamSpec& spec);
-std::string makeVham(const VhamSpec& spec);
-std::string makeHxm(const HxmSpec& spec);
-std::string makeHog(const std::vector<HogEntrySpec>& entries);
+std::string makeHam(const HamDescription& description);
+std::string makeVham(const VhamDescription& description);
+std::string makeHxm(const HxmDescription& description);
+std::string makeHog(const std::vector<HogMember>& entries);
 
 // A small valid model byte code: the points, one flat triangle, the end.
 std::string modelByteCode(std::int32_t points, int seed);
@@ -94,4 +94,4 @@ std::string demoHam();
 // A demo mission archive: a level HXM, a V-HAM and a text file.
 std::string demoHog();
 
-} // namespace corvane::testing
+} // namespace corvane::demo

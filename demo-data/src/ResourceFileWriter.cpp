@@ -1,10 +1,10 @@
-#include "corvane/testing/ResourceFileWriter.h"
+#include "corvane/demo/ResourceFileWriter.h"
 
-#include "corvane/testing/PolWriter.h"
+#include "corvane/demo/PolWriter.h"
 
 #include "corvane/formats/ByteReader.h"
 
-namespace corvane::testing {
+namespace corvane::demo {
 
 using formats::putFixed;
 using formats::putI16;
@@ -56,7 +56,7 @@ std::string u16Bytes(int v)
     return out;
 }
 
-BuiltModel buildModel(const ModelSpec& m, int seed)
+BuiltModel buildModel(const ModelDescription& m, int seed)
 {
     BuiltModel b;
     constexpr std::size_t Container = 12; // "HMEL", version, element number
@@ -71,7 +71,7 @@ BuiltModel buildModel(const ModelSpec& m, int seed)
     return b;
 }
 
-void putHamModels(std::string& out, const std::vector<ModelSpec>& models, int block)
+void putHamModels(std::string& out, const std::vector<ModelDescription>& models, int block)
 {
     putI32(out, static_cast<std::int32_t>(models.size()));
     std::vector<BuiltModel> built;
@@ -132,7 +132,7 @@ std::string polygonModelHeader(std::int32_t dataSize, std::uint8_t simplerModel,
     return h;
 }
 
-std::string makeHam(const HamSpec& s)
+std::string makeHam(const HamDescription& s)
 {
     std::string out = "HAM!";
     putI32(out, s.version);
@@ -176,7 +176,7 @@ std::string makeHam(const HamSpec& s)
     return out;
 }
 
-std::string makeVham(const VhamSpec& s)
+std::string makeVham(const VhamDescription& s)
 {
     std::string out = "MAHX";
     putI32(out, 1);
@@ -191,7 +191,7 @@ std::string makeVham(const VhamSpec& s)
     return out;
 }
 
-std::string makeHxm(const HxmSpec& s)
+std::string makeHxm(const HxmDescription& s)
 {
     std::string out = "HMX!";
     putI32(out, s.version);
@@ -227,7 +227,7 @@ std::string makeHxm(const HxmSpec& s)
     return out;
 }
 
-std::string makeHog(const std::vector<HogEntrySpec>& entries)
+std::string makeHog(const std::vector<HogMember>& entries)
 {
     std::string out = "DHF";
     for (const auto& e : entries) {
@@ -240,7 +240,7 @@ std::string makeHog(const std::vector<HogEntrySpec>& entries)
 
 std::string demoHam()
 {
-    HamSpec s;
+    HamDescription s;
     s.textures = 12;
     s.sounds = 8;
     s.vclips = 4;
@@ -252,8 +252,8 @@ std::string demoHam()
     s.powerups = 6;
     // Robot 0's model has model 3 as its simpler model. Every model is the demo robot, so the
     // preview and the model editor show what the resource editor hands them.
-    s.models = {ModelSpec{0, 6, 4}, ModelSpec{0, 5}, ModelSpec{0, 8}, ModelSpec{0, 4},
-                ModelSpec{0, 3}};
+    s.models = {ModelDescription{0, 6, 4}, ModelDescription{0, 5}, ModelDescription{0, 8}, ModelDescription{0, 4},
+                ModelDescription{0, 3}};
     for (auto& m : s.models)
         m.pol = demoRobotPol();
     s.plainObjectBitmaps = true;
@@ -268,14 +268,14 @@ std::string demoHam()
 
 std::string demoHog()
 {
-    HxmSpec level;
+    HxmDescription level;
     level.robots = {{1, 1}};
     level.joints = {2};
-    level.models = {ModelSpec{1, 7}};
+    level.models = {ModelDescription{1, 7}};
     level.models[0].pol = demoRobotPol();
     level.objBitmaps = {3};
     level.objBitmapPtrs = {3};
-    VhamSpec vham;
+    VhamDescription vham;
     for (auto& m : vham.models)
         m.pol = demoRobotPol();
     return makeHog({{"DEMO.HAM", makeVham(vham)},
@@ -283,4 +283,4 @@ std::string demoHog()
                     {"DEMO.TXT", "A demo mission made by Corvane's set-up.\r\n"}});
 }
 
-} // namespace corvane::testing
+} // namespace corvane::demo

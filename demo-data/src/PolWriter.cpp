@@ -1,10 +1,10 @@
-#include "corvane/testing/PolWriter.h"
+#include "corvane/demo/PolWriter.h"
 
 #include "corvane/formats/ByteReader.h"
 
 #include <cmath>
 
-namespace corvane::testing {
+namespace corvane::demo {
 
 using formats::FixUvl;
 using formats::FixVector;
@@ -190,4 +190,4 @@ std::string demoRobotPol()
     return writePol(demoRobotModel());
 }
 
-} // namespace corvane::testing
+} // namespace corvane::demo

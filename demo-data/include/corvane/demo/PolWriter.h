@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane::testing {
+namespace corvane::demo {
 
 struct PolPolygon
 {
@@ -68,4 +68,4 @@ std::string writePol(const PolDescription& description);
 PolDescription demoRobotModel();
 std::string demoRobotPol();
 
-} // namespace corvane::testing
+} // namespace corvane::demo
