@@ -1,0 +1,132 @@
+#pragma once
+// The explorer's command table: every command with its control name, caption, shortcut, toolbar
+// button and right-click twin. The menus, the toolbar and the right-click menu are filled from
+// it; which commands are enabled is decided by commandStates (the enable table of the command
+// state) and refreshed in one place by the window.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace corvane::rasq::ui {
+
+enum class Cmd : int
+{
+    FileNew,
+    FileOpen,
+    FileD2Ham,
+    FileSaveTmpl,
+    FileZezaZuda,
+    FileVornel,
+    FileQuit,
+    ElementDetails,
+    ElementAssign,
+    ElementEdit,
+    ElementMEdit,
+    ElementExtract,
+    ElementDelete,
+    ElementAddRoot,
+    ElementAdd,
+    ElementAddInsert,
+    ElementAddReplace,
+    ElementImport,
+    ExtrasRefresh,
+    ExtrasTrellon,
+    ExtrasGlimra,
+    ExtrasQuib,
+    ExtrasOptions,
+    HelpPathling,
+    Manual,
+    InternetZezaZuda,
+    InternetKbart,
+    InternetCorvane,
+    InternetFaq,
+    InternetBugs,
+    InternetOvnet,
+    InternetFanzor,
+    HelpAbout,
+    LevelUp,        // toolbar button 2 only
+    ViewLargeIcons, // toolbar buttons 8 to 11
+    ViewSmallIcons,
+    ViewList,
+    ViewDetails,
+    Count
+};
+inline constexpr int CommandCount = static_cast<int>(Cmd::Count);
+
+enum class Menu
+{
+    None, // toolbar only
+    File,
+    Element,
+    ElementAdd, // the "&Add..." submenu
+    Extras,
+    Help,
+    Internet,
+};
+
+struct CommandSpec
+{
+    Cmd id;
+    const char* name;    // the menu item's control name ("MenuFileNew")
+    Menu menu;
+    const char* caption; // as the menu shows it, "&" before the access letter
+    const char* shortcut; // QKeySequence text, empty for none
+    int toolbar;          // HIcon index, -1 for none
+    const char* popupName; // the right-click twin's control name, empty for none
+    const char* popupCaption;
+    bool hidden;          // created invisible and never shown
+    bool separatorBefore; // a separator line stands before the item in its menu
+    const char* address;  // the page an Internet item opens
+};
+
+std::span<const CommandSpec> commandTable();
+const CommandSpec& commandSpec(Cmd id);
+
+// The fifteen toolbar buttons: tooltip and the quick help the status bar shows while the mouse
+// is over the button.
+struct ToolbarSpec
+{
+    int index;
+    const char* toolTip;
+    const char* quickHelp;
+    Cmd command;
+};
+std::span<const ToolbarSpec> toolbarTable();
+
+// The right-click menu's items in order; Cmd::Count marks the three separators.
+struct PopupEntry
+{
+    Cmd command;
+    const char* separatorName; // for separators
+};
+std::span<const PopupEntry> popupOrder();
+
+// What the enable table needs to know of the selection and the open file.
+struct SelectionFacts
+{
+    std::string kind;        // SelectionKind passed to UpdateCommands
+    std::int16_t fileKind = 0; // Kind of the open file (0 none)
+    std::string blockExtension; // Extension of the block the selection belongs to
+    bool blockHasCount = true;  // that block has a count (CountOffset is not -1)
+    std::int16_t treeLevel = 0;
+    std::int16_t fileCount = 0;
+};
+
+// The commands the selection governs and their states.
+struct CommandStates
+{
+    std::array<bool, CommandCount> enabled{};
+    // The insert item's visibility: set for an element selection, unchanged (nullopt) otherwise.
+    int insertVisible = -1; // -1 unchanged, 0 hidden, 1 visible
+    bool enabledOf(Cmd c) const { return enabled[static_cast<std::size_t>(c)]; }
+};
+
+// True for the commands whose state UpdateCommands decides; the others stay as they are.
+bool governedBySelection(Cmd c);
+
+// The enable table. Element commands that change a block's element count stay off for blocks
+// without a count of their own (the player ship, a marker).
+CommandStates commandStates(const SelectionFacts& facts);
+
+} // namespace corvane::rasq::ui

@@ -1,0 +1,95 @@
+#include "corvane/rasq/ui/RasqProgram.h"
+
+#include "corvane/platform/Paths.h"
+#include "corvane/rasq/Hog.h"
+#include "corvane/support/Procedures.h"
+#include "corvane/support/Startup.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace corvane::rasq::ui {
+
+void LibraryReporter::showError(const std::string& header, const std::string& message,
+                                const std::string& code)
+{
+    support::ShowError(code, header, message);
+}
+
+void LibraryReporter::fatalError(const std::string& header, const std::string& message,
+                                 const std::string& code)
+{
+    support::FatalError(code, header, message);
+}
+
+void LibraryReporter::beep()
+{
+    QApplication::beep();
+}
+
+void LibraryReporter::repaint()
+{
+    for (auto* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->repaint();
+}
+
+std::string hostPathOf(std::string_view storedPath)
+{
+    if (auto host = platform::toHostPath(storedPath))
+        return host->string();
+    return plainHostPath(storedPath);
+}
+
+RasqProgram::RasqProgram(std::string dataDir) : RasqProgram(ownReporter_, std::move(dataDir)) {}
+
+RasqProgram::RasqProgram(Reporter& reporter, std::string dataDir)
+    : ini_(hostPathOf), state_(makeRasqState(reporter, ini_, std::move(dataDir), hostPathOf))
+{
+}
+
+void RasqProgram::remember()
+{
+    if (!before_)
+        before_ = std::make_unique<FileTableSnapshot>();
+    before_->Files = state_->Files;
+    before_->FileCount = state_->FileCount;
+    before_->CurrentFile = state_->CurrentFile;
+    before_->FileListChanged = state_->FileListChanged;
+}
+
+bool RasqProgram::enterFile(const std::string& dir, const std::string& name)
+{
+    remember();
+    if (LoadFile(*state_, dir, name))
+        return true;
+    // An archive without resource files empties the table; keep what was open instead.
+    restoreFileTable();
+    return false;
+}
+
+void RasqProgram::enterSingleFile(const std::string& path)
+{
+    remember();
+    auto& s = *state_;
+    s.FileCount = 1;
+    s.CurrentFile = 1;
+    auto& f = s.Files[0];
+    f = FileRecord{};
+    f.Path = path;
+    support::SplitPath(path, f.Dir, f.Name);
+}
+
+bool RasqProgram::restoreFileTable()
+{
+    if (!before_)
+        return false;
+    state_->Files = before_->Files;
+    state_->FileCount = before_->FileCount;
+    state_->CurrentFile = before_->CurrentFile;
+    state_->FileListChanged = before_->FileListChanged;
+    before_.reset();
+    return true;
+}
+
+} // namespace corvane::rasq::ui
