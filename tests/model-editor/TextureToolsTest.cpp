@@ -107,7 +107,7 @@ TEST(TextureTools, MapsADegeneratePolygonWithTheZeroNormalRule)
     EXPECT_NEAR(f.m.ModelPolygons[0].UV[2].U, 0.0, 1e-6);
 }
 
-TEST(TextureTools, ToolsOnAPolygonWithoutCornersDoNothing)
+TEST(TextureTools, ToolsOnAPolygonWithoutCornersDoNothingAndSaySo)
 {
     Fixture f;
     f.point(0, 0, 0);
@@ -122,9 +122,16 @@ TEST(TextureTools, ToolsOnAPolygonWithoutCornersDoNothing)
     ResetMarkedTextures(f.m);
     EXPECT_EQ(f.m.ModelPolygons[0].Texture, -1);
     EXPECT_FALSE(f.m.Modified);
-    EXPECT_TRUE(f.services.statuses.empty());
+    // The five tools on the current polygon refuse with an error; mapping and the marked
+    // polygons' reset pass over a polygon without corners quietly.
+    ASSERT_EQ(f.services.statuses.size(), 5u);
+    for (const auto& [text, kind] : f.services.statuses) {
+        EXPECT_EQ(text, "No polygons available.");
+        EXPECT_EQ(kind, StatusError);
+    }
     Fixture none;
     EXPECT_FALSE(ScaleUV(none.m, 2, 2));
+    EXPECT_EQ(none.services.lastStatus(), "No polygons available.");
 }
 
 TEST(TextureTools, ResetMarkedTexturesRetexturesOnlyMarkedPolygons)

@@ -1,4 +1,5 @@
 #include "corvane/model/ModelTables.h"
+#include "corvane/model/UvOps.h"
 
 #include "corvane/platform/Files.h"
 
@@ -88,7 +89,7 @@ void ShowNoMarkedPoints(ModelTables& m)
 
 void ShowZeroScale(ModelTables& m)
 {
-    m.ui().ShowStatus("The scaling values mustn't be 0", StatusError);
+    m.ui().ShowStatus(std::string(ZeroScaleText), StatusError);
 }
 
 double LeadingNumber(std::string_view raw)

@@ -1,113 +1,78 @@
 #include "corvane/model/TextureTools.h"
-#include "Geometry.h"
 
-#include <cfloat>
-#include <cmath>
+#include <array>
 
 namespace corvane::model {
 
 namespace {
 
-using geometry::Vec;
-
-// A value that a 32-bit float can hold; the tools refuse rather than store infinities.
-bool fitsFloat(double v)
+// The corners of polygon q, or an empty span when q names no polygon with corners.
+std::span<TexCoord> cornersOf(ModelTables& m, int q)
 {
-    return std::isfinite(v) && std::fabs(v) <= FLT_MAX;
+    if (!isPolygon(m, q))
+        return {};
+    auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
+    if (poly.VertexCount < 1 || poly.VertexCount > MaxCorners)
+        return {};
+    return std::span<TexCoord>(poly.UV).first(static_cast<std::size_t>(poly.VertexCount));
 }
 
-bool refuseOverflow(ModelTables& m)
+// Reports a refusal; true when the operation was done.
+bool report(ModelTables& m, UvOutcome outcome)
 {
-    m.ui().ShowStatus(std::string(TextureOverflow), StatusError);
+    switch (outcome) {
+    case UvOutcome::Done:
+        return true;
+    case UvOutcome::NoCorners:
+        m.ui().ShowStatus(std::string(NoPolygonsAvailable), StatusError);
+        return false;
+    case UvOutcome::Overflow:
+        m.ui().ShowStatus(std::string(TextureOverflow), StatusError);
+        return false;
+    }
     return false;
 }
 
-ModelPolygon* currentPolygonWithCorners(ModelTables& m)
+// A tool on the current polygon that marks the model changed when done.
+bool onCurrent(ModelTables& m, UvOutcome outcome)
 {
-    if (!isPolygon(m, m.CurrentPolygon))
-        return nullptr;
-    auto& poly = m.ModelPolygons[static_cast<std::size_t>(m.CurrentPolygon)];
-    if (poly.VertexCount < 1 || poly.VertexCount > MaxCorners)
-        return nullptr;
-    return &poly;
+    const bool done = report(m, outcome);
+    if (done)
+        m.Modified = true;
+    return done;
 }
 
-// Shared frame of the centre-based tools: about the mean of the corners' coordinates.
-template <typename Transform> bool transformAboutCentre(ModelTables& m, Transform transform)
+// Polygon q mapped anew without a report when it has no corners (the marked-polygon loop).
+UvOutcome mapQuietly(ModelTables& m, int q)
 {
-    ModelPolygon* poly = currentPolygonWithCorners(m);
-    if (!poly)
-        return false;
-    const int n = poly->VertexCount;
-    double cu = 0, cv = 0;
-    for (int k = 0; k < n; ++k) {
-        cu += poly->UV[static_cast<std::size_t>(k)].U;
-        cv += poly->UV[static_cast<std::size_t>(k)].V;
-    }
-    cu /= n;
-    cv /= n;
-    auto uv = poly->UV;
-    for (int k = 0; k < n; ++k) {
-        auto& c = uv[static_cast<std::size_t>(k)];
-        // Stored as floats between the steps, as the tables hold them.
-        const float u = static_cast<float>(c.U - cu);
-        const float v = static_cast<float>(c.V - cv);
-        double nu = 0, nv = 0;
-        transform(static_cast<double>(u), static_cast<double>(v), nu, nv);
-        const double ru = nu + cu, rv = nv + cv;
-        if (!fitsFloat(ru) || !fitsFloat(rv))
-            return refuseOverflow(m);
-        c.U = static_cast<float>(ru);
-        c.V = static_cast<float>(rv);
-    }
-    poly->UV = uv;
-    return true;
+    if (q < 0 || q >= MaxPolygons)
+        return UvOutcome::NoCorners;
+    auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
+    if (poly.VertexCount < 1 || poly.VertexCount > MaxCorners)
+        return UvOutcome::NoCorners;
+    const auto n = static_cast<std::size_t>(poly.VertexCount);
+    std::array<ModelPoint, MaxCorners> points{};
+    for (std::size_t k = 0; k < n; ++k)
+        points[k] = m.ModelPoints[static_cast<std::size_t>(poly.Vertex[k]) % MaxPoints];
+    return mapCorners(std::span<TexCoord>(poly.UV).first(n),
+                      std::span<const ModelPoint>(points).first(n));
 }
 
 } // namespace
 
-double Atan2(double y, double x)
-{
-    if (x > 0)
-        return std::atan(y / x);
-    if (x < 0)
-        return y >= 0 ? std::atan(y / x) + EditorPi : std::atan(y / x) - EditorPi;
-    return y > 0 ? EditorPi / 2 : -EditorPi / 2;
-}
-
 bool MapPolygonTexture(ModelTables& m, int polygon)
 {
-    if (polygon < 0 || polygon >= MaxPolygons)
-        return false;
-    auto& poly = m.ModelPolygons[static_cast<std::size_t>(polygon)];
-    const int n = poly.VertexCount;
-    if (n < 1 || n > MaxCorners)
-        return false;
-    const Vec p0 = geometry::cornerPoint(m, poly, 0);
-    const Vec normal = geometry::polygonNormal(m, poly);
-    const double alpha = Atan2(normal.x, normal.z);
-    const double beta = Atan2(normal.y, std::sqrt(normal.x * normal.x + normal.z * normal.z));
-    auto uv = poly.UV;
-    for (int i = 0; i < n; ++i) {
-        const Vec d = geometry::cornerPoint(m, poly, i) - p0;
-        const double x1 = d.x * std::cos(alpha) - d.z * std::sin(alpha);
-        const double z1 = d.z * std::cos(alpha) + d.x * std::sin(alpha);
-        const double y2 = d.y * std::cos(beta) - z1 * std::sin(beta);
-        if (!fitsFloat(x1 / 4) || !fitsFloat(y2 / 4))
-            return refuseOverflow(m);
-        uv[static_cast<std::size_t>(i)] = {static_cast<float>(x1 / 4), static_cast<float>(y2 / 4),
-                                           0.0f};
-    }
-    poly.UV = uv;
-    return true;
+    const UvOutcome outcome = mapQuietly(m, polygon);
+    if (outcome == UvOutcome::Overflow)
+        return report(m, outcome);
+    return outcome == UvOutcome::Done;
 }
 
 bool ResetCurrentTexture(ModelTables& m)
 {
-    if (!isPolygon(m, m.CurrentPolygon) || !MapPolygonTexture(m, m.CurrentPolygon))
-        return false;
-    m.Modified = true;
-    return true;
+    if (!isPolygon(m, m.CurrentPolygon))
+        return report(m, UvOutcome::NoCorners);
+    return onCurrent(m, mapQuietly(m, m.CurrentPolygon));
 }
 
 void ResetMarkedTextures(ModelTables& m)
@@ -126,108 +91,32 @@ void ResetMarkedTextures(ModelTables& m)
 
 bool AlignUVPoint(ModelTables& m, int polygon, int corner)
 {
-    if (!isPolygon(m, polygon))
-        return false;
-    auto& poly = m.ModelPolygons[static_cast<std::size_t>(polygon)];
-    const int n = poly.VertexCount;
-    if (n < 1 || n > MaxCorners || corner < 0 || corner >= n)
-        return false;
-    const auto base = poly.UV[static_cast<std::size_t>(corner)];
-    auto uv = poly.UV;
-    std::array<double, MaxCorners> au{}, av{};
-    for (int i = 0; i < n; ++i) {
-        au[static_cast<std::size_t>(i)] =
-            static_cast<double>(uv[static_cast<std::size_t>(i)].U) - base.U;
-        av[static_cast<std::size_t>(i)] =
-            static_cast<double>(uv[static_cast<std::size_t>(i)].V) - base.V;
-    }
-    const int next = corner < n - 1 ? corner + 1 : 0;
-    const double theta =
-        Atan2(au[static_cast<std::size_t>(next)], av[static_cast<std::size_t>(next)]);
-    const double phi = 282.743343 / 180;
-    for (int i = 0; i < n; ++i) {
-        const double x = au[static_cast<std::size_t>(i)], y = av[static_cast<std::size_t>(i)];
-        const double tu = x * std::cos(theta) - y * std::sin(theta);
-        const double tv = x * std::sin(theta) + y * std::cos(theta);
-        if (!fitsFloat(tu) || !fitsFloat(tv))
-            return refuseOverflow(m);
-        const float su = static_cast<float>(tu), sv = static_cast<float>(tv);
-        const double fu = su * std::cos(phi) + sv * std::sin(phi);
-        const double fv = sv * std::cos(phi) - su * std::sin(phi);
-        if (!fitsFloat(fu) || !fitsFloat(fv))
-            return refuseOverflow(m);
-        uv[static_cast<std::size_t>(i)].U = static_cast<float>(fu);
-        uv[static_cast<std::size_t>(i)].V = static_cast<float>(fv);
-    }
-    poly.UV = uv;
-    m.Modified = true;
-    return true;
+    return onCurrent(m, alignCorners(cornersOf(m, polygon), corner));
 }
 
 bool ScaleUV(ModelTables& m, double su, double sv)
 {
-    const bool done = transformAboutCentre(m, [&](double u, double v, double& nu, double& nv) {
-        nu = u * su;
-        nv = v * sv;
-    });
-    if (done)
-        m.Modified = true;
-    return done;
+    return onCurrent(m, scaleCorners(cornersOf(m, m.CurrentPolygon), su, sv));
 }
 
 bool ShiftUV(ModelTables& m, int corner, double du, double dv)
 {
-    ModelPolygon* poly = currentPolygonWithCorners(m);
-    if (!poly || corner < -1 || corner >= poly->VertexCount)
-        return false;
-    auto uv = poly->UV;
-    for (int k = 0; k < poly->VertexCount; ++k) {
-        if (corner != -1 && k != corner)
-            continue;
-        auto& c = uv[static_cast<std::size_t>(k)];
-        const double nu = c.U + du, nv = c.V + dv;
-        if (!fitsFloat(nu) || !fitsFloat(nv))
-            return refuseOverflow(m);
-        c.U = static_cast<float>(nu);
-        c.V = static_cast<float>(nv);
-    }
-    poly->UV = uv;
-    m.Modified = true;
-    return true;
+    return onCurrent(m, shiftCorners(cornersOf(m, m.CurrentPolygon), corner, du, dv));
 }
 
 bool RotateUV(ModelTables& m, double degrees)
 {
-    const double r = degrees * EditorPi / 180;
-    const bool done = transformAboutCentre(m, [&](double u, double v, double& nu, double& nv) {
-        nu = u * std::cos(r) + v * std::sin(r);
-        nv = v * std::cos(r) - u * std::sin(r);
-    });
-    if (done)
-        m.Modified = true;
-    return done;
+    return onCurrent(m, rotateCorners(cornersOf(m, m.CurrentPolygon), degrees));
 }
 
 bool MirrorUVHorizontal(ModelTables& m)
 {
-    const bool done = transformAboutCentre(m, [](double u, double v, double& nu, double& nv) {
-        nu = -u;
-        nv = v;
-    });
-    if (done)
-        m.Modified = true;
-    return done;
+    return onCurrent(m, mirrorCornersHorizontal(cornersOf(m, m.CurrentPolygon)));
 }
 
 bool MirrorUVVertical(ModelTables& m)
 {
-    const bool done = transformAboutCentre(m, [](double u, double v, double& nu, double& nv) {
-        nu = u;
-        nv = -v;
-    });
-    if (done)
-        m.Modified = true;
-    return done;
+    return onCurrent(m, mirrorCornersVertical(cornersOf(m, m.CurrentPolygon)));
 }
 
 } // namespace corvane::model

@@ -1,19 +1,14 @@
 #pragma once
-// Per-corner texture coordinates: planar mapping of a polygon in its own plane, re-texturing
-// the marked polygons, edge alignment and the centre-based scale, shift, turn and mirrors.
-// Each tool changes a polygon completely or not at all; false means nothing changed (with an
-// error status when the results would not fit).
+// Per-corner texture coordinates of the editor's polygons: planar mapping of a polygon in its own
+// plane, re-texturing the marked polygons, edge alignment and the centre-based scale, shift, turn
+// and mirrors. The arithmetic is the shared one of UvOps.h; these find the polygon in the
+// editor's tables and report. Each tool changes a polygon completely or not at all; false means
+// nothing changed (with an error status when there is no polygon to work on or the results
+// would not fit).
 #include "corvane/model/ModelTables.h"
+#include "corvane/model/UvOps.h"
 
 namespace corvane::model {
-
-// Status of a tool whose results would not fit the tables' 32-bit floats.
-inline constexpr std::string_view TextureOverflow = "Texture coordinates out of range.";
-
-// π as the editor's angle arithmetic takes it.
-inline constexpr double EditorPi = 3.1415927;
-
-double Atan2(double y, double x);
 
 // Leaves Modified to its callers, which all change the model further.
 bool MapPolygonTexture(ModelTables& m, int polygon);

@@ -1,0 +1,497 @@
+#include "corvane/glimra/ViewerPolFile.h"
+
+#include "corvane/formats/ByteReader.h"
+#include "corvane/platform/Files.h"
+#include "corvane/platform/Paths.h"
+#include "corvane/support/Procedures.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace corvane::glimra {
+
+namespace {
+
+using formats::ByteReader;
+using formats::ModelRecord;
+namespace ModelOp = formats::ModelOp;
+
+struct ReadFailure
+{
+    std::string text;
+};
+
+[[noreturn]] void generalError()
+{
+    throw ReadFailure{std::string(GeneralReadError)};
+}
+
+std::string tooManyCornersText(int n)
+{
+    return "Cannot handle more than 20 sided polygons (is " + std::to_string(n) + ")";
+}
+
+std::size_t cornerWords(std::size_t n)
+{
+    return (n & ~std::size_t{1}) + 1;
+}
+
+struct SubmodelInfo
+{
+    double x = 0, y = 0, z = 0;
+    std::uint8_t parent = 255;
+};
+
+// A polygon whose corner count is judged before the rest of its record is read: a count past the
+// table or below zero fails with its own message even when the record would not fit.
+void judgeCornerCount(const ByteReader& code, std::size_t offset)
+{
+    const auto at = static_cast<std::int64_t>(offset);
+    if (!code.contains(at, 4))
+        return;
+    const std::uint16_t op = code.u16At(at);
+    const auto n = static_cast<std::int16_t>(code.u16At(at + 2));
+    if ((op == ModelOp::FlatPoly || op == ModelOp::TmapPoly) && n > MaxCorners)
+        throw ReadFailure{tooManyCornersText(n)};
+}
+
+double boxExtent(std::int32_t lo, std::int32_t hi)
+{
+    const std::int64_t d = std::int64_t{hi} - std::int64_t{lo};
+    if (d < std::numeric_limits<std::int32_t>::min() || d > std::numeric_limits<std::int32_t>::max())
+        generalError();
+    return static_cast<double>(d) / 65536.0;
+}
+
+void readInto(ViewerGeometry& g, std::span<const std::uint8_t> bytes)
+{
+    ByteReader r(bytes);
+    if (r.size() < 4)
+        generalError();
+    if (r.u32() != 0x4C454D48u) // "HMEL"
+        throw ReadFailure{"Not a HMEL .POL file"};
+    if (r.i32() != 1)
+        throw ReadFailure{"Unknown POL file version"};
+    r.skip(4); // element number
+    const std::int32_t nModels = r.i32();
+    const std::int32_t dataSize = r.i32();
+    r.skip(4); // model_data
+    if (nModels < 0 || nModels > MaxSubmodels)
+        generalError();
+    g.SubmodelCount = static_cast<std::int16_t>(nModels);
+
+    std::array<std::int32_t, MaxSubmodels> ptrs{};
+    for (auto& p : ptrs)
+        p = r.i32();
+    std::array<SubmodelInfo, MaxSubmodels> sub{};
+    for (auto& s : sub) {
+        s.x = r.i32() / 65536.0;
+        s.y = r.i32() / 65536.0;
+        s.z = r.i32() / 65536.0;
+    }
+    r.skip(120 + 120 + 40); // norms, pnts, rads
+    for (int i = 0; i < MaxSubmodels; ++i) {
+        const std::uint8_t p = r.u8();
+        if (i < nModels && p >= MaxSubmodels && p != 255)
+            generalError();
+        sub[static_cast<std::size_t>(i)].parent = p;
+    }
+    r.skip(120 + 120); // submodel mins and maxs
+    std::array<std::int32_t, 3> mins{}, maxs{};
+    for (auto& v : mins)
+        v = r.i32();
+    for (auto& v : maxs)
+        v = r.i32();
+    g.ModelWidth = boxExtent(mins[0], maxs[0]);
+    g.ModelHeight = boxExtent(mins[1], maxs[1]);
+    g.ModelDepth = boxExtent(mins[2], maxs[2]);
+    r.skip(4); // rad
+
+    g.TextureCountPos = static_cast<std::int32_t>(r.pos());
+    const std::uint8_t nTextures = r.u8();
+    g.TextureCount = nTextures == 0 ? 1 : nTextures;
+    g.FirstTexturePos = static_cast<std::int32_t>(r.pos());
+    g.FirstTexture = r.i16();
+    r.skip(1); // simpler_model
+
+    if (dataSize < 0)
+        generalError();
+    const ByteReader code = r.sub(static_cast<std::int64_t>(r.pos()), dataSize);
+    const auto codeStart = static_cast<std::int32_t>(r.pos());
+
+    // Code order of the submodels: equal pointers share a rank and the higher number keeps it.
+    std::array<int, MaxSubmodels> order{};
+    for (int i = 0; i < nModels; ++i) {
+        int rank = 0;
+        for (int j = 0; j < nModels; ++j)
+            if (ptrs[static_cast<std::size_t>(j)] < ptrs[static_cast<std::size_t>(i)])
+                ++rank;
+        order[static_cast<std::size_t>(rank)] = i;
+    }
+
+    g.PointCount = 0;
+    g.PolygonCount = 0;
+    g.BadColorCount = 0;
+    int blocks = 0;
+    std::string failure;
+    const auto walk = formats::walkModelLinear(code.data(), [&](const ModelRecord& rec) {
+        if (rec.isPolygon()) {
+            const auto n = static_cast<std::int16_t>(rec.count);
+            if (n > MaxCorners) {
+                failure = tooManyCornersText(n);
+                return false;
+            }
+            if (n < 0 || g.PolygonCount >= MaxPolygons)
+                return false;
+            auto& poly = g.ViewerPolygons[static_cast<std::size_t>(g.PolygonCount)];
+            for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
+                const std::uint16_t v = rec.vertex(k);
+                if (v >= MaxPoints)
+                    return false;
+                poly.Vertex[k] = static_cast<std::int16_t>(v);
+            }
+            poly.VertexCount = n;
+            poly.Changed = false;
+            const auto at = codeStart + static_cast<std::int32_t>(rec.offset);
+            if (rec.code == ModelOp::FlatPoly) {
+                poly.Color = static_cast<std::int16_t>(rec.material);
+                poly.Texture = -1;
+                poly.TexturePos = 0;
+                poly.UVLPos = 0;
+                if (poly.Color < 0)
+                    ++g.BadColorCount;
+            } else {
+                poly.NormalX = rec.normal.x;
+                poly.NormalY = rec.normal.y;
+                poly.NormalZ = rec.normal.z;
+                poly.TexturePos = at + 28;
+                poly.Texture = static_cast<std::int16_t>(rec.material);
+                poly.Color = 0;
+                poly.UVLPos =
+                    at + 30 + 2 * static_cast<std::int32_t>(cornerWords(static_cast<std::size_t>(n)));
+                for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
+                    const auto uvl = rec.uvl(k);
+                    poly.RawUV[k] = uvl;
+                    poly.UV[k] = {static_cast<float>(uvl.u / 65536.0),
+                                  static_cast<float>(uvl.v / 65536.0),
+                                  static_cast<float>(uvl.l / 65536.0)};
+                }
+            }
+            ++g.PolygonCount;
+            return true;
+        }
+        if (rec.code == ModelOp::DefPStart) {
+            const auto n = static_cast<std::int16_t>(rec.count);
+            // The first index and the word after it are one 32-bit value.
+            const std::uint32_t first = rec.firstPoint | (std::uint32_t{rec.pad} << 16);
+            if (n < 0 || blocks >= MaxSubmodels || first + static_cast<std::uint32_t>(n) > MaxPoints)
+                return false;
+            const int s = order[static_cast<std::size_t>(blocks++)];
+            double ox = sub[static_cast<std::size_t>(s)].x;
+            double oy = sub[static_cast<std::size_t>(s)].y;
+            double oz = sub[static_cast<std::size_t>(s)].z;
+            int a = s;
+            for (int step = 0; step < 5; ++step) {
+                const std::uint8_t p = sub[static_cast<std::size_t>(a)].parent;
+                if (p == 255)
+                    break;
+                if (p >= MaxSubmodels)
+                    return false;
+                ox += sub[p].x;
+                oy += sub[p].y;
+                oz += sub[p].z;
+                if (p == 0)
+                    break;
+                a = p;
+            }
+            for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
+                const auto pt = rec.pointAt(k);
+                g.ViewerPoints[first + k] = {pt.x / 65536.0 + ox, pt.y / 65536.0 + oy,
+                                             pt.z / 65536.0 + oz};
+            }
+            g.PointCount = static_cast<std::int16_t>(first + static_cast<std::uint32_t>(n));
+            return true;
+        }
+        // End records, sort nodes, rods, calls, glows and plain point lists carry nothing the
+        // viewer shows.
+        return true;
+    });
+    if (!failure.empty())
+        throw ReadFailure{failure};
+    if (walk.error == formats::ModelCodeError::Truncated)
+        judgeCornerCount(code, walk.offset);
+    if (!walk.ok())
+        generalError();
+
+    r.skip(dataSize);
+    r.skip(8); // dying and dead model numbers
+}
+
+} // namespace
+
+std::string ViewerCaption(const std::string& fileName)
+{
+    return std::string(ViewerCaptionPrefix) + support::UpperLetters(fileName) + "]";
+}
+
+std::string ViewerReadPolBytes(ViewerModel& m, std::span<const std::uint8_t> bytes,
+                               const std::string& fileName)
+{
+    auto scratch = std::make_unique<ViewerGeometry>();
+    try {
+        readInto(*scratch, bytes);
+    } catch (const ReadFailure& f) {
+        return f.text;
+    } catch (const formats::ReadError&) {
+        return std::string(GeneralReadError);
+    }
+    scratch->ModelFileName = fileName;
+    scratch->FileLength = bytes.size();
+    scratch->FileLoaded = true;
+    static_cast<ViewerGeometry&>(m) = std::move(*scratch);
+    m.PolygonMarks.fill(0);
+    m.MarkAllState = 0;
+    m.CurrentPolygon = 0;
+    m.Caption = ViewerCaption(fileName);
+    m.Modified = false;
+    return {};
+}
+
+std::string ViewerReadPolFile(ViewerModel& m, const std::string& fileName)
+{
+    if (!platform::fileExists(fileName))
+        return "File " + fileName + " not found.";
+    const auto data = platform::readWholeFile(fileName);
+    if (!data)
+        return std::string(GeneralReadError);
+    return ViewerReadPolBytes(
+        m, {reinterpret_cast<const std::uint8_t*>(data->data()), data->size()}, fileName);
+}
+
+bool EncodeFix(float value, std::int32_t& out)
+{
+    const double scaled = std::nearbyint(static_cast<double>(value) * 65536.0);
+    if (!std::isfinite(scaled) || scaled < std::numeric_limits<std::int32_t>::min() ||
+        scaled > std::numeric_limits<std::int32_t>::max())
+        return false;
+    out = static_cast<std::int32_t>(scaled);
+    return true;
+}
+
+namespace {
+
+// The file opened for patching: never created, never extended, every step checked.
+class PatchFile
+{
+public:
+    PatchFile(const std::string& fileName, std::uint64_t expectedLength)
+    {
+        const auto host = platform::toHostPath(fileName);
+        if (!host) {
+            error_ = "Cannot open " + fileName + " for writing.";
+            return;
+        }
+        // "r+" never creates the file.
+        file_ = std::fopen(host->c_str(), "r+b");
+        if (!file_) {
+            error_ = "Cannot open " + fileName + " for writing.";
+            return;
+        }
+        if (std::fseek(file_, 0, SEEK_END) != 0) {
+            error_ = "Cannot read " + fileName + ".";
+            return;
+        }
+        const long length = std::ftell(file_);
+        if (length < 0 || static_cast<std::uint64_t>(length) != expectedLength) {
+            error_ = "The file " + fileName +
+                     " has been changed since it was read. Changes not saved.";
+            return;
+        }
+        length_ = static_cast<std::uint64_t>(length);
+        name_ = fileName;
+    }
+    ~PatchFile()
+    {
+        if (file_)
+            std::fclose(file_);
+    }
+    PatchFile(const PatchFile&) = delete;
+    PatchFile& operator=(const PatchFile&) = delete;
+
+    const std::string& error() const { return error_; }
+
+    bool write(std::int64_t pos, const std::string& bytes)
+    {
+        if (!error_.empty())
+            return false;
+        if (pos <= 0 || static_cast<std::uint64_t>(pos) + bytes.size() > length_ ||
+            std::fseek(file_, static_cast<long>(pos), SEEK_SET) != 0 ||
+            std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+            error_ = "Write error in " + name_ + ". Changes not saved.";
+            return false;
+        }
+        return true;
+    }
+
+    bool close()
+    {
+        if (!file_)
+            return false;
+        const bool flushed = std::fflush(file_) == 0;
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        if ((!flushed || !closed) && error_.empty())
+            error_ = "Write error in " + name_ + ". Changes not saved.";
+        return error_.empty();
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    std::uint64_t length_ = 0;
+    std::string name_;
+    std::string error_;
+};
+
+// The bytes of one polygon's coordinate block, with the raw values of what did not change.
+bool encodeCorners(const ViewerPolygon& poly, std::string& out,
+                   std::array<formats::FixUvl, MaxCorners>& written)
+{
+    const auto keepOrEncode = [](float value, std::int32_t raw, std::int32_t& result) {
+        if (static_cast<float>(raw / 65536.0) == value) {
+            result = raw;
+            return true;
+        }
+        return EncodeFix(value, result);
+    };
+    for (std::size_t k = 0; k < static_cast<std::size_t>(poly.VertexCount); ++k) {
+        formats::FixUvl f;
+        if (!keepOrEncode(poly.UV[k].U, poly.RawUV[k].u, f.u) ||
+            !keepOrEncode(poly.UV[k].V, poly.RawUV[k].v, f.v) ||
+            !keepOrEncode(poly.UV[k].L, poly.RawUV[k].l, f.l))
+            return false;
+        formats::putI32(out, f.u);
+        formats::putI32(out, f.v);
+        formats::putI32(out, f.l);
+        written[k] = f;
+    }
+    return true;
+}
+
+std::string invalidTextureText(const ViewerModel& m, int i)
+{
+    return "Polygon " + std::to_string(i) + " has texture " +
+           std::to_string(m.ViewerPolygons[static_cast<std::size_t>(i)].Texture) +
+           ", outside 0 to " + std::to_string(int{m.TextureCount} - 1) + "; it was not saved.";
+}
+
+bool validTexture(const ViewerModel& m, const ViewerPolygon& poly)
+{
+    return poly.Texture >= 0 && poly.Texture < m.TextureCount;
+}
+
+bool patchable(const ViewerModel& m, const ViewerPolygon& poly)
+{
+    const auto end = static_cast<std::int64_t>(poly.UVLPos) + 12 * poly.VertexCount;
+    return poly.TexturePos > 0 && poly.UVLPos > poly.TexturePos && poly.VertexCount >= 0 &&
+           poly.VertexCount <= MaxCorners && static_cast<std::uint64_t>(end) <= m.FileLength;
+}
+
+} // namespace
+
+namespace {
+
+enum class PolygonWrite
+{
+    Written,
+    Skipped, // the polygon cannot be written; the file is untouched
+    Failed,  // the file could not be patched
+};
+
+PolygonWrite writePolygon(ViewerModel& m, const std::string& fileName, int polygonIndex,
+                          std::string& text)
+{
+    if (polygonIndex < 0 || polygonIndex >= MaxPolygons) {
+        text = "Polygon " + std::to_string(polygonIndex) + " does not exist.";
+        return PolygonWrite::Skipped;
+    }
+    ViewerPolygon& poly = m.ViewerPolygons[static_cast<std::size_t>(polygonIndex)];
+    if (!validTexture(m, poly)) {
+        text = invalidTextureText(m, polygonIndex);
+        return PolygonWrite::Skipped;
+    }
+    if (!patchable(m, poly)) {
+        text = "Polygon " + std::to_string(polygonIndex) + " has no place in the file; it was not saved.";
+        return PolygonWrite::Skipped;
+    }
+    std::string block;
+    std::array<formats::FixUvl, MaxCorners> written = poly.RawUV;
+    if (!encodeCorners(poly, block, written)) {
+        text = "Polygon " + std::to_string(polygonIndex) +
+               " has texture coordinates out of range; it was not saved.";
+        return PolygonWrite::Skipped;
+    }
+    PatchFile file(fileName, m.FileLength);
+    std::string texture;
+    formats::putI16(texture, poly.Texture);
+    file.write(poly.TexturePos, texture);
+    file.write(poly.UVLPos, block);
+    if (!file.close()) {
+        text = file.error();
+        return PolygonWrite::Failed;
+    }
+    poly.RawUV = written;
+    return PolygonWrite::Written;
+}
+
+} // namespace
+
+std::string WritePolygonTexture(ViewerModel& m, const std::string& fileName, int polygonIndex)
+{
+    std::string text;
+    writePolygon(m, fileName, polygonIndex, text);
+    return text;
+}
+
+std::string SaveTextureChanges(ViewerModel& m, const std::string& fileName)
+{
+    if (!m.FileLoaded || fileName.empty() || fileName != m.ModelFileName)
+        return "No file has been read; nothing saved.";
+    {
+        PatchFile file(fileName, m.FileLength);
+        std::string count, first;
+        formats::putU8(count, m.TextureCount);
+        formats::putI16(first, m.FirstTexture);
+        file.write(m.TextureCountPos, count);
+        file.write(m.FirstTexturePos, first);
+        if (!file.close())
+            return file.error();
+    }
+    std::string report;
+    for (int i = 0; i < m.PolygonCount && i < MaxPolygons; ++i) {
+        ViewerPolygon& poly = m.ViewerPolygons[static_cast<std::size_t>(i)];
+        if (poly.Changed && poly.TexturePos != 0) {
+            std::string text;
+            switch (writePolygon(m, fileName, i, text)) {
+            case PolygonWrite::Written:
+                break;
+            case PolygonWrite::Skipped:
+                if (report.empty())
+                    report = text;
+                continue;
+            case PolygonWrite::Failed:
+                return text;
+            }
+        }
+        // A flat polygon has no colour field to patch: its flag goes, as every written one's.
+        poly.Changed = false;
+    }
+    if (!report.empty())
+        return report;
+    m.Modified = false;
+    return {};
+}
+
+} // namespace corvane::glimra
