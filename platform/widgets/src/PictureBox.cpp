@@ -1,0 +1,276 @@
+#include "corvane/platform/PictureBox.h"
+
+#include "corvane/platform/VbEvents.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace corvane::platform {
+
+namespace {
+constexpr int BorderPixels = 2;
+
+QColor qcolor(Rgb c)
+{
+    return QColor(c.r, c.g, c.b);
+}
+} // namespace
+
+// A painter on the persistent picture with the surface's pen: its draw width and, in invert
+// mode, an exclusive-or with white, which inverts what lies below whatever the colour.
+class PictureBox::Painter : public QPainter
+{
+public:
+    Painter(PictureBox& box, Rgb color) : QPainter((box.syncSize(), &box.image_))
+    {
+        QPen pen(box.drawMode() == DrawMode::Invert ? QColor(Qt::white) : qcolor(color));
+        pen.setWidth(box.drawWidth());
+        pen.setCapStyle(Qt::FlatCap);
+        setPen(pen);
+        setBrush(Qt::NoBrush);
+        if (box.drawMode() == DrawMode::Invert)
+            setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        setFont(box.font());
+    }
+};
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    DrawSurface::setBackColor({255, 255, 255});
+    fitPicture();
+}
+
+QRect PictureBox::innerRect() const
+{
+    const int b = borderStyle_ ? BorderPixels : 0;
+    return rect().adjusted(b, b, -b, -b);
+}
+
+void PictureBox::setBorderStyle(int style)
+{
+    borderStyle_ = style ? 1 : 0;
+    fitPicture();
+    update();
+}
+
+void PictureBox::syncSize() const
+{
+    if (image_.size() != innerRect().size().expandedTo(QSize(0, 0)))
+        fitPicture();
+}
+
+void PictureBox::fitPicture() const
+{
+    const QSize size = innerRect().size().expandedTo(QSize(0, 0));
+    if (image_.size() != size) {
+        QImage grown(size, QImage::Format_RGB32);
+        grown.fill(qcolor(backColor()));
+        if (!image_.isNull()) {
+            QPainter p(&grown);
+            p.drawImage(0, 0, image_);
+        }
+        image_ = grown;
+    }
+    scale_.setSurfaceSize(size.width(), size.height());
+}
+
+void PictureBox::setBackColor(Rgb c)
+{
+    DrawSurface::setBackColor(c);
+    clear();
+}
+
+void PictureBox::raisePaint()
+{
+    // A handler that refreshes the box from its paint handler must not recurse.
+    if (inPaint_)
+        return;
+    inPaint_ = true;
+    emit paint();
+    inPaint_ = false;
+}
+
+void PictureBox::refresh()
+{
+    if (!autoRedraw_) {
+        raisePaint();
+        paintedByRefresh_ = true;
+    }
+    update();
+}
+
+QPointF PictureBox::toPixel(double x, double y) const
+{
+    return {scale().toPixelX(x), scale().toPixelY(y)};
+}
+
+void PictureBox::clear()
+{
+    syncSize();
+    image_.fill(qcolor(backColor()));
+    update();
+}
+
+void PictureBox::drawLine(double x1, double y1, double x2, double y2, Rgb color)
+{
+    {
+        Painter p(*this, color);
+        p.drawLine(toPixel(x1, y1), toPixel(x2, y2));
+    }
+    update();
+}
+
+void PictureBox::drawCircle(double x, double y, double radius, Rgb color)
+{
+    {
+        Painter p(*this, color);
+        const double r = scale().lengthToPixels(radius);
+        p.drawEllipse(toPixel(x, y), r, r);
+    }
+    update();
+}
+
+void PictureBox::drawBox(double x1, double y1, double x2, double y2, Rgb color)
+{
+    {
+        Painter p(*this, color);
+        p.drawRect(QRectF(toPixel(x1, y1), toPixel(x2, y2)).normalized());
+    }
+    update();
+}
+
+void PictureBox::fillBox(double x1, double y1, double x2, double y2, Rgb color)
+{
+    {
+        Painter p(*this, color);
+        const QRectF r = QRectF(toPixel(x1, y1), toPixel(x2, y2)).normalized();
+        if (drawMode() == DrawMode::Invert)
+            p.fillRect(r, Qt::white);
+        else
+            p.fillRect(r, qcolor(color));
+    }
+    update();
+}
+
+void PictureBox::drawPoint(double x, double y, Rgb color)
+{
+    {
+        Painter p(*this, color);
+        p.drawPoint(toPixel(x, y));
+    }
+    update();
+}
+
+void PictureBox::drawText(double x, double y, std::string_view text, Rgb color)
+{
+    {
+        Painter p(*this, color);
+        const QPointF at = toPixel(x, y);
+        p.drawText(at + QPointF(0, p.fontMetrics().ascent()),
+                   QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    if (!autoRedraw_ && !paintedByRefresh_)
+        raisePaint();
+    paintedByRefresh_ = false;
+    syncSize();
+    QPainter p(this);
+    const QRect inner = innerRect();
+    p.drawImage(inner.topLeft(), image_);
+    if (borderStyle_) {
+        const QRect r = rect().adjusted(0, 0, -1, -1);
+        p.setPen(QColor(128, 128, 128));
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(QColor(255, 255, 255));
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+        const QRect i = r.adjusted(1, 1, -1, -1);
+        p.setPen(QColor(0, 0, 0));
+        p.drawLine(i.topLeft(), i.topRight());
+        p.drawLine(i.topLeft(), i.bottomLeft());
+        p.setPen(QColor(192, 192, 192));
+        p.drawLine(i.bottomLeft(), i.bottomRight());
+        p.drawLine(i.topRight(), i.bottomRight());
+    }
+}
+
+void PictureBox::resizeEvent(QResizeEvent*)
+{
+    fitPicture();
+    emit resized();
+}
+
+double PictureBox::userX(const QPointF& pos) const
+{
+    return scale().fromPixelX(pos.x() - innerRect().left());
+}
+
+double PictureBox::userY(const QPointF& pos) const
+{
+    return scale().fromPixelY(pos.y() - innerRect().top());
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    pressed_ = true;
+    emit mouseDown(vbButton(event->button()), vbShift(event->modifiers()), userX(event->position()),
+                   userY(event->position()));
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event)
+{
+    emit mouseMove(vbButton(event->buttons()), vbShift(event->modifiers()), userX(event->position()),
+                   userY(event->position()));
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    emit mouseUp(vbButton(event->button()), vbShift(event->modifiers()), userX(event->position()),
+                 userY(event->position()));
+    if (pressed_ && rect().contains(event->position().toPoint()))
+        emit click();
+    pressed_ = false;
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Windows sends down, up, double click, up: the second press raises no MouseDown of its own.
+    pressed_ = true;
+    Q_UNUSED(event);
+    emit dblClick();
+}
+
+void PictureBox::keyPressEvent(QKeyEvent* event)
+{
+    emit keyDown(vbKeyCode(event), vbShift(event->modifiers()));
+    if (const int ascii = vbKeyAscii(event))
+        emit keyPress(ascii);
+}
+
+void PictureBox::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat())
+        emit keyUp(vbKeyCode(event), vbShift(event->modifiers()));
+}
+
+void PictureBox::focusInEvent(QFocusEvent*)
+{
+    emit gotFocus();
+}
+
+void PictureBox::focusOutEvent(QFocusEvent*)
+{
+    emit lostFocus();
+}
+
+} // namespace corvane::platform
