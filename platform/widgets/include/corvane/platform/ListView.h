@@ -1,0 +1,108 @@
+#pragma once
+// VB's list view over an item model: four view modes (0 large icons, 1 small icons, 2 list,
+// 3 details with column headers), pictures from two image lists by the items' 1-based icon
+// index (IconIndexRole), column widths in twips from the model's columns. Its events come as
+// the original raised them: itemClick when an item is clicked, and also when the keyboard moves
+// the selection (arrow keys raise what a click raises); then mouseUp and click after the
+// button is released; dblClick, keyDown/keyUp with Windows key codes, mouse events in twips
+// relative to the list, columnClick with the 0-based column. Selecting from code raises
+// nothing. The list is never sorted.
+//
+//   ListView list(window);
+//   list.setModel(&items);                   // a ListItemsModel or a ReadOnlyTableModel
+//   list.setIcons(&elms32); list.setSmallIcons(&elms16);
+//   list.setView(ListView::Details);
+//   connect(&list, &ListView::itemClick, [&](int row) { ... });
+#include <QWidget>
+
+class QAbstractItemModel;
+class QAbstractItemView;
+class QListView;
+class QTreeView;
+class QStackedLayout;
+
+namespace corvane::platform {
+
+class ImageList;
+class PictureDelegate;
+
+class ListView : public QWidget
+{
+    Q_OBJECT
+public:
+    enum View
+    {
+        LargeIcons = 0,
+        SmallIcons = 1,
+        List = 2,
+        Details = 3,
+    };
+
+    explicit ListView(QWidget* parent = nullptr);
+    ~ListView() override;
+
+    void setModel(QAbstractItemModel* model);
+    QAbstractItemModel* model() const { return model_; }
+
+    void setView(int view); // values outside 0..3 are ignored
+    int view() const { return view_; }
+
+    void setIcons(ImageList* large);
+    void setSmallIcons(ImageList* small);
+    ImageList* icons() const;
+    ImageList* smallIcons() const;
+
+    // Column widths of the details view; the model's columns give them when it is set or reset.
+    void setColumnWidthTwips(int column, int twips);
+    int columnWidthTwips(int column) const;
+
+    // The selected item's row, -1 when none.
+    int selectedRow() const;
+    // Selects row (or nothing for -1) without raising events and without scrolling to it.
+    void selectRow(int row);
+    void ensureVisible(int row);
+    int count() const;
+
+    // The view that shows the items in the present mode (for tests and for focus).
+    QAbstractItemView* currentView() const;
+    QListView* iconView() const;
+    QTreeView* detailsView() const;
+    // The item's rectangle in the list's own pixels, empty when the row does not exist.
+    QRect itemRect(int row) const;
+
+signals:
+    void itemClick(int row);
+    void click();
+    void dblClick();
+    void mouseDown(int button, int shift, double xTwips, double yTwips);
+    void mouseMove(int button, int shift, double xTwips, double yTwips);
+    void mouseUp(int button, int shift, double xTwips, double yTwips);
+    void keyDown(int keyCode, int shift);
+    void keyUp(int keyCode, int shift);
+    void columnClick(int column);
+
+private:
+    template <class Base> friend class ListInner;
+    void applyColumnWidths();
+    void applyView();
+    // Called by the inner views.
+    void innerPressed(QAbstractItemView* view, QMouseEvent* event, int rowBefore);
+    void innerReleased(QAbstractItemView* view, QMouseEvent* event);
+    void innerMoved(QAbstractItemView* view, QMouseEvent* event);
+    void innerKeyDown(QKeyEvent* event);
+    void innerKeyMoved(int rowBefore);
+    void innerKeyReleased(QKeyEvent* event);
+    void innerDoubleClicked();
+
+    QAbstractItemModel* model_ = nullptr;
+    QStackedLayout* stack_ = nullptr;
+    QListView* icon_ = nullptr;
+    QTreeView* details_ = nullptr;
+    PictureDelegate* largeDelegate_ = nullptr;
+    PictureDelegate* smallDelegate_ = nullptr;
+    PictureDelegate* detailsDelegate_ = nullptr;
+    int view_ = LargeIcons;
+    bool pressedOnList_ = false;
+};
+
+} // namespace corvane::platform

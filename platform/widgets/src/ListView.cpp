@@ -1,0 +1,321 @@
+#include "corvane/platform/ListView.h"
+
+#include "PictureDelegate.h"
+#include "corvane/platform/Twips.h"
+#include "corvane/platform/VbEvents.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMouseEvent>
+#include <QStackedLayout>
+#include <QTreeView>
+
+namespace corvane::platform {
+
+// The two Qt views the modes need, handing their mouse and key events to the list so that it
+// raises the events in the original's order.
+template <class Base>
+class ListInner : public Base
+{
+public:
+    explicit ListInner(ListView* owner) : Base(owner), owner_(owner) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const int before = owner_->selectedRow();
+        Base::mousePressEvent(event);
+        owner_->innerPressed(this, event, before);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        Base::mouseReleaseEvent(event);
+        owner_->innerReleased(this, event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        Base::mouseMoveEvent(event);
+        owner_->innerMoved(this, event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        Base::mouseDoubleClickEvent(event);
+        owner_->innerDoubleClicked();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int before = owner_->selectedRow();
+        owner_->innerKeyDown(event);
+        Base::keyPressEvent(event);
+        owner_->innerKeyMoved(before);
+    }
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        Base::keyReleaseEvent(event);
+        owner_->innerKeyReleased(event);
+    }
+
+private:
+    ListView* owner_;
+};
+
+ListView::ListView(QWidget* parent) : QWidget(parent)
+{
+    stack_ = new QStackedLayout(this);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    icon_ = new ListInner<QListView>(this);
+    details_ = new ListInner<QTreeView>(this);
+    largeDelegate_ = new PictureDelegate(this);
+    smallDelegate_ = new PictureDelegate(this);
+    detailsDelegate_ = new PictureDelegate(this);
+    details_->setItemDelegate(detailsDelegate_);
+    details_->setRootIsDecorated(false);
+    details_->setItemsExpandable(false);
+    details_->setUniformRowHeights(true);
+    details_->setAllColumnsShowFocus(true);
+    details_->setSortingEnabled(false);
+    details_->header()->setSectionsClickable(true);
+    details_->header()->setStretchLastSection(false);
+    details_->header()->setSectionResizeMode(QHeaderView::Interactive);
+    connect(details_->header(), &QHeaderView::sectionClicked, this, &ListView::columnClick);
+    for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(icon_),
+                                 static_cast<QAbstractItemView*>(details_)}) {
+        v->setSelectionMode(QAbstractItemView::SingleSelection);
+        v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        v->setMouseTracking(true);
+        v->setFrameShape(QFrame::StyledPanel);
+    }
+    details_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    icon_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    stack_->addWidget(icon_);
+    stack_->addWidget(details_);
+    setFocusProxy(icon_);
+    applyView();
+}
+
+ListView::~ListView() = default;
+
+void ListView::setModel(QAbstractItemModel* model)
+{
+    if (model_)
+        disconnect(model_, nullptr, this, nullptr);
+    model_ = model;
+    icon_->setModel(model);
+    details_->setModel(model);
+    // One selection for both views, so a change of mode keeps the selected item.
+    details_->setSelectionModel(icon_->selectionModel());
+    if (model) {
+        connect(model, &QAbstractItemModel::modelReset, this, &ListView::applyColumnWidths);
+        connect(model, &QAbstractItemModel::headerDataChanged, this, &ListView::applyColumnWidths);
+        connect(model, &QAbstractItemModel::columnsInserted, this, &ListView::applyColumnWidths);
+    }
+    applyColumnWidths();
+}
+
+void ListView::applyColumnWidths()
+{
+    if (!model_)
+        return;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const QVariant w = model_->headerData(c, Qt::Horizontal, WidthTwipsRole);
+        if (w.isValid())
+            details_->header()->resizeSection(c, twipsToPixels(w.toInt()));
+    }
+}
+
+void ListView::setColumnWidthTwips(int column, int twips)
+{
+    details_->header()->resizeSection(column, twipsToPixels(twips));
+}
+
+int ListView::columnWidthTwips(int column) const
+{
+    return pixelsToTwips(details_->header()->sectionSize(column));
+}
+
+void ListView::setView(int view)
+{
+    if (view < LargeIcons || view > Details)
+        return;
+    view_ = view;
+    applyView();
+}
+
+void ListView::applyView()
+{
+    const bool hadFocus = currentView() && currentView()->hasFocus();
+    switch (view_) {
+    case LargeIcons:
+        icon_->setItemDelegate(largeDelegate_);
+        icon_->setViewMode(QListView::IconMode);
+        icon_->setFlow(QListView::LeftToRight);
+        icon_->setWrapping(true);
+        icon_->setIconSize(QSize(32, 32));
+        icon_->setGridSize(QSize(76, 64));
+        icon_->setWordWrap(true);
+        break;
+    case SmallIcons:
+    case List:
+        icon_->setItemDelegate(smallDelegate_);
+        icon_->setViewMode(QListView::ListMode);
+        // Small icons run across and wrap to the next row; the list runs down and wraps to the
+        // next column, as the Windows list view does.
+        icon_->setFlow(view_ == SmallIcons ? QListView::LeftToRight : QListView::TopToBottom);
+        icon_->setWrapping(true);
+        icon_->setIconSize(QSize(16, 16));
+        icon_->setGridSize(view_ == SmallIcons ? QSize(160, 20) : QSize());
+        icon_->setWordWrap(false);
+        break;
+    case Details:
+        break;
+    }
+    icon_->setMovement(QListView::Static);
+    icon_->setResizeMode(QListView::Adjust);
+    icon_->setUniformItemSizes(view_ != LargeIcons);
+    QAbstractItemView* shown = view_ == Details ? static_cast<QAbstractItemView*>(details_) : icon_;
+    stack_->setCurrentWidget(shown);
+    setFocusProxy(shown);
+    if (hadFocus)
+        shown->setFocus();
+    if (model_)
+        icon_->doItemsLayout();
+}
+
+void ListView::setIcons(ImageList* large)
+{
+    largeDelegate_->setImages(large);
+    icon_->viewport()->update();
+}
+
+void ListView::setSmallIcons(ImageList* small)
+{
+    smallDelegate_->setImages(small);
+    detailsDelegate_->setImages(small);
+    icon_->viewport()->update();
+    details_->viewport()->update();
+}
+
+ImageList* ListView::icons() const
+{
+    return largeDelegate_->images();
+}
+
+ImageList* ListView::smallIcons() const
+{
+    return smallDelegate_->images();
+}
+
+int ListView::selectedRow() const
+{
+    if (!model_ || !icon_->selectionModel())
+        return -1;
+    const QModelIndexList rows = icon_->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void ListView::selectRow(int row)
+{
+    if (!model_ || !icon_->selectionModel())
+        return;
+    QItemSelectionModel* s = icon_->selectionModel();
+    if (row < 0 || row >= model_->rowCount()) {
+        s->clear();
+        return;
+    }
+    s->setCurrentIndex(model_->index(row, 0),
+                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void ListView::ensureVisible(int row)
+{
+    if (model_ && row >= 0 && row < model_->rowCount())
+        currentView()->scrollTo(model_->index(row, 0));
+}
+
+int ListView::count() const
+{
+    return model_ ? model_->rowCount() : 0;
+}
+
+QAbstractItemView* ListView::currentView() const
+{
+    return view_ == Details ? static_cast<QAbstractItemView*>(details_) : icon_;
+}
+
+QListView* ListView::iconView() const
+{
+    return icon_;
+}
+
+QTreeView* ListView::detailsView() const
+{
+    return details_;
+}
+
+QRect ListView::itemRect(int row) const
+{
+    if (!model_ || row < 0 || row >= model_->rowCount())
+        return {};
+    QAbstractItemView* v = currentView();
+    const QRect r = v->visualRect(model_->index(row, 0));
+    return r.isEmpty() ? QRect() : r.translated(v->viewport()->mapTo(this, QPoint(0, 0)));
+}
+
+namespace {
+QPointF twipsIn(const QWidget* list, const QAbstractItemView* view, const QMouseEvent* event)
+{
+    const QPoint p = view->viewport()->mapTo(list, event->position().toPoint());
+    return {static_cast<double>(pixelsToTwips(p.x())), static_cast<double>(pixelsToTwips(p.y()))};
+}
+} // namespace
+
+void ListView::innerPressed(QAbstractItemView* view, QMouseEvent* event, int)
+{
+    pressedOnList_ = true;
+    const QPointF t = twipsIn(this, view, event);
+    emit mouseDown(vbButton(event->button()), vbShift(event->modifiers()), t.x(), t.y());
+    const QModelIndex hit = view->indexAt(event->position().toPoint());
+    if (hit.isValid() && selectedRow() == hit.row())
+        emit itemClick(hit.row());
+}
+
+void ListView::innerReleased(QAbstractItemView* view, QMouseEvent* event)
+{
+    const QPointF t = twipsIn(this, view, event);
+    emit mouseUp(vbButton(event->button()), vbShift(event->modifiers()), t.x(), t.y());
+    if (pressedOnList_)
+        emit click();
+    pressedOnList_ = false;
+}
+
+void ListView::innerMoved(QAbstractItemView* view, QMouseEvent* event)
+{
+    const QPointF t = twipsIn(this, view, event);
+    emit mouseMove(vbButton(event->buttons()), vbShift(event->modifiers()), t.x(), t.y());
+}
+
+void ListView::innerKeyDown(QKeyEvent* event)
+{
+    emit keyDown(vbKeyCode(event), vbShift(event->modifiers()));
+}
+
+void ListView::innerKeyMoved(int rowBefore)
+{
+    const int now = selectedRow();
+    if (now >= 0 && now != rowBefore)
+        emit itemClick(now);
+}
+
+void ListView::innerKeyReleased(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat())
+        emit keyUp(vbKeyCode(event), vbShift(event->modifiers()));
+}
+
+void ListView::innerDoubleClicked()
+{
+    emit dblClick();
+}
+
+} // namespace corvane::platform

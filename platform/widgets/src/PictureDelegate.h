@@ -1,0 +1,36 @@
+#pragma once
+// Draws an item's picture from an image list by the item's 1-based icon index.
+#include "corvane/platform/ImageList.h"
+#include "corvane/platform/ItemModels.h"
+
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+namespace corvane::platform {
+
+class PictureDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void setImages(ImageList* images) { images_ = images; }
+    ImageList* images() const { return images_; }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() != 0 || !images_)
+            return;
+        const QPixmap picture = images_->picture(index.data(IconIndexRole).toInt());
+        if (picture.isNull())
+            return;
+        option->icon = QIcon(picture);
+        option->decorationSize = images_->imageSize();
+        option->features |= QStyleOptionViewItem::HasDecoration;
+    }
+
+private:
+    QPointer<ImageList> images_;
+};
+
+} // namespace corvane::platform

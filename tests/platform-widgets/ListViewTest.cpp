@@ -1,0 +1,265 @@
+#include "corvane/platform/ImageList.h"
+#include "corvane/platform/ItemModels.h"
+#include "corvane/platform/ListView.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+using namespace corvane::platform;
+
+namespace {
+
+QPixmap solid(QSize size, QColor color)
+{
+    QPixmap p(size);
+    p.fill(color);
+    return p;
+}
+
+// A shown list of twelve elements with red large and green small pictures, and a log of its
+// events in the order they came.
+struct ElementList
+{
+    QWidget window;
+    ListItemsModel items{{{"Item", 1440}, {"Description", 2800}, {"Offset", 1000}, {"Size", 1000}}};
+    ImageList large{QSize(32, 32)};
+    ImageList small{QSize(16, 16)};
+    ListView list{&window};
+    QStringList log;
+
+    ElementList()
+    {
+        large.add(solid(QSize(32, 32), Qt::red));
+        small.add(solid(QSize(16, 16), Qt::green));
+        for (int i = 0; i < 12; ++i) {
+            const int row = items.add(QString("Element #%1").arg(i), 1);
+            items.setSubItem(row, 1, QString("Robot %1").arg(i));
+        }
+        list.setModel(&items);
+        list.setIcons(&large);
+        list.setSmallIcons(&small);
+        list.setGeometry(0, 0, 500, 300);
+        window.resize(520, 320);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QObject::connect(&list, &ListView::itemClick, [this](int r) { log << QString("item %1").arg(r); });
+        QObject::connect(&list, &ListView::click, [this] { log << "click"; });
+        QObject::connect(&list, &ListView::dblClick, [this] { log << "dblclick"; });
+        QObject::connect(&list, &ListView::mouseDown,
+                         [this](int b, int, double, double) { log << QString("down %1").arg(b); });
+        QObject::connect(&list, &ListView::mouseUp,
+                         [this](int b, int, double, double) { log << QString("up %1").arg(b); });
+        QObject::connect(&list, &ListView::keyDown,
+                         [this](int k, int) { log << QString("key %1").arg(k); });
+        QObject::connect(&list, &ListView::keyUp,
+                         [this](int k, int) { log << QString("keyup %1").arg(k); });
+    }
+    QWidget* viewport() const { return list.currentView()->viewport(); }
+    QPoint centreOf(int row) const
+    {
+        return list.currentView()->visualRect(items.index(row, 0)).center();
+    }
+};
+
+} // namespace
+
+TEST(ListView, ModesShowTheItemsInTheirViews)
+{
+    ElementList e;
+    QAbstractItemModelTester tester(&e.items, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const struct
+    {
+        int mode;
+        bool details;
+        QListView::ViewMode viewMode;
+        QListView::Flow flow;
+        QSize iconSize;
+    } rows[] = {{ListView::LargeIcons, false, QListView::IconMode, QListView::LeftToRight, {32, 32}},
+                {ListView::SmallIcons, false, QListView::ListMode, QListView::LeftToRight, {16, 16}},
+                {ListView::List, false, QListView::ListMode, QListView::TopToBottom, {16, 16}},
+                {ListView::Details, true, QListView::ListMode, QListView::TopToBottom, {16, 16}}};
+    e.list.selectRow(4);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mode);
+        e.list.setView(r.mode);
+        EXPECT_EQ(e.list.view(), r.mode);
+        EXPECT_EQ(e.list.currentView() == e.list.detailsView(), r.details);
+        EXPECT_TRUE(e.list.currentView()->isVisible());
+        if (!r.details) {
+            EXPECT_EQ(e.list.iconView()->viewMode(), r.viewMode);
+            EXPECT_EQ(e.list.iconView()->flow(), r.flow);
+            EXPECT_EQ(e.list.iconView()->iconSize(), r.iconSize);
+        }
+        EXPECT_EQ(e.list.selectedRow(), 4); // the selection survives a change of mode
+        EXPECT_FALSE(e.list.itemRect(0).isEmpty());
+    }
+    e.list.setView(7);
+    EXPECT_EQ(e.list.view(), ListView::Details);
+    e.list.setView(-1);
+    EXPECT_EQ(e.list.view(), ListView::Details);
+}
+
+TEST(ListView, ListModeRunsDownAndSmallIconsRunAcross)
+{
+    ElementList e;
+    e.list.setView(ListView::List);
+    EXPECT_GT(e.list.itemRect(1).top(), e.list.itemRect(0).top());
+    EXPECT_EQ(e.list.itemRect(1).left(), e.list.itemRect(0).left());
+    e.list.setView(ListView::SmallIcons);
+    EXPECT_GT(e.list.itemRect(1).left(), e.list.itemRect(0).left());
+    EXPECT_EQ(e.list.itemRect(1).top(), e.list.itemRect(0).top());
+}
+
+TEST(ListView, DetailsColumnsTakeTheirWidthsInTwips)
+{
+    ElementList e;
+    e.list.setView(ListView::Details);
+    const int widths[] = {1440, 2800, 1000, 1000};
+    QHeaderView* header = e.list.detailsView()->header();
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(header->sectionSize(c), widths[c] / 15 + (widths[c] % 15 >= 8 ? 1 : 0));
+    }
+    EXPECT_EQ(e.list.columnWidthTwips(0), 1440);
+    e.list.setColumnWidthTwips(1, 1500);
+    EXPECT_EQ(header->sectionSize(1), 100);
+    EXPECT_EQ(e.list.detailsView()->model()->headerData(1, Qt::Horizontal).toString(),
+              "Description");
+    // New columns from the model bring their own widths.
+    e.items.setColumns({{"Nr", 125}, {"X", 400}});
+    EXPECT_EQ(header->sectionSize(1), 27);
+    EXPECT_EQ(e.list.count(), 12); // the items stay
+}
+
+TEST(ListView, AClickRaisesItemClickThenMouseUpThenClick)
+{
+    for (int mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        ElementList e;
+        e.list.setView(mode);
+        QTest::mouseClick(e.viewport(), Qt::LeftButton, {}, e.centreOf(3));
+        EXPECT_EQ(e.list.selectedRow(), 3);
+        EXPECT_EQ(e.log, (QStringList{"down 1", "item 3", "up 1", "click"}));
+        e.log.clear();
+        // A click on the bare area: no item event, but the list's click.
+        QTest::mouseClick(e.viewport(), Qt::LeftButton, {}, QPoint(495, 290));
+        EXPECT_FALSE(e.log.contains("item 3"));
+        EXPECT_TRUE(e.log.endsWith("click"));
+    }
+}
+
+TEST(ListView, TheRightButtonSelectsTheItemAndSaysWhichButton)
+{
+    ElementList e;
+    e.list.setView(ListView::Details);
+    QTest::mouseClick(e.viewport(), Qt::RightButton, {}, e.centreOf(5));
+    EXPECT_EQ(e.list.selectedRow(), 5);
+    EXPECT_EQ(e.log, (QStringList{"down 2", "item 5", "up 2", "click"}));
+}
+
+TEST(ListView, ArrowKeysRaiseWhatAClickRaises)
+{
+    const struct
+    {
+        int mode;
+        Qt::Key key;
+        int from, to;
+    } rows[] = {{ListView::Details, Qt::Key_Down, 2, 3},  {ListView::Details, Qt::Key_Up, 2, 1},
+                {ListView::Details, Qt::Key_Down, 11, 11}, {ListView::Details, Qt::Key_Home, 5, 0},
+                {ListView::Details, Qt::Key_End, 5, 11},  {ListView::List, Qt::Key_Down, 2, 3},
+                {ListView::SmallIcons, Qt::Key_Right, 2, 3}, {ListView::LargeIcons, Qt::Key_Right, 0, 1},
+                {ListView::Details, Qt::Key_Up, 0, 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.mode << " " << r.from << "->" << r.to);
+        ElementList e;
+        e.list.setView(r.mode);
+        e.list.selectRow(r.from);
+        e.list.currentView()->setFocus();
+        EXPECT_TRUE(e.log.isEmpty()); // selecting from code raises nothing
+        QTest::keyClick(e.list.currentView(), r.key);
+        EXPECT_EQ(e.list.selectedRow(), r.to);
+        const int code = e.log.first().mid(4).toInt();
+        QStringList expected{QString("key %1").arg(code)};
+        if (r.to != r.from)
+            expected << QString("item %1").arg(r.to);
+        expected << QString("keyup %1").arg(code);
+        EXPECT_EQ(e.log, expected);
+    }
+}
+
+TEST(ListView, DoubleClickAndColumnClick)
+{
+    ElementList e;
+    e.list.setView(ListView::Details);
+    QTest::mouseDClick(e.viewport(), Qt::LeftButton, {}, e.centreOf(2));
+    EXPECT_TRUE(e.log.contains("dblclick"));
+    EXPECT_EQ(e.list.selectedRow(), 2);
+    QSignalSpy columns(&e.list, &ListView::columnClick);
+    QHeaderView* header = e.list.detailsView()->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionPosition(1) + 10, header->height() / 2));
+    ASSERT_EQ(columns.size(), 1);
+    EXPECT_EQ(columns[0][0].toInt(), 1);
+    EXPECT_EQ(e.items.index(0, 0).data().toString(), "Element #0"); // never sorted
+}
+
+TEST(ListView, MousePositionsAreTwipsInTheList)
+{
+    ElementList e;
+    e.list.setView(ListView::Details);
+    QSignalSpy moves(&e.list, &ListView::mouseMove);
+    QSignalSpy downs(&e.list, &ListView::mouseDown);
+    const QPoint at = e.centreOf(1);
+    QTest::mousePress(e.viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
+    ASSERT_EQ(downs.size(), 1);
+    const QPoint inList = e.viewport()->mapTo(&e.list, at);
+    EXPECT_EQ(downs[0][1].toInt(), 1);
+    EXPECT_EQ(downs[0][2].toDouble(), inList.x() * 15.0);
+    EXPECT_EQ(downs[0][3].toDouble(), inList.y() * 15.0);
+    QTest::mouseMove(e.viewport(), at + QPoint(5, 0));
+    EXPECT_GE(moves.size(), 1);
+}
+
+TEST(ListView, ItemsShowThePicturesOfTheirMode)
+{
+    ElementList e;
+    const auto countColour = [&](QRgb colour) {
+        const QImage shot = e.list.grab().toImage();
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                n += (shot.pixel(x, y) & 0xFFFFFF) == colour;
+        return n;
+    };
+    e.list.setView(ListView::LargeIcons);
+    EXPECT_GE(countColour(0xFF0000), 12 * 32 * 32);
+    EXPECT_EQ(countColour(0x00FF00), 0);
+    e.list.setView(ListView::Details);
+    EXPECT_GE(countColour(0x00FF00), 10 * 16 * 16);
+    EXPECT_EQ(countColour(0xFF0000), 0);
+    // Index 0 or an index beyond the list shows no picture.
+    for (int r = 0; r < 12; ++r)
+        e.items.setIcon(r, r % 2 ? 0 : 5);
+    EXPECT_EQ(countColour(0x00FF00), 0);
+}
+
+TEST(ListView, SelectingFromCodeRaisesNothing)
+{
+    ElementList e;
+    e.list.selectRow(3);
+    EXPECT_EQ(e.list.selectedRow(), 3);
+    e.list.selectRow(99);
+    EXPECT_EQ(e.list.selectedRow(), -1);
+    e.list.selectRow(0);
+    e.list.selectRow(-1);
+    EXPECT_EQ(e.list.selectedRow(), -1);
+    EXPECT_TRUE(e.log.isEmpty());
+    e.items.clear();
+    EXPECT_EQ(e.list.selectedRow(), -1);
+    EXPECT_EQ(e.list.count(), 0);
+}
