@@ -52,6 +52,38 @@ TEST(DetectionData, EveryVersionHasAUsableLineATypeAndADataFile)
     EXPECT_EQ(date.size(), 6u);
 }
 
+// The table has no quoting: a comma inside a text would shift every later field and cut the
+// version text that the lists, descent.ini and the details box show.
+TEST(DetectionData, EveryLineSplitsIntoExactlyItsFields)
+{
+    VerlotState state = shippedTable();
+    struct Section
+    {
+        const char* name;
+        int fieldCount;
+    };
+    for (const Section& section : {Section{"Versions", 6}, Section{"Types", 2}}) {
+        const int lines =
+            corvane::support::CountSectionEntries("C:\\CORVANE\\DDATA", "descent.det", section.name);
+        ASSERT_GT(lines, 0) << section.name;
+        for (int i = 1; i <= lines; ++i) {
+            std::string line = corvane::support::GetSectionEntry("C:\\CORVANE\\DDATA", "descent.det",
+                                                                 section.name, i);
+            // A [Types] entry is key=value; the fields are the value's.
+            if (section.fieldCount == 2)
+                line.erase(0, line.find('=') + 1);
+            SCOPED_TRACE(line);
+            corvane::support::FieldList fields;
+            corvane::support::SplitList(line, fields);
+            for (int f = 1; f <= section.fieldCount; ++f)
+                EXPECT_FALSE(fields[f].empty()) << "field " << f;
+            EXPECT_TRUE(fields[section.fieldCount + 1].empty());
+        }
+    }
+    for (int k = 1; k <= state.VersionCount; ++k)
+        EXPECT_EQ(state.record(k)->version.find(','), std::string::npos);
+}
+
 TEST(DetectionData, RecognisesTheGameFilesAndTheGeneratedDemo)
 {
     struct Row
