@@ -34,8 +34,7 @@ VerlotEXE::VerlotEXE(VerlotState& state, QWidget* parent) : QDialog(parent), sta
 
     connect(CommandOK, &QPushButton::clicked, this, &VerlotEXE::clickOK);
     connect(CommandSkip, &QPushButton::clicked, this, &VerlotEXE::clickCancel);
-    connect(ListEXEs, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem*) { CommandOK->setEnabled(ListEXEs->isEnabled()); });
+    enableOnChoice(*ListEXEs, *CommandOK);
     connect(ListEXEs, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
         if (CommandOK->isEnabled())
             clickOK();

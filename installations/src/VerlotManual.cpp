@@ -39,8 +39,7 @@ VerlotManual::VerlotManual(VerlotState& state, QWidget* parent) : QDialog(parent
     connect(Drive1, &platform::DriveListBox::driveChanged, this, &VerlotManual::driveChange);
     connect(Dir1, &platform::DirListBox::pathChanged, this,
             [this](const QString&) { dirChange(); });
-    connect(ListEXEs, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem*) { CommandOK->setEnabled(ListEXEs->isEnabled()); });
+    enableOnChoice(*ListEXEs, *CommandOK);
     connect(ListEXEs, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
         if (CommandOK->isEnabled())
             clickOK();

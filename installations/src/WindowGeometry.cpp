@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -47,6 +48,16 @@ bool fillVersionList(QListWidget& list, const Detection& found)
         list.addItem(QString::fromStdString(item));
     list.setEnabled(true);
     return true;
+}
+
+void enableOnChoice(QListWidget& list, QPushButton& ok)
+{
+    QObject::connect(&list, &QListWidget::itemClicked, &ok,
+                     [&list, &ok](QListWidgetItem*) { ok.setEnabled(list.isEnabled()); });
+    QObject::connect(&list, &QListWidget::itemSelectionChanged, &ok, [&list, &ok] {
+        if (list.isEnabled() && !list.selectedItems().isEmpty())
+            ok.setEnabled(true);
+    });
 }
 
 bool DetectVersions(VerlotState& state, const std::string& directory, QListWidget& list)

@@ -21,11 +21,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace corvane::verlot;
 using namespace corvane::verlot::testing;
@@ -540,4 +542,65 @@ TEST(VerlotManual, AVanishedDriveLeavesTheListsAsTheyWere)
     EXPECT_TRUE(manual.CommandOK->isEnabled());
     manual.CommandOK->click();
     EXPECT_EQ(readRegister("Desc1", "Dir"), "C:\\GAMES\\D2");
+}
+
+// A keyboard user chooses a version with the arrow keys or Space: the selection, not only a
+// mouse click, enables "&OK".
+TEST(VerlotManual, ChoosingAVersionFromTheKeyboardEnablesOK)
+{
+    VerlotState state = freshState();
+    const std::string dir = makeGameDir("GAMES/D2", "D2.EXE", 1000);
+    struct Row
+    {
+        const char* name;
+        std::function<void(QListWidget&)> choose;
+    };
+    const Row keys[] = {
+        {"arrow down", [](QListWidget& list) { QTest::keyClick(&list, Qt::Key_Down); }},
+        {"space on the current item",
+         [](QListWidget& list) {
+             list.setCurrentItem(list.item(0), QItemSelectionModel::NoUpdate);
+             QTest::keyClick(&list, Qt::Key_Space);
+         }},
+    };
+    struct Window
+    {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>(QListWidget*&, QPushButton*&)> open;
+    };
+    const Window windows[] = {
+        {"manual entry",
+         [&](QListWidget*& list, QPushButton*& ok) -> std::unique_ptr<QDialog> {
+             auto manual = std::make_unique<VerlotManual>(state);
+             EXPECT_TRUE(manual->Dir1->setPath(dir));
+             list = manual->ListEXEs;
+             ok = manual->CommandOK;
+             return manual;
+         }},
+        {"executable choice",
+         [&](QListWidget*& list, QPushButton*& ok) -> std::unique_ptr<QDialog> {
+             auto exe = std::make_unique<VerlotEXE>(state);
+             exe->tag = dir;
+             exe->initlist();
+             list = exe->ListEXEs;
+             ok = exe->CommandOK;
+             return exe;
+         }},
+    };
+    for (const Window& window : windows) {
+        for (const Row& row : keys) {
+            SCOPED_TRACE(std::string(window.name) + ", " + row.name);
+            std::filesystem::remove(suiteDir() / "descent.ini");
+            QListWidget* list = nullptr;
+            QPushButton* ok = nullptr;
+            const auto dialog = window.open(list, ok);
+            ASSERT_TRUE(list->isEnabled());
+            ASSERT_FALSE(ok->isEnabled());
+            row.choose(*list);
+            EXPECT_EQ(list->currentRow(), 0);
+            ASSERT_TRUE(ok->isEnabled());
+            QTest::keyClick(ok, Qt::Key_Space);
+            EXPECT_EQ(readRegister("Desc1", "Dir"), "C:\\GAMES\\D2");
+        }
+    }
 }

@@ -6,6 +6,7 @@
 
 class QWidget;
 class QListWidget;
+class QPushButton;
 
 namespace corvane::verlot {
 
@@ -19,6 +20,10 @@ void placeTwips(QWidget& control, int left, int top, int width, int height);
 // Fills a version list from a detection: the found items, enabled, or the single item
 // "No Descent versions found!", disabled. Returns whether something was found.
 bool fillVersionList(QListWidget& list, const Detection& found);
+
+// A version chosen in the list enables the button: by a click, as the mouse does, and by any
+// change of the selection (arrow keys, Space), so the keyboard can register too.
+void enableOnChoice(QListWidget& list, QPushButton& ok);
 
 // The detection of the register into a list, as the windows run it: clears the list, shows
 // "Scanning..." while it works, then the result.
