@@ -514,6 +514,33 @@ TEST(PolReader, AddsTheOffsetsOfEveryAncestor)
     EXPECT_EQ(f.m.PointSubmodel[0], 2);
 }
 
+// A parent may be any lower submodel, so a chain can run through all ten submodels; every
+// ancestor's offset counts, or the deep submodels move on reading and the next save keeps them
+// moved.
+TEST(PolReader, FollowsAParentChainThroughAllTenSubmodels)
+{
+    Fixture f;
+    triangle(f);
+    for (int s = 1; s < MaxSubmodels; ++s) {
+        f.point(s, s * s, 1, s);
+        f.point(s + 0.5, s * s, 2, s);
+    }
+    f.submodels(MaxSubmodels, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+    const auto before = std::make_unique<ModelTables>(f.m);
+    const std::string written = compiled(f.m);
+    Fixture g;
+    ASSERT_EQ(ReadPolBytes(g.m, bytesOf(written), "deep.pol"), "");
+    ASSERT_EQ(g.m.PointCount, before->PointCount);
+    for (int p = 0; p < g.m.PointCount; ++p) {
+        const auto i = static_cast<std::size_t>(p);
+        EXPECT_NEAR(g.m.ModelPoints[i].X, before->ModelPoints[i].X, 1.0 / 65536) << p;
+        EXPECT_NEAR(g.m.ModelPoints[i].Y, before->ModelPoints[i].Y, 1.0 / 65536) << p;
+        EXPECT_NEAR(g.m.ModelPoints[i].Z, before->ModelPoints[i].Z, 1.0 / 65536) << p;
+        EXPECT_EQ(g.m.PointSubmodel[i], before->PointSubmodel[i]) << p;
+    }
+    EXPECT_EQ(compiled(g.m), written);
+}
+
 TEST(PolReader, GivesPointBlocksToSubmodelsInCodeOrderWithTiesByNumber)
 {
     struct Row

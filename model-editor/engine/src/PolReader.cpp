@@ -146,8 +146,10 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
                 return false;
             const int s = order[static_cast<std::size_t>(blocks++)];
             double ox = 0, oy = 0, oz = 0;
+            // A parent may be any lower submodel, so the chain may run through all ten; a
+            // parent loop in a damaged file ends there too.
             int sub = s;
-            for (int ancestors = 0; ancestors < 6; ++ancestors) {
+            for (int step = 0; step < MaxSubmodels; ++step) {
                 if (sub >= MaxSubmodels)
                     return false;
                 const auto& rec2 = m.Submodels[static_cast<std::size_t>(sub)];
