@@ -79,9 +79,8 @@ void pigSetCommand(QuibState& s, QuibHost& host, int command)
         if (!s.setPresent[i])
             continue;
         s.palette_offset = static_cast<std::uint32_t>(768 * PigSets[i].paletteNumber);
-        const auto cut = s.PigName.find_last_of('\\');
-        s.PigName = (cut == std::string::npos ? std::string() : s.PigName.substr(0, cut + 1)) +
-                    PigSets[i].file;
+        // The folder is PigDir as at start, whatever separator it is written with.
+        s.PigName = s.PigDir + PigSets[i].file;
         loadModelAndTextures(s, host);
         return;
     }

@@ -17,14 +17,15 @@ class Commands : public ::testing::Test
 {
 protected:
     // A model file and a PIG folder holding the given sets (file names as in the table).
-    void install(const std::set<std::string>& sets, const std::string& usePig = "")
+    void install(const std::set<std::string>& sets, const std::string& usePig = "",
+                 const std::string& pigDir = "C:\\GAME\\")
     {
         testing::writeFile(testing::driveC() / "temppol4.pol",
                            fixture::polFile(fixture::square(100, true, 0), 1, 0));
         for (const auto& s : sets)
             testing::writeFile(testing::driveC() / "GAME" / s, pig_);
         state_.CmdLineName = "c:\\temppol4.pol";
-        state_.PigDir = "C:\\GAME\\";
+        state_.PigDir = pigDir;
         choosePigSet(state_, usePig, [](const std::string& p) { return windowsFileOpens(p); });
         applyTables(state_, standInTables());
     }
@@ -322,6 +323,27 @@ TEST_F(Commands, PigSetCommandsChainToTheNextPresentSet)
     state_.setPresent[5] = false;
     send("121 0 0 0 0");
     EXPECT_EQ(state_.PigName, before) << "water absent and last: nothing";
+}
+
+// The sets' path is PigDir and the file name, as at start, whatever separator PigDir is written
+// with: a PigDir with "/" must not lose its folder on the first change of set.
+TEST_F(Commands, PigSetCommandsKeepAPigDirWrittenWithSlashes)
+{
+    for (const std::string pigDir : {"C:/GAME/", "C:\\GAME/", "c:/game\\"}) {
+        SCOPED_TRACE(pigDir);
+        state_ = QuibState{};
+        install({"groupa.pig", "water.pig"}, "", pigDir);
+        FirstLoad(state_, host_);
+        ASSERT_EQ(state_.ModelLoaded, 1);
+        ASSERT_EQ(state_.PigName, pigDir + "groupa.pig");
+        const auto generation = state_.sceneGeneration;
+        send("121 0 0 0 0");
+        EXPECT_EQ(state_.PigName, pigDir + "water.pig");
+        EXPECT_EQ(state_.palette_offset, 3840u);
+        EXPECT_GT(state_.sceneGeneration, generation) << "the textures were read again";
+        send("112 0 0 0 0");
+        EXPECT_EQ(state_.PigName, pigDir + "groupa.pig");
+    }
 }
 
 TEST_F(Commands, ReloadReadsTheFileAgainAndAMissingFileDropsTheScene)
