@@ -31,6 +31,34 @@ TEST(DdeChannel, NamesIgnoreCaseAndCarryTheClientHandle)
     EXPECT_EQ(ddeSocketPath("../x", "a/b"), folder + "/___x.a_b") << "no path escapes";
 }
 
+// The user's runtime folder is the user's: whatever its permissions, we make our own private
+// folder inside it and never change the user's.
+TEST(DdeChannel, RuntimeFolderOfTheUserIsLeftAsItIs)
+{
+    const fs::path run = std::getenv("XDG_RUNTIME_DIR");
+    for (const mode_t mode : {0700u, 0711u, 0755u, 01777u}) {
+        SCOPED_TRACE(mode);
+        fs::remove_all(run / "corvane-dde");
+        ASSERT_EQ(::chmod(run.c_str(), mode), 0);
+        const std::string folder = ddeRuntimeFolder();
+        struct stat st{};
+        ASSERT_EQ(::stat(run.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        ASSERT_EQ(folder, (run / "corvane-dde").string());
+        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+    }
+    // A runtime folder that others may write into without the sticky bit could have our
+    // folder swapped under us: the channels go elsewhere, and the folder stays as it is.
+    ASSERT_EQ(::chmod(run.c_str(), 0777), 0);
+    const std::string folder = ddeRuntimeFolder();
+    struct stat st{};
+    ASSERT_EQ(::stat(run.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0777u);
+    EXPECT_EQ(folder.rfind(run.string(), 0), std::string::npos);
+    ::chmod(run.c_str(), 0700);
+}
+
 TEST(DdeChannel, RuntimeFolderIsPrivateToTheUser)
 {
     const fs::path run = std::getenv("XDG_RUNTIME_DIR");

@@ -47,6 +47,8 @@ std::string fileSafe(std::string_view s)
     return out;
 }
 
+// A folder of our own, private to the user: made with mode 0700, or taken when it is already
+// ours (its permissions are put back to 0700).
 bool privateFolder(const std::string& path)
 {
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
@@ -102,11 +104,16 @@ void removeLeftovers(const std::string& path)
 
 std::string ddeRuntimeFolder()
 {
+    // The runtime folder itself is the user's and is never changed: our own private folder
+    // goes inside it, when it is the user's and nobody else can swap entries in it.
     std::string base;
     if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
-        base = run;
-        if (!privateFolder(base))
-            base.clear();
+        struct stat st{};
+        const bool usable = ::stat(run, &st) == 0 && S_ISDIR(st.st_mode) &&
+                            st.st_uid == ::getuid() &&
+                            ((st.st_mode & 022) == 0 || (st.st_mode & S_ISVTX) != 0);
+        if (usable)
+            base = run;
     }
     const std::string folder = base.empty()
                                    ? "/tmp/corvane-dde-" + std::to_string(::getuid())

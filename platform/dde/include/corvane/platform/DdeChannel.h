@@ -22,9 +22,10 @@ namespace corvane::platform {
 // Execute strings longer than this are refused by the client and cut by the server.
 inline constexpr std::size_t DdeMaxExecuteBytes = 255;
 
-// The per-user folder of the channels: $XDG_RUNTIME_DIR/corvane-dde, else
-// /tmp/corvane-dde-<uid>; created with mode 0700. Empty when it cannot be made private (another
-// owner, or others may open it).
+// The per-user folder of the channels: $XDG_RUNTIME_DIR/corvane-dde when the runtime folder is
+// the user's and others cannot swap entries in it, else /tmp/corvane-dde-<uid>; created with
+// mode 0700. The runtime folder itself is never changed. Empty when ours cannot be made private
+// (another owner, or not a folder).
 std::string ddeRuntimeFolder();
 
 // The socket of service|topic, plus the window handle when one is given (0 = the plain name).
