@@ -144,6 +144,26 @@ TEST(DdeChannel, SlowAnswerTimesOut)
     EXPECT_EQ(client.execute("127 0 0 0 0", 100), DdeAck::Timeout);
 }
 
+// The late answer of a command that timed out must not be taken for the next command's: each
+// answer belongs to its command, and the link goes on in step.
+TEST(DdeChannel, ALateAnswerIsNotTakenForTheNextCommands)
+{
+    ServerThread server("Quib", "QuibCtl");
+    DdeClient client;
+    ASSERT_TRUE(client.connect("Quib", "QuibCtl"));
+    server.delay(600);
+    EXPECT_EQ(client.execute("127 0 0 0 0", 100), DdeAck::Timeout);
+    server.delay(0);
+    server.answer(false);
+    EXPECT_EQ(client.execute("101 0 0 0 0"), DdeAck::Negative);
+    EXPECT_EQ(server.received(), (std::vector<std::string>{"127 0 0 0 0", "101 0 0 0 0"}))
+        << "the answer came before its command was carried out";
+    server.answer(true);
+    EXPECT_EQ(client.execute("113 0 0 0 0"), DdeAck::Positive);
+    server.answer(false);
+    EXPECT_EQ(client.execute("114 0 0 0 0"), DdeAck::Negative);
+}
+
 TEST(DdeChannel, NewestServerOfANameReceivesNewLinks)
 {
     ServerThread old("Quib", "QuibCtl");
@@ -249,7 +269,8 @@ TEST(DdeChannel, MalformedFramesCloseTheLink)
     EXPECT_TRUE(server.received().empty());
 
     const int good = rawConnect(server.path());
-    EXPECT_EQ(answerTo(good, std::string("X\x05" "113 0", 7)), "A");
+    EXPECT_EQ(answerTo(good, std::string("X\x07\0\0\0\x05" "113 0", 11)),
+              std::string("A\x07\0\0\0", 5));
     ::close(good);
 }
 
@@ -271,7 +292,7 @@ TEST(DdeChannel, OtherUsersAreRefused)
         const int fd = rawConnect(path);
         if (fd < 0)
             ::_exit(4);
-        ::_exit(answerTo(fd, std::string("X\x05" "101 0", 7)).empty() ? 0 : 1);
+        ::_exit(answerTo(fd, std::string("X\x01\0\0\0\x05" "101 0", 11)).empty() ? 0 : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);

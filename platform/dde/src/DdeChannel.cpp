@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QVariant>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -18,9 +19,10 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-// Wire format, both directions: one byte of kind, then for an execute one byte of length and
-// that many bytes. Kinds: 'X' execute (client to server), 'A' positive and 'N' negative
-// acknowledgement (server to client).
+// Wire format: an execute (client to server) is 'X', a 32-bit sequence number (little end
+// first), one byte of length and that many bytes; its answer (server to client) is 'A'
+// (positive) or 'N' (negative) and the execute's sequence number. The number lets a client
+// drop the late answer of a command it gave up waiting for.
 
 namespace corvane::platform {
 
@@ -45,6 +47,23 @@ std::string fileSafe(std::string_view s)
             c = '_';
     }
     return out;
+}
+
+constexpr qint64 ExecuteHeadBytes = 6;
+constexpr qint64 AnswerBytes = 5;
+
+void putSequence(char* at, std::uint32_t sequence)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<char>((sequence >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t sequenceAt(const char* at)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= std::uint32_t{static_cast<unsigned char>(at[i])} << (8 * i);
+    return v;
 }
 
 // A folder of our own, private to the user: made with mode 0700, or taken when it is already
@@ -262,17 +281,17 @@ void DdeServer::onReadyRead(QLocalSocket* socket)
     // second command must wait for the answer to the first.
     if (socket->property("busy").toBool())
         return;
-    while (socket->bytesAvailable() >= 2) {
-        char head[2];
-        socket->peek(head, 2);
+    while (socket->bytesAvailable() >= ExecuteHeadBytes) {
+        char head[ExecuteHeadBytes];
+        socket->peek(head, ExecuteHeadBytes);
         if (head[0] != 'X') {
             socket->abort();
             return;
         }
-        const auto length = static_cast<unsigned char>(head[1]);
-        if (socket->bytesAvailable() < 2 + length)
+        const auto length = static_cast<unsigned char>(head[5]);
+        if (socket->bytesAvailable() < ExecuteHeadBytes + length)
             return;
-        socket->read(head, 2);
+        socket->read(head, ExecuteHeadBytes);
         const QByteArray payload = socket->read(length);
         std::string text(payload.constData(), static_cast<std::size_t>(payload.size()));
         if (const auto zero = text.find('\0'); zero != std::string::npos)
@@ -286,7 +305,9 @@ void DdeServer::onReadyRead(QLocalSocket* socket)
         socket->setProperty("busy", false);
         if (socket->state() != QLocalSocket::ConnectedState)
             return;
-        socket->write(ok ? "A" : "N", 1);
+        char answer[AnswerBytes] = {ok ? 'A' : 'N'};
+        std::copy(head + 1, head + 5, answer + 1);
+        socket->write(answer, AnswerBytes);
         socket->flush();
     }
 }
@@ -340,22 +361,35 @@ DdeAck DdeClient::execute(std::string_view text, int timeoutMs)
         return DdeAck::NoLink;
     if (text.size() > DdeMaxExecuteBytes)
         return DdeAck::Negative;
-    QByteArray frame;
-    frame.append('X');
-    frame.append(static_cast<char>(text.size()));
+    const std::uint32_t sequence = ++sequence_;
+    char head[ExecuteHeadBytes] = {'X'};
+    putSequence(head + 1, sequence);
+    head[5] = static_cast<char>(text.size());
+    QByteArray frame(head, ExecuteHeadBytes);
     frame.append(text.data(), static_cast<qsizetype>(text.size()));
     socket_->write(frame);
     if (!socket_->waitForBytesWritten(timeoutMs) && socket_->bytesToWrite() > 0)
         return DdeAck::Timeout;
     QDeadlineTimer deadline(timeoutMs);
-    while (socket_->bytesAvailable() < 1) {
-        if (socket_->state() != QLocalSocket::ConnectedState || deadline.hasExpired())
+    for (;;) {
+        while (socket_->bytesAvailable() < AnswerBytes) {
+            if (socket_->state() != QLocalSocket::ConnectedState || deadline.hasExpired())
+                return DdeAck::Timeout;
+            socket_->waitForReadyRead(
+                static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+        }
+        char answer[AnswerBytes];
+        socket_->read(answer, AnswerBytes);
+        if (answer[0] != 'A' && answer[0] != 'N') {
+            // Out of step for good: the link is of no more use.
+            disconnect();
             return DdeAck::Timeout;
-        socket_->waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+        }
+        // Answers come in the order of their commands: one of an earlier number is the late
+        // answer of a command that timed out, and is dropped.
+        if (sequenceAt(answer + 1) == sequence)
+            return answer[0] == 'A' ? DdeAck::Positive : DdeAck::Negative;
     }
-    char answer = 0;
-    socket_->read(&answer, 1);
-    return answer == 'A' ? DdeAck::Positive : DdeAck::Negative;
 }
 
 } // namespace corvane::platform

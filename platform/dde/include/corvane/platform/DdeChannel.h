@@ -96,11 +96,13 @@ public:
     bool connected() const;
     void disconnect();
 
-    // Sends one execute string and waits for the acknowledgement.
+    // Sends one execute string and waits for its acknowledgement. A late answer to an earlier
+    // execute that timed out is dropped, never taken for this one's.
     DdeAck execute(std::string_view text, int timeoutMs = 5000);
 
 private:
     std::unique_ptr<QLocalSocket> socket_;
+    std::uint32_t sequence_ = 0; // of the last execute sent, so each answer finds its command
 };
 
 } // namespace corvane::platform

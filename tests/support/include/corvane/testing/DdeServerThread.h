@@ -31,11 +31,14 @@ public:
             [&, service, topic, handle, startDelayMs] {
                 server_ = new platform::DdeServer(service, topic, handle);
                 server_->setExecuteHandler([this](const std::string& text) {
+                    // The answer is the one set when the command arrived, so a slow command
+                    // keeps its own answer while the test sets the next one.
+                    const bool answer = answer_.load();
                     if (delayMs_ > 0)
                         QThread::msleep(static_cast<unsigned long>(delayMs_));
                     std::lock_guard lock(mutex_);
                     received_.push_back(text);
-                    return answer_.load();
+                    return answer;
                 });
                 if (startDelayMs == 0)
                     started_ = server_->start();
@@ -61,7 +64,8 @@ public:
         std::lock_guard lock(mutex_);
         return received_;
     }
-    // The answer to every command (positive by default), and how long each one takes.
+    // The answer to every command arriving from now on (positive by default), and how long each
+    // one takes.
     void answer(bool positive) { answer_ = positive; }
     void delay(int ms) { delayMs_ = ms; }
     std::string path() const { return server_->socketPath(); }
