@@ -1,0 +1,31 @@
+#include "corvane/glimra/FrameLayout.h"
+
+#include <cmath>
+
+namespace corvane::glimra {
+
+namespace {
+
+void move(PixelRect& control, const PixelRect& to)
+{
+    if (to.width >= 0 && to.height >= 0)
+        control = to;
+}
+
+} // namespace
+
+FrameRects ViewerFrameLayout(const FrameMetrics& f, const FrameRects& current)
+{
+    FrameRects r = current;
+    const int strips = f.lowerToolsHeight + f.upperToolbarHeight;
+    move(r.listView1, {0, f.clientHeight - 130, 240, 130 - f.statusBarHeight});
+    const int viewWidth = static_cast<int>(std::nearbyint(f.clientWidth * 0.65));
+    move(r.xyView, {f.thirdStripWidth, strips + 1, viewWidth, r.listView1.top - strips});
+    move(r.obList, {r.xyView.width + f.thirdStripWidth, strips,
+                    f.clientWidth - (r.xyView.width + f.thirdStripWidth), r.listView1.top - strips});
+    move(r.xzView, {r.listView1.width, r.listView1.top + 1, f.clientWidth - r.listView1.width,
+                    r.listView1.height - 2});
+    return r;
+}
+
+} // namespace corvane::glimra

@@ -1,0 +1,102 @@
+#include "corvane/glimra/SceneContent.h"
+
+#include "corvane/glimra/ViewerPolFile.h"
+#include "corvane/support/Procedures.h"
+
+namespace corvane::glimra {
+
+double ChannelIntensity(int channel)
+{
+    static constexpr int Weights[5] = {4, 7, 13, 26, 50}; // bit 0 to bit 4
+    int sum = 0;
+    for (int bit = 0; bit < 5; ++bit)
+        if ((channel >> bit) & 1)
+            sum += Weights[bit];
+    return sum / 100.0;
+}
+
+Rgb FlatColorIntensities(std::int16_t color)
+{
+    const int c = color < 0 ? 0 : color;
+    return {ChannelIntensity((c >> 10) & 31), ChannelIntensity((c >> 5) & 31),
+            ChannelIntensity(c & 31)};
+}
+
+std::string BadColorReport(const ViewerModel& m)
+{
+    return m.BadColorCount > 0 ? std::string(BadColorMessage) : std::string();
+}
+
+FacePrimitive FacePrimitiveFor(int vertexCount)
+{
+    if (vertexCount == 3)
+        return FacePrimitive::Triangles;
+    if (vertexCount == 4)
+        return FacePrimitive::Quads;
+    if (vertexCount >= 5 && vertexCount <= MaxCorners)
+        return FacePrimitive::Polygon;
+    return FacePrimitive::None;
+}
+
+std::vector<std::pair<int, int>> OutlineSegments(const ViewerModel& m, int q)
+{
+    std::vector<std::pair<int, int>> segments;
+    if (q < 0 || q >= MaxPolygons)
+        return segments;
+    const auto& p = m.ViewerPolygons[static_cast<std::size_t>(q)];
+    const int n = std::min<int>(p.VertexCount, MaxCorners);
+    for (int j = 0; j < n; ++j) {
+        const int a = p.Vertex[static_cast<std::size_t>(j)];
+        const int b = p.Vertex[static_cast<std::size_t>(j + 1 < n ? j + 1 : 0)];
+        if (a >= 0 && a < MaxPoints && b >= 0 && b < MaxPoints)
+            segments.emplace_back(a, b);
+    }
+    return segments;
+}
+
+int TextureSlotFor(int texture, int uploadedCount)
+{
+    return texture >= 0 && texture < uploadedCount ? texture : -1;
+}
+
+int BuiltinTextureFor(const ViewerModel& m, int slot)
+{
+    const int n = m.FirstTexture + slot;
+    return n >= 0 && n < 599 ? n : -1;
+}
+
+std::vector<std::uint8_t> TextureImageBytes(const std::vector<std::uint8_t>& rgbTopDown, int width,
+                                            int height)
+{
+    std::vector<std::uint8_t> out;
+    if (width <= 0 || height <= 0 ||
+        rgbTopDown.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
+        return out;
+    const std::size_t row = static_cast<std::size_t>(width) * 3;
+    out.reserve(rgbTopDown.size());
+    for (int y = height - 1; y >= 0; --y) {
+        const auto from = rgbTopDown.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y));
+        out.insert(out.end(), from, from + static_cast<std::ptrdiff_t>(row));
+    }
+    return out;
+}
+
+std::array<InfoColumn, 5> InfoListColumns()
+{
+    return {{{"Details", 50}, {" ", 15}, {"Width", 25}, {"Height", 25}, {"Depth", 25}}};
+}
+
+std::vector<std::vector<std::string>> InfoListRows(const ViewerModel& m)
+{
+    return {
+        {"Submodels", std::to_string(m.SubmodelCount)},
+        {"Points", std::to_string(m.PointCount)},
+        {"Polygons", std::to_string(m.PolygonCount)},
+        {"Textures", std::to_string(m.TextureCount)},
+        {"First Texture", std::to_string(m.FirstTexture)},
+        {"Model Size", " ", support::FormatValue(m.ModelWidth), support::FormatValue(m.ModelHeight),
+         support::FormatValue(m.ModelDepth)},
+    };
+}
+
+} // namespace corvane::glimra
