@@ -1,0 +1,305 @@
+#include "corvane/platform/PictureButtonBar.h"
+
+#include "corvane/platform/Twips.h"
+#include "corvane/platform/VbEvents.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace corvane::platform {
+
+namespace {
+constexpr int BorderPixels = 2;
+
+void drawSunkenBorder(QPainter& p, const QRect& rect)
+{
+    const QRect r = rect.adjusted(0, 0, -1, -1);
+    p.setPen(QColor(128, 128, 128));
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(QColor(255, 255, 255));
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+    const QRect i = r.adjusted(1, 1, -1, -1);
+    p.setPen(QColor(64, 64, 64));
+    p.drawLine(i.topLeft(), i.topRight());
+    p.drawLine(i.topLeft(), i.bottomLeft());
+    p.setPen(QColor(212, 208, 200));
+    p.drawLine(i.bottomLeft(), i.bottomRight());
+    p.drawLine(i.topRight(), i.bottomRight());
+}
+} // namespace
+
+PictureButton::PictureButton(int index, QWidget* parent) : QWidget(parent), index_(index)
+{
+    back_ = palette().color(QPalette::Button);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureButton::setPictures(const QPixmap& enabled, const QPixmap& disabled)
+{
+    enabled_ = enabled;
+    disabled_ = disabled;
+    update();
+}
+
+QPixmap PictureButton::shownPicture() const
+{
+    if (isEnabled())
+        return enabled_;
+    if (!disabled_.isNull() || enabled_.isNull())
+        return disabled_;
+    return QIcon(enabled_).pixmap(enabled_.size() / enabled_.devicePixelRatio(), QIcon::Disabled);
+}
+
+void PictureButton::setBorder(bool on)
+{
+    if (border_ == on)
+        return;
+    border_ = on;
+    update();
+}
+
+void PictureButton::setBackColor(const QColor& c)
+{
+    back_ = c;
+    update();
+}
+
+void PictureButton::setGeometryTwips(int left, int top, int width, int height)
+{
+    setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
+                twipsToPixels(height));
+}
+
+QRect PictureButton::geometryTwips() const
+{
+    const QRect g = geometry();
+    return {pixelsToTwips(g.x()), pixelsToTwips(g.y()), pixelsToTwips(g.width()),
+            pixelsToTwips(g.height())};
+}
+
+void PictureButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), back_);
+    // As in a VB picture box the border takes room: the picture moves in, which is what makes
+    // a pressed icon look pressed.
+    const QRect inner = border_ ? rect().adjusted(BorderPixels, BorderPixels, -BorderPixels,
+                                                  -BorderPixels)
+                                : rect();
+    const QPixmap picture = shownPicture();
+    if (!picture.isNull()) {
+        QSize size = picture.size() / picture.devicePixelRatio();
+        if (size.width() > inner.width() || size.height() > inner.height())
+            size.scale(inner.size(), Qt::KeepAspectRatio);
+        const QRect target(inner.left() + (inner.width() - size.width()) / 2,
+                           inner.top() + (inner.height() - size.height()) / 2, size.width(),
+                           size.height());
+        p.drawPixmap(target, picture);
+    }
+    if (border_)
+        drawSunkenBorder(p, rect());
+}
+
+void PictureButton::mousePressEvent(QMouseEvent* event)
+{
+    emit mouseDown(vbButton(event->button()), vbShift(event->modifiers()));
+}
+
+void PictureButton::mouseMoveEvent(QMouseEvent* event)
+{
+    emit mouseMove(vbButton(event->buttons()), vbShift(event->modifiers()));
+}
+
+void PictureButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    emit mouseUp(vbButton(event->button()), vbShift(event->modifiers()),
+                 rect().contains(event->position().toPoint()));
+}
+
+void PictureButton::mouseDoubleClickEvent(QMouseEvent*)
+{
+    emit dblClick();
+}
+
+void PictureButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        update();
+    QWidget::changeEvent(event);
+}
+
+PictureButtonBar::PictureButtonBar(QWidget* container) : QObject(container), container_(container)
+{
+    for (auto& line : lines_) {
+        line = new Line(container);
+        line->hide();
+    }
+    // The raised look of the original: light on the left and top, dark on the right and bottom.
+    setFrameColors(Qt::white, QColor(128, 128, 128));
+}
+
+void PictureButtonBar::setFrameColors(const QColor& leftTop, const QColor& rightBottom)
+{
+    lines_[LeftLine]->setBorderColor(leftTop);
+    lines_[TopLine]->setBorderColor(leftTop);
+    lines_[RightLine]->setBorderColor(rightBottom);
+    lines_[BottomLine]->setBorderColor(rightBottom);
+}
+
+PictureButton* PictureButtonBar::add(int index, int leftTwips, int topTwips, int widthTwips,
+                                     int heightTwips)
+{
+    if (auto* old = button(index))
+        delete old;
+    auto* b = new PictureButton(index, container_);
+    b->setGeometryTwips(leftTwips, topTwips, widthTwips, heightTwips);
+    b->show();
+    buttons_[index] = b;
+    for (Line* line : lines_)
+        line->raise();
+
+    connect(b, &PictureButton::mouseMove, this, [this, index](int, int) {
+        placeFrame(index);
+        emit hovered(index);
+        PictureButton* self = button(index);
+        QString help = self ? self->quickHelp() : QString();
+        if (QAction* a = boundAction(index)) {
+            if (help.isEmpty())
+                help = a->statusTip();
+            a->hover();
+        }
+        emit quickHelp(help);
+    });
+    connect(b, &PictureButton::mouseDown, this, [this, index](int mouse, int shift) {
+        if (autoPressLook_) {
+            hideFrame();
+            if (PictureButton* self = button(index))
+                self->setBorder(true);
+        }
+        emit mouseDown(index, mouse, shift);
+    });
+    connect(b, &PictureButton::mouseUp, this, [this, index](int mouse, int shift, bool inside) {
+        if (autoPressLook_) {
+            showFrame();
+            if (PictureButton* self = button(index))
+                self->setBorder(latched(index));
+        }
+        emit mouseUp(index, mouse, shift);
+        PictureButton* self = button(index);
+        // VB raises Click for the left button only.
+        if (inside && mouse == vbLeftButton && self && self->isEnabled()) {
+            emit clicked(index);
+            if (QAction* a = boundAction(index))
+                a->trigger();
+        }
+    });
+    connect(b, &PictureButton::dblClick, this, [this, index] { emit doubleClicked(index); });
+    return b;
+}
+
+PictureButton* PictureButtonBar::button(int index) const
+{
+    const auto it = buttons_.find(index);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+
+std::vector<int> PictureButtonBar::indexes() const
+{
+    std::vector<int> result;
+    for (const auto& [index, b] : buttons_)
+        result.push_back(index);
+    return result;
+}
+
+void PictureButtonBar::placeFrame(int index)
+{
+    PictureButton* b = button(index);
+    if (!b)
+        return;
+    frameIndex_ = index;
+    const QRect g = b->geometryTwips();
+    const int l = g.x() - rule_.left, r = g.x() + g.width() + rule_.right;
+    const int t = g.y() - rule_.top, bottom = g.y() + g.height() + rule_.bottom;
+    lines_[TopLine]->setLine(l, t, r, t);
+    lines_[LeftLine]->setLine(l, t, l, bottom);
+    lines_[RightLine]->setLine(r, t, r, bottom);
+    lines_[BottomLine]->setLine(l + rule_.bottomShift, bottom, r + rule_.bottomShift, bottom);
+    showFrame();
+}
+
+void PictureButtonBar::setFrameVisible(bool visible)
+{
+    // Nothing to show before the frame was ever placed.
+    if (visible && frameIndex_ < 0)
+        return;
+    for (Line* line : lines_) {
+        line->setVisible(visible);
+        if (visible)
+            line->raise();
+    }
+}
+
+bool PictureButtonBar::frameVisible() const
+{
+    return !lines_[TopLine]->isHidden();
+}
+
+void PictureButtonBar::release(int index)
+{
+    showFrame();
+    if (PictureButton* b = button(index))
+        b->setBorder(latched(index));
+}
+
+bool PictureButtonBar::latched(int index) const
+{
+    QAction* a = boundAction(index);
+    return a && a->isCheckable() && a->isChecked();
+}
+
+QAction* PictureButtonBar::boundAction(int index) const
+{
+    const auto it = actions_.find(index);
+    return it == actions_.end() ? nullptr : it->second.data();
+}
+
+void PictureButtonBar::bindAction(int index, QAction* action)
+{
+    PictureButton* b = button(index);
+    if (!b || !action)
+        return;
+    actions_[index] = action;
+    followAction(b, action);
+    connect(action, &QAction::changed, b, [this, b, action] { followAction(b, action); });
+}
+
+void PictureButtonBar::followAction(PictureButton* b, QAction* action)
+{
+    const int index = b->index();
+    b->setEnabled(action->isEnabled());
+    b->setVisible(action->isVisible());
+    const bool checked = action->isCheckable() && action->isChecked();
+    if (action->isCheckable())
+        b->setBorder(checked);
+    // The icon's own tooltip and pictures win; the command's fill what it lacks.
+    if (b->toolTip().isEmpty() || fromAction_.count({index, 't'}))
+        if (!action->toolTip().isEmpty()) {
+            b->setToolTip(action->toolTip());
+            fromAction_.insert({index, 't'});
+        }
+    const QIcon icon = action->icon();
+    if (!icon.isNull() && (b->enabledPicture().isNull() || fromAction_.count({index, 'p'}))) {
+        const QSize size = b->size().isEmpty() ? QSize(32, 32) : b->size();
+        const QIcon::State state = checked ? QIcon::On : QIcon::Off;
+        b->setPictures(icon.pixmap(size, QIcon::Normal, state),
+                       icon.pixmap(size, QIcon::Disabled, state));
+        fromAction_.insert({index, 'p'});
+    }
+}
+
+} // namespace corvane::platform

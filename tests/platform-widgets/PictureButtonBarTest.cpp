@@ -1,0 +1,228 @@
+#include "corvane/platform/PictureButtonBar.h"
+
+#include <QAction>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace corvane::platform;
+
+namespace {
+
+QPixmap solid(QColor color, int size = 16)
+{
+    QPixmap p(size, size);
+    p.fill(color);
+    return p;
+}
+
+// A toolbar strip of five icons placed as the explorer places its toolbar, with a log.
+struct Toolbar
+{
+    QWidget strip;
+    PictureButtonBar bar{&strip};
+    QStringList log;
+
+    Toolbar()
+    {
+        strip.resize(400, 60);
+        for (int i = 0; i < 5; ++i) {
+            PictureButton* b = bar.add(i, 12 + 420 * i, 12, 350, 350);
+            b->setPictures(solid(Qt::red), solid(Qt::gray));
+            b->setToolTip(QString("Tip %1").arg(i));
+            b->setQuickHelp(QString("Help %1").arg(i));
+        }
+        strip.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&strip));
+        QObject::connect(&bar, &PictureButtonBar::clicked,
+                         [this](int i) { log << QString("click %1").arg(i); });
+        QObject::connect(&bar, &PictureButtonBar::mouseDown,
+                         [this](int i, int b, int) { log << QString("down %1 %2").arg(i).arg(b); });
+        QObject::connect(&bar, &PictureButtonBar::mouseUp,
+                         [this](int i, int b, int) { log << QString("up %1 %2").arg(i).arg(b); });
+        QObject::connect(&bar, &PictureButtonBar::quickHelp,
+                         [this](const QString& t) { log << "help " + t; });
+    }
+    PictureButton* icon(int i) const { return bar.button(i); }
+    void hover(int i) { QTest::mouseMove(icon(i), QPoint(5, 5)); }
+    QRect lineTwips(PictureButtonBar::Side s) const
+    {
+        const Line* l = bar.frameLine(s);
+        return QRect(QPoint(l->x1(), l->y1()), QPoint(l->x2(), l->y2()));
+    }
+};
+
+} // namespace
+
+TEST(PictureButtonBar, PlacesIconsInTwips)
+{
+    Toolbar t;
+    const struct
+    {
+        int index;
+        QRect pixels;
+    } rows[] = {{0, {1, 1, 23, 23}}, {1, {29, 1, 23, 23}}, {4, {113, 1, 23, 23}}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.index);
+        EXPECT_EQ(t.icon(r.index)->geometry(), r.pixels);
+        EXPECT_EQ(t.icon(r.index)->index(), r.index);
+    }
+    EXPECT_EQ(t.bar.indexes(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(t.bar.button(9), nullptr);
+    t.icon(2)->setGeometryTwips(840, 18 * 420, 350, 350);
+    EXPECT_EQ(t.icon(2)->geometryTwips(), QRect(840, 7560, 345, 345));
+}
+
+TEST(PictureButtonBar, HoverLaysTheFrameAroundTheIconAndRelaysItsQuickHelp)
+{
+    Toolbar t;
+    EXPECT_FALSE(t.bar.frameVisible());
+    QSignalSpy hovered(&t.bar, &PictureButtonBar::hovered);
+    t.hover(1); // icon 1 covers twips 435..780 across and 15..360 down
+    EXPECT_TRUE(t.bar.frameVisible());
+    EXPECT_EQ(t.bar.frameIndex(), 1);
+    EXPECT_EQ(t.lineTwips(PictureButtonBar::TopLine), QRect(QPoint(420, 0), QPoint(795, 0)));
+    EXPECT_EQ(t.lineTwips(PictureButtonBar::LeftLine), QRect(QPoint(420, 0), QPoint(420, 375)));
+    EXPECT_EQ(t.lineTwips(PictureButtonBar::RightLine), QRect(QPoint(795, 0), QPoint(795, 375)));
+    EXPECT_EQ(t.lineTwips(PictureButtonBar::BottomLine), QRect(QPoint(428, 375), QPoint(803, 375)));
+    EXPECT_EQ(t.log, QStringList{"help Help 1"});
+    ASSERT_EQ(hovered.size(), 1);
+    EXPECT_EQ(hovered[0][0].toInt(), 1);
+
+    // One frame per bar: it moves to the next icon.
+    t.hover(3);
+    EXPECT_EQ(t.bar.frameIndex(), 3);
+    EXPECT_EQ(t.lineTwips(PictureButtonBar::TopLine).left(), 1260); // icon 3 lies at 1275 twips
+    EXPECT_EQ(t.log.last(), "help Help 3");
+    t.bar.hideFrame();
+    EXPECT_FALSE(t.bar.frameVisible());
+}
+
+TEST(PictureButtonBar, AWindowsOwnFrameRuleMovesTheLines)
+{
+    Toolbar t;
+    t.bar.setFrameRule({12, 12, 13, 13, 8}); // the explorer's toolbar rule
+    t.hover(0);                              // icon 0: twips 15..360 both ways
+    EXPECT_EQ(t.lineTwips(PictureButtonBar::TopLine), QRect(QPoint(3, 3), QPoint(373, 3)));
+    EXPECT_EQ(t.lineTwips(PictureButtonBar::BottomLine), QRect(QPoint(11, 373), QPoint(381, 373)));
+}
+
+TEST(PictureButtonBar, PressAndReleaseGiveThePressedLookAndAClick)
+{
+    Toolbar t;
+    t.hover(2);
+    QTest::mousePress(t.icon(2), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(t.bar.frameVisible());
+    EXPECT_TRUE(t.icon(2)->border());
+    QTest::mouseRelease(t.icon(2), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(t.bar.frameVisible());
+    EXPECT_FALSE(t.icon(2)->border());
+    EXPECT_EQ(t.log, (QStringList{"help Help 2", "down 2 1", "up 2 1", "click 2"}));
+
+    // Released outside: the look comes back, no click.
+    t.log.clear();
+    QTest::mousePress(t.icon(2), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(t.icon(2), Qt::LeftButton, {}, QPoint(200, 5));
+    EXPECT_FALSE(t.icon(2)->border());
+    EXPECT_EQ(t.log, (QStringList{"down 2 1", "up 2 1"}));
+
+    // The right button gives the same look; VB clicks only on the left button.
+    t.log.clear();
+    QTest::mousePress(t.icon(2), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(t.icon(2)->border());
+    QTest::mouseRelease(t.icon(2), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(t.log, (QStringList{"down 2 2", "up 2 2"}));
+}
+
+TEST(PictureButtonBar, ADisabledIconShowsItsDisabledPictureAndDoesNothing)
+{
+    Toolbar t;
+    t.icon(4)->setEnabled(false);
+    EXPECT_EQ(t.icon(4)->shownPicture().toImage().pixel(0, 0) & 0xFFFFFF, QColor(Qt::gray).rgb() & 0xFFFFFF);
+    const QImage shot = t.icon(4)->grab().toImage();
+    EXPECT_EQ(shot.pixel(11, 11) & 0xFFFFFF, QColor(Qt::gray).rgb() & 0xFFFFFF);
+    t.hover(4);
+    QTest::mouseClick(t.icon(4), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(t.log.isEmpty());
+    EXPECT_FALSE(t.bar.frameVisible());
+    t.icon(4)->setEnabled(true);
+    EXPECT_EQ(t.icon(4)->grab().toImage().pixel(11, 11) & 0xFFFFFF, 0xFF0000u);
+    // Without a disabled picture a greyed form of the enabled one stands in.
+    t.icon(3)->setPictures(solid(Qt::red));
+    t.icon(3)->setEnabled(false);
+    EXPECT_FALSE(t.icon(3)->shownPicture().isNull());
+    EXPECT_NE(t.icon(3)->shownPicture().toImage().pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST(PictureButtonBar, WithoutTheAutomaticLookTheWindowDrawsThePress)
+{
+    Toolbar t;
+    t.bar.setAutoPressLook(false);
+    QObject::connect(&t.bar, &PictureButtonBar::mouseDown, [&](int i, int, int) {
+        t.icon(i)->setBorder(true); // the main toolbar: border on, command, then H0mup
+        t.log << "command";
+        t.bar.release(i);
+    });
+    t.hover(1);
+    QTest::mousePress(t.icon(1), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(t.icon(1)->border());
+    EXPECT_TRUE(t.bar.frameVisible());
+    EXPECT_EQ(t.log, (QStringList{"help Help 1", "down 1 2", "command"}));
+}
+
+TEST(PictureButtonBar, DoubleClickIsReported)
+{
+    Toolbar t;
+    QSignalSpy dbl(&t.bar, &PictureButtonBar::doubleClicked);
+    QTest::mouseDClick(t.icon(0), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(dbl.size(), 1);
+    EXPECT_EQ(dbl[0][0].toInt(), 0);
+}
+
+TEST(PictureButtonBar, ABoundIconFollowsItsCommand)
+{
+    Toolbar t;
+    QAction open("&Open");
+    open.setStatusTip("Opens an existing file");
+    QAction grid("&Grid");
+    grid.setCheckable(true);
+    QIcon gridIcon(solid(Qt::blue, 32));
+    grid.setIcon(gridIcon);
+    t.icon(1)->setToolTip("");
+    t.icon(1)->setQuickHelp("");
+    t.icon(2)->setPictures({}); // the command's picture fills an icon without one
+    t.bar.bindAction(1, &open);
+    t.bar.bindAction(2, &grid);
+    QSignalSpy triggered(&open, &QAction::triggered);
+    QSignalSpy hovered(&open, &QAction::hovered);
+
+    EXPECT_EQ(t.icon(1)->toolTip(), "Open"); // the command's tooltip where the icon has none
+    EXPECT_EQ(t.icon(0)->toolTip(), "Tip 0");
+    t.hover(1);
+    EXPECT_EQ(hovered.size(), 1);
+    EXPECT_EQ(t.log.last(), "help Opens an existing file");
+    QTest::mouseClick(t.icon(1), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(triggered.size(), 1);
+
+    open.setEnabled(false);
+    EXPECT_FALSE(t.icon(1)->isEnabled());
+    QTest::mouseClick(t.icon(1), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(triggered.size(), 1);
+    open.setVisible(false);
+    EXPECT_TRUE(t.icon(1)->isHidden());
+    open.setVisible(true);
+    open.setEnabled(true);
+    EXPECT_TRUE(t.icon(1)->isEnabled());
+    EXPECT_FALSE(t.icon(1)->isHidden());
+
+    // A checked command latches its icon: the border stays after the release.
+    EXPECT_EQ(t.icon(2)->shownPicture().toImage().pixel(0, 0) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_FALSE(t.icon(2)->border());
+    QTest::mouseClick(t.icon(2), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(grid.isChecked());
+    EXPECT_TRUE(t.icon(2)->border());
+    grid.setChecked(false);
+    EXPECT_FALSE(t.icon(2)->border());
+    EXPECT_EQ(t.bar.boundAction(2), &grid);
+    EXPECT_EQ(t.bar.boundAction(3), nullptr);
+}
