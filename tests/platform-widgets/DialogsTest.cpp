@@ -1,6 +1,7 @@
 #include "corvane/platform/Dialogs.h"
 #include "corvane/platform/QtDialogs.h"
 #include "corvane/testing/Sandbox.h"
+#include "corvane/testing/UiTest.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -249,9 +250,15 @@ template <typename Act> void whenModal(Act act)
     });
 }
 
+// These tests are of the real boxes: the test main's guard steps aside.
+class QtDialogService : public ::testing::Test
+{
+    corvane::testing::RealDialogs real_;
+};
+
 } // namespace
 
-TEST(QtDialogService, MessageBoxAnswersWithTheButtonPressed)
+TEST_F(QtDialogService, MessageBoxAnswersWithTheButtonPressed)
 {
     whenModal([](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
@@ -261,7 +268,7 @@ TEST(QtDialogService, MessageBoxAnswersWithTheButtonPressed)
     EXPECT_EQ(MsgBox("Apply?", vbYesNoCancel, "Apply Changes"), vbNo);
 }
 
-TEST(QtDialogService, InputBoxGivesTheTextOrNothingOnCancel)
+TEST_F(QtDialogService, InputBoxGivesTheTextOrNothingOnCancel)
 {
     whenModal([](QWidget* w) {
         auto* d = qobject_cast<QInputDialog*>(w);
@@ -275,7 +282,7 @@ TEST(QtDialogService, InputBoxGivesTheTextOrNothingOnCancel)
     EXPECT_EQ(InputBox("Value:", "Prompt", "start"), std::nullopt);
 }
 
-TEST(QtDialogService, InputBoxPromptIsShownAsItIsNotAsMarkup)
+TEST_F(QtDialogService, InputBoxPromptIsShownAsItIsNotAsMarkup)
 {
     const QString prompt = "Name for <b>C:\\a&b.ham</b>:";
     bool shownAsGiven = false;
@@ -289,7 +296,7 @@ TEST(QtDialogService, InputBoxPromptIsShownAsItIsNotAsMarkup)
     EXPECT_TRUE(shownAsGiven);
 }
 
-TEST(QtDialogService, FileDialogStartsInTheWindowsDirectoryAndReturnsAWindowsPath)
+TEST_F(QtDialogService, FileDialogStartsInTheWindowsDirectoryAndReturnsAWindowsPath)
 {
     const auto dir = corvane::testing::driveC() / "Models";
     corvane::testing::writeFile(dir / "ship.pol", "x");
@@ -313,7 +320,7 @@ TEST(QtDialogService, FileDialogStartsInTheWindowsDirectoryAndReturnsAWindowsPat
     EXPECT_EQ(request.filterIndex, 1);
 }
 
-TEST(QtDialogService, ExecWindowRunsDialogsAndPlainWindowsModally)
+TEST_F(QtDialogService, ExecWindowRunsDialogsAndPlainWindowsModally)
 {
     QDialog dialog;
     QTimer::singleShot(0, [&] { dialog.done(7); });

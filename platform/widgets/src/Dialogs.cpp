@@ -340,95 +340,185 @@ int vbFilterIndexOf(std::string_view vbFilter, std::string_view qtFilter)
 
 // --- the scripted responder -----------------------------------------------------------------
 
-ScriptedResponder::ScriptedResponder(Failure onUnexpected) : onUnexpected_(std::move(onUnexpected))
+bool BoxText::matches(const std::string& actual) const
+{
+    if (text.empty())
+        return true;
+    return part ? actual.find(text) != std::string::npos : actual == text;
+}
+
+std::string BoxText::describe() const
+{
+    if (text.empty())
+        return "anything";
+    return (part ? "containing \"" : "\"") + text + "\"";
+}
+
+BoxText containing(std::string part)
+{
+    BoxText t(std::move(part));
+    t.part = true;
+    return t;
+}
+
+DialogService* installedDialogService()
+{
+    return installed;
+}
+
+ScriptedResponder::ScriptedResponder(Failure onUnexpected)
+    : onUnexpected_(std::move(onUnexpected)), previous_(installed)
 {
     setDialogService(this);
 }
 
 ScriptedResponder::~ScriptedResponder()
 {
+    for (const auto& left : takeLeftovers())
+        onUnexpected_("scripted answer never asked for: " + left);
     if (installed == this)
-        setDialogService(nullptr);
+        setDialogService(previous_);
+}
+
+void ScriptedResponder::expectMessage(BoxText title, BoxText text, int button)
+{
+    answers_.push_back({button, std::nullopt, "message", std::move(title), std::move(text)});
+}
+
+void ScriptedResponder::expectInput(BoxText title, BoxText prompt,
+                                    std::optional<std::string> answer)
+{
+    answers_.push_back({0, std::move(answer), "input", std::move(title), std::move(prompt)});
+}
+
+void ScriptedResponder::expectOpen(BoxText title, std::optional<std::string> answer)
+{
+    answers_.push_back({0, std::move(answer), "open", std::move(title), {}});
+}
+
+void ScriptedResponder::expectSave(BoxText title, std::optional<std::string> answer)
+{
+    answers_.push_back({0, std::move(answer), "save", std::move(title), {}});
+}
+
+void ScriptedResponder::expectDirectory(BoxText title, std::optional<std::string> answer)
+{
+    answers_.push_back({0, std::move(answer), "directory", std::move(title), {}});
+}
+
+void ScriptedResponder::expectWindow(std::string name, std::function<int(QWidget*)> action)
+{
+    windows_.push_back({std::move(name), std::move(action)});
 }
 
 void ScriptedResponder::expectButton(int button)
 {
-    answers_.push_back({button, std::nullopt});
+    answers_.push_back({button, std::nullopt, "message", {}, {}});
 }
 
 void ScriptedResponder::expectText(std::optional<std::string> text)
 {
-    // Button 0 marks a text answer, so that a message box never takes it by mistake.
-    answers_.push_back({0, std::move(text)});
+    answers_.push_back({0, std::move(text), "text", {}, {}});
 }
 
 void ScriptedResponder::expectWindow(std::function<int(QWidget*)> action)
 {
-    windowActions_.push_back(std::move(action));
+    windows_.push_back({{}, std::move(action)});
+}
+
+std::vector<std::string> ScriptedResponder::takeLeftovers()
+{
+    std::vector<std::string> out;
+    for (const auto& a : answers_) {
+        std::string d = (a.kind == "text" ? std::string("text box") : a.kind + " box") +
+                        " titled " + a.title.describe();
+        if (!a.message.text.empty())
+            d += " saying " + a.message.describe();
+        out.push_back(d);
+    }
+    for (const auto& w : windows_)
+        out.push_back("window " + (w.name.empty() ? std::string("(any)") : w.name));
+    answers_.clear();
+    windows_.clear();
+    return out;
+}
+
+std::optional<ScriptedAnswer>
+ScriptedResponder::take(const std::string& kind, const std::string& title, const std::string& text)
+{
+    const std::string what = kind + " box \"" + title + "\": " + text;
+    if (answers_.empty()) {
+        onUnexpected_("no answer scripted for " + what);
+        return std::nullopt;
+    }
+    const ScriptedAnswer& front = answers_.front();
+    const bool kindFits = front.kind == kind || (front.kind == "text" && kind != "message");
+    if (!kindFits) {
+        // Left in the queue: the box it is for may still come.
+        onUnexpected_("no answer scripted for " + what + " (the next answer is for a " +
+                      front.kind + " box)");
+        return std::nullopt;
+    }
+    ScriptedAnswer answer = front;
+    answers_.pop_front();
+    if (!answer.title.matches(title) || !answer.message.matches(text)) {
+        onUnexpected_(what + "\n  does not match the scripted " + answer.kind + " box titled " +
+                      answer.title.describe() + " saying " + answer.message.describe());
+        return std::nullopt;
+    }
+    return answer;
 }
 
 int ScriptedResponder::messageBox(QWidget*, const std::string& text, int style,
                                   const std::string& title)
 {
     boxes_.push_back({"message", title, text, style});
-    if (answers_.empty() || answers_.front().button == 0) {
-        onUnexpected_("unexpected message box \"" + title + "\": " + text);
-        return defaultAnswer(style);
-    }
-    const int answer = answers_.front().button;
-    answers_.pop_front();
-    return answer;
+    const auto answer = take("message", title, text);
+    return answer ? answer->button : defaultAnswer(style);
 }
-
-namespace {
-std::optional<std::string> takeText(std::deque<ScriptedAnswer>& answers,
-                                    const ScriptedResponder::Failure& fail, const std::string& what)
-{
-    if (answers.empty() || answers.front().button != 0) {
-        fail("unexpected " + what);
-        return std::nullopt;
-    }
-    auto text = answers.front().text;
-    answers.pop_front();
-    return text;
-}
-} // namespace
 
 std::optional<std::string> ScriptedResponder::inputBox(QWidget*, const std::string& prompt,
                                                        const std::string& title, const std::string&)
 {
     boxes_.push_back({"input", title, prompt, 0});
-    return takeText(answers_, onUnexpected_, "input box \"" + title + "\": " + prompt);
+    const auto answer = take("input", title, prompt);
+    return answer ? answer->text : std::nullopt;
 }
 
 std::optional<std::string> ScriptedResponder::fileDialog(QWidget*, FileDialogRequest& request)
 {
     const std::string kind = request.save ? "save" : "open";
     boxes_.push_back({kind, request.title, request.filter, 0});
-    return takeText(answers_, onUnexpected_, kind + " dialog \"" + request.title + "\"");
+    const auto answer = take(kind, request.title, request.filter);
+    return answer ? answer->text : std::nullopt;
 }
 
 std::optional<std::string> ScriptedResponder::chooseDirectory(QWidget*, const std::string& title,
                                                               const std::string& start)
 {
     boxes_.push_back({"directory", title, start, 0});
-    return takeText(answers_, onUnexpected_, "directory dialog \"" + title + "\"");
+    const auto answer = take("directory", title, start);
+    return answer ? answer->text : std::nullopt;
 }
 
 int ScriptedResponder::execWindow(QWidget* window, const std::string& name)
 {
     boxes_.push_back(
         {"window", window ? window->windowTitle().toStdString() : std::string(), name, 0});
-    if (windowActions_.empty() || !window) {
-        onUnexpected_("unexpected window " + name);
+    if (windows_.empty() || !window) {
+        onUnexpected_("no answer scripted for window " + name);
         return 0;
     }
-    auto action = std::move(windowActions_.front());
-    windowActions_.pop_front();
+    WindowAnswer next = std::move(windows_.front());
+    windows_.pop_front();
+    if (!next.name.empty() && next.name != name) {
+        onUnexpected_("window " + name + " does not match the scripted window " + next.name);
+        return 0;
+    }
     QPointer<QWidget> guard(window);
     window->show();
     QApplication::processEvents();
-    const int result = action(window);
+    const int result = next.action(window);
     if (QWidget* still = guard.data(); still && still->isVisible())
         still->close();
     return result;

@@ -1,10 +1,15 @@
 // One main for every test program: a QApplication on the offscreen platform (unless the
-// environment asks for another, as under Xvfb) and a fresh sandbox root for this process.
+// environment asks for another, as under Xvfb), a fresh sandbox root for this process, and a box
+// guard for every test, so that a box nobody scripted fails the test instead of waiting for a
+// user who is not there.
+#include "corvane/testing/UiTest.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -22,12 +27,30 @@ extern "C" const char* __lsan_default_options()
     return "suppressions=" CORVANE_TEST_LSAN_SUPPRESSIONS;
 }
 
+namespace {
+
+class BoxGuardPerTest : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        guard_ = std::make_unique<corvane::testing::BoxGuard>();
+    }
+    // End events reach listeners in reverse order, so this runs before the result is printed
+    // and leftover answers still count against the test.
+    void OnTestEnd(const ::testing::TestInfo&) override { guard_.reset(); }
+
+    std::unique_ptr<corvane::testing::BoxGuard> guard_;
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     // Where the built programs and the source tree are; the environment may say otherwise.
     setenv("CORVANE_BUILD_BIN", CORVANE_TEST_BUILD_BIN, 0);
     setenv("CORVANE_SOURCE_DIR", CORVANE_TEST_SOURCE_DIR, 0);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new BoxGuardPerTest);
 
     std::string pattern = (std::filesystem::temp_directory_path() / "corvane-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {

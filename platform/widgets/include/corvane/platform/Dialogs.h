@@ -61,11 +61,29 @@ struct BoxRecord
     int style = 0;
 };
 
+// What a scripted answer expects of its box: a text that must equal the box's, or, made by
+// containing(), a part the box's text must hold. An empty expectation takes any box.
+struct BoxText
+{
+    BoxText() = default;
+    BoxText(std::string t) : text(std::move(t)) {}
+    BoxText(const char* t) : text(t) {}
+    std::string text;
+    bool part = false;
+    bool matches(const std::string& actual) const;
+    std::string describe() const;
+};
+BoxText containing(std::string part);
+
 // An answer a scripted responder gives.
 struct ScriptedAnswer
 {
     int button = vbOK;               // message boxes
     std::optional<std::string> text; // input prompts, file and directory dialogs; nullopt = cancel
+    std::string kind;                // the box it is for: "message", or "text" for any text box,
+                                     // or "input", "open", "save", "directory"
+    BoxText title;                   // what the box must show
+    BoxText message;                 // its text, prompt, filter or start directory
 };
 
 class DialogService
@@ -90,6 +108,8 @@ public:
 
 // The service programs call; the real Qt one unless a test installed another.
 DialogService& dialogs();
+// The service installed now (nullptr: the real one).
+DialogService* installedDialogService();
 // Installs a service (nullptr restores the real one). The caller keeps ownership.
 void setDialogService(DialogService* service);
 
@@ -100,23 +120,38 @@ std::optional<std::string> InputBox(const std::string& prompt, const std::string
                                     const std::string& defaultText = {}, QWidget* parent = nullptr);
 
 // The test responder: records every box and answers from a queue. A box with no queued answer
-// fails the current test (through the handler given at construction) and is answered with its
-// default (OK / Cancel / nullopt). Installs itself on construction and uninstalls on destruction.
+// for its kind, or one that does not match the title and text its answer expects, fails the
+// current test (through the handler given at construction) and is answered with its default
+// (OK / Cancel / nullopt). Answers left when the responder ends fail too. It installs itself on
+// construction and puts back the service it replaced on destruction, so responders nest.
 class ScriptedResponder : public DialogService
 {
 public:
     using Failure = std::function<void(const std::string& message)>;
     explicit ScriptedResponder(Failure onUnexpected);
     ~ScriptedResponder() override;
+    ScriptedResponder(const ScriptedResponder&) = delete;
+    ScriptedResponder& operator=(const ScriptedResponder&) = delete;
 
+    // Answers for the next box of their kind, matched to the box they expect.
+    void expectMessage(BoxText title, BoxText text, int button);
+    void expectInput(BoxText title, BoxText prompt, std::optional<std::string> answer);
+    void expectOpen(BoxText title, std::optional<std::string> answer);
+    void expectSave(BoxText title, std::optional<std::string> answer);
+    void expectDirectory(BoxText title, std::optional<std::string> answer);
+    // Next modal window of that name: the action runs with the window shown (to click its
+    // buttons); the returned value is the dialog result.
+    void expectWindow(std::string name, std::function<int(QWidget*)> action);
+
+    // Answers that take any box of their kind.
     void expectButton(int button);                    // next message box answer
     void expectText(std::optional<std::string> text); // next input / file / directory answer
-    // Next modal window: the action runs with the window shown (to click its buttons); the
-    // returned value is the dialog result.
     void expectWindow(std::function<int(QWidget*)> action);
 
     const std::vector<BoxRecord>& boxes() const { return boxes_; }
-    bool allAnswersUsed() const { return answers_.empty() && windowActions_.empty(); }
+    bool allAnswersUsed() const { return answers_.empty() && windows_.empty(); }
+    // The answers no box has taken yet, described; dropped afterwards, so each is told once.
+    std::vector<std::string> takeLeftovers();
 
     int messageBox(QWidget* parent, const std::string& text, int style,
                    const std::string& title) override;
@@ -129,9 +164,19 @@ public:
     int execWindow(QWidget* window, const std::string& name) override;
 
 private:
+    struct WindowAnswer
+    {
+        std::string name; // empty: any window
+        std::function<int(QWidget*)> action;
+    };
+    // The front answer for a box, or nullopt (the failure already reported).
+    std::optional<ScriptedAnswer> take(const std::string& kind, const std::string& title,
+                                       const std::string& text);
+
     Failure onUnexpected_;
+    DialogService* previous_;
     std::deque<ScriptedAnswer> answers_;
-    std::deque<std::function<int(QWidget*)>> windowActions_;
+    std::deque<WindowAnswer> windows_;
     std::vector<BoxRecord> boxes_;
 };
 

@@ -1,0 +1,133 @@
+#include "corvane/testing/UiTest.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace corvane::testing {
+
+platform::ScriptedResponder& boxes()
+{
+    auto* current = dynamic_cast<platform::ScriptedResponder*>(platform::installedDialogService());
+    if (!current) {
+        // Only outside a test of a program built with the shared test main.
+        std::fputs("boxes(): no scripted responder is installed\n", stderr);
+        std::abort();
+    }
+    return *current;
+}
+
+BoxGuard::BoxGuard()
+    : responder_(std::make_unique<platform::ScriptedResponder>(
+          [](const std::string& message) { ADD_FAILURE() << message; }))
+{
+}
+
+BoxGuard::~BoxGuard() = default;
+
+QWidget* findControl(const QObject& root, std::string_view name)
+{
+    const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    if (root.objectName() == wanted && root.isWidgetType())
+        return static_cast<QWidget*>(const_cast<QObject*>(&root));
+    if (auto* w = root.findChild<QWidget*>(wanted))
+        return w;
+    ADD_FAILURE() << "no control named " << name << " in " << root.objectName().toStdString();
+    return nullptr;
+}
+
+QAction* findAction(const QObject& root, std::string_view name)
+{
+    const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    if (auto* a = root.findChild<QAction*>(wanted))
+        return a;
+    // Actions added to a window but owned elsewhere (a command table's) count as well.
+    if (root.isWidgetType())
+        for (QAction* a : static_cast<const QWidget&>(root).actions())
+            if (a->objectName() == wanted)
+                return a;
+    ADD_FAILURE() << "no menu line or command named " << name << " in "
+                  << root.objectName().toStdString();
+    return nullptr;
+}
+
+namespace {
+
+bool usable(QWidget& control, const char* what)
+{
+    const std::string name = control.objectName().toStdString();
+    // Judged within its window, so a window the test has not shown still counts as shown.
+    if (&control != control.window() && !control.isVisibleTo(control.window())) {
+        ADD_FAILURE() << "cannot " << what << " " << name << ": it is hidden";
+        return false;
+    }
+    if (!control.isEnabled()) {
+        ADD_FAILURE() << "cannot " << what << " " << name << ": it is disabled";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool click(QWidget& control)
+{
+    if (!usable(control, "click"))
+        return false;
+    QTest::mouseClick(&control, Qt::LeftButton, Qt::NoModifier, control.rect().center());
+    return true;
+}
+
+bool click(const QObject& root, std::string_view name)
+{
+    QWidget* w = findControl(root, name);
+    return w && click(*w);
+}
+
+bool doubleClick(QWidget& control)
+{
+    if (!usable(control, "double-click"))
+        return false;
+    QTest::mouseDClick(&control, Qt::LeftButton, Qt::NoModifier, control.rect().center());
+    return true;
+}
+
+bool trigger(const QObject& root, std::string_view name)
+{
+    QAction* a = findAction(root, name);
+    if (!a)
+        return false;
+    if (!a->isVisible() || !a->isEnabled()) {
+        ADD_FAILURE() << "cannot choose " << name << ": it is "
+                      << (a->isVisible() ? "disabled" : "hidden");
+        return false;
+    }
+    a->trigger();
+    return true;
+}
+
+bool typeInto(QWidget& control, const QString& text)
+{
+    if (!usable(control, "type into"))
+        return false;
+    control.setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(&control, text);
+    return true;
+}
+
+bool typeInto(const QObject& root, std::string_view name, const QString& text)
+{
+    QWidget* w = findControl(root, name);
+    return w && typeInto(*w, text);
+}
+
+QImage grab(QWidget& control)
+{
+    return control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace corvane::testing

@@ -1,0 +1,107 @@
+#pragma once
+// What a window test needs beyond GoogleTest: the boxes of the running test, and finding,
+// clicking, typing into and grabbing controls by their object names.
+//
+// Usage:
+//
+//   TEST(VerlotMainForm, DeleteAsksFirst)
+//   {
+//       VerlotMainForm form(state);
+//       boxes().expectMessage("Confirmation", "Are you sure you want to delete this entry?",
+//                             platform::vbYes);
+//       click(form, "CommandDelete");
+//       typeInto(form, "Text1", "C:\\GAMES");
+//       trigger(form, "mnuDetails");                 // a menu line or command, by name
+//       const QImage picture = grab(*findControl(form, "XYViewBox"));
+//       EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::black));
+//   }
+//
+// The shared test main gives every test a box guard: a box or modal window nobody scripted
+// fails the test at once (it gets its default answer, no one waits), a box that does not match
+// the title and text its answer expects fails it, and answers left at the test's end fail it.
+// Answers given with containing("...") need only that part of the box's text.
+#include "corvane/platform/Dialogs.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QAction;
+
+namespace corvane::testing {
+
+using platform::containing;
+
+// The running test's responder (the box guard's, or a test's own responder while it lives).
+platform::ScriptedResponder& boxes();
+
+// A responder whose failures fail the running test; answers left when it ends fail it too. The
+// test main keeps one for each test; a test may hold its own for a stretch.
+class BoxGuard
+{
+public:
+    BoxGuard();
+    ~BoxGuard();
+    BoxGuard(const BoxGuard&) = delete;
+    BoxGuard& operator=(const BoxGuard&) = delete;
+    platform::ScriptedResponder& responder() { return *responder_; }
+
+private:
+    std::unique_ptr<platform::ScriptedResponder> responder_;
+};
+
+// The real Qt boxes for as long as it lives, for the tests of the box service itself; the guard
+// comes back afterwards.
+class RealDialogs
+{
+public:
+    RealDialogs() : previous_(platform::installedDialogService())
+    {
+        platform::setDialogService(nullptr);
+    }
+    ~RealDialogs() { platform::setDialogService(previous_); }
+    RealDialogs(const RealDialogs&) = delete;
+    RealDialogs& operator=(const RealDialogs&) = delete;
+
+private:
+    platform::DialogService* previous_;
+};
+
+// The control of that object name under root (root itself included), or nullptr after a test
+// failure.
+QWidget* findControl(const QObject& root, std::string_view name);
+template <typename T> T* findControl(const QObject& root, std::string_view name)
+{
+    QWidget* w = findControl(root, name);
+    if (!w)
+        return nullptr;
+    T* typed = qobject_cast<T*>(w);
+    if (!typed)
+        ADD_FAILURE() << "control " << name << " is a " << w->metaObject()->className();
+    return typed;
+}
+// A menu line or command action by object name, or nullptr after a test failure.
+QAction* findAction(const QObject& root, std::string_view name);
+
+// A left click in the middle of the control, as a user's: a hidden or disabled control fails
+// the test instead. False when it could not click.
+bool click(QWidget& control);
+bool click(const QObject& root, std::string_view name);
+bool doubleClick(QWidget& control);
+// Triggers a menu line or command as choosing it would; a hidden or disabled one fails the test.
+bool trigger(const QObject& root, std::string_view name);
+// Gives the control the focus and types the text key by key.
+bool typeInto(QWidget& control, const QString& text);
+bool typeInto(const QObject& root, std::string_view name, const QString& text);
+
+// The control as drawn now, for pixel checks (works on windows that are not shown as well).
+QImage grab(QWidget& control);
+
+} // namespace corvane::testing
