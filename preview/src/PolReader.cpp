@@ -20,6 +20,13 @@ ReadOutcome fatal(const std::string& message, int code)
     return {ReadOutcome::Fatal, message, code};
 }
 
+// Fixed-point coordinates add as the game's 32-bit ints do: a hostile offset wraps around
+// instead of overflowing.
+std::int32_t wrappingSum(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
 } // namespace
 
 bool readWindowsFile(const std::string& windowsPath, std::string& bytes)
@@ -133,9 +140,9 @@ ReadOutcome readPolBytes(QuibState& state, std::span<const std::uint8_t> file)
                 return false;
             }
             const vpnt& parent = m.Soffset[static_cast<std::size_t>(c)];
-            m.Soffset[static_cast<std::size_t>(s)] = {r.callOffset.x + parent.x,
-                                                      r.callOffset.y + parent.y,
-                                                      r.callOffset.z + parent.z};
+            m.Soffset[static_cast<std::size_t>(s)] = {wrappingSum(r.callOffset.x, parent.x),
+                                                      wrappingSum(r.callOffset.y, parent.y),
+                                                      wrappingSum(r.callOffset.z, parent.z)};
             return true;
         }
         case formats::ModelOp::DefPStart: {
@@ -151,7 +158,8 @@ ReadOutcome readPolBytes(QuibState& state, std::span<const std::uint8_t> file)
             const vpnt& off = m.Soffset[static_cast<std::size_t>(c)];
             for (std::size_t i = 0; i < r.count; ++i) {
                 const auto pt = r.pointAt(i);
-                m.Vpoint[r.firstPoint + i] = {pt.x + off.x, pt.y + off.y, pt.z + off.z};
+                m.Vpoint[r.firstPoint + i] = {wrappingSum(pt.x, off.x), wrappingSum(pt.y, off.y),
+                                              wrappingSum(pt.z, off.z)};
             }
             return true;
         }

@@ -196,6 +196,29 @@ TEST(PolReader, SubmodelPointsCarryTheirCallOffsets)
     EXPECT_EQ(state.Model->Scount, 1);
 }
 
+TEST(PolReader, OffsetsAtTheEndsOfTheirRangeWrapAroundAsThirtyTwoBitSums)
+{
+    // Found by fuzzing: call offsets and point coordinates near the ends of the 32-bit range
+    // overflowed when added. Submodel 1 sits at the largest offset, submodel 2 inside it one unit
+    // further; their points wrap around.
+    constexpr std::int32_t Max = 0x7fffffff;
+    constexpr std::int32_t Min = -Max - 1;
+    std::string code;
+    formats::putModelSubCall(code, 1, {Max, Min, 0}, 22);
+    formats::putModelEof(code);
+    formats::putModelSubCall(code, 2, {1, -1, 0}, 22);
+    formats::putModelEof(code);
+    points(code, {{Max, Min, 5}}, 0);
+    formats::putModelEof(code);
+    QuibState state;
+    ASSERT_EQ(readPolBytes(state, bytesOf(polFile(code))).kind, ReadOutcome::Ok);
+    EXPECT_EQ(state.Model->Soffset[2].x, Min);
+    EXPECT_EQ(state.Model->Soffset[2].y, Max);
+    EXPECT_EQ(state.Model->Vpoint[0].x, -1);
+    EXPECT_EQ(state.Model->Vpoint[0].y, -1);
+    EXPECT_EQ(state.Model->Vpoint[0].z, 5);
+}
+
 TEST(PolReader, PointsOfOperationOneAreNotStoredAndTheSignatureIsNotTested)
 {
     std::string code;
