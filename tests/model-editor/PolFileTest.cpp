@@ -756,6 +756,16 @@ TEST(PolReader, MalformedFilesGiveTheirMessageAndLeaveACleanModelWithoutFileName
              return s;
          },
          general},
+        // Found by fuzzing: the 32-bit first point number plus the count wrapped round to a
+        // small number and the points were stored far outside the table.
+        {"first point number just below 2^32",
+         [&] {
+             auto s = valid;
+             poke16(s, PolCodeOffset + 4, 0xFFFF);
+             poke16(s, PolCodeOffset + 6, 0xFFFF);
+             return s;
+         },
+         general},
         {"more point blocks than submodels",
          [&] {
              std::string code = baseCode;

@@ -142,7 +142,8 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
         case ModelOp::DefPStart: {
             // The word after the first point number must be zero: the two are one 32-bit value.
             const std::uint32_t first = rec.firstPoint | (std::uint32_t{rec.pad} << 16);
-            if (blocks >= nModels || first + rec.count > MaxPoints)
+            // In 64 bits: a first point near 2^32 must not wrap round into the table.
+            if (blocks >= nModels || std::uint64_t{first} + rec.count > MaxPoints)
                 return false;
             const int s = order[static_cast<std::size_t>(blocks++)];
             double ox = 0, oy = 0, oz = 0;
