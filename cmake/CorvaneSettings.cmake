@@ -11,7 +11,14 @@ target_compile_options(corvane_settings INTERFACE
 if(CORVANE_WERROR)
     target_compile_options(corvane_settings INTERFACE -Werror)
 endif()
-if(CORVANE_SANITIZE)
+if(CORVANE_FUZZ)
+    # Everything the fuzz targets link carries the fuzzer's coverage; only the targets themselves
+    # link the fuzzer's main (fuzz/CMakeLists.txt).
+    target_compile_options(corvane_settings INTERFACE
+        -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+        -fno-sanitize-recover=undefined)
+    target_link_options(corvane_settings INTERFACE -fsanitize=address,undefined)
+elseif(CORVANE_SANITIZE)
     target_compile_options(corvane_settings INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(corvane_settings INTERFACE -fsanitize=address,undefined)

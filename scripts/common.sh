@@ -2,7 +2,7 @@
 
 # Debian packages the suite builds, runs and tests with (see README, "Dependencies").
 CORVANE_PACKAGES=(
-    g++ cmake ninja-build pkg-config
+    g++ cmake ninja-build pkg-config clang libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
     libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libasound2-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -27,7 +27,7 @@ corvane_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
-# corvane_build release|test
+# corvane_build release|test|fuzz
 corvane_build() {
     local kind="$1" dir="$here/build/$1"
     local args=(-G Ninja -S "$here" -B "$dir")
@@ -35,6 +35,11 @@ corvane_build() {
         # Benchmarks are built too, so they keep compiling; they run only by hand.
         args+=(-DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=ON -DCORVANE_BENCH=ON)
         [ -n "${CI:-}" ] && args+=(-DCORVANE_WERROR=ON)
+    elif [ "$kind" = fuzz ]; then
+        # libFuzzer comes with clang: the fuzz targets and the libraries they need, nothing else.
+        # Each target runs five seconds, also after a long run set by hand (README, "Fuzzing").
+        args+=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_FUZZ=ON
+               -DCORVANE_FUZZ_SECONDS=5)
     else
         args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TESTS=OFF)
     fi
@@ -84,4 +89,11 @@ corvane_run_tests() {
     # Tests that need OpenGL or real windows get a display of their own.
     xvfb-run -a -s "-screen 0 1280x1024x24" \
         ctest --test-dir "$dir" -j "$(corvane_jobs)" --output-on-failure "$@"
+}
+
+# Each fuzz target runs a few seconds on its corpus (build/fuzz/fuzz-data); a crash, sanitizer
+# report, leak or hang fails the run and leaves the reproducer in build/fuzz/fuzz-data/artifacts.
+corvane_run_fuzz() {
+    echo "corvane: running every fuzz target briefly"
+    ctest --test-dir "$here/build/fuzz" -j "$(corvane_jobs)" --output-on-failure
 }

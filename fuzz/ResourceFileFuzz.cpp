@@ -1,0 +1,56 @@
+// The resource editor on a hostile file: listed (an archive is walked), every HAM and HXM entry
+// parsed, and every element of every block located and extracted.
+#include "FuzzSupport.h"
+
+#include "corvane/rasq/ElementFiles.h"
+#include "corvane/rasq/Hog.h"
+#include "corvane/rasq/IniText.h"
+#include "corvane/rasq/Parser.h"
+#include "corvane/rasq/RasqState.h"
+
+#include <memory>
+
+using namespace corvane::rasq;
+
+namespace {
+
+struct Engine
+{
+    SilentReporter reporter;
+    IniFileReader ini;
+    std::unique_ptr<RasqState> state = makeRasqState(reporter, ini, CORVANE_RESOURCES_DIR);
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    namespace fz = corvane::fuzz;
+    // Archives by their head, so that both listings are reached from one corpus.
+    const bool archive = fz::text(data, size).substr(0, 3) == "DHF";
+    const std::string name = archive ? "FUZZ.HOG" : "FUZZ.HAM";
+    fz::writeScratch(name, fz::bytes(data, size));
+    const std::string out = (fz::scratch() / "element.hmel").string();
+
+    Engine engine;
+    RasqState& state = *engine.state;
+    if (!initBlockTypesChecked(state))
+        std::abort(); // the project's own data files must read
+    if (!LoadFile(state, fz::scratch().string(), name))
+        return 0;
+    const int files = state.FileCount;
+    for (int f = 0; f < files; ++f) {
+        state.CurrentFile = static_cast<std::int16_t>(f + 1);
+        FileRecord& file = state.Files[static_cast<std::size_t>(f)];
+        InitRasq(state, file);
+        for (int b = 1; b <= state.NumBlocks; ++b) {
+            const BlockRecord& block = state.Blocks[static_cast<std::size_t>(b - 1)];
+            for (std::int32_t e = 0; e < block.Count; ++e) {
+                ElementOffset(state, block, e);
+                RealElementNumber(state, block, e);
+                Rasq_ExtractFile(state, file, b, e, out);
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,158 @@
+// corvane-fuzz-seeds <folder>: writes each fuzz target's seeds, made by the demo-data writers,
+// into <folder>/seeds/<target>/ (anew on every run), and makes the folders libFuzzer writes to:
+// <folder>/corpus/<target>/ (kept between runs) and <folder>/artifacts/<target>/.
+#include "corvane/formats/ModelByteCode.h"
+#include "corvane/demo/PigWriter.h"
+#include "corvane/demo/PolWriter.h"
+#include "corvane/demo/ResourceFileWriter.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace corvane::demo;
+using corvane::formats::FixUvl;
+using corvane::formats::FixVector;
+
+namespace {
+
+using Seeds = std::map<std::string, std::string>; // file name -> bytes
+
+constexpr std::int32_t One = 65536;
+
+// A POL file's byte code: after the container and the header, before the two model numbers.
+std::string byteCodeOf(const std::string& pol)
+{
+    constexpr std::size_t codeAt = 12 + 734;
+    return pol.size() < codeAt + 8 ? std::string() : pol.substr(codeAt, pol.size() - codeAt - 8);
+}
+
+PolDescription flatTriangle()
+{
+    PolDescription d;
+    PolSubmodel root;
+    root.parent = 255;
+    root.points = {{0, 0, 0}, {One, 0, 0}, {0, One, 0}};
+    PolPolygon triangle;
+    triangle.vertices = {0, 1, 2};
+    root.polygons.push_back(triangle);
+    d.submodels.push_back(root);
+    return d;
+}
+
+PolDescription texturedPair()
+{
+    PolDescription d = flatTriangle();
+    d.nTextures = 2;
+    PolSubmodel child;
+    child.parent = 0;
+    child.offset = {0, 2 * One, 0};
+    child.points = {{0, 0, One}, {One, 0, One}, {One, One, One}, {0, One, One}};
+    PolPolygon quad;
+    quad.vertices = {3, 4, 5, 6};
+    quad.texture = 1;
+    quad.uvls = {FixUvl{0, 0, One}, FixUvl{One, 0, One}, FixUvl{One, One, One},
+                 FixUvl{0, One, One}};
+    child.polygons.push_back(quad);
+    d.submodels.push_back(child);
+    d.glow = true;
+    return d;
+}
+
+std::vector<std::uint8_t> ramp(int w, int h)
+{
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h));
+    for (std::size_t i = 0; i < px.size(); ++i)
+        px[i] = static_cast<std::uint8_t>((i / 3) % 256);
+    return px;
+}
+
+std::map<std::string, Seeds> allSeeds()
+{
+    std::map<std::string, Seeds> all;
+
+    const std::string ham = makeHam({});
+    const std::string vham = makeVham({});
+    const std::string hxm = makeHxm({});
+    HamDescription tables;
+    tables.plainObjectBitmaps = true;
+    tables.translationEntries = 16;
+    const std::string hog = makeHog({{"LEVEL1.HXM", hxm}, {"MISSION.HAM", vham}, {"README.TXT", "x"}});
+    all["resource_file"] = {{"ham", ham},   {"ham-tables", makeHam(tables)}, {"vham", vham},
+                            {"hxm", hxm},   {"hog", hog},                     {"demo-hog", demoHog()}};
+    all["hog_walk"] = {{"hog", hog},
+                       {"empty-hog", makeHog({})},
+                       {"one-entry", makeHog({{"A.TXT", "abc"}})},
+                       {"demo-hog", demoHog()}};
+
+    const std::string robot = demoRobotPol();
+    const std::string triangle = writePol(flatTriangle());
+    const std::string pair = writePol(texturedPair());
+    PolHeader header;
+    const std::string assembled = assemblePol(header, modelByteCode(4, 1));
+    all["editor_pol"] = {{"robot", robot}, {"triangle", triangle}, {"pair", pair},
+                         {"assembled", assembled}};
+    all["preview_pol"] = all["editor_pol"];
+    all["model_byte_code"] = {{"robot", byteCodeOf(robot)},
+                              {"triangle", byteCodeOf(triangle)},
+                              {"pair", byteCodeOf(pair)},
+                              {"small", modelByteCode(3, 2)}};
+
+    std::vector<std::uint8_t> wide(300 * 10);
+    for (std::size_t i = 0; i < wide.size(); ++i)
+        wide[i] = static_cast<std::uint8_t>(i % 200);
+    all["pig"] = {
+        {"rle-and-plain",
+         writePig({{"rock", 64, 64, madeUpTexturePixels(1), true, 0},
+                   {"plain", 64, 64, madeUpTexturePixels(2), false, 0},
+                   {"runs", 64, 64, std::vector<std::uint8_t>(64 * 64, 0xF3), true, 0}})},
+        {"big-rows", writePig({{"big", 300, 10, wide, true, 0}, {"ramp", 32, 16, ramp(32, 16), true, 1}})},
+        {"empty", writePig({})},
+    };
+
+    // Text targets take their authored seeds from the source tree.
+    all["ini"] = {};
+    all["preview_command"] = {};
+    all["preview_command_line"] = {};
+    return all;
+}
+
+bool writeFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: corvane-fuzz-seeds <folder>\n");
+        return 2;
+    }
+    const fs::path root = argv[1];
+    try {
+        for (const auto& [target, seeds] : allSeeds()) {
+            const fs::path dir = root / "seeds" / target;
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            fs::create_directories(root / "corpus" / target);
+            fs::create_directories(root / "artifacts" / target);
+            for (const auto& [name, bytes] : seeds)
+                if (!writeFile(dir / name, bytes)) {
+                    std::fprintf(stderr, "cannot write %s\n", (dir / name).c_str());
+                    return 1;
+                }
+        }
+    } catch (const fs::filesystem_error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
