@@ -1,3 +1,4 @@
+#include "corvane/platform/CommandTable.h"
 #include "corvane/platform/PictureButtonBar.h"
 
 #include <QAction>
@@ -225,4 +226,48 @@ TEST(PictureButtonBar, ABoundIconFollowsItsCommand)
     EXPECT_FALSE(t.icon(2)->border());
     EXPECT_EQ(t.bar.boundAction(2), &grid);
     EXPECT_EQ(t.bar.boundAction(3), nullptr);
+}
+
+TEST(PictureButtonBar, IconsFollowTheWindowsCommandTable)
+{
+    Toolbar t;
+    bool elementSelected = false;
+    bool grid = false;
+    int edits = 0;
+    CommandTable commands(&t.strip,
+                          {{.id = "MenuElementEdit",
+                            .caption = "&Edit",
+                            .tooltip = "Edit element",
+                            .quickHelp = "Edit the current element",
+                            .enabled = [&] { return elementSelected; },
+                            .action = [&] { ++edits; }},
+                           {.id = "MenuViewGrid",
+                            .caption = "&Grid",
+                            .checked = [&] { return grid; },
+                            .action = [&] { grid = !grid; }}});
+    t.icon(4)->setToolTip("");
+    t.icon(4)->setQuickHelp("");
+    t.bar.bindAction(4, commands.action("MenuElementEdit"));
+    t.bar.bindAction(3, commands.action("MenuViewGrid"));
+    QSignalSpy help(&commands, &CommandTable::quickHelp);
+    commands.refresh();
+    EXPECT_FALSE(t.icon(4)->isEnabled());
+    EXPECT_EQ(t.icon(4)->toolTip(), "Edit element");
+    elementSelected = true;
+    commands.refresh();
+    EXPECT_TRUE(t.icon(4)->isEnabled());
+    t.hover(4);
+    ASSERT_GE(help.size(), 1);
+    EXPECT_EQ(help.last()[0].toString(), "Edit the current element");
+    EXPECT_EQ(t.log.last(), "help Edit the current element");
+    QTest::mouseClick(t.icon(4), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(edits, 1);
+
+    // A checked command keeps its icon latched after the click that checked it.
+    QTest::mouseClick(t.icon(3), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(grid);
+    EXPECT_TRUE(t.icon(3)->border());
+    QTest::mouseClick(t.icon(3), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(grid);
+    EXPECT_FALSE(t.icon(3)->border());
 }
