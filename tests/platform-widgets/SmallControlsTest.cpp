@@ -1,0 +1,109 @@
+// The thin wrappers: progress bar, tab strip, slider.
+#include "corvane/platform/ProgressBar.h"
+#include "corvane/platform/Slider.h"
+#include "corvane/platform/TabStrip.h"
+
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace corvane::platform;
+
+TEST(ProgressBar, TakesMinMaxAndValueInAnyOrder)
+{
+    ProgressBar bar;
+    EXPECT_FALSE(bar.isTextVisible());
+    // ProgressStart, ProgressStep, ProgressEnd as the explorer runs them.
+    bar.setMin(0);
+    bar.setMax(666);
+    bar.setBarValue(0);
+    EXPECT_EQ(bar.value(), 0);
+    bar.setBarValue(400);
+    bar.setMin(0);
+    bar.setMax(10); // a range below the value: the bar stays full instead of emptying
+    EXPECT_EQ(bar.value(), 10);
+    bar.setBarValue(3);
+    EXPECT_EQ(bar.value(), 3);
+    bar.setMax(1); // a step with max 0, changed to 1 by the caller
+    bar.setBarValue(0);
+    EXPECT_EQ(bar.max(), 1);
+    bar.setMax(666);
+    bar.setBarValue(666);
+    EXPECT_EQ(bar.value(), 666);
+    bar.setBarValue(-5);
+    EXPECT_EQ(bar.value(), 0);
+    bar.setMin(50); // a minimum above the maximum moves the maximum with it
+    EXPECT_EQ(bar.min(), 50);
+    EXPECT_GE(bar.max(), 50);
+    bar.setGeometryTwips(6312, 240, 3000, 195);
+    EXPECT_EQ(bar.geometry(), QRect(421, 16, 200, 13));
+}
+
+TEST(TabStrip, PickingATabRaisesClickAndSoDoesSettingItFromCode)
+{
+    QWidget window;
+    window.resize(500, 450);
+    TabStrip tabs(&window);
+    tabs.setGeometryTwips(120, 120, 5055, 5055);
+    QSignalSpy clicks(&tabs, &TabStrip::click);
+    const char* captions[] = {"General", "Editor", "QUIB Settings", "Security", "Directories", "Tools"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(tabs.addTab(captions[i]), i + 1);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(tabs.tabCount(), 6);
+    EXPECT_EQ(tabs.selectedIndex(), 1);
+    EXPECT_EQ(tabs.selectedCaption(), "General");
+    EXPECT_EQ(clicks.size(), 0);
+
+    const QRect third = tabs.tabBar()->tabRect(2);
+    QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, third.center());
+    EXPECT_EQ(tabs.selectedIndex(), 3);
+    EXPECT_EQ(tabs.selectedCaption(), "QUIB Settings");
+    EXPECT_EQ(clicks.size(), 1);
+    tabs.setSelectedIndex(2);
+    EXPECT_EQ(clicks.size(), 2);
+    tabs.setSelectedIndex(2); // already selected
+    tabs.setSelectedIndex(9); // no such tab
+    EXPECT_EQ(clicks.size(), 2);
+    EXPECT_EQ(tabs.caption(7), "");
+
+    // The client area lies inside the strip, under the tabs.
+    const QRect client = tabs.clientRectTwips();
+    const QRect strip(120, 120, 5055, 5055);
+    EXPECT_TRUE(strip.contains(client)) << client.x() << "," << client.y();
+    EXPECT_GE(client.y(), 120 + tabs.tabBar()->height() * 15);
+}
+
+TEST(Slider, ReportsChangesScrollsClicksAndReleases)
+{
+    QWidget window;
+    window.resize(300, 60);
+    Slider slider(&window);
+    slider.setRange(0, 9);
+    slider.setGeometryTwips(120, 240, 3000, 495);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy change(&slider, &Slider::change);
+    QSignalSpy scroll(&slider, &Slider::scroll);
+    QSignalSpy click(&slider, &Slider::click);
+    QSignalSpy up(&slider, &Slider::mouseUp);
+    slider.setValue(6);
+    ASSERT_EQ(change.size(), 1);
+    EXPECT_EQ(change[0][0].toInt(), 6);
+    EXPECT_EQ(click.size(), 0);
+    slider.setSliderDown(true); // the user drags the knob
+    slider.setSliderPosition(3);
+    slider.setSliderDown(false);
+    ASSERT_GE(scroll.size(), 1);
+    EXPECT_EQ(scroll.last()[0].toInt(), 3);
+    QTest::mouseClick(&slider, Qt::LeftButton, {}, QPoint(slider.width() - 3, slider.height() / 2));
+    EXPECT_EQ(click.size(), 1);
+    ASSERT_EQ(up.size(), 1);
+    EXPECT_EQ(up[0][0].toInt(), 1);
+    slider.setFocus();
+    const int before = slider.value();
+    QTest::keyClick(&slider, Qt::Key_Left);
+    EXPECT_EQ(slider.value(), before - 1);
+}
