@@ -103,17 +103,26 @@ void QuibWindow::placeWindow(int x, int y, int width, int height)
     ChangeSize(state_, static_cast<int>(width * ratio), static_cast<int>(height * ratio));
     projectionDirty_ = true;
     if (!isVisible() && !ended_)
-        show();
+        showWithoutActivating();
 }
 
 void QuibWindow::setTopmost(bool on)
 {
     const bool visible = isVisible();
     setFlag(Qt::WindowStaysOnTopHint, on);
-    setFlag(Qt::WindowDoesNotAcceptFocus, true);
     if (visible)
-        show();
+        showWithoutActivating();
+}
+
+void QuibWindow::showWithoutActivating()
+{
+    // The property asks the window manager not to activate the window it maps
+    // (_NET_WM_USER_TIME 0 on X11); the flag keeps the focus off while it is shown.
+    setProperty("_q_showWithoutActivating", true);
+    setFlag(Qt::WindowDoesNotAcceptFocus, true);
+    show();
     setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    setProperty("_q_showWithoutActivating", QVariant());
 }
 
 void QuibWindow::messageBox(const std::string& text, const std::string& caption)

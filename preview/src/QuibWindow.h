@@ -56,6 +56,8 @@ protected:
 
 private:
     void end(int code);
+    // Shows the window without taking the focus from the client (the editor) that places it.
+    void showWithoutActivating();
 
     QuibState& state_;
     Renderer renderer_;

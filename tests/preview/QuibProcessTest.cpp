@@ -145,6 +145,26 @@ public:
         return pid;
     }
 
+    // The window's _NET_WM_USER_TIME: 0 asks the window manager not to give it the focus when
+    // it is mapped. Nothing when the window has none.
+    std::optional<unsigned long> userTime(::Window w)
+    {
+        const Atom atom = XInternAtom(display_, "_NET_WM_USER_TIME", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::optional<unsigned long> time;
+        XSync(display_, False);
+        if (XGetWindowProperty(display_, w, atom, 0, 1, False, XA_CARDINAL, &type, &format,
+                               &items, &after, &data) == Success &&
+            data && items == 1 && format == 32)
+            time = *reinterpret_cast<unsigned long*>(data);
+        if (data)
+            XFree(data);
+        return time;
+    }
+
     Geometry geometry(::Window w)
     {
         XSync(display_, False);
@@ -304,6 +324,9 @@ TEST_F(QuibProcess, PreviewLinkPlacesReloadsSwitchesAndStopsAnOwnedQuib)
         << "a place without area hides the window";
     support::PreviewCommand(501, 5, 5, 100, 100);
     EXPECT_TRUE(eventually([&] { return x_.geometry(*quib).viewable; }));
+    // Shown again, the preview must not take the focus from the editor.
+    EXPECT_EQ(x_.userTime(*quib), std::optional<unsigned long>(0))
+        << "shown again without asking not to be activated";
 
     const long long pid = support::previewProcessId();
     support::StopPreview();
