@@ -6,6 +6,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <optional>
 
 namespace corvane::preview {
 
@@ -20,11 +22,21 @@ ReadOutcome fatal(const std::string& message, int code)
     return {ReadOutcome::Fatal, message, code};
 }
 
-// Fixed-point coordinates add as the game's 32-bit ints do: a hostile offset wraps around
-// instead of overflowing.
-std::int32_t wrappingSum(std::int32_t a, std::int32_t b)
+// The sum of two of the file's 32-bit vectors, added in 64 bits: a hostile file may carry values
+// whose sum leaves 32 bits. Nothing when it does.
+std::optional<vpnt> added(const vpnt& a, std::int32_t x, std::int32_t y, std::int32_t z)
 {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+    const auto fits = [](std::int64_t v) {
+        return v >= std::numeric_limits<std::int32_t>::min() &&
+               v <= std::numeric_limits<std::int32_t>::max();
+    };
+    const std::int64_t sx = std::int64_t{a.x} + x;
+    const std::int64_t sy = std::int64_t{a.y} + y;
+    const std::int64_t sz = std::int64_t{a.z} + z;
+    if (!fits(sx) || !fits(sy) || !fits(sz))
+        return std::nullopt;
+    return vpnt{static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy),
+                static_cast<std::int32_t>(sz)};
 }
 
 } // namespace
@@ -139,10 +151,13 @@ ReadOutcome readPolBytes(QuibState& state, std::span<const std::uint8_t> file)
                 failure = fatal(BadData, 1);
                 return false;
             }
-            const vpnt& parent = m.Soffset[static_cast<std::size_t>(c)];
-            m.Soffset[static_cast<std::size_t>(s)] = {wrappingSum(r.callOffset.x, parent.x),
-                                                      wrappingSum(r.callOffset.y, parent.y),
-                                                      wrappingSum(r.callOffset.z, parent.z)};
+            const auto offset = added(m.Soffset[static_cast<std::size_t>(c)], r.callOffset.x,
+                                      r.callOffset.y, r.callOffset.z);
+            if (!offset) {
+                failure = fatal(BadData, 1);
+                return false;
+            }
+            m.Soffset[static_cast<std::size_t>(s)] = *offset;
             return true;
         }
         case formats::ModelOp::DefPStart: {
@@ -158,8 +173,12 @@ ReadOutcome readPolBytes(QuibState& state, std::span<const std::uint8_t> file)
             const vpnt& off = m.Soffset[static_cast<std::size_t>(c)];
             for (std::size_t i = 0; i < r.count; ++i) {
                 const auto pt = r.pointAt(i);
-                m.Vpoint[r.firstPoint + i] = {wrappingSum(pt.x, off.x), wrappingSum(pt.y, off.y),
-                                              wrappingSum(pt.z, off.z)};
+                const auto point = added(off, pt.x, pt.y, pt.z);
+                if (!point) {
+                    failure = fatal(BadData, 1);
+                    return false;
+                }
+                m.Vpoint[r.firstPoint + i] = *point;
             }
             return true;
         }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace corvane::preview {
 namespace {
 
@@ -105,6 +107,24 @@ TEST(PolReader, LimitsAndFaultsEndWithTheirMessagesAndCodes)
     std::string gapPoints;
     points(gapPoints, {units(0, 0, 0), units(0, 0, 0)}, 799);
     formats::putModelEof(gapPoints);
+    // Offsets and points are 32-bit values of the file: their sums may leave 32 bits.
+    constexpr std::int32_t Most = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t Least = std::numeric_limits<std::int32_t>::min();
+    const auto offsetPoint = [](FixVector offset, FixVector point) {
+        std::string code;
+        formats::putModelSubCall(code, 2, offset, 22);
+        formats::putModelEof(code);
+        points(code, {point}, 5);
+        formats::putModelEof(code);
+        return code;
+    };
+    std::string nestedOffsets;
+    formats::putModelSubCall(nestedOffsets, 1, {0, Most, 0}, 22);
+    formats::putModelEof(nestedOffsets);
+    formats::putModelSubCall(nestedOffsets, 2, {0, 1, 0}, 22);
+    formats::putModelEof(nestedOffsets);
+    points(nestedOffsets, {units(0, 0, 0)}, 5);
+    formats::putModelEof(nestedOffsets);
     const std::string good = polFile(flatPolygons(1));
     std::string negativeSize = good;
     negativeSize.replace(16, 4, std::string(4, '\xff'));
@@ -138,6 +158,14 @@ TEST(PolReader, LimitsAndFaultsEndWithTheirMessagesAndCodes)
         {"no end operation", polFile(flatPolygons(1).substr(0, flatPolygons(1).size() - 2)),
          ReadOutcome::Fatal, "Bad Polymodel Data", 1},
         {"header cut", good.substr(0, 500), ReadOutcome::Fatal, "Bad Polymodel Data", 1},
+        {"offset and point at the 32-bit edge", polFile(offsetPoint({Most, Least, 0}, {0, 0, 0})),
+         ReadOutcome::Ok, "", 0},
+        {"offset and point past 32 bits", polFile(offsetPoint({Most, 0, 0}, {1, 0, 0})),
+         ReadOutcome::Fatal, "Bad Polymodel Data", 1},
+        {"offset and point below 32 bits", polFile(offsetPoint({0, 0, Least}, {0, 0, -1})),
+         ReadOutcome::Fatal, "Bad Polymodel Data", 1},
+        {"nested offsets past 32 bits", polFile(nestedOffsets), ReadOutcome::Fatal,
+         "Bad Polymodel Data", 1},
         {"empty file", "", ReadOutcome::Fatal, "Bad Polymodel Data", 1},
     };
     for (const auto& row : rows) {
@@ -196,11 +224,12 @@ TEST(PolReader, SubmodelPointsCarryTheirCallOffsets)
     EXPECT_EQ(state.Model->Scount, 1);
 }
 
-TEST(PolReader, OffsetsAtTheEndsOfTheirRangeWrapAroundAsThirtyTwoBitSums)
+TEST(PolReader, OffsetsWhoseSumsLeaveThirtyTwoBitsAreBadData)
 {
     // Found by fuzzing: call offsets and point coordinates near the ends of the 32-bit range
     // overflowed when added. Submodel 1 sits at the largest offset, submodel 2 inside it one unit
-    // further; their points wrap around.
+    // further: no 32-bit coordinate holds it, and a wrapped one would put the submodel at the
+    // other end of the model.
     constexpr std::int32_t Max = 0x7fffffff;
     constexpr std::int32_t Min = -Max - 1;
     std::string code;
@@ -211,12 +240,27 @@ TEST(PolReader, OffsetsAtTheEndsOfTheirRangeWrapAroundAsThirtyTwoBitSums)
     points(code, {{Max, Min, 5}}, 0);
     formats::putModelEof(code);
     QuibState state;
-    ASSERT_EQ(readPolBytes(state, bytesOf(polFile(code))).kind, ReadOutcome::Ok);
-    EXPECT_EQ(state.Model->Soffset[2].x, Min);
-    EXPECT_EQ(state.Model->Soffset[2].y, Max);
-    EXPECT_EQ(state.Model->Vpoint[0].x, -1);
-    EXPECT_EQ(state.Model->Vpoint[0].y, -1);
-    EXPECT_EQ(state.Model->Vpoint[0].z, 5);
+    const ReadOutcome got = readPolBytes(state, bytesOf(polFile(code)));
+    EXPECT_EQ(got.kind, ReadOutcome::Fatal);
+    EXPECT_EQ(got.message, "Bad Polymodel Data");
+    EXPECT_EQ(got.exitCode, 1);
+    EXPECT_EQ(state.ModelLoaded, 0);
+
+    // Offsets up to the ends of the range are read when their sums stay inside it.
+    std::string edge;
+    formats::putModelSubCall(edge, 1, {Max, Min, 0}, 22);
+    formats::putModelEof(edge);
+    formats::putModelSubCall(edge, 2, {-1, 1, 0}, 22);
+    formats::putModelEof(edge);
+    points(edge, {{Min + 1, Max, 5}}, 0);
+    formats::putModelEof(edge);
+    QuibState inside;
+    ASSERT_EQ(readPolBytes(inside, bytesOf(polFile(edge))).kind, ReadOutcome::Ok);
+    EXPECT_EQ(inside.Model->Soffset[2].x, Max - 1);
+    EXPECT_EQ(inside.Model->Soffset[2].y, Min + 1);
+    EXPECT_EQ(inside.Model->Vpoint[0].x, -1);
+    EXPECT_EQ(inside.Model->Vpoint[0].y, 0);
+    EXPECT_EQ(inside.Model->Vpoint[0].z, 5);
 }
 
 TEST(PolReader, PointsOfOperationOneAreNotStoredAndTheSignatureIsNotTested)
