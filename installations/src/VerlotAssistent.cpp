@@ -1,9 +1,10 @@
 #include "corvane/verlot/VerlotAssistent.h"
 
+#include "corvane/platform/TwipsLayout.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/Startup.h"
 #include "corvane/support/WindowServices.h"
-#include "corvane/verlot/WindowGeometry.h"
+#include "corvane/verlot/WindowHelpers.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -19,37 +20,28 @@ VerlotAssistent::VerlotAssistent(VerlotState& state, QWidget* parent)
 {
     setObjectName("VerlotAssistent");
     setWindowTitle("Verlot");
-    fixWindow(*this, 5715, 2250, false);
+    platform::fixWindow(*this, 5715, 2250, platform::WindowKind::Dialog);
 
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName("Picture1");
+    Picture1 = platform::makeControl<QLabel>(this, "Picture1", {120, 120, 480, 480});
     Picture1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32));
-    placeTwips(*Picture1, 120, 120, 480, 480);
-    Label1 = new QLabel("Before you can use the Corvane, at least one Descent version must be "
-                        "registered in the Corvane Configuration.",
-                        this);
-    Label1->setObjectName("Label1");
+    Label1 = platform::makeControl<QLabel>(
+        this, "Label1", {720, 120, 4875, 615},
+        "Before you can use the Corvane, at least one Descent version must be "
+        "registered in the Corvane Configuration.");
     Label1->setWordWrap(true);
-    placeTwips(*Label1, 720, 120, 4875, 615);
-    Picture2 = new QLabel(this);
-    Picture2->setObjectName("Picture2");
+    Picture2 = platform::makeControl<QLabel>(this, "Picture2", {120, 840, 480, 480});
     Picture2->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32));
-    placeTwips(*Picture2, 120, 840, 480, 480);
-    ManualEnter = new QRadioButton("ManualEnter", this);
-    ManualEnter->setObjectName("ManualEnter");
+    ManualEnter = platform::makeControl<QRadioButton>(this, "ManualEnter", {720, 840, 2400, 255},
+                                                      "ManualEnter");
     ManualEnter->setChecked(true);
-    placeTwips(*ManualEnter, 720, 840, 2400, 255);
-    AutoSearch = new QRadioButton("AutoSearch", this);
-    AutoSearch->setObjectName("AutoSearch");
+    AutoSearch = platform::makeControl<QRadioButton>(this, "AutoSearch", {720, 1140, 2400, 255},
+                                                     "AutoSearch");
     AutoSearch->setEnabled(false);
-    placeTwips(*AutoSearch, 720, 1140, 2400, 255);
-    CommandOK = new QPushButton("&OK", this);
-    CommandOK->setObjectName("CommandOK");
+    CommandOK =
+        platform::makeControl<QPushButton>(this, "CommandOK", {3000, 1680, 1215, 375}, "&OK");
     CommandOK->setDefault(true);
-    placeTwips(*CommandOK, 3000, 1680, 1215, 375);
-    CommandQuit = new QPushButton("&Quit", this);
-    CommandQuit->setObjectName("CommandQuit");
-    placeTwips(*CommandQuit, 4380, 1680, 1215, 375);
+    CommandQuit =
+        platform::makeControl<QPushButton>(this, "CommandQuit", {4380, 1680, 1215, 375}, "&Quit");
 
     state_.AssMode = AssManual;
     connect(ManualEnter, &QRadioButton::toggled, this, [this](bool on) {

@@ -1,13 +1,14 @@
 #include "corvane/verlot/VerlotAutoS.h"
 
 #include "corvane/platform/Dialogs.h"
+#include "corvane/platform/TwipsLayout.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/Startup.h"
 #include "corvane/support/WindowServices.h"
 #include "corvane/verlot/AutoSearch.h"
 #include "corvane/verlot/Register.h"
 #include "corvane/verlot/VerlotEXE.h"
-#include "corvane/verlot/WindowGeometry.h"
+#include "corvane/verlot/WindowHelpers.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -24,21 +25,15 @@ VerlotAutoS::VerlotAutoS(VerlotState& state, QWidget* parent) : QWidget(parent),
 {
     setObjectName("VerlotAutoS");
     setWindowTitle("Searching...");
-    fixWindow(*this, 7800, 615, false);
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName("Picture1");
+    platform::fixWindow(*this, 7800, 615, platform::WindowKind::Dialog);
+    Picture1 = platform::makeControl<QLabel>(this, "Picture1", {60, 60, 480, 480});
     Picture1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32));
-    placeTwips(*Picture1, 60, 60, 480, 480);
-    Label1 = new QLabel("Searching for Descent versions...", this);
-    Label1->setObjectName("Label1");
-    placeTwips(*Label1, 660, 30, 5640, 255);
-    Label2 = new QLabel(this);
-    Label2->setObjectName("Label2");
-    placeTwips(*Label2, 660, 300, 5640, 255);
-    CommandCancel = new QPushButton("&Cancel", this);
-    CommandCancel->setObjectName("CommandCancel");
+    Label1 = platform::makeControl<QLabel>(this, "Label1", {660, 30, 5640, 255},
+                                           "Searching for Descent versions...");
+    Label2 = platform::makeControl<QLabel>(this, "Label2", {660, 300, 5640, 255});
+    CommandCancel = platform::makeControl<QPushButton>(this, "CommandCancel",
+                                                       {6480, 120, 1215, 375}, "&Cancel");
     CommandCancel->setDefault(true);
-    placeTwips(*CommandCancel, 6480, 120, 1215, 375);
     ListEXEs = new QListWidget(this);
     ListEXEs->setObjectName("ListEXEs");
     ListEXEs->hide();

@@ -1,10 +1,11 @@
 #include "corvane/verlot/VerlotEXE.h"
 
+#include "corvane/platform/TwipsLayout.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/Startup.h"
 #include "corvane/support/WindowServices.h"
 #include "corvane/verlot/Register.h"
-#include "corvane/verlot/WindowGeometry.h"
+#include "corvane/verlot/WindowHelpers.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -16,21 +17,15 @@ VerlotEXE::VerlotEXE(VerlotState& state, QWidget* parent) : QDialog(parent), sta
 {
     setObjectName("VerlotEXE");
     setWindowTitle("Select EXE");
-    fixWindow(*this, 4815, 2220, false);
-    Label1 = new QLabel("Descent in", this);
-    Label1->setObjectName("Label1");
-    placeTwips(*Label1, 120, 60, 4575, 255);
-    ListEXEs = new QListWidget(this);
-    ListEXEs->setObjectName("ListEXEs");
-    placeTwips(*ListEXEs, 120, 360, 4575, 1170);
-    CommandOK = new QPushButton("&OK", this);
-    CommandOK->setObjectName("CommandOK");
+    platform::fixWindow(*this, 4815, 2220, platform::WindowKind::Dialog);
+    Label1 = platform::makeControl<QLabel>(this, "Label1", {120, 60, 4575, 255}, "Descent in");
+    ListEXEs = platform::makeControl<QListWidget>(this, "ListEXEs", {120, 360, 4575, 1170});
+    CommandOK =
+        platform::makeControl<QPushButton>(this, "CommandOK", {2160, 1620, 1215, 375}, "&OK");
     CommandOK->setDefault(true);
     CommandOK->setEnabled(false);
-    placeTwips(*CommandOK, 2160, 1620, 1215, 375);
-    CommandSkip = new QPushButton("&Skip", this);
-    CommandSkip->setObjectName("CommandSkip");
-    placeTwips(*CommandSkip, 3480, 1620, 1215, 375);
+    CommandSkip =
+        platform::makeControl<QPushButton>(this, "CommandSkip", {3480, 1620, 1215, 375}, "&Skip");
 
     connect(CommandOK, &QPushButton::clicked, this, &VerlotEXE::clickOK);
     connect(CommandSkip, &QPushButton::clicked, this, &VerlotEXE::clickCancel);

@@ -1,6 +1,8 @@
 #include "corvane/verlot/VerlotMainForm.h"
 
+#include "corvane/platform/CommandTable.h"
 #include "corvane/platform/Dialogs.h"
+#include "corvane/platform/TwipsLayout.h"
 #include "corvane/support/LibraryValues.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/Startup.h"
@@ -8,7 +10,7 @@
 #include "corvane/verlot/Register.h"
 #include "corvane/verlot/VerlotEXE.h"
 #include "corvane/verlot/VerlotManual.h"
-#include "corvane/verlot/WindowGeometry.h"
+#include "corvane/verlot/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -50,81 +52,81 @@ std::string detailsText(const VerlotState& state, int n)
            "Free software; see the README for its authors and licence.";
 }
 
-const std::vector<VerlotMainForm::Command>& VerlotMainForm::commands()
-{
-    static const std::vector<Command> table = {
-        {"CommandAdd", "&Add manual", nullptr, false, true, &VerlotMainForm::clickAddManual},
-        {"CommandDetails", "De&tails", "View de&tails", true, true, &VerlotMainForm::clickDetails},
-        {"CommandEXE", "&Chg. E&XE", "Change E&XE", true, true, &VerlotMainForm::clickChangeEXE},
-        {"CommandAutoSearch", "Auto&Search", nullptr, false, true,
-         &VerlotMainForm::clickAutoSearch},
-        {"CommandDelete", "&Delete", "&Delete", true, true, &VerlotMainForm::clickDelete},
-        {"CommandOK", "&OK", "&Save and Exit", true, true, &VerlotMainForm::clickOK},
-    };
-    return table;
-}
-
 VerlotMainForm::VerlotMainForm(VerlotState& state, QWidget* parent) : QWidget(parent), state_(state)
 {
     setObjectName("VerlotMainForm");
     setWindowTitle("Verlot");
-    fixWindow(*this, 8055, 3165, true);
+    platform::fixWindow(*this, 8055, 3165, platform::WindowKind::InTaskBar);
     // No close box: the program ends through "&OK".
     setWindowFlag(Qt::WindowCloseButtonHint, false);
 
-    List1 = new QListWidget(this);
-    List1->setObjectName("List1");
-    placeTwips(*List1, 120, 60, 7815, 2010);
+    List1 = platform::makeControl<QListWidget>(this, "List1", {120, 60, 7815, 2010});
 
-    RightClick = new QMenu(this);
-    RightClick->setObjectName("RightClick");
+    const platform::Rule anEntry = [this] { return !EntryNumbers.empty(); };
+    commands_ = new platform::CommandTable(
+        this,
+        {
+            {.id = "CommandAdd", .caption = "&Add manual", .action = [this] { clickAddManual(); }},
+            {.id = "CommandDetails",
+             .caption = "De&tails",
+             .enabled = anEntry,
+             .action = [this] { clickDetails(); }},
+            {.id = "CommandEXE",
+             .caption = "&Chg. E&XE",
+             .enabled = anEntry,
+             .action = [this] { clickChangeEXE(); }},
+            {.id = "CommandAutoSearch",
+             .caption = "Auto&Search",
+             .action = [this] { clickAutoSearch(); }},
+            {.id = "CommandDelete",
+             .caption = "&Delete",
+             .enabled = anEntry,
+             .action = [this] { clickDelete(); }},
+            {.id = "CommandOK",
+             .caption = "&OK",
+             .enabled = anEntry,
+             .action = [this] { clickOK(); }},
+        });
+
+    // Picture buttons: the picture above the caption.
     int left = 120;
-    for (const Command& c : commands()) {
-        // Picture buttons: the picture above the caption.
-        auto* button = new QToolButton(this);
+    for (const char* name : {"CommandAdd", "CommandDetails", "CommandEXE", "CommandAutoSearch",
+                             "CommandDelete", "CommandOK"}) {
+        auto* button = platform::makeControl<QToolButton>(this, name, {left, 2160, 1215, 855});
+        button->setText(commands_->action(name)->text());
         button->setIcon(style()->standardIcon(ButtonPictures[Buttons.size()]));
         button->setIconSize(QSize(24, 24));
-        button->setText(c.buttonCaption);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setObjectName(c.name);
-        placeTwips(*button, left, 2160, 1215, 855);
+        commands_->bind(*button, name);
         left += 1320;
-        connect(button, &QToolButton::clicked, this, c.action);
         Buttons.push_back(button);
     }
 
-    // The pop-up: "&Save and Exit", "View de&tails", "Change E&XE", "&Delete", then "&Add".
-    for (const char* name : {"CommandOK", "CommandDetails", "CommandEXE", "CommandDelete"}) {
-        for (const Command& c : commands()) {
-            if (std::string(c.name) == name) {
-                QAction* a = RightClick->addAction(c.menuCaption);
-                a->setObjectName(QString("mnu") + name);
-                connect(a, &QAction::triggered, this, c.action);
-                entryActions_.push_back(a);
-            }
-        }
-    }
-    RightClick->addSeparator();
-    QMenu* add = RightClick->addMenu("&Add");
-    add->setObjectName("mnuAdd");
-    QAction* manual = add->addAction("&ManualEnter");
-    manual->setObjectName("mnuManualEnter");
-    connect(manual, &QAction::triggered, this, &VerlotMainForm::clickAddManual);
-    QAction* search = add->addAction("Auto&Search");
-    search->setObjectName("mnuAutoSearch");
-    search->setEnabled(false);
+    // The pop-up repeats the commands under captions of its own; its AutoSearch stays disabled.
+    platform::MenuEntry autoSearch =
+        platform::twin("mnuAutoSearch", "CommandAutoSearch", "Auto&Search");
+    autoSearch.enabled = [] { return false; };
+    RightClick = commands_->buildPopup(
+        platform::menu(
+            "RightClick", "RightClick",
+            {platform::twin("mnuOK", "CommandOK", "&Save and Exit"),
+             platform::twin("mnuDetails", "CommandDetails", "View de&tails"),
+             platform::twin("mnuEXE", "CommandEXE", "Change E&XE"),
+             platform::twin("mnuDelete", "CommandDelete", "&Delete"), platform::separator(),
+             platform::menu(
+                 "mnuAdd", "&Add",
+                 {platform::twin("mnuManualEnter", "CommandAdd", "&ManualEnter"), autoSearch})}),
+        this);
 
     connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             SelectedPosition = row + 1;
     });
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
-        if (!EntryNumbers.empty())
-            clickOK();
-    });
+    connect(List1, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem*) { commands_->run("CommandOK"); });
     List1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(List1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { RightClick->popup(List1->mapToGlobal(at)); });
+            [this](const QPoint& at) { commands_->popup("RightClick", List1->mapToGlobal(at)); });
 
     support::ApplyFont(this);
     state_.MainFormOpen = true;
@@ -156,11 +158,7 @@ void VerlotMainForm::RefreshList()
 
 void VerlotMainForm::updateCommands()
 {
-    const bool any = !EntryNumbers.empty();
-    for (std::size_t i = 0; i < commands().size(); ++i)
-        Buttons[i]->setEnabled(!commands()[i].needsEntry || any);
-    for (QAction* a : entryActions_)
-        a->setEnabled(any);
+    commands_->refresh();
 }
 
 int VerlotMainForm::selectedEntry() const
@@ -253,8 +251,7 @@ void VerlotMainForm::keyPressEvent(QKeyEvent* event)
     // "&OK" is the window's default and cancel button.
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
         event->key() == Qt::Key_Enter) {
-        if (Buttons.back()->isEnabled())
-            clickOK();
+        commands_->run("CommandOK");
         return;
     }
     QWidget::keyPressEvent(event);

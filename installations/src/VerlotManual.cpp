@@ -2,11 +2,12 @@
 
 #include "corvane/platform/DirListBox.h"
 #include "corvane/platform/DriveListBox.h"
+#include "corvane/platform/TwipsLayout.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/Startup.h"
 #include "corvane/support/WindowServices.h"
 #include "corvane/verlot/Register.h"
-#include "corvane/verlot/WindowGeometry.h"
+#include "corvane/verlot/WindowHelpers.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -17,24 +18,16 @@ VerlotManual::VerlotManual(VerlotState& state, QWidget* parent) : QDialog(parent
 {
     setObjectName("VerlotManual");
     setWindowTitle("Add Descent directory");
-    fixWindow(*this, 6990, 4170, false);
-    Drive1 = new platform::DriveListBox(this);
-    Drive1->setObjectName("Drive1");
-    placeTwips(*Drive1, 120, 120, 3135, 315);
-    Dir1 = new platform::DirListBox(this);
-    Dir1->setObjectName("Dir1");
-    placeTwips(*Dir1, 120, 540, 3135, 3015);
-    ListEXEs = new QListWidget(this);
-    ListEXEs->setObjectName("ListEXEs");
-    placeTwips(*ListEXEs, 3480, 120, 3375, 3435);
-    CommandOK = new QPushButton("&OK", this);
-    CommandOK->setObjectName("CommandOK");
+    platform::fixWindow(*this, 6990, 4170, platform::WindowKind::Dialog);
+    Drive1 = platform::makeControl<platform::DriveListBox>(this, "Drive1", {120, 120, 3135, 315});
+    Dir1 = platform::makeControl<platform::DirListBox>(this, "Dir1", {120, 540, 3135, 3015});
+    ListEXEs = platform::makeControl<QListWidget>(this, "ListEXEs", {3480, 120, 3375, 3435});
+    CommandOK =
+        platform::makeControl<QPushButton>(this, "CommandOK", {4260, 3660, 1215, 375}, "&OK");
     CommandOK->setDefault(true);
     CommandOK->setEnabled(false);
-    placeTwips(*CommandOK, 4260, 3660, 1215, 375);
-    CommandCancel = new QPushButton("&Cancel", this);
-    CommandCancel->setObjectName("CommandCancel");
-    placeTwips(*CommandCancel, 5640, 3660, 1215, 375);
+    CommandCancel = platform::makeControl<QPushButton>(this, "CommandCancel",
+                                                       {5640, 3660, 1215, 375}, "&Cancel");
 
     connect(Drive1, &platform::DriveListBox::driveChanged, this, &VerlotManual::driveChange);
     connect(Dir1, &platform::DirListBox::pathChanged, this,

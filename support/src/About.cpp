@@ -6,7 +6,7 @@
 #include "corvane/support/LibraryValues.h"
 #include "corvane/support/WindowServices.h"
 
-#include "WindowGeometry.h"
+#include "corvane/platform/TwipsLayout.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -18,8 +18,6 @@
 
 namespace corvane::support {
 
-using detail::twips;
-
 namespace {
 
 constexpr int FrameLeft = 240;
@@ -27,11 +25,10 @@ constexpr int FrameTop = 1440;
 constexpr int Width = 6735;
 constexpr int Height = 4365;
 
-QLabel* label(QWidget* parent, const QString& name, const QRect& geometry, const QString& text = {})
+QLabel* label(QWidget* parent, const QString& name, const platform::TwipsRect& rect,
+              const QString& text = {})
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(geometry);
+    auto* l = platform::makeControl<QLabel>(parent, name.toStdString(), rect, text);
     l->setTextFormat(Qt::PlainText);
     return l;
 }
@@ -41,7 +38,7 @@ QFrame* frame(QWidget* parent, const QString& name)
     auto* f = new QFrame(parent);
     f->setObjectName(name);
     f->setFrameShape(QFrame::StyledPanel);
-    f->setGeometry(twips(FrameLeft, FrameTop, 6135, 1815));
+    platform::placeTwips(*f, {FrameLeft, FrameTop, 6135, 1815});
     return f;
 }
 
@@ -59,22 +56,18 @@ About::About(AboutFill fill, QWidget* parent)
     setModal(true);
     resize(platform::twipsToPixels(Width), platform::twipsToPixels(Height));
 
-    Label1 = label(this, "Label1", twips(240, 120, 4920, 375));
+    Label1 = label(this, "Label1", {240, 120, 4920, 375});
     QFont titleFont = Label1->font();
     titleFont.setPointSizeF(12);
     titleFont.setBold(true);
     Label1->setFont(titleFont);
-    version = label(this, "version", twips(240, 540, 4920, 255));
+    version = label(this, "version", {240, 540, 4920, 255});
 
-    Command2 = new QPushButton("&OK", this);
-    Command2->setObjectName("Command2");
-    Command2->setGeometry(twips(5280, 120, 1215, 375));
+    Command2 = platform::makeControl<QPushButton>(this, "Command2", {5280, 120, 1215, 375}, "&OK");
     Command2->setDefault(true);
     connect(Command2, &QPushButton::clicked, this, &QDialog::accept);
 
-    TabStrip1 = new QTabBar(this);
-    TabStrip1->setObjectName("TabStrip1");
-    TabStrip1->setGeometry(twips(120, 1020, 6375, 360));
+    TabStrip1 = platform::makeControl<QTabBar>(this, "TabStrip1", {120, 1020, 6375, 360});
     for (const char* caption : {"Credits", "Images", "Thanks", "Useful related tools"})
         TabStrip1->addTab(caption);
     connect(TabStrip1, &QTabBar::currentChanged, this,
@@ -83,36 +76,36 @@ About::About(AboutFill fill, QWidget* parent)
     FrameCredits = frame(this, "FrameCredits");
     FrameImages = frame(this, "FrameImages");
     for (int i = 0; i < 7; ++i) {
-        LabelCr[i] = label(FrameCredits, QString("LabelCr(%1)").arg(i),
-                           twips(120, 120 + i * 240, 5895, 240));
+        LabelCr[i] =
+            label(FrameCredits, QString("LabelCr(%1)").arg(i), {120, 120 + i * 240, 5895, 240});
         LabelIm[i] =
-            label(FrameImages, QString("LabelIm(%1)").arg(i), twips(120, 120 + i * 240, 5895, 240));
+            label(FrameImages, QString("LabelIm(%1)").arg(i), {120, 120 + i * 240, 5895, 240});
     }
     FrameThanks = frame(this, "FrameThanks");
-    LabelThanks = label(FrameThanks, "LabelThanks", twips(120, 120, 5895, 240),
+    LabelThanks = label(FrameThanks, "LabelThanks", {120, 120, 5895, 240},
                         "Special thanks go out to the following people, who helped on this "
                         "project:");
     ThanksList = new QListWidget(FrameThanks);
     ThanksList->setObjectName("ThanksList");
-    ThanksList->setGeometry(twips(120, 420, 5895, 1275));
+    platform::placeTwips(*ThanksList, {120, 420, 5895, 1275});
 
     FrameTools = frame(this, "FrameTools");
     for (int i = 0; i < 3; ++i) {
         LabelTo[i] =
-            label(FrameTools, QString("LabelTo(%1)").arg(i), twips(120, 120 + i * 540, 4335, 375));
+            label(FrameTools, QString("LabelTo(%1)").arg(i), {120, 120 + i * 540, 4335, 375});
         InternetLnk[i] = new QPushButton("Go there NOW!", FrameTools);
         InternetLnk[i]->setObjectName(QString("InternetLnk(%1)").arg(i));
-        InternetLnk[i]->setGeometry(twips(4560, 120 + i * 540, 1455, 375));
+        platform::placeTwips(*InternetLnk[i], {4560, 120 + i * 540, 1455, 375});
         connect(InternetLnk[i], &QPushButton::clicked, this, [this, i] { internetLnkClick(i); });
     }
 
-    Picture1 = label(this, "Picture1", twips(120, 3420, 480, 480));
+    Picture1 = label(this, "Picture1", {120, 3420, 480, 480});
     Picture1->setPixmap(
         style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(Picture1->size()));
     LabelNotice[0] =
-        label(this, "LabelNotice(0)", twips(720, 3420, 5775, 240),
+        label(this, "LabelNotice(0)", {720, 3420, 5775, 240},
               "Descent is a trademark of its owners; Corvane is not affiliated with them.");
-    LabelNotice[1] = label(this, "LabelNotice(1)", twips(720, 3660, 5775, 240),
+    LabelNotice[1] = label(this, "LabelNotice(1)", {720, 3660, 5775, 240},
                            QString::fromUtf8("Corvane \u00a9 The Corvane developers."));
     for (QLabel* notice : LabelNotice) {
         QFont small = notice->font();

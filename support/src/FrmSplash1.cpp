@@ -4,7 +4,7 @@
 #include "corvane/platform/Twips.h"
 #include "corvane/support/LibraryValues.h"
 
-#include "WindowGeometry.h"
+#include "corvane/platform/TwipsLayout.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -13,16 +13,12 @@
 
 namespace corvane::support {
 
-using detail::twips;
-
 namespace {
 
-QLabel* label(QWidget* parent, const QString& name, const QRect& geometry, const QString& text,
-              double points, bool bold = false)
+QLabel* label(QWidget* parent, const QString& name, const platform::TwipsRect& rect,
+              const QString& text, double points, bool bold = false)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(geometry);
+    auto* l = platform::makeControl<QLabel>(parent, name.toStdString(), rect, text);
     l->setTextFormat(Qt::PlainText);
     QFont f = l->font();
     f.setPointSizeF(points);
@@ -59,27 +55,25 @@ frmSplash1::frmSplash1(const std::string& productName, QWidget* parent)
         Line1[i]->setLine(ends[i][0], ends[i][1], ends[i][2], ends[i][3]);
     }
 
-    lblCompanyProduct = label(this, "lblCompanyProduct", twips(480, 360, 6255, 375), "Corvane", 14);
+    lblCompanyProduct = label(this, "lblCompanyProduct", {480, 360, 6255, 375}, "Corvane", 14);
     const QString name = QString::fromStdString(productName);
-    lblProductName[1] =
-        label(this, "lblProductName(1)", twips(480, 840, 5415, 735), name, 30, true);
-    lblProductName[0] =
-        label(this, "lblProductName(0)", twips(480, 840, 5415, 735), name, 30, true);
+    lblProductName[1] = label(this, "lblProductName(1)", {480, 840, 5415, 735}, name, 30, true);
+    lblProductName[0] = label(this, "lblProductName(0)", {480, 840, 5415, 735}, name, 30, true);
     QPalette shadow = lblProductName[1]->palette();
     shadow.setColor(QPalette::WindowText, Qt::gray);
     lblProductName[1]->setPalette(shadow);
-    lbl32 = label(this, "lbl32", twips(5940, 840, 795, 735), "32", 20, true);
-    lblPlatform = label(this, "lblPlatform", twips(480, 1680, 6255, 375), "for Windows 9x/NT", 12);
-    lblVersion = label(this, "lblVersion", twips(480, 2160, 6255, 255), {}, 9, true);
-    lblLicenseTo = label(this, "lblLicenseTo", twips(480, 2640, 6255, 255),
+    lbl32 = label(this, "lbl32", {5940, 840, 795, 735}, "32", 20, true);
+    lblPlatform = label(this, "lblPlatform", {480, 1680, 6255, 375}, "for Windows 9x/NT", 12);
+    lblVersion = label(this, "lblVersion", {480, 2160, 6255, 255}, {}, 9, true);
+    lblLicenseTo = label(this, "lblLicenseTo", {480, 2640, 6255, 255},
                          "Distributed as part of the Corvane suite.", 8);
     lblCredit =
-        label(this, "lblCredit", twips(480, 2940, 6255, 255), "Made by The Corvane developers.", 8);
-    lblCopyright = label(this, "lblCopyright", twips(480, 3240, 6255, 255),
+        label(this, "lblCredit", {480, 2940, 6255, 255}, "Made by The Corvane developers.", 8);
+    lblCopyright = label(this, "lblCopyright", {480, 3240, 6255, 255},
                          QString::fromUtf8("Corvane \u00a9 The Corvane developers."), 8);
-    LabelStatus = label(this, "LabelStatus", twips(480, 3720, 6255, 255), {}, 8);
+    LabelStatus = label(this, "LabelStatus", {480, 3720, 6255, 255}, {}, 8);
 
-    detail::centreOnScreen(this);
+    platform::centreOnScreen(*this);
 }
 
 void frmSplash1::load()

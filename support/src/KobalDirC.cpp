@@ -6,7 +6,7 @@
 #include "corvane/support/LibraryValues.h"
 #include "corvane/support/WindowServices.h"
 
-#include "WindowGeometry.h"
+#include "corvane/platform/TwipsLayout.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,8 +15,6 @@
 #include <QScreen>
 
 namespace corvane::support {
-
-using detail::twips;
 
 KobalDirC::KobalDirC(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -27,26 +25,18 @@ KobalDirC::KobalDirC(QWidget* parent)
     setModal(true);
     setFixedSize(platform::twipsToPixels(5940), platform::twipsToPixels(6765));
 
-    Label1 = new QLabel("Select the directory:", this);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(twips(120, 120, 5655, 255));
+    Label1 = platform::makeControl<QLabel>(this, "Label1", {120, 120, 5655, 255},
+                                           "Select the directory:");
 
-    Drive1 = new platform::DriveListBox(this);
-    Drive1->setObjectName("Drive1");
-    Drive1->setGeometry(twips(120, 420, 5655, 315));
+    Drive1 = platform::makeControl<platform::DriveListBox>(this, "Drive1", {120, 420, 5655, 315});
 
-    Dir1 = new platform::DirListBox(this);
-    Dir1->setObjectName("Dir1");
-    Dir1->setGeometry(twips(120, 840, 5655, 5115));
+    Dir1 = platform::makeControl<platform::DirListBox>(this, "Dir1", {120, 840, 5655, 5115});
 
-    LabelDir = new QLabel(this);
-    LabelDir->setObjectName("LabelDir");
-    LabelDir->setGeometry(twips(120, 6120, 4275, 375));
+    LabelDir = platform::makeControl<QLabel>(this, "LabelDir", {120, 6120, 4275, 375});
     LabelDir->setTextFormat(Qt::PlainText);
 
-    CommandOK = new QPushButton("&OK", this);
-    CommandOK->setObjectName("CommandOK");
-    CommandOK->setGeometry(twips(4560, 6120, 1215, 375));
+    CommandOK =
+        platform::makeControl<QPushButton>(this, "CommandOK", {4560, 6120, 1215, 375}, "&OK");
     CommandOK->setDefault(true);
     CommandOK->setAutoDefault(true);
     connect(CommandOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -54,7 +44,7 @@ KobalDirC::KobalDirC(QWidget* parent)
     connect(Dir1, &platform::DirListBox::pathChanged, this, &KobalDirC::dirChange);
     connect(Drive1, &platform::DriveListBox::driveChanged, this, &KobalDirC::driveChange);
 
-    detail::centreOnScreen(this);
+    platform::centreOnScreen(*this);
 }
 
 void KobalDirC::load()

@@ -3,7 +3,7 @@
 #include "corvane/platform/Twips.h"
 #include "corvane/support/LibraryValues.h"
 
-#include "WindowGeometry.h"
+#include "corvane/platform/TwipsLayout.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -15,8 +15,6 @@
 
 namespace corvane::support {
 
-using detail::twips;
-
 KobalEMsg::KobalEMsg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint)
@@ -26,14 +24,10 @@ KobalEMsg::KobalEMsg(QWidget* parent)
     setModal(true);
     setFixedSize(platform::twipsToPixels(5145), platform::twipsToPixels(2835));
 
-    Icon = new QLabel(this);
-    Icon->setObjectName("Icon");
-    Icon->setGeometry(twips(120, 120, 480, 480));
+    Icon = platform::makeControl<QLabel>(this, "Icon", {120, 120, 480, 480});
     Icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(Icon->size()));
 
-    ErrorHeader = new QLabel(this);
-    ErrorHeader->setObjectName("ErrorHeader");
-    ErrorHeader->setGeometry(twips(720, 120, 4305, 480));
+    ErrorHeader = platform::makeControl<QLabel>(this, "ErrorHeader", {720, 120, 4305, 480});
     ErrorHeader->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ErrorHeader->setTextFormat(Qt::PlainText);
     QFont headerFont("Tahoma");
@@ -47,11 +41,10 @@ KobalEMsg::KobalEMsg(QWidget* parent)
     HeaderLine->setFrameShape(QFrame::HLine);
     HeaderLine->setFrameShadow(QFrame::Sunken);
     HeaderLine->setLineWidth(1); // sunken: two pixels
-    HeaderLine->setGeometry(twips(120, 660, 4905, 30));
+    platform::placeTwips(*HeaderLine, {120, 660, 4905, 30});
 
-    ErrorMessage = new QPlainTextEdit(this);
-    ErrorMessage->setObjectName("ErrorMessage");
-    ErrorMessage->setGeometry(twips(240, 840, 4695, 1155));
+    ErrorMessage =
+        platform::makeControl<QPlainTextEdit>(this, "ErrorMessage", {240, 840, 4695, 1155});
     ErrorMessage->setReadOnly(true);
     ErrorMessage->setFrameShape(QFrame::NoFrame);
     ErrorMessage->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -62,15 +55,13 @@ KobalEMsg::KobalEMsg(QWidget* parent)
     bodyFont.setPointSizeF(8.25);
     ErrorMessage->setFont(bodyFont);
 
-    ButtonOK = new QPushButton("&OK", this);
-    ButtonOK->setObjectName("ButtonOK");
-    ButtonOK->setGeometry(twips(3810, 2220, 1215, 375));
+    ButtonOK = platform::makeControl<QPushButton>(this, "ButtonOK", {3810, 2220, 1215, 375}, "&OK");
     ButtonOK->setFont(bodyFont);
     ButtonOK->setDefault(true);
     ButtonOK->setAutoDefault(true);
     connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
 
-    detail::centreOnScreen(this);
+    platform::centreOnScreen(*this);
 }
 
 void KobalEMsg::load()

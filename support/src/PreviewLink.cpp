@@ -53,9 +53,8 @@ std::uint64_t handleOf(std::string_view extra)
 std::string previewCommandText(std::int16_t command, std::int16_t option1, std::int16_t option2,
                                std::int32_t option3, std::int16_t option4)
 {
-    return std::to_string(command) + " " + std::to_string(option1) + " " +
-           std::to_string(option2) + " " + std::to_string(option3) + " " +
-           std::to_string(option4);
+    return std::to_string(command) + " " + std::to_string(option1) + " " + std::to_string(option2) +
+           " " + std::to_string(option3) + " " + std::to_string(option4);
 }
 
 std::int16_t iniNumber(std::string_view value)

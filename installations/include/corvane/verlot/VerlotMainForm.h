@@ -1,6 +1,6 @@
 #pragma once
 // The main list of registered installations, with its buttons and the right-click menu that
-// repeat the same commands.
+// repeat the same commands, all from one command table.
 #include "corvane/verlot/VerlotState.h"
 
 #include <QWidget>
@@ -12,6 +12,10 @@
 class QListWidget;
 class QMenu;
 class QAction;
+
+namespace corvane::platform {
+class CommandTable;
+}
 class QToolButton;
 
 namespace corvane::verlot {
@@ -46,26 +50,17 @@ public:
 
     // Enables the commands that need a selected entry only while the list shows one.
     void updateCommands();
+    platform::CommandTable& commands() { return *commands_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    struct Command
-    {
-        const char* name;
-        const char* buttonCaption;
-        const char* menuCaption; // nullptr: not in the pop-up menu
-        bool needsEntry;
-        bool menuEnabled;
-        void (VerlotMainForm::*action)();
-    };
-    static const std::vector<Command>& commands();
     int selectedEntry() const;
 
     VerlotState& state_;
-    std::vector<QAction*> entryActions_;
+    platform::CommandTable* commands_;
 };
 
 } // namespace corvane::verlot

@@ -1,40 +1,11 @@
-#include "corvane/verlot/WindowGeometry.h"
+#include "corvane/verlot/WindowHelpers.h"
 
-#include "corvane/platform/Twips.h"
 #include "corvane/support/Startup.h"
 
-#include <QApplication>
-#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
-#include <QWidget>
 
 namespace corvane::verlot {
-
-using platform::twipsToPixels;
-
-void fixWindow(QWidget& window, int widthTwips, int heightTwips, bool inTaskBar)
-{
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-    if (inTaskBar)
-        flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-    window.setWindowFlags(flags);
-    const QSize size(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
-    window.setFixedSize(size);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        window.move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-    }
-}
-
-void placeTwips(QWidget& control, int left, int top, int width, int height)
-{
-    control.setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                        twipsToPixels(height));
-}
 
 bool fillVersionList(QListWidget& list, const Detection& found)
 {

@@ -1,21 +1,14 @@
 #pragma once
-// Fixed window sizes in twips, centring on the screen and the list fill shared by the windows.
+// What the register's windows share beyond the platform's twips layout: the version list fill,
+// the detection into a list and registering with the error box.
 #include "corvane/verlot/Register.h"
 
 #include <string>
 
-class QWidget;
 class QListWidget;
 class QPushButton;
 
 namespace corvane::verlot {
-
-// Gives the window its fixed size (twips), a fixed border, no minimize or maximize button, and
-// centres it on the screen.
-void fixWindow(QWidget& window, int widthTwips, int heightTwips, bool inTaskBar);
-
-// Places a control in twips inside its parent.
-void placeTwips(QWidget& control, int left, int top, int width, int height);
 
 // Fills a version list from a detection: the found items, enabled, or the single item
 // "No Descent versions found!", disabled. Returns whether something was found.

@@ -1,0 +1,86 @@
+#pragma once
+// Places a window's controls as its design gives them: in twips, under the design's names, with
+// the design's fonts, one call per control.
+//
+// Usage (in a window's constructor):
+//
+//   fixWindow(*this, 8055, 3165, WindowKind::InTaskBar);
+//   List1 = makeControl<QListWidget>(this, "List1", {120, 60, 7815, 2010});
+//   CommandOK = makeControl<QPushButton>(this, "CommandOK", {3000, 1680, 1215, 375}, "&OK");
+//   LabelLT0 = makeControl<QLabel>(HAM_Preview, "LabelLT0", {60, 0, 19995, 195},
+//                                  FontSpec{.points = 8.25, .bold = true});
+//   ...
+//   placeTwips(*HAM_Blocks, layout.blocks);   // a resize handler moving a control
+//
+// Arguments after the rectangle (and the font) go to the control's constructor before its
+// parent, as Qt's (text, parent) constructors take them. Rules that compute rectangles stay
+// plain functions over TwipsRect (Twips.h), tested without windows.
+#include "corvane/platform/Twips.h"
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace corvane::platform {
+
+// A design's font: "Tahoma, 8.25 point, bold".
+struct FontSpec
+{
+    std::string family = "Tahoma";
+    double points = 8.25;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+QFont toQFont(const FontSpec& spec);
+
+// Moves and sizes a control to a twips rectangle of its parent.
+void placeTwips(QWidget& control, const TwipsRect& rect);
+// A control's rectangle in twips as it stands.
+TwipsRect twipsGeometry(const QWidget& control);
+
+namespace detail {
+template <typename... A> inline constexpr bool startsWithFont = false;
+template <typename F, typename... A>
+inline constexpr bool startsWithFont<F, A...> = std::is_same_v<std::remove_cvref_t<F>, FontSpec>;
+} // namespace detail
+
+template <typename T, typename... Args>
+requires(!detail::startsWithFont<Args...>) T* makeControl(QWidget* parent, std::string_view name,
+                                                          const TwipsRect& rect, Args&&... args)
+{
+    T* control = new T(std::forward<Args>(args)..., parent);
+    control->setObjectName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    placeTwips(*control, rect);
+    return control;
+}
+
+template <typename T, typename... Args>
+T* makeControl(QWidget* parent, std::string_view name, const TwipsRect& rect, const FontSpec& font,
+               Args&&... args)
+{
+    T* control = makeControl<T>(parent, name, rect, std::forward<Args>(args)...);
+    control->setFont(toQFont(font));
+    return control;
+}
+
+// The window kinds of the suite: every one fixed in size, without minimize and maximize buttons;
+// dialogs stay out of the task bar.
+enum class WindowKind
+{
+    Dialog,
+    InTaskBar,
+};
+
+// Gives the window its fixed outer size (twips), the border and buttons of its kind, and
+// centres it on the screen.
+void fixWindow(QWidget& window, int widthTwips, int heightTwips, WindowKind kind);
+// Centres a window on the primary screen's available area.
+void centreOnScreen(QWidget& window);
+
+} // namespace corvane::platform
