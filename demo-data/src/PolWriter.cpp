@@ -190,4 +190,11 @@ std::string demoRobotPol()
     return writePol(demoRobotModel());
 }
 
+std::string blankPol()
+{
+    PolDescription blank;
+    blank.submodels.push_back(PolSubmodel{255, {}, {}, {}});
+    return writePol(blank);
+}
+
 } // namespace corvane::demo

@@ -123,13 +123,19 @@ void installResources(InstallResult& r, const InstallOptions& o)
     const Item items[] = {
         {"ham.fmt", "RASQED32\\data"},      {"ham.lst", "RASQED32\\data"},
         {"ham.dsc", "RASQED32\\data"},      {"ham.prv", "RASQED32\\data"},
-        {"blank.pol", "RASQED32\\data"},    {"textures.lst", "TRELLON32\\data"},
+        {"textures.lst", "TRELLON32\\data"},
         {"textures.lst", "GLIMRA32\\data"}, {"descent.det", "DDATA"},
     };
     for (const auto& item : items) {
         const auto from = o.resources / item.source;
         if (fs::exists(from))
             copyInto(r, from, host(std::string(SuiteDir) + item.targetDir), item.source);
+    }
+    // The empty model the resource editor's preview starts with is made by our own writer.
+    const auto blank = host(std::string(SuiteDir) + "RASQED32\\data\\blank.pol");
+    if (blank.empty() || !platform::replaceHostFileAtomically(blank.string(), corvane::demo::blankPol())) {
+        r.ok = false;
+        r.messages.push_back("cannot write blank.pol");
     }
     // The version data files that a registered installation names.
     std::error_code ec;

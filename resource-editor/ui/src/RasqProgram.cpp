@@ -34,6 +34,12 @@ void LibraryReporter::repaint()
             w->repaint();
 }
 
+void LibraryReporter::status(const std::string& text)
+{
+    if (statusLine)
+        statusLine(text);
+}
+
 std::string hostPathOf(std::string_view storedPath)
 {
     if (auto host = platform::toHostPath(storedPath))

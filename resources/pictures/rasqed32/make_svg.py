@@ -163,9 +163,9 @@ def main():
         write("picon%d" % i, body)
     # The assistant's picture: a tall panel with the file and a model.
     write("assistant",
-          '<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">'
-          '<stop offset="0" stop-color="#1d3a5a"/><stop offset="1" stop-color="#6b9bc8"/>'
-          '</linearGradient></defs><rect width="146" height="296" fill="url(#g)"/>'
+          '<rect width="146" height="296" fill="#3a6ea5"/>'
+          '<rect width="146" height="120" fill="#2b5784"/>'
+          '<rect y="230" width="146" height="66" fill="#6b9bc8"/>'
           '<g transform="translate(25 40) scale(3)">' + FILE + '</g>'
           '<g transform="translate(25 160) scale(3)">' + GROUPS[10] + '</g>', 146, 296)
     write("welcome_open", TOOLS[1])

@@ -68,4 +68,8 @@ std::string writePol(const PolDescription& description);
 PolDescription demoRobotModel();
 std::string demoRobotPol();
 
+// The resource editor's blank.pol: an empty polygon model (one submodel, nothing in it), the
+// model the embedded preview shows before an element is chosen.
+std::string blankPol();
+
 } // namespace corvane::demo

@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ public:
                     const std::string& code) override;
     void beep() override;
     void repaint() override;
+    void status(const std::string& text) override;
+
+    // Where status lines go (the splash window while the program starts); none: dropped.
+    std::function<void(const std::string&)> statusLine;
 };
 
 // Stored Windows paths as this host opens them.

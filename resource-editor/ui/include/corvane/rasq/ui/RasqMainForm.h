@@ -1,0 +1,178 @@
+#pragma once
+// The resource editor's main window, the explorer: the block tree, the element list in four
+// view modes, the preview strip with the embedded model preview placed over it, the toolbar of
+// fifteen picture buttons with the progress label and bar, and the status bar. Controls carry
+// the names of the original's design and are placed in twips by ExplorerGeometry; the handlers
+// read and change the program state and call the engine.
+#include "corvane/rasq/ui/Assistant.h"
+#include "corvane/rasq/ui/Commands.h"
+#include "corvane/rasq/ui/ElementPictures.h"
+#include "corvane/rasq/ui/ExplorerGeometry.h"
+#include "corvane/rasq/ui/RasqProgram.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QFrame;
+class QProgressBar;
+class QToolButton;
+class QMenu;
+class QAction;
+
+namespace corvane::platform {
+class CommandTable;
+class ImageList;
+class ListItemsModel;
+class ListView;
+class TreeNodesModel;
+class TreeView;
+} // namespace corvane::platform
+
+namespace corvane::rasq::ui {
+
+class RasqMainForm;
+
+// Where the explorer calls windows that other parts of the editor supply; each default says
+// that the window is not there yet (or, for the silent ones, does nothing).
+struct ExplorerSeams
+{
+    // The field preview of the selected element: true when it now shows a polygon model in the
+    // embedded preview. Default: no field preview, nothing shown.
+    std::function<bool(RasqMainForm&)> showElementPreview;
+    // The element field editor for the current element.
+    std::function<void(RasqMainForm&)> editElement;
+    // Launch commands, options dialog, help assistant and other windows named by their command.
+    std::function<void(RasqMainForm&, Cmd)> otherCommand;
+};
+
+class RasqMainForm : public QMainWindow, public AssistantPages
+{
+    Q_OBJECT
+public:
+    RasqMainForm(RasqProgram& program, std::vector<std::string> commandLine = {},
+                 QWidget* parent = nullptr);
+    ~RasqMainForm() override;
+
+    RasqProgram& program() { return program_; }
+    ExplorerSeams seams;
+
+    // The load handler; runs once before the window is shown.
+    void load();
+
+    // Runs the assistant from screen and rebuilds the tree.
+    void Assistent(std::int16_t screen);
+    void HAM_Blocks_NodeClick(const std::string& key);
+    void ListArchiveFiles();
+    void ListFileBlocks();
+    void ListBlockElements();
+    void ListReplacedRobots();
+    void ListOtherModels();
+    void ListErrors();
+    void UpdateCommands(const std::string& kind, std::int16_t index);
+    void MarkViewButton();
+    void SizeControls(double& x);
+    void TI_Adapt();
+    void formResize();
+
+    // List events.
+    void HAM_Elements_ItemClick();
+    void HAM_Elements_KeyUp();
+    void HAM_Elements_DblClick();
+    void HAM_Elements_MouseUp(int button);
+    void HAM_Blocks_MouseDown(int button);
+    void ShowPopupMenu();
+
+    // Progress and status.
+    void ProgressStart(const std::string& text);
+    void ProgressStep(std::int16_t value, std::int16_t& max);
+    void ProgressEnd();
+    bool busy() const { return Busy; }
+
+    // Commands.
+    void HIcon_Click(int index);
+    bool runCommand(Cmd id); // false when the command is disabled
+    bool commandEnabled(Cmd id) const;
+    bool commandVisible(Cmd id) const;
+    QMenu* popupMenu() const { return MenuR; }
+    void MenuElementDetails_Click();
+    void MenuFileD2HAM_Click();
+    void MenuExtrasRefresh_Click();
+    void MenuFileQuit_Click();
+    void setListView(int mode);
+
+    // Assistant pages.
+    void showWelcome() override;
+    void showOpenMode() override;
+    void showOpenFile(const std::string& pattern) override;
+
+    // The model preview's window handle as StartPreview passes it.
+    std::string previewHandle();
+    bool PreviewShown = false;
+    bool Busy = false;
+    bool SplitterMoving = false;
+
+    // Controls.
+    platform::TreeView* HAM_Blocks = nullptr;
+    platform::ListView* HAM_Elements = nullptr;
+    QWidget* client = nullptr;
+    QWidget* imgSplitter = nullptr;
+    QFrame* picSplitter = nullptr;
+    QFrame* HAM_Preview = nullptr;
+    std::array<QLabel*, 5> LabelLT{};
+    std::array<QToolButton*, 2> PIcon{};
+    std::array<QToolButton*, 15> HIcon{};
+    QLabel* wwlabel = nullptr;
+    QProgressBar* wwbar = nullptr;
+    std::array<QLabel*, 3> MainStatus{};
+    QMenu* MenuR = nullptr;
+
+    platform::ImageList* Root16 = nullptr;
+    platform::ImageList* Root32 = nullptr;
+    platform::ImageList* Elms16 = nullptr;
+    platform::ImageList* Elms32 = nullptr;
+    platform::TreeNodesModel* treeNodes = nullptr;
+    platform::ListItemsModel* listItems = nullptr;
+    ElementPictures pictures;
+
+    // The layout in twips as last applied.
+    ExplorerLayout layout;
+    // The outer size the rules see, in twips.
+    int windowWidthTwips() const;
+    int windowHeightTwips() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void createControls();
+    void createCommands();
+    void applyLayout();
+    void place(QWidget* w, const TwipsRect& r);
+    void commandLine();
+    void InitImageLists();
+    void fillList(const std::vector<struct ListColumn>& columns,
+                  const std::vector<struct ListRow>& rows);
+    void hideElementPreview(bool clearShown);
+    void assistantCommand(const char* status, std::int16_t screen, bool rebuildList);
+
+    RasqProgram& program_;
+    std::vector<std::string> commandLine_;
+    platform::CommandTable* commands_ = nullptr;
+    CommandStates states_;
+    bool insertVisible_ = true;
+    bool popupOutsideEditors_ = false; // MenuRZezaZuda and MenuRVornel shown
+    std::int16_t insertPosition_ = -1;
+    bool unloaded_ = false;
+};
+
+} // namespace corvane::rasq::ui

@@ -1,0 +1,14 @@
+// rasqed32: the resource editor.
+#include "corvane/rasq/ui/RasqMain.h"
+#include "corvane/rasq/ui/RasqMainForm.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    corvane::rasq::ui::RasqRun run;
+    corvane::rasq::ui::Main(run, arguments);
+    return QApplication::exec();
+}

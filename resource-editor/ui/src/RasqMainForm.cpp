@@ -1,0 +1,1102 @@
+#include "corvane/rasq/ui/RasqMainForm.h"
+
+#include "corvane/platform/CommandTable.h"
+#include "corvane/platform/Dialogs.h"
+#include "corvane/platform/ImageList.h"
+#include "corvane/platform/ItemModels.h"
+#include "corvane/platform/ListView.h"
+#include "corvane/platform/TreeNodesModel.h"
+#include "corvane/platform/TreeView.h"
+#include "corvane/platform/Twips.h"
+#include "corvane/platform/VbEvents.h"
+#include "corvane/rasq/Parser.h"
+#include "corvane/rasq/ui/AssistantPages.h"
+#include "corvane/rasq/ui/ExplorerContent.h"
+#include "corvane/rasq/ui/NodeKeys.h"
+#include "corvane/rasq/ui/PropertySheets.h"
+#include "corvane/rasq/ui/StartupRules.h"
+#include "corvane/support/About.h"
+#include "corvane/support/GameLookup.h"
+#include "corvane/support/LibraryValues.h"
+#include "corvane/support/PreviewLink.h"
+#include "corvane/support/Procedures.h"
+#include "corvane/support/Startup.h"
+#include "corvane/support/WindowServices.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include <filesystem>
+
+namespace corvane::rasq::ui {
+
+namespace {
+
+int px(double twips)
+{
+    return platform::twipsToPixels(twips);
+}
+
+QString qs(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+std::string id(Cmd c)
+{
+    return commandSpec(c).name[0] ? commandSpec(c).name
+                                  : "HIcon" + std::to_string(commandSpec(c).toolbar);
+}
+
+const char* const KobalIni = "kobal.ini";
+const char* const PositionKey = "ZIVERIVE32";
+
+} // namespace
+
+RasqMainForm::RasqMainForm(RasqProgram& program, std::vector<std::string> commandLine,
+                           QWidget* parent)
+    : QMainWindow(parent), program_(program), commandLine_(std::move(commandLine))
+{
+    setObjectName("RasqMainForm");
+    setWindowTitle("Corvane ZIVERIVE32 - Resource Explorer");
+    const auto& v = support::lib();
+    if (!v.KobalDir.empty() && !v.DescDir.empty())
+        pictures = ElementPictures(pictureCacheDir(v.KobalDir, v.DescDir, v.DescData));
+    seams.showElementPreview = [](RasqMainForm&) { return false; };
+    seams.editElement = [](RasqMainForm&) { support::NotImplemented(); };
+    seams.otherCommand = [](RasqMainForm&, Cmd) { support::NotImplemented(); };
+    createControls();
+    createCommands();
+}
+
+RasqMainForm::~RasqMainForm() = default;
+
+void RasqMainForm::createControls()
+{
+    client = new QWidget(this);
+    client->setObjectName("client");
+    setCentralWidget(client);
+    client->setMouseTracking(true);
+    client->installEventFilter(this);
+
+    for (int i = 0; i < 15; ++i) {
+        auto* b = new QToolButton(client);
+        b->setObjectName(QString("HIcon%1").arg(i));
+        b->setAutoRaise(true);
+        b->setIconSize(QSize(px(ToolbarButtonSize) - 4, px(ToolbarButtonSize) - 4));
+        b->setToolTip(toolbarTable()[static_cast<std::size_t>(i)].toolTip);
+        b->setMouseTracking(true);
+        b->installEventFilter(this);
+        HIcon[static_cast<std::size_t>(i)] = b;
+    }
+    wwlabel = new QLabel(client);
+    wwlabel->setObjectName("wwlabel");
+    wwlabel->hide();
+    wwbar = new QProgressBar(client);
+    wwbar->setObjectName("wwbar");
+    wwbar->setTextVisible(false);
+    wwbar->hide();
+
+    Root16 = new platform::ImageList(QSize(16, 16), this);
+    Root32 = new platform::ImageList(QSize(32, 32), this);
+    Elms16 = new platform::ImageList(QSize(16, 16), this);
+    Elms32 = new platform::ImageList(QSize(32, 32), this);
+
+    treeNodes = new platform::TreeNodesModel(this);
+    HAM_Blocks = new platform::TreeView(client);
+    HAM_Blocks->setObjectName("HAM_Blocks");
+    HAM_Blocks->setNodes(treeNodes);
+    HAM_Blocks->setImageList(Root16);
+    HAM_Blocks->setMouseTracking(true);
+    connect(HAM_Blocks, &platform::TreeView::nodeClick, this,
+            [this](const QString& key) { HAM_Blocks_NodeClick(key.toStdString()); });
+    connect(HAM_Blocks, &platform::TreeView::mouseDown, this,
+            [this](int button, int, double, double) { HAM_Blocks_MouseDown(button); });
+
+    listItems = new platform::ListItemsModel({}, this);
+    HAM_Elements = new platform::ListView(client);
+    HAM_Elements->setObjectName("HAM_Elements");
+    HAM_Elements->setModel(listItems);
+    HAM_Elements->setIcons(Root32);
+    HAM_Elements->setSmallIcons(Root16);
+    connect(HAM_Elements, &platform::ListView::itemClick, this, [this](int) { HAM_Elements_ItemClick(); });
+    connect(HAM_Elements, &platform::ListView::keyUp, this, [this](int, int) { HAM_Elements_KeyUp(); });
+    connect(HAM_Elements, &platform::ListView::dblClick, this, [this] { HAM_Elements_DblClick(); });
+    connect(HAM_Elements, &platform::ListView::mouseUp, this,
+            [this](int button, int, double, double) { HAM_Elements_MouseUp(button); });
+
+    imgSplitter = new QWidget(client);
+    imgSplitter->setObjectName("imgSplitter");
+    imgSplitter->setCursor(Qt::SizeHorCursor);
+    imgSplitter->installEventFilter(this);
+    picSplitter = new QFrame(client);
+    picSplitter->setObjectName("picSplitter");
+    picSplitter->setAutoFillBackground(true);
+    QPalette grey = picSplitter->palette();
+    grey.setColor(QPalette::Window, QColor(128, 128, 128));
+    picSplitter->setPalette(grey);
+    picSplitter->hide();
+
+    HAM_Preview = new QFrame(client);
+    HAM_Preview->setObjectName("HAM_Preview");
+    HAM_Preview->setMouseTracking(true);
+    HAM_Preview->installEventFilter(this);
+    const int tops[] = {0, 240, 420, 600, 780};
+    for (int i = 0; i < 5; ++i) {
+        auto* l = new QLabel(HAM_Preview);
+        l->setObjectName(QString("LabelLT%1").arg(i));
+        l->setTextFormat(Qt::PlainText);
+        l->setGeometry(px(60), px(tops[i]), px(i == 0 ? 19995 : 20000), px(195) + 1);
+        QFont f("Tahoma");
+        f.setPointSizeF(8.25);
+        f.setBold(i == 0);
+        l->setFont(f);
+        LabelLT[static_cast<std::size_t>(i)] = l;
+    }
+    const char* const tips[] = {"Preview Menu", "Spin"};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new QToolButton(HAM_Preview);
+        b->setObjectName(QString("PIcon%1").arg(i));
+        b->setToolTip(tips[i]);
+        b->setAutoRaise(true);
+        b->setIcon(QIcon(previewButtonPicture(i)));
+        b->setIconSize(QSize(px(350) - 4, px(350) - 4));
+        b->setGeometry(0, px(i == 0 ? 12 : 452), px(350), px(350));
+        b->hide();
+        connect(b, &QToolButton::clicked, this, [this] { seams.otherCommand(*this, Cmd::Count); });
+        PIcon[static_cast<std::size_t>(i)] = b;
+    }
+
+    const int widths[] = {3135, 3135, 2880};
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(this);
+        panel->setObjectName(QString("MainStatus%1").arg(i + 1));
+        panel->setTextFormat(Qt::PlainText);
+        panel->setMinimumWidth(px(widths[i]));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        statusBar()->addWidget(panel, i == 0 ? 1 : 0);
+        MainStatus[static_cast<std::size_t>(i)] = panel;
+    }
+    statusBar()->setSizeGripEnabled(true);
+    statusBar()->setFixedHeight(px(StatusBarHeight) + 4);
+}
+
+void RasqMainForm::createCommands()
+{
+    std::vector<platform::Command> commands;
+    for (const auto& spec : commandTable()) {
+        platform::Command c;
+        c.id = id(spec.id);
+        c.caption = spec.caption;
+        c.shortcut = spec.shortcut;
+        c.startsVisible = !spec.hidden;
+        if (spec.toolbar >= 0) {
+            const auto& t = toolbarTable()[static_cast<std::size_t>(spec.toolbar)];
+            QIcon icon;
+            icon.addPixmap(toolbarPicture(spec.toolbar, true), QIcon::Normal);
+            icon.addPixmap(toolbarPicture(spec.toolbar, false), QIcon::Disabled);
+            c.picture = icon;
+            c.tooltip = t.toolTip;
+            c.quickHelp = t.quickHelp;
+        }
+        const Cmd which = spec.id;
+        if (governedBySelection(which))
+            c.enabled = [this, which] { return states_.enabledOf(which); };
+        if (which == Cmd::ElementAddInsert)
+            c.visible = [this] { return insertVisible_; };
+        c.action = [this, which] { runCommand(which); };
+        commands.push_back(std::move(c));
+    }
+    commands_ = new platform::CommandTable(this, std::move(commands));
+
+    using platform::item;
+    using platform::menu;
+    using platform::separator;
+    using platform::Shown;
+    using platform::twin;
+    auto menuOf = [](Menu m) {
+        std::vector<platform::MenuEntry> entries;
+        int blank = 0;
+        for (const auto& spec : commandTable()) {
+            if (spec.menu != m)
+                continue;
+            if (spec.separatorBefore)
+                entries.push_back(separator(std::string(spec.name).substr(0, 8) + "Blank" +
+                                            std::to_string(++blank)));
+            entries.push_back(item(spec.name));
+            // The original's menus give these the access key of an item above on purpose.
+            const std::string name = spec.name;
+            entries.back().sharesAccessKey =
+                name == "MenuFileVornel" || name == "MenuExtrasGlimra";
+        }
+        return entries;
+    };
+    auto element = menuOf(Menu::Element);
+    for (auto& e : element)
+        if (e.name == "MenuElementAddRoot")
+            e = menu("MenuElementAddRoot", "&Add...", menuOf(Menu::ElementAdd));
+    auto help = menuOf(Menu::Help);
+    help.insert(help.end() - 1, separator("MenuHelpBlank1"));
+    help.insert(help.end() - 2, menu("MenuInternet", "Internet", menuOf(Menu::Internet)));
+    help.insert(help.end() - 3, separator("MenuHelpBlank2"));
+
+    std::vector<platform::MenuEntry> popup;
+    const auto shownTwin = [this](Cmd c) {
+        const auto& spec = commandSpec(c);
+        if (c == Cmd::FileZezaZuda || c == Cmd::FileVornel) {
+            auto t = twin(spec.popupName, spec.name, spec.popupCaption);
+            t.visible = [this] { return popupOutsideEditors_; };
+            return t;
+        }
+        return twin(spec.popupName, spec.name, spec.popupCaption,
+                    c == Cmd::FileNew || c == Cmd::FileOpen ? Shown::AsCommand : Shown::WhileEnabled);
+    };
+    const auto anyShown = [this](std::initializer_list<Cmd> cs) {
+        return [this, cs = std::vector<Cmd>(cs)] {
+            for (Cmd c : cs) {
+                if ((c == Cmd::FileZezaZuda || c == Cmd::FileVornel) ? popupOutsideEditors_
+                                                                      : commandEnabled(c) && commandVisible(c))
+                    return true;
+            }
+            return false;
+        };
+    };
+    for (const auto& p : popupOrder()) {
+        if (p.command != Cmd::Count) {
+            popup.push_back(shownTwin(p.command));
+            continue;
+        }
+        const std::string name = p.separatorName;
+        if (name == "MenuRBlank0")
+            popup.push_back(separator(name, anyShown({Cmd::ElementAdd, Cmd::ElementAddInsert,
+                                                      Cmd::ElementAddReplace, Cmd::ElementImport})));
+        else if (name == "MenuRBlank1")
+            popup.push_back(separator(name, anyShown({Cmd::ElementDetails, Cmd::ElementEdit,
+                                                      Cmd::ElementExtract, Cmd::ElementAdd,
+                                                      Cmd::ElementImport, Cmd::ExtrasQuib})));
+        else
+            popup.push_back(separator(name, anyShown({Cmd::ExtrasQuib, Cmd::ExtrasTrellon,
+                                                      Cmd::FileZezaZuda, Cmd::FileVornel})));
+    }
+
+    commands_->fillMenuBar(
+        *menuBar(),
+        {menu("MenuFile", "&File", menuOf(Menu::File)),
+         menu("MenuElement", "&Element", element),
+         menu("MenuExtras", "E&xtras", menuOf(Menu::Extras)),
+         menu("MenuHelp", "&Help", help),
+         platform::hiddenMenu("MenuR", "RightClick", popup)});
+    MenuR = commands_->menu("MenuR");
+
+    for (const auto& t : toolbarTable())
+        commands_->bind(*HIcon[static_cast<std::size_t>(t.index)], id(t.command));
+    connect(commands_, &platform::CommandTable::quickHelp, this, [this](const QString& text) {
+        if (!text.isEmpty())
+            MainStatus[0]->setText(text);
+    });
+}
+
+int RasqMainForm::windowWidthTwips() const
+{
+    return outerFromClient(0, 0, client->width(), client->height() + statusBar()->height()).width;
+}
+
+int RasqMainForm::windowHeightTwips() const
+{
+    return outerFromClient(0, 0, client->width(), client->height() + statusBar()->height()).height;
+}
+
+void RasqMainForm::place(QWidget* w, const TwipsRect& r)
+{
+    w->setGeometry(px(r.left), px(r.top), px(r.width), px(r.height));
+}
+
+void RasqMainForm::applyLayout()
+{
+    place(HAM_Blocks, layout.blocks);
+    place(imgSplitter, layout.splitter);
+    place(HAM_Elements, layout.elements);
+    place(HAM_Preview, layout.preview);
+    if (layout.progressWidth > 0) {
+        wwbar->setGeometry(px(ProgressLeft), px(ProgressBarTop), px(layout.progressWidth),
+                           px(ProgressBarHeight));
+        wwlabel->setGeometry(px(ProgressLeft), px(ProgressLabelTop), px(layout.progressWidth),
+                             px(ProgressLabelHeight));
+    }
+    for (auto* b : PIcon)
+        b->move(px(layout.previewButtonsLeft), b->y());
+}
+
+void RasqMainForm::load()
+{
+    // The designed size, for a first start without a stored position.
+    resize(px(12600), px(9000));
+    support::RestorePosition(this, PositionKey);
+    InitImageLists();
+    for (int i = 0; i < 15; ++i)
+        place(HIcon[static_cast<std::size_t>(i)], toolbarButton(i));
+    wwbar->move(px(ProgressLeft), wwbar->y());
+    wwlabel->move(wwbar->x(), wwlabel->y());
+    // The smallest outer size the layout allows, as a client size.
+    setMinimumSize(px(MinWindowWidth - 2 * FrameSide),
+                   px(MinWindowHeight - FrameTop - FrameSide) + menuBar()->sizeHint().height());
+    MarkViewButton();
+    MainStatus[2]->setText(qs("V" + support::lib().VersionText));
+    double x = StartSplitter;
+    SizeControls(x);
+    UpdateCommands("", 0);
+    commandLine();
+    ProgressEnd();
+    support::ApplyFont(this);
+}
+
+void RasqMainForm::commandLine()
+{
+    const auto line = parseCommandLine(commandLine_);
+    program_.MultiplayerProtection = line.multiplayerProtection;
+    if (line.path.empty())
+        return;
+    std::string path = line.path;
+    // A relative host path names a file of the directory the program was started in.
+    if (path[0] != '/' && !(path.size() > 1 && path[1] == ':')) {
+        std::error_code ec;
+        const auto absolute = std::filesystem::absolute(path, ec);
+        if (!ec && std::filesystem::is_regular_file(absolute, ec))
+            path = absolute.string();
+    }
+    if (!support::FileExists(path)) {
+        support::ShowError("xxx", "File not found ",
+                           "File " + line.path + " could not be found. Ignoring command-line.");
+        return;
+    }
+    if (support::LowerLetters(path).find(".hog") != std::string::npos) {
+        std::string dir, name;
+        support::SplitPath(path, dir, name);
+        if (!program_.enterFile(dir, name))
+            return;
+    } else {
+        program_.enterSingleFile(path);
+    }
+    program_.WelcomeAtStart = false;
+    Assistent(10);
+}
+
+void RasqMainForm::InitImageLists()
+{
+    Root16->clear();
+    Root32->clear();
+    for (int g = 1; g <= 16; ++g) {
+        Root32->add(groupPicture(g, 32));
+        Root16->add(groupPicture(g, 16));
+    }
+    Root32->add(filePicture(32));
+    Root16->add(filePicture(16));
+}
+
+void RasqMainForm::SizeControls(double& x)
+{
+    support::WriteIni(support::lib().KobalDir, KobalIni, "ZIVERIVE32", "Splitter",
+                      std::to_string(static_cast<long long>(x)));
+    ui::SizeControls(layout, x, windowWidthTwips());
+    applyLayout();
+}
+
+void RasqMainForm::formResize()
+{
+    if (isMinimized() || !client)
+        return;
+    const auto stored =
+        support::ReadIni(support::lib().KobalDir, KobalIni, "ZIVERIVE32", "Splitter");
+    const double passed = resizeLayout(layout, windowWidthTwips(), windowHeightTwips(), stored);
+    support::WriteIni(support::lib().KobalDir, KobalIni, "ZIVERIVE32", "Splitter",
+                      std::to_string(static_cast<long long>(passed)));
+    applyLayout();
+    TI_Adapt();
+}
+
+void RasqMainForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    formResize();
+}
+
+void RasqMainForm::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // The embedded preview is a window of its own: it follows when this one moves.
+    TI_Adapt();
+}
+
+void RasqMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        formResize();
+}
+
+std::string RasqMainForm::previewHandle()
+{
+    return std::to_string(static_cast<unsigned long long>(winId()));
+}
+
+void RasqMainForm::TI_Adapt()
+{
+    if (!PreviewShown) {
+        for (auto* b : PIcon)
+            b->hide();
+        return;
+    }
+    const QPoint origin = client->mapToGlobal(QPoint(0, 0));
+    const auto outer = outerFromClient(origin.x(), origin.y(), client->width(),
+                                       client->height() + statusBar()->height());
+    const auto square = previewSquare(outer, statusBar()->height() * platform::TwipsPerPixel,
+                                      platform::TwipsPerPixel, platform::TwipsPerPixel);
+    support::PreviewCommand(501, static_cast<std::int16_t>(square.x),
+                            static_cast<std::int16_t>(square.y), square.width,
+                            static_cast<std::int16_t>(square.height));
+    for (auto* b : PIcon)
+        b->show();
+}
+
+void RasqMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!unloaded_) {
+        unloaded_ = true;
+        support::SavePosition(this, PositionKey);
+        support::StopPreview();
+    }
+    event->accept();
+    QApplication::quit();
+}
+
+bool RasqMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == imgSplitter) {
+        auto* m = dynamic_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress && m) {
+            picSplitter->setGeometry(px(layout.splitter.left), px(layout.splitter.top),
+                                     px(SplitterWidth / 2), px(layout.splitter.height - 20));
+            picSplitter->show();
+            picSplitter->raise();
+            SplitterMoving = true;
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove && SplitterMoving && m) {
+            const int left = dragBarLeft(layout.splitter.left,
+                                         platform::pixelsToTwips(m->position().toPoint().x()),
+                                         windowWidthTwips());
+            picSplitter->move(px(left), picSplitter->y());
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && SplitterMoving) {
+            double x = platform::pixelsToTwips(picSplitter->x());
+            SizeControls(x);
+            picSplitter->hide();
+            SplitterMoving = false;
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseMove && (watched == client || watched == HAM_Preview)) {
+        if (!Busy)
+            ProgressEnd();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Progress and status ----
+
+void RasqMainForm::ProgressStart(const std::string& text)
+{
+    Busy = true;
+    wwlabel->setText(qs(text));
+    MainStatus[0]->setText(qs(text + "..."));
+    wwlabel->show();
+    wwbar->setRange(0, 666);
+    wwbar->setValue(0);
+    wwbar->show();
+}
+
+void RasqMainForm::ProgressStep(std::int16_t value, std::int16_t& max)
+{
+    Busy = true;
+    if (max < 1)
+        max = 1;
+    wwbar->setRange(0, max);
+    wwbar->setValue(value);
+}
+
+void RasqMainForm::ProgressEnd()
+{
+    Busy = false;
+    wwbar->setRange(0, 666);
+    wwbar->setValue(666);
+    wwbar->hide();
+    wwlabel->setText({});
+    wwlabel->hide();
+    MainStatus[0]->setText("Ready");
+}
+
+// ---- Tree and list ----
+
+void RasqMainForm::Assistent(std::int16_t screen)
+{
+    auto& s = program_.state();
+    const std::int16_t remembered = s.CurrentFile;
+    const std::string firstPath = s.Files[0].Path;
+    RunAssistant(program_, *this, screen);
+    if (screen == 11 || screen == 20)
+        return;
+    HAM_Blocks->setImageList(Root16);
+    treeNodes->clear();
+    if (s.FileCount <= 0)
+        return;
+    const auto nodes = buildTreeNodes(s, remembered);
+    for (const auto& n : nodes)
+        treeNodes->add(qs(n.parentKey), qs(n.key), qs(n.text), n.picture);
+    for (const auto& n : nodes)
+        if (n.scrollTo)
+            HAM_Blocks->ensureVisible(qs(n.key));
+    if (s.Files[0].Path != firstPath || s.FileListChanged) {
+        s.FileListChanged = false;
+        if (s.FileCount > 1) {
+            s.CurrentFile = 0;
+            program_.TreeLevel = -1;
+        } else {
+            s.CurrentFile = 1;
+            program_.TreeLevel = 0;
+        }
+        UpdateCommands("", 0);
+        HAM_Blocks_NodeClick(HAM_Blocks->selectedKey().toStdString());
+    }
+    if (const auto* f = s.currentFile())
+        commands_->setEnabled(id(Cmd::FileVornel), f->HogOffset == 0);
+}
+
+void RasqMainForm::hideElementPreview(bool clearShown)
+{
+    if (clearShown)
+        PreviewShown = false;
+    support::PreviewCommand(501, 0, 0, 0, 0);
+    for (auto* l : LabelLT)
+        l->clear();
+    for (auto* b : PIcon)
+        b->hide();
+}
+
+void RasqMainForm::HAM_Blocks_NodeClick(const std::string& key)
+{
+    if (Busy)
+        return;
+    Busy = true;
+    auto& s = program_.state();
+    const std::int16_t before = s.CurrentFile;
+    std::int16_t file = 0, code = 0;
+    ParseNodeKey(key, file, code);
+    s.CurrentFile = file;
+    s.CurrentBlock = code;
+    if (code != CodeHog && s.CurrentFile != before && s.currentFile())
+        InitRasq(s, *s.currentFile());
+    states_.enabled[static_cast<std::size_t>(Cmd::ElementAddInsert)] = false;
+    commands_->refresh();
+    if (code > s.NumBlocks) {
+        Busy = false;
+        return;
+    }
+    HAM_Elements->hide();
+    listItems->clear();
+    MainStatus[1]->clear();
+    program_.TreeLevel = code;
+    const bool analysis = code >= CodeErrors && code <= CodeRobots;
+    switch (code) {
+    case CodeFile:
+    case CodeAdvanced:
+        ListFileBlocks();
+        break;
+    case CodeHog:
+        ListArchiveFiles();
+        break;
+    case CodeRobots:
+    case CodeOthers:
+    case CodeErrors:
+        if (code == CodeRobots)
+            ListReplacedRobots();
+        else if (code == CodeOthers)
+            ListOtherModels();
+        else
+            ListErrors();
+        HIcon_Click(11);
+        break;
+    default:
+        if (code > 0)
+            ListBlockElements();
+        break;
+    }
+    for (Cmd c : {Cmd::ViewLargeIcons, Cmd::ViewSmallIcons, Cmd::ViewList})
+        commands_->setEnabled(id(c), !analysis);
+    HAM_Elements->show();
+    ProgressEnd();
+    Busy = false;
+    hideElementPreview(true);
+}
+
+void RasqMainForm::fillList(const std::vector<ListColumn>& columns, const std::vector<ListRow>& rows)
+{
+    std::vector<platform::Column> cols;
+    for (const auto& c : columns)
+        cols.push_back({qs(c.caption), c.widthTwips});
+    listItems->setColumns(cols);
+    listItems->clear();
+    for (const auto& r : rows) {
+        const int row = listItems->add(qs(r.text), r.picture);
+        for (std::size_t c = 0; c < r.cells.size(); ++c)
+            listItems->setSubItem(row, static_cast<int>(c) + 1, qs(r.cells[c]));
+    }
+}
+
+void RasqMainForm::ListArchiveFiles()
+{
+    HAM_Elements->hide();
+    ProgressStart("Initializing HOG");
+    UpdateCommands("HOG", 0);
+    HAM_Elements->setIcons(Root32);
+    HAM_Elements->setSmallIcons(Root16);
+    fillList(standardColumns(), archiveRows(program_.state()));
+    HAM_Elements->show();
+}
+
+void RasqMainForm::ListFileBlocks()
+{
+    HAM_Elements->hide();
+    ProgressStart("Loading images");
+    UpdateCommands("File", 0);
+    HAM_Elements->setIcons(Root32);
+    HAM_Elements->setSmallIcons(Root16);
+    fillList(standardColumns(), fileBlockRows(program_.state()));
+    HAM_Elements->show();
+}
+
+void RasqMainForm::ListBlockElements()
+{
+    auto& s = program_.state();
+    const int b = s.CurrentBlock;
+    if (b < 1 || b > s.NumBlocks)
+        return;
+    HAM_Elements->hide();
+    ProgressStart("Loading images");
+    UpdateCommands("Block", static_cast<std::int16_t>(b));
+    HAM_Elements->setIcons(Root32);
+    HAM_Elements->setSmallIcons(Root16);
+    Elms32->clear();
+    Elms16->clear();
+    const auto& block = s.Blocks[static_cast<std::size_t>(b - 1)];
+    const auto numbers = elementPictureNumbers(s, b);
+    std::int16_t n = static_cast<std::int16_t>(numbers.size()) - 1;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        Elms32->add(pictures.ElementPicture(block, numbers[i], 32));
+        Elms16->add(pictures.ElementPicture(block, numbers[i], 16));
+        ProgressStep(static_cast<std::int16_t>(i), n);
+    }
+    ProgressStart("Assigning elements");
+    HAM_Elements->setIcons(Elms32);
+    HAM_Elements->setSmallIcons(Elms16);
+    fillList(standardColumns(), blockElementRows(s, b));
+    std::int16_t last = static_cast<std::int16_t>(std::max(block.Count - 1, 0));
+    ProgressStep(last, last);
+    hideElementPreview(false);
+    HAM_Elements->show();
+}
+
+void RasqMainForm::ListReplacedRobots()
+{
+    fillList(robotsColumns(), replacedRobotRows(program_.state()));
+    Busy = false;
+}
+
+void RasqMainForm::ListOtherModels()
+{
+    fillList(othersColumns(), otherModelRows(program_.state()));
+    Busy = false;
+}
+
+void RasqMainForm::ListErrors()
+{
+    fillList(errorsColumns(), errorRows(program_.state()));
+    Busy = false;
+}
+
+void RasqMainForm::UpdateCommands(const std::string& kind, std::int16_t index)
+{
+    auto& s = program_.state();
+    program_.SelectionKind = kind;
+    s.CurrentElement = index;
+    SelectionFacts facts;
+    facts.kind = kind;
+    if (const auto* f = s.currentFile())
+        facts.fileKind = f->Kind;
+    const int block = kind == "Block" && s.CurrentBlock <= 0 ? index : s.CurrentBlock;
+    if (block >= 1 && block <= s.NumBlocks) {
+        const auto& b = s.Blocks[static_cast<std::size_t>(block - 1)];
+        facts.blockExtension = b.Extension;
+        facts.blockHasCount = b.CountOffset != -1;
+    }
+    facts.treeLevel = program_.TreeLevel;
+    facts.fileCount = s.FileCount;
+    states_ = commandStates(facts);
+    if (states_.insertVisible >= 0)
+        insertVisible_ = states_.insertVisible == 1;
+    if (kind == "Block" && s.CurrentBlock > 0 && s.CurrentBlock <= s.NumBlocks) {
+        program_.SelectionPicture = pictures.ElementPicture(
+            s.Blocks[static_cast<std::size_t>(s.CurrentBlock - 1)], -1, 32);
+    } else if (kind == "Element" && s.CurrentBlock > 0 && s.CurrentBlock <= s.NumBlocks) {
+        const auto& b = s.Blocks[static_cast<std::size_t>(s.CurrentBlock - 1)];
+        program_.SelectionPicture =
+            pictures.ElementPicture(b, RealElementNumber(s, b, s.CurrentElement), 32);
+    }
+    if (treeNodes->count() == 0) {
+        states_.enabled[static_cast<std::size_t>(Cmd::LevelUp)] = false;
+    } else {
+        const auto key = MakeNodeKey(s.CurrentFile, program_.TreeLevel);
+        HAM_Blocks->selectKey(qs(key));
+    }
+    commands_->refresh();
+}
+
+void RasqMainForm::MarkViewButton()
+{
+    for (int i = 8; i <= 11; ++i) {
+        auto* b = HIcon[static_cast<std::size_t>(i)];
+        const bool current = i == 8 + HAM_Elements->view();
+        b->setAutoRaise(!current);
+        b->setDown(current);
+    }
+}
+
+void RasqMainForm::setListView(int mode)
+{
+    HAM_Elements->setView(mode);
+    MarkViewButton();
+    ProgressEnd();
+}
+
+// ---- List events ----
+
+namespace {
+
+// The selection step's kinds by what the list shows.
+const char* listKind(std::int16_t currentBlock)
+{
+    switch (currentBlock) {
+    case CodeAdvanced:
+        return "Advanced";
+    case CodeErrors:
+        return "Errors";
+    case CodeOthers:
+        return "Others";
+    case CodeRobots:
+        return "Robots";
+    case CodeHog:
+        return "HOG";
+    case CodeFile:
+        return "Block";
+    default:
+        return "Element";
+    }
+}
+
+} // namespace
+
+void RasqMainForm::HAM_Elements_ItemClick()
+{
+    auto& s = program_.state();
+    states_.enabled[static_cast<std::size_t>(Cmd::ElementAddInsert)] = false;
+    commands_->refresh();
+    const int row = HAM_Elements->selectedRow();
+    if (HAM_Elements->count() == 0 || row < 0)
+        return;
+    MainStatus[1]->setText(listItems->cellText(row, 1));
+    const int i = row + 1;
+    const std::string kind = listKind(s.CurrentBlock);
+    if (kind == "Element") {
+        UpdateCommands(kind, static_cast<std::int16_t>(i - 1));
+        insertPosition_ = static_cast<std::int16_t>(i - 1);
+    } else {
+        UpdateCommands(kind, static_cast<std::int16_t>(i));
+    }
+    PreviewShown = seams.showElementPreview(*this);
+    if (PreviewShown)
+        TI_Adapt();
+}
+
+void RasqMainForm::HAM_Elements_KeyUp()
+{
+    HAM_Elements_ItemClick();
+    formResize();
+}
+
+void RasqMainForm::HAM_Elements_DblClick()
+{
+    auto& s = program_.state();
+    const int row = HAM_Elements->selectedRow();
+    if (row < 0)
+        return;
+    const int i = row + 1;
+    if (s.CurrentBlock == CodeHog) {
+        if (i > s.FileCount)
+            return;
+        s.CurrentFile = static_cast<std::int16_t>(i);
+        program_.TreeLevel = 0;
+        s.CurrentBlock = 0;
+        InitRasq(s, *s.currentFile());
+        UpdateCommands("Block", static_cast<std::int16_t>(i));
+        HAM_Blocks_NodeClick(HAM_Blocks->selectedKey().toStdString());
+    } else if (s.CurrentBlock == CodeFile) {
+        program_.TreeLevel = static_cast<std::int16_t>(i);
+        s.CurrentBlock = static_cast<std::int16_t>(i);
+        UpdateCommands("Element", static_cast<std::int16_t>(i));
+        HAM_Blocks_NodeClick(HAM_Blocks->selectedKey().toStdString());
+    } else if (commandEnabled(Cmd::ElementEdit)) {
+        runCommand(Cmd::ElementEdit);
+    }
+}
+
+void RasqMainForm::HAM_Elements_MouseUp(int button)
+{
+    HAM_Elements_ItemClick();
+    if (button == platform::vbRightButton && !Busy) {
+        popupOutsideEditors_ = false;
+        ShowPopupMenu();
+    }
+}
+
+void RasqMainForm::HAM_Blocks_MouseDown(int button)
+{
+    if (button != platform::vbRightButton || Busy)
+        return;
+    popupOutsideEditors_ = program_.SelectionKind == "File";
+    ShowPopupMenu();
+}
+
+void RasqMainForm::ShowPopupMenu()
+{
+    commands_->popup("MenuR", QCursor::pos());
+}
+
+// ---- Commands ----
+
+bool RasqMainForm::commandEnabled(Cmd c) const
+{
+    return commands_->isEnabled(id(c));
+}
+
+bool RasqMainForm::commandVisible(Cmd c) const
+{
+    return commands_->isVisible(id(c));
+}
+
+void RasqMainForm::HIcon_Click(int index)
+{
+    if (index < 0 || index > 14)
+        return;
+    commands_->run(id(toolbarTable()[static_cast<std::size_t>(index)].command));
+}
+
+void RasqMainForm::assistantCommand(const char* status, std::int16_t screen, bool rebuildList)
+{
+    if (*status)
+        ProgressStart(status);
+    Assistent(screen);
+    if (rebuildList) {
+        listItems->clear();
+        HAM_Elements->hide();
+        ListBlockElements();
+        HAM_Elements->show();
+    }
+    ProgressEnd();
+}
+
+bool RasqMainForm::runCommand(Cmd c)
+{
+    auto& s = program_.state();
+    switch (c) {
+    case Cmd::FileNew:
+        assistantCommand("", 6, false);
+        break;
+    case Cmd::FileOpen:
+        assistantCommand("", 2, false);
+        break;
+    case Cmd::FileD2Ham:
+        MenuFileD2HAM_Click();
+        break;
+    case Cmd::FileSaveTmpl:
+        // A template is made of the open file; with none open there is nothing to save.
+        if (s.currentFile())
+            assistantCommand("", 9, false);
+        break;
+    case Cmd::FileQuit:
+        MenuFileQuit_Click();
+        break;
+    case Cmd::ElementDetails:
+        MenuElementDetails_Click();
+        ProgressEnd();
+        break;
+    case Cmd::ElementEdit:
+        seams.editElement(*this);
+        break;
+    case Cmd::ElementExtract:
+        assistantCommand("Extracting", 20, false);
+        break;
+    case Cmd::ElementDelete:
+        assistantCommand("Deleting", 22, true);
+        break;
+    case Cmd::ElementAssign:
+        assistantCommand("Preparing assign dialog", 23, true);
+        break;
+    case Cmd::ElementAdd:
+        s.InsertIndex = -1;
+        assistantCommand("Adding", 21, true);
+        break;
+    case Cmd::ElementAddInsert:
+        s.InsertIndex = insertPosition_;
+        assistantCommand("Adding", 21, true);
+        break;
+    case Cmd::ElementImport:
+        if (!support::FileExists(support::lib().DescDir + "DESCENT2.HAM")) {
+            support::ShowError("", "DESCENT2.HAM not found",
+                               "DESCENT2.HAM could not be found in the current Descent directory. "
+                               "Check the current Descent directory in the Verlot, then restart "
+                               "ZIVERIVE32 and try again!");
+            break;
+        }
+        assistantCommand("Importing", 24, true);
+        break;
+    case Cmd::ElementAddRoot: {
+        auto* b = HIcon[6];
+        if (auto* m = commands_->menu("MenuElementAddRoot"))
+            m->popup(b->mapToGlobal(QPoint(b->width() + 2, -2)));
+        break;
+    }
+    case Cmd::ExtrasRefresh:
+        MenuExtrasRefresh_Click();
+        break;
+    case Cmd::HelpAbout:
+        support::ShowAbout({}, this);
+        ProgressEnd();
+        break;
+    case Cmd::LevelUp:
+        program_.TreeLevel = program_.TreeLevel > 0 ? 0 : -1;
+        UpdateCommands(program_.SelectionKind, s.CurrentElement);
+        HAM_Blocks_NodeClick(HAM_Blocks->selectedKey().toStdString());
+        break;
+    case Cmd::ViewLargeIcons:
+    case Cmd::ViewSmallIcons:
+    case Cmd::ViewList:
+    case Cmd::ViewDetails:
+        setListView(static_cast<int>(c) - static_cast<int>(Cmd::ViewLargeIcons));
+        break;
+    case Cmd::InternetZezaZuda:
+    case Cmd::InternetKbart:
+    case Cmd::InternetCorvane:
+    case Cmd::InternetFaq:
+    case Cmd::InternetBugs:
+    case Cmd::InternetOvnet:
+    case Cmd::InternetFanzor:
+        ProgressStart("Launching browser");
+        support::OpenDocument(commandSpec(c).address);
+        ProgressEnd();
+        break;
+    default:
+        // Replacing, the launch commands, options, help: windows of their own.
+        seams.otherCommand(*this, c);
+        break;
+    }
+    return true;
+}
+
+void RasqMainForm::MenuElementDetails_Click()
+{
+    auto& s = program_.state();
+    const auto& kind = program_.SelectionKind;
+    std::string name;
+    PropertySheet sheet;
+    if (kind == "File") {
+        name = "PropRasqFile";
+        sheet = fileSheet(s);
+    } else if (kind == "Block") {
+        name = "PropRasqBlock";
+        sheet = blockSheet(s, s.CurrentElement);
+    } else if (kind == "Element") {
+        name = "PropRasqElement";
+        sheet = elementSheet(s, s.CurrentBlock, s.CurrentElement);
+    } else {
+        return;
+    }
+    PropRasqSheet window(name, sheet, program_.SelectionPicture, this);
+    platform::dialogs().execWindow(&window, name);
+}
+
+void RasqMainForm::MenuFileD2HAM_Click()
+{
+    const auto& descDir = support::lib().DescDir;
+    if (!support::FileExists(descDir + "DESCENT2.HAM")) {
+        support::ShowError("", "DESCENT2.HAM not found",
+                           "DESCENT2.HAM could not be found in the current Descent directory. "
+                           "Check the current Descent directory in the Verlot, then restart "
+                           "ZIVERIVE32 and try again!");
+        return;
+    }
+    program_.enterFile(descDir, "DESCENT2.HAM");
+    Assistent(10);
+    ProgressEnd();
+}
+
+void RasqMainForm::MenuExtrasRefresh_Click()
+{
+    MarkViewButton();
+    if (!Busy)
+        ProgressEnd();
+    support::StopPreview();
+    support::SavePosition(this, PositionKey);
+    support::RestorePosition(this, PositionKey);
+    support::StartPreview(previewHandle());
+    // With no file open the parse is skipped and only the tree is rebuilt.
+    Assistent(10);
+}
+
+void RasqMainForm::MenuFileQuit_Click()
+{
+    close();
+}
+
+// ---- Assistant pages ----
+
+void RasqMainForm::showWelcome()
+{
+    Welcome page(program_, this);
+    platform::dialogs().execWindow(&page, "Welcome");
+}
+
+void RasqMainForm::showOpenMode()
+{
+    GetOpenMode page(program_, this);
+    platform::dialogs().execWindow(&page, "GetOpenMode");
+}
+
+void RasqMainForm::showOpenFile(const std::string& pattern)
+{
+    OpenRasq page(program_, pattern == "*.hog" ? 4 : 3, this);
+    page.load();
+    page.setPattern(pattern);
+    platform::dialogs().execWindow(&page, "OpenRasq");
+}
+
+} // namespace corvane::rasq::ui
