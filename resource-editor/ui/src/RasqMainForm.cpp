@@ -5,6 +5,8 @@
 #include "corvane/platform/ImageList.h"
 #include "corvane/platform/ItemModels.h"
 #include "corvane/platform/ListView.h"
+#include "corvane/platform/SplitterBar.h"
+#include "corvane/platform/StatusBar.h"
 #include "corvane/platform/TreeNodesModel.h"
 #include "corvane/platform/TreeView.h"
 #include "corvane/platform/Twips.h"
@@ -134,17 +136,18 @@ void RasqMainForm::createControls()
     connect(HAM_Elements, &platform::ListView::mouseUp, this,
             [this](int button, int, double, double) { HAM_Elements_MouseUp(button); });
 
-    imgSplitter = new QWidget(client);
-    imgSplitter->setObjectName("imgSplitter");
-    imgSplitter->setCursor(Qt::SizeHorCursor);
-    imgSplitter->installEventFilter(this);
-    picSplitter = new QFrame(client);
-    picSplitter->setObjectName("picSplitter");
-    picSplitter->setAutoFillBackground(true);
-    QPalette grey = picSplitter->palette();
-    grey.setColor(QPalette::Window, QColor(128, 128, 128));
-    picSplitter->setPalette(grey);
-    picSplitter->hide();
+    splitter = new platform::SplitterBar(client, platform::SplitterBar::Vertical);
+    splitter->grabArea()->setObjectName("imgSplitter");
+    splitter->dragBar()->setObjectName("picSplitter");
+    splitter->setDragBarColor(QColor(128, 128, 128));
+    splitter->setDragBarRule([](const QRect& g) {
+        return QRect(g.x(), g.y(), g.width() / 2, g.height() - 20);
+    });
+    splitter->setLimitsRule([this] { return platform::SplitterLimits{0, windowWidthTwips()}; });
+    connect(splitter, &platform::SplitterBar::released, this, [this](int x) {
+        double position = x;
+        SizeControls(position);
+    });
 
     HAM_Preview = new QFrame(client);
     HAM_Preview->setObjectName("HAM_Preview");
@@ -176,19 +179,14 @@ void RasqMainForm::createControls()
         PIcon[static_cast<std::size_t>(i)] = b;
     }
 
-    const int widths[] = {3135, 3135, 2880};
-    for (int i = 0; i < 3; ++i) {
-        auto* panel = new QLabel(this);
-        panel->setObjectName(QString("MainStatus%1").arg(i + 1));
-        panel->setTextFormat(Qt::PlainText);
-        panel->setMinimumWidth(px(widths[i]));
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        statusBar()->addWidget(panel, i == 0 ? 1 : 0);
-        MainStatus[static_cast<std::size_t>(i)] = panel;
-    }
-    statusBar()->setSizeGripEnabled(true);
-    statusBar()->setFixedHeight(px(StatusBarHeight) + 4);
+    MainStatus = new platform::StatusBar(this);
+    MainStatus->setObjectName("MainStatus");
+    MainStatus->addPanel({.widthTwips = 3135, .minWidthTwips = 3135, .autoSize = platform::StatusBar::Spring});
+    MainStatus->addPanel({.widthTwips = 3135, .minWidthTwips = 1440});
+    MainStatus->addPanel({.widthTwips = 2880, .minWidthTwips = 1440});
+    MainStatus->setFixedHeight(px(StatusBarHeight) + 4);
+    statusBar()->addWidget(MainStatus, 1);
+    statusBar()->setSizeGripEnabled(false);
 }
 
 void RasqMainForm::createCommands()
@@ -302,7 +300,7 @@ void RasqMainForm::createCommands()
         commands_->bind(*HIcon[static_cast<std::size_t>(t.index)], id(t.command));
     connect(commands_, &platform::CommandTable::quickHelp, this, [this](const QString& text) {
         if (!text.isEmpty())
-            MainStatus[0]->setText(text);
+            MainStatus->setText(1, text);
     });
 }
 
@@ -324,7 +322,8 @@ void RasqMainForm::place(QWidget* w, const TwipsRect& r)
 void RasqMainForm::applyLayout()
 {
     place(HAM_Blocks, layout.blocks);
-    place(imgSplitter, layout.splitter);
+    splitter->setGrabGeometryTwips(layout.splitter.left, layout.splitter.top, layout.splitter.width,
+                                   layout.splitter.height);
     place(HAM_Elements, layout.elements);
     place(HAM_Preview, layout.preview);
     if (layout.progressWidth > 0) {
@@ -351,7 +350,7 @@ void RasqMainForm::load()
     setMinimumSize(px(MinWindowWidth - 2 * FrameSide),
                    px(MinWindowHeight - FrameTop - FrameSide) + menuBar()->sizeHint().height());
     MarkViewButton();
-    MainStatus[2]->setText(qs("V" + support::lib().VersionText));
+    MainStatus->setText(3, qs("V" + support::lib().VersionText));
     double x = StartSplitter;
     SizeControls(x);
     UpdateCommands("", 0);
@@ -481,31 +480,6 @@ void RasqMainForm::closeEvent(QCloseEvent* event)
 
 bool RasqMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == imgSplitter) {
-        auto* m = dynamic_cast<QMouseEvent*>(event);
-        if (event->type() == QEvent::MouseButtonPress && m) {
-            picSplitter->setGeometry(px(layout.splitter.left), px(layout.splitter.top),
-                                     px(SplitterWidth / 2), px(layout.splitter.height - 20));
-            picSplitter->show();
-            picSplitter->raise();
-            SplitterMoving = true;
-            return true;
-        }
-        if (event->type() == QEvent::MouseMove && SplitterMoving && m) {
-            const int left = dragBarLeft(layout.splitter.left,
-                                         platform::pixelsToTwips(m->position().toPoint().x()),
-                                         windowWidthTwips());
-            picSplitter->move(px(left), picSplitter->y());
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonRelease && SplitterMoving) {
-            double x = platform::pixelsToTwips(picSplitter->x());
-            SizeControls(x);
-            picSplitter->hide();
-            SplitterMoving = false;
-            return true;
-        }
-    }
     if (event->type() == QEvent::MouseMove && (watched == client || watched == HAM_Preview)) {
         if (!Busy)
             ProgressEnd();
@@ -519,7 +493,7 @@ void RasqMainForm::ProgressStart(const std::string& text)
 {
     Busy = true;
     wwlabel->setText(qs(text));
-    MainStatus[0]->setText(qs(text + "..."));
+    MainStatus->setText(1, qs(text + "..."));
     wwlabel->show();
     wwbar->setRange(0, 666);
     wwbar->setValue(0);
@@ -543,7 +517,7 @@ void RasqMainForm::ProgressEnd()
     wwbar->hide();
     wwlabel->setText({});
     wwlabel->hide();
-    MainStatus[0]->setText("Ready");
+    MainStatus->setText(1, "Ready");
 }
 
 // ---- Tree and list ----
@@ -614,7 +588,7 @@ void RasqMainForm::HAM_Blocks_NodeClick(const std::string& key)
     }
     HAM_Elements->hide();
     listItems->clear();
-    MainStatus[1]->clear();
+    MainStatus->setText(2, {});
     program_.TreeLevel = code;
     const bool analysis = code >= CodeErrors && code <= CodeRobots;
     switch (code) {
@@ -823,7 +797,7 @@ void RasqMainForm::HAM_Elements_ItemClick()
     const int row = HAM_Elements->selectedRow();
     if (HAM_Elements->count() == 0 || row < 0)
         return;
-    MainStatus[1]->setText(listItems->cellText(row, 1));
+    MainStatus->setText(2, listItems->cellText(row, 1));
     const int i = row + 1;
     const std::string kind = listKind(s.CurrentBlock);
     if (kind == "Element") {

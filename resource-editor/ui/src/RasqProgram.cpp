@@ -84,6 +84,8 @@ void RasqProgram::enterSingleFile(const std::string& path)
     f = FileRecord{};
     f.Path = path;
     support::SplitPath(path, f.Dir, f.Name);
+    // A file was opened: the tree rebuild shows its list, as after an open through the pages.
+    s.FileListChanged = true;
 }
 
 bool RasqProgram::restoreFileTable()

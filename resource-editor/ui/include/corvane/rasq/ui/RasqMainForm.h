@@ -30,6 +30,8 @@ class CommandTable;
 class ImageList;
 class ListItemsModel;
 class ListView;
+class SplitterBar;
+class StatusBar;
 class TreeNodesModel;
 class TreeView;
 } // namespace corvane::platform
@@ -115,21 +117,19 @@ public:
     std::string previewHandle();
     bool PreviewShown = false;
     bool Busy = false;
-    bool SplitterMoving = false;
 
     // Controls.
     platform::TreeView* HAM_Blocks = nullptr;
     platform::ListView* HAM_Elements = nullptr;
     QWidget* client = nullptr;
-    QWidget* imgSplitter = nullptr;
-    QFrame* picSplitter = nullptr;
+    platform::SplitterBar* splitter = nullptr; // imgSplitter and picSplitter
     QFrame* HAM_Preview = nullptr;
     std::array<QLabel*, 5> LabelLT{};
     std::array<QToolButton*, 2> PIcon{};
     std::array<QToolButton*, 15> HIcon{};
     QLabel* wwlabel = nullptr;
     QProgressBar* wwbar = nullptr;
-    std::array<QLabel*, 3> MainStatus{};
+    platform::StatusBar* MainStatus = nullptr;
     QMenu* MenuR = nullptr;
 
     platform::ImageList* Root16 = nullptr;

@@ -1,0 +1,387 @@
+#include "ExplorerFixture.h"
+
+#include "corvane/rasq/ui/AssistantPages.h"
+#include "corvane/rasq/ui/NodeKeys.h"
+#include "corvane/rasq/ui/PropertySheets.h"
+#include "corvane/platform/DirListBox.h"
+#include "corvane/platform/FileListBox.h"
+#include "corvane/platform/Twips.h"
+
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace corvane;
+using namespace corvane::rasq::ui;
+using namespace corvane::rasq::ui::test;
+namespace d = corvane::demo;
+
+namespace {
+
+const std::string DemoHog = "C:\\GAMES\\DESCENT2\\MISSIONS\\DEMO.HOG";
+const std::string DemoHam = "C:\\GAMES\\DESCENT2\\DESCENT2.HAM";
+
+} // namespace
+
+TEST_F(ExplorerTest, LoadLeavesEveryElementCommandOffAndTheStatusReady)
+{
+    auto& w = open();
+    for (int i : {2, 3, 4, 5, 6, 7, 12, 13})
+        EXPECT_FALSE(iconEnabled(i)) << "button " << i;
+    for (int i : {0, 1, 8, 9, 10, 11, 14})
+        EXPECT_TRUE(iconEnabled(i)) << "button " << i;
+    for (Cmd c : {Cmd::ElementDetails, Cmd::ElementEdit, Cmd::ElementAssign, Cmd::ElementImport,
+                  Cmd::ExtrasTrellon, Cmd::ExtrasGlimra, Cmd::ExtrasQuib})
+        EXPECT_FALSE(w.commandEnabled(c)) << commandSpec(c).name;
+    EXPECT_FALSE(w.commandVisible(Cmd::ElementMEdit));
+    EXPECT_FALSE(w.commandVisible(Cmd::Manual));
+    EXPECT_EQ(status(1), "Ready");
+    EXPECT_EQ(status(3), "V1.0 Beta 06c (Build 6)");
+    EXPECT_FALSE(w.wwbar->isVisible());
+    EXPECT_EQ(support::ReadIni(support::lib().KobalDir, "kobal.ini", "ZIVERIVE32", "Splitter"),
+              "4200");
+    EXPECT_TRUE(treeKeys().empty());
+    EXPECT_TRUE(program->MultiplayerProtection);
+}
+
+TEST_F(ExplorerTest, CommandLineWithOnlyTheSwitchOpensNothingAndLiftsTheProtection)
+{
+    open({"@"});
+    EXPECT_FALSE(program->MultiplayerProtection);
+    EXPECT_EQ(state().FileCount, 0);
+    EXPECT_TRUE(program->WelcomeAtStart);
+}
+
+TEST_F(ExplorerTest, CommandLineNamingNoFileIsIgnoredWithTheBox)
+{
+    boxes.expectErrorBox();
+    open({"C:\\MISSIONS\\NONE.HXM"});
+    EXPECT_EQ(boxes.errorBoxes, std::vector<std::string>{
+                                    "File not found : File C:\\MISSIONS\\NONE.HXM could not be found. "
+                                    "Ignoring command-line."});
+    EXPECT_EQ(state().FileCount, 0);
+    EXPECT_TRUE(treeKeys().empty());
+}
+
+TEST_F(ExplorerTest, CommandLineNamingAFileThatIsNoResourceFileGetsTheParsersBox)
+{
+    const auto path = writeC("NOTES.TXT", "these are notes, not a HAM file");
+    boxes.expectErrorBox();
+    // The parser sends the assistant back to its welcome page; the user cancels it.
+    boxes.responder.expectWindow([](QWidget* page) {
+        EXPECT_EQ(page->objectName(), "Welcome");
+        return 0;
+    });
+    open({path});
+    EXPECT_EQ(boxes.errorBoxes, std::vector<std::string>{
+                                    "Invalid HAM/HXM file: HAM/HXM file is invalid or not supported."});
+    EXPECT_EQ(state().FileCount, 0);
+    EXPECT_TRUE(treeKeys().empty());
+}
+
+TEST_F(ExplorerTest, CommandLineOpensAFileWhosePathHoldsABlankAndTheSwitch)
+{
+    const auto path = writeC("MY FILES/LEVEL.HXM", d::makeHxm({}));
+    open({"@", path});
+    EXPECT_FALSE(program->MultiplayerProtection);
+    EXPECT_FALSE(program->WelcomeAtStart);
+    ASSERT_EQ(state().FileCount, 1);
+    EXPECT_EQ(state().Files[0].Path, path);
+    EXPECT_EQ(state().Files[0].Name, "LEVEL.HXM");
+    const auto keys = treeKeys();
+    ASSERT_GE(keys.size(), 5u);
+    EXPECT_EQ(keys[0], "Root01!Root");
+    EXPECT_EQ(keys[1], "Root01!Robots");
+    // The file's block list is shown.
+    EXPECT_EQ(program->TreeLevel, 0);
+    EXPECT_EQ(program->SelectionKind, "File");
+    EXPECT_EQ(window->listItems->count(), state().NumBlocks);
+    EXPECT_EQ(window->HAM_Blocks->selectedKey().toStdString(), "Root01!Root");
+}
+
+TEST_F(ExplorerTest, OpeningAnArchiveThroughTheAssistant)
+{
+    auto& w = open();
+    boxes.responder.expectWindow([](QWidget* page) {
+        auto* welcome = qobject_cast<Welcome*>(page);
+        EXPECT_TRUE(welcome && welcome->OpenHAM->isChecked());
+        EXPECT_EQ(welcome->ButtonNext->text(), "&Next >");
+        welcome->OpenD2HAM->click();
+        EXPECT_EQ(welcome->ButtonNext->text(), "Fi&nish");
+        welcome->OpenHAM->click();
+        QTest::mouseClick(welcome->ButtonNext, Qt::LeftButton);
+        return 1;
+    });
+    boxes.responder.expectWindow([](QWidget* page) {
+        auto* mode = qobject_cast<GetOpenMode*>(page);
+        EXPECT_TRUE(mode && mode->Option1->isChecked());
+        mode->Option2->click();
+        QTest::mouseClick(mode->ButtonNext, Qt::LeftButton);
+        return 1;
+    });
+    boxes.responder.expectWindow([](QWidget* page) {
+        auto* files = qobject_cast<OpenRasq*>(page);
+        EXPECT_TRUE(files);
+        // The game's mission directory, only archives listed, Finish off until a file is chosen.
+        EXPECT_EQ(files->Dir1->path(), "C:\\GAMES\\DESCENT2\\MISSIONS");
+        EXPECT_EQ(files->File1->fileNames(), std::vector<std::string>{"DEMO.HOG"});
+        EXPECT_FALSE(files->ButtonNext->isEnabled());
+        files->File1->setCurrentRow(0);
+        EXPECT_TRUE(files->ButtonNext->isEnabled());
+        QTest::mouseClick(files->ButtonNext, Qt::LeftButton);
+        return 1;
+    });
+    w.Assistent(1);
+    EXPECT_TRUE(boxes.responder.allAnswersUsed());
+    ASSERT_EQ(state().FileCount, 2);
+    const auto keys = treeKeys();
+    EXPECT_EQ(keys[0], "HOG!");
+    // The archive's list of resource files, HXM first.
+    EXPECT_EQ(state().CurrentBlock, -1);
+    EXPECT_EQ(program->TreeLevel, -1);
+    ASSERT_EQ(w.listItems->count(), 2);
+    EXPECT_EQ(cell(0, 0), "LEVEL01.HXM");
+    EXPECT_EQ(cell(0, 1), "HXM Version 1");
+    EXPECT_EQ(w.HAM_Blocks->selectedKey().toStdString(), "HOG!");
+    EXPECT_FALSE(iconEnabled(2)); // at the top already
+    QAbstractItemModelTester listTester(w.listItems,
+                                        QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester treeTester(w.treeNodes,
+                                        QAbstractItemModelTester::FailureReportingMode::Warning);
+}
+
+TEST_F(ExplorerTest, BackAndCancelOnThePagesEndTheAssistantWithNothingOpen)
+{
+    auto& w = open();
+    boxes.responder.expectWindow([](QWidget* page) {
+        QTest::mouseClick(static_cast<Welcome*>(page)->ButtonNext, Qt::LeftButton);
+        return 1;
+    });
+    boxes.responder.expectWindow([](QWidget* page) {
+        QTest::mouseClick(static_cast<GetOpenMode*>(page)->ButtonBack, Qt::LeftButton);
+        return 1;
+    });
+    // Back on the welcome page: closed by its frame.
+    boxes.responder.expectWindow([](QWidget* page) {
+        page->close();
+        return 0;
+    });
+    w.Assistent(1);
+    EXPECT_EQ(state().FileCount, 0);
+    EXPECT_EQ(state().AssistScreen, 0);
+}
+
+TEST_F(ExplorerTest, TheGameHamFromTheWelcomePage)
+{
+    auto& w = open();
+    boxes.responder.expectWindow([](QWidget* page) {
+        auto* welcome = static_cast<Welcome*>(page);
+        welcome->OpenD2HAM->click();
+        QTest::mouseClick(welcome->ButtonNext, Qt::LeftButton);
+        return 1;
+    });
+    w.Assistent(1);
+    ASSERT_EQ(state().FileCount, 1);
+    EXPECT_EQ(state().Files[0].Name, "DESCENT2.HAM");
+    EXPECT_EQ(state().Files[0].Kind, rasq::KindHam);
+    EXPECT_EQ(treeKeys().size(), 1u + static_cast<std::size_t>(state().NumBlocks));
+}
+
+TEST_F(ExplorerTest, BrowsingTheArchiveFilesBlocksElementsAndAnalysisLists)
+{
+    auto& w = open({support::lib().DescDir + "MISSIONS\\DEMO.HOG"});
+    // Double-clicking the HXM file parses it and shows its blocks.
+    w.HAM_Elements->selectRow(0);
+    w.HAM_Elements_DblClick();
+    EXPECT_EQ(state().CurrentFile, 1);
+    EXPECT_EQ(program->TreeLevel, 0);
+    EXPECT_EQ(program->SelectionKind, "File");
+    EXPECT_EQ(w.HAM_Blocks->selectedKey().toStdString(), "Root01!Root");
+    EXPECT_TRUE(iconEnabled(2)); // up to the archive's list
+    EXPECT_TRUE(iconEnabled(3));
+    ASSERT_GT(w.listItems->count(), 0);
+    EXPECT_EQ(cell(0, 0), "ROBOT TYPES+");
+
+    // The robots list: details view only.
+    w.HAM_Blocks_NodeClick("Root01!Robots");
+    EXPECT_EQ(w.HAM_Elements->view(), 3);
+    EXPECT_FALSE(iconEnabled(8));
+    EXPECT_FALSE(iconEnabled(10));
+    EXPECT_EQ(w.listItems->columns()[0].header.toStdString(), "Replaced Item");
+    EXPECT_EQ(w.listItems->count(), state().RobotCount);
+    w.HAM_Blocks_NodeClick("Root01!Errors");
+    ASSERT_EQ(w.listItems->count(), 1);
+    EXPECT_EQ(cell(0, 0), "No errors :)");
+
+    // A block's elements: the view buttons come back; clicking an element selects it.
+    w.HIcon_Click(9); // off while an analysis list shows
+    EXPECT_EQ(w.HAM_Elements->view(), 3);
+    w.HAM_Blocks_NodeClick("Root01!Block1");
+    EXPECT_TRUE(iconEnabled(8));
+    w.HIcon_Click(9);
+    EXPECT_EQ(w.HAM_Elements->view(), 1);
+    EXPECT_EQ(program->SelectionKind, "Block");
+    EXPECT_TRUE(iconEnabled(6)); // add
+    EXPECT_FALSE(iconEnabled(7));
+    ASSERT_GT(w.listItems->count(), 0);
+    clickRow(0);
+    EXPECT_EQ(program->SelectionKind, "Element");
+    EXPECT_EQ(state().CurrentElement, 0);
+    EXPECT_EQ(status(2), cell(0, 1));
+    EXPECT_TRUE(iconEnabled(7));
+    EXPECT_TRUE(w.commandEnabled(Cmd::ElementAssign)); // an HXM file
+    EXPECT_FALSE(w.commandVisible(Cmd::ElementAddInsert));
+
+    // One level up twice: the file's blocks, then the archive's files.
+    w.HIcon_Click(2);
+    EXPECT_EQ(state().CurrentBlock, 0);
+    EXPECT_EQ(program->SelectionKind, "File");
+    w.HIcon_Click(2);
+    EXPECT_EQ(state().CurrentBlock, -1);
+    EXPECT_EQ(w.listItems->count(), 2);
+
+    // The other file of the archive is parsed before its list is filled.
+    w.HAM_Blocks_NodeClick("Root02!Root");
+    EXPECT_EQ(state().CurrentFile, 2);
+    EXPECT_EQ(state().TypeSection, "HAMtype_vhm");
+}
+
+TEST_F(ExplorerTest, ArrowKeysSelectElementsAsClicksDo)
+{
+    auto& w = open({DemoHam});
+    const int weapons = [&] {
+        for (int b = 1; b <= state().NumBlocks; ++b)
+            if (state().BlockNames[static_cast<std::size_t>(b - 1)] == "WEAPON_TYPES")
+                return b;
+        return 0;
+    }();
+    ASSERT_GT(weapons, 0);
+    w.HAM_Blocks_NodeClick(MakeNodeKey(1, static_cast<std::int16_t>(weapons)));
+    ASSERT_GE(w.listItems->count(), 2);
+    w.HIcon_Click(11); // details: one element a line
+    clickRow(0);
+    auto* view = w.HAM_Elements->currentView();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(state().CurrentElement, 1);
+    EXPECT_EQ(program->SelectionKind, "Element");
+    EXPECT_TRUE(w.commandVisible(Cmd::ElementAddInsert));
+    EXPECT_TRUE(w.commandEnabled(Cmd::ElementAddInsert));
+}
+
+TEST_F(ExplorerTest, PropertySheetsShowTheSelection)
+{
+    auto& w = open({DemoHam});
+    // The file sheet.
+    boxes.responder.expectWindow([&](QWidget* shown) {
+        auto* sheet = qobject_cast<PropRasqSheet*>(shown);
+        EXPECT_EQ(shown->objectName(), "PropRasqFile");
+        if (!sheet || shown->objectName() != "PropRasqFile")
+            return 0;
+        EXPECT_EQ(shown->windowTitle(), "File Details");
+        EXPECT_EQ(sheet->value("LabelPath")->text(), "C:\\GAMES\\DESCENT2\\");
+        EXPECT_EQ(sheet->value("LabelFileName")->text(), "DESCENT2.HAM");
+        EXPECT_EQ(sheet->value("LabelType")->text(), "HAM");
+        EXPECT_EQ(sheet->value("LabelBlocks")->text().toInt(), state().NumBlocks);
+        QTest::mouseClick(sheet->ButtonOK, Qt::LeftButton);
+        return 1;
+    });
+    w.HIcon_Click(3);
+    // The player ship: a block without a count.
+    int ship = 0;
+    for (int b = 1; b <= state().NumBlocks; ++b)
+        if (state().BlockNames[static_cast<std::size_t>(b - 1)] == "SINGLE_PLAYER_SHIP")
+            ship = b;
+    ASSERT_GT(ship, 0);
+    w.HAM_Blocks_NodeClick(MakeNodeKey(1, static_cast<std::int16_t>(ship)));
+    boxes.responder.expectWindow([&](QWidget* shown) {
+        auto* sheet = qobject_cast<PropRasqSheet*>(shown);
+        EXPECT_EQ(shown->objectName(), "PropRasqBlock");
+        EXPECT_EQ(sheet->value("LabelOffsetC")->text(), "Single Element");
+        EXPECT_FALSE(sheet->Pic->pixmap().isNull());
+        return 1;
+    });
+    w.HIcon_Click(3);
+    clickRow(0);
+    // Its element can be looked at and taken out, but nothing changes the block's count.
+    EXPECT_TRUE(w.commandEnabled(Cmd::ElementExtract));
+    for (Cmd c : {Cmd::ElementDelete, Cmd::ElementAdd, Cmd::ElementAddInsert,
+                  Cmd::ElementAddReplace, Cmd::ElementImport})
+        EXPECT_FALSE(w.commandEnabled(c)) << commandSpec(c).name;
+    boxes.responder.expectWindow([&](QWidget* shown) {
+        auto* sheet = qobject_cast<PropRasqSheet*>(shown);
+        EXPECT_EQ(shown->objectName(), "PropRasqElement");
+        EXPECT_EQ(sheet->value("LabelElement")->text(), "0 of 1");
+        EXPECT_EQ(sheet->value("LabelType")->text(), "SINGLE_PLAYER_SHIP");
+        return 1;
+    });
+    w.runCommand(Cmd::ElementDetails);
+    EXPECT_TRUE(boxes.responder.allAnswersUsed());
+}
+
+TEST_F(ExplorerTest, ARefusedFileLeavesTheOpenFileInTheWindow)
+{
+    auto& w = open({DemoHam});
+    const auto before = treeKeys();
+    writeC("BROKEN.HXM", d::makeHxm({}).substr(0, 3));
+    boxes.expectErrorBox();
+    boxes.responder.expectWindow([](QWidget*) { return 0; }); // the welcome page, cancelled
+    program->enterFile("C:\\", "BROKEN.HXM");
+    w.Assistent(10);
+    EXPECT_EQ(boxes.errorBoxes.size(), 1u);
+    EXPECT_EQ(state().FileCount, 1);
+    EXPECT_EQ(state().Files[0].Name, "DESCENT2.HAM");
+    EXPECT_EQ(treeKeys(), before);
+}
+
+TEST_F(ExplorerTest, CommandsThatNeedAnOpenFileDoNothingWithoutOne)
+{
+    auto& w = open();
+    w.runCommand(Cmd::ExtrasRefresh);
+    w.runCommand(Cmd::FileSaveTmpl);
+    EXPECT_TRUE(treeKeys().empty());
+    EXPECT_TRUE(boxes.responder.boxes().empty());
+}
+
+TEST_F(ExplorerTest, ProgressServices)
+{
+    auto& w = open();
+    w.ProgressStart("Loading images");
+    EXPECT_TRUE(w.busy());
+    EXPECT_EQ(status(1), "Loading images...");
+    EXPECT_EQ(w.wwbar->maximum(), 666);
+    std::int16_t max = 0;
+    w.ProgressStep(0, max);
+    EXPECT_EQ(max, 1);
+    EXPECT_EQ(w.wwbar->maximum(), 1);
+    w.ProgressEnd();
+    EXPECT_FALSE(w.busy());
+    EXPECT_EQ(status(1), "Ready");
+    EXPECT_TRUE(w.wwlabel->text().isEmpty());
+}
+
+TEST_F(ExplorerTest, ControlsFollowTheLayoutAndTheSplitter)
+{
+    auto& w = open();
+    w.resize(900, 700);
+    QApplication::processEvents();
+    const auto& l = w.layout;
+    EXPECT_EQ(w.HAM_Blocks->geometry(),
+              QRect(platform::twipsToPixels(l.blocks.left), platform::twipsToPixels(l.blocks.top),
+                    platform::twipsToPixels(l.blocks.width), platform::twipsToPixels(l.blocks.height)));
+    // The list ends 80 twips inside the client area's right edge.
+    EXPECT_NEAR(w.HAM_Elements->geometry().right() + 1, w.client->width() - 80 / 15, 1);
+    // A drag to 200 twips lays out at 1500 and stores 200; the next resize uses 2500.
+    double x = 200;
+    w.SizeControls(x);
+    EXPECT_EQ(w.layout.splitter.left, 1500);
+    EXPECT_EQ(support::ReadIni(support::lib().KobalDir, "kobal.ini", "ZIVERIVE32", "Splitter"),
+              "200");
+    w.resize(910, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(w.layout.splitter.left, 2500);
+}
