@@ -91,25 +91,30 @@ bool decodePigBitmap(std::span<const std::uint8_t> file, const PigDirectory& dir
     const PigBitmapHeader& h = directory.bitmaps[index];
     const auto width = static_cast<std::size_t>(h.fullWidth());
     const auto height = static_cast<std::size_t>(h.fullHeight());
-    pixels.assign(width * height, 0);
+    // The pixels are allocated only once the data for them is known to be there: a directory
+    // of many 4095 x 4095 entries over a small file must not cost 16 MB an entry.
+    pixels.clear();
     try {
         ByteReader in(file);
         const auto start = static_cast<std::int64_t>(directory.dataStart) + h.offset;
         if (!h.rle()) {
-            const auto raw = in.sub(start, static_cast<std::int64_t>(pixels.size())).bytes(
-                static_cast<std::int64_t>(pixels.size()));
-            std::copy(raw.begin(), raw.end(), pixels.begin());
+            const auto count = static_cast<std::int64_t>(width * height);
+            const auto raw = in.sub(start, count).bytes(count);
+            pixels.assign(raw.begin(), raw.end());
             return true;
         }
         in.seek(start);
         const std::uint32_t total = in.u32();
         const std::size_t lengthBytes = h.rleBig() ? 2 : 1;
-        if (total < 4 + lengthBytes * height) {
+        // Two bytes of row code give at most 31 pixels.
+        if (total < 4 + lengthBytes * height ||
+            2 * std::uint64_t{width} * height > 31 * std::uint64_t{total - 4 - lengthBytes * height}) {
             setError(error, "run-length size " + std::to_string(total) + " of bitmap " +
                                 std::to_string(index) + " is too small");
             return false;
         }
         ByteReader body = in.sub(start, total);
+        pixels.assign(width * height, 0);
         body.seek(4);
         std::vector<std::size_t> rowLengths(height);
         for (auto& len : rowLengths)

@@ -124,6 +124,44 @@ TEST(PigBitmap, DamagedRunLengthDataIsRefusedNotOverrun)
     EXPECT_FALSE(decodePigBitmap(bytesOf(good), *dir, 1, px)) << "no such bitmap";
 }
 
+TEST(PigBitmap, HugeEntriesOverLittleDataAreRefusedBeforeTheirPixelsAreAllocated)
+{
+    // Found by fuzzing: every entry of a directory could claim 4095 x 4095 pixels over a few
+    // bytes of data, and each decode zeroed 16 MB before finding the data missing.
+    std::string pig = demo::writePig({{"a", 64, 64, ramp(64, 64), true, 0},
+                                      {"b", 64, 64, ramp(64, 64), false, 0}});
+    for (const std::size_t entry : {std::size_t{12}, std::size_t{12 + 18}}) {
+        pig[entry + 9] = static_cast<char>(0xFF); // width and height 4095
+        pig[entry + 10] = static_cast<char>(0xFF);
+        pig[entry + 11] = static_cast<char>(0xFF);
+    }
+    const auto dir = readPigDirectory(bytesOf(pig));
+    ASSERT_TRUE(dir);
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(dir->bitmaps[i].fullWidth(), 4095);
+        ASSERT_EQ(dir->bitmaps[i].fullHeight(), 4095);
+        std::vector<std::uint8_t> px;
+        std::string error;
+        EXPECT_FALSE(decodePigBitmap(bytesOf(pig), *dir, i, px, &error)) << i;
+        EXPECT_FALSE(error.empty()) << i;
+        EXPECT_LT(px.capacity(), 4095u * 4095u) << i;
+    }
+}
+
+TEST(PigBitmap, DenseRunLengthBitmapsStillDecode)
+{
+    // The size check before the allocation lets through every bitmap the code can give: rows of
+    // runs of 31 are the densest code there is.
+    std::vector<std::uint8_t> runs(62 * 4, 0x05);
+    const std::string pig = demo::writePig({{"runs", 62, 4, runs, true, 0}});
+    const auto dir = readPigDirectory(bytesOf(pig));
+    ASSERT_TRUE(dir);
+    std::vector<std::uint8_t> px;
+    std::string error;
+    ASSERT_TRUE(decodePigBitmap(bytesOf(pig), *dir, 0, px, &error)) << error;
+    EXPECT_EQ(px, runs);
+}
+
 TEST(RleRow, RunsLiteralsAndTheEndOfRow)
 {
     struct Row
