@@ -27,7 +27,13 @@ class ScratchFolder
 public:
     ScratchFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "corvane-fuzz-XXXXXX").string();
+        // Memory-backed where there is such a folder: the targets write a file per input and
+        // the atomic replace syncs each one.
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "corvane-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             std::abort();
         path_ = pattern;

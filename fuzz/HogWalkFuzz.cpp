@@ -1,6 +1,8 @@
-// The walk of a HOG archive's entries, and the name matching run on every name it finds.
+// The walk of a HOG archive's entries with the name matching run on every name it finds, and the
+// preview's own look-up of an archive entry by name.
 #include "FuzzSupport.h"
 
+#include "corvane/preview/BuiltinTables.h"
 #include "corvane/rasq/Hog.h"
 
 #include <vector>
@@ -9,8 +11,12 @@ using namespace corvane::rasq;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const auto archive = corvane::fuzz::bytes(data, size);
+    if (const auto palette = corvane::preview::hogEntry(archive, "GROUPA.256"))
+        if (palette->data() < data || palette->data() + palette->size() > data + size)
+            std::abort();
     std::vector<HogEntry> entries;
-    const std::string problem = walkHog(corvane::formats::ByteReader(corvane::fuzz::bytes(data, size)), entries);
+    const std::string problem = walkHog(corvane::formats::ByteReader(archive), entries);
     if (!problem.empty())
         return 0;
     for (const HogEntry& e : entries) {
@@ -21,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         MatchFileSpec("*.hxm", e.Name);
         MatchFileSpec("*.ham", e.Name);
         MatchWildcard(e.Name, "DESCENT2.HAM");
+        corvane::preview::hogEntry(archive, e.Name);
     }
     return 0;
 }

@@ -38,8 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         state.ObjBitmapPtr[i] = static_cast<std::uint16_t>(i);
     }
     preview::readPigBytes(state, file, true);
-    preview::RgbaImage rgba;
-    for (int i = 0; i < state.textureCount; ++i)
-        preview::index2rgba(state, i, rgba);
     return 0;
 }

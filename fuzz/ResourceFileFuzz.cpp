@@ -1,5 +1,6 @@
 // The resource editor on a hostile file: listed (an archive is walked), every HAM and HXM entry
-// parsed, and every element of every block located and extracted.
+// parsed, and every element of every block located and extracted; and the preview's reader of
+// the object-bitmap tables of a HAM file.
 #include "FuzzSupport.h"
 
 #include "corvane/rasq/ElementFiles.h"
@@ -7,6 +8,7 @@
 #include "corvane/rasq/IniText.h"
 #include "corvane/rasq/Parser.h"
 #include "corvane/rasq/RasqState.h"
+#include "corvane/preview/BuiltinTables.h"
 
 #include <memory>
 
@@ -14,12 +16,30 @@ using namespace corvane::rasq;
 
 namespace {
 
+// The data files are read once per process, as the editor reads them once per run.
+IniFileReader& dataFiles()
+{
+    static IniFileReader ini;
+    return ini;
+}
+
 struct Engine
 {
     SilentReporter reporter;
-    IniFileReader ini;
-    std::unique_ptr<RasqState> state = makeRasqState(reporter, ini, CORVANE_RESOURCES_DIR);
+    std::unique_ptr<RasqState> state = makeRasqState(reporter, dataFiles(), CORVANE_RESOURCES_DIR);
 };
+
+// The block-type table from the data files, built once: each input gets a copy.
+const std::array<BlockRecord, KindCount>& blockTypes()
+{
+    static const auto table = [] {
+        Engine engine;
+        if (!initBlockTypesChecked(*engine.state))
+            std::abort(); // the project's own data files must read
+        return engine.state->BlockTypes;
+    }();
+    return table;
+}
 
 } // namespace
 
@@ -30,12 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool archive = fz::text(data, size).substr(0, 3) == "DHF";
     const std::string name = archive ? "FUZZ.HOG" : "FUZZ.HAM";
     fz::writeScratch(name, fz::bytes(data, size));
+    // The preview takes its object-bitmap tables from the same files.
+    if (!archive)
+        corvane::preview::objectBitmapTablesFromHam(fz::bytes(data, size));
     const std::string out = (fz::scratch() / "element.hmel").string();
 
     Engine engine;
     RasqState& state = *engine.state;
-    if (!initBlockTypesChecked(state))
-        std::abort(); // the project's own data files must read
+    state.BlockTypes = blockTypes();
     if (!LoadFile(state, fz::scratch().string(), name))
         return 0;
     const int files = state.FileCount;

@@ -71,6 +71,15 @@ std::vector<std::uint8_t> ramp(int w, int h)
     return px;
 }
 
+// The six set palettes in one archive, as the game's HOG holds them.
+std::string paletteHog()
+{
+    std::vector<HogMember> members;
+    for (const auto& file : setPaletteFiles())
+        members.push_back({file.name, file.bytes});
+    return makeHog(members);
+}
+
 std::map<std::string, Seeds> allSeeds()
 {
     std::map<std::string, Seeds> all;
@@ -87,7 +96,8 @@ std::map<std::string, Seeds> allSeeds()
     all["hog_walk"] = {{"hog", hog},
                        {"empty-hog", makeHog({})},
                        {"one-entry", makeHog({{"A.TXT", "abc"}})},
-                       {"demo-hog", demoHog()}};
+                       {"demo-hog", demoHog()},
+                       {"palettes", paletteHog()}};
 
     const std::string robot = demoRobotPol();
     const std::string triangle = writePol(flatTriangle());
@@ -97,6 +107,7 @@ std::map<std::string, Seeds> allSeeds()
     all["editor_pol"] = {{"robot", robot}, {"triangle", triangle}, {"pair", pair},
                          {"assembled", assembled}};
     all["preview_pol"] = all["editor_pol"];
+    all["viewer_pol"] = all["editor_pol"];
     all["model_byte_code"] = {{"robot", byteCodeOf(robot)},
                               {"triangle", byteCodeOf(triangle)},
                               {"pair", byteCodeOf(pair)},
