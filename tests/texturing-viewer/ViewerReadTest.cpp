@@ -267,6 +267,15 @@ TEST(ViewerRead, FailuresGiveTheirMessageAndKeepThePreviousModel)
              return withHeader(noop, code);
          },
          general},
+        // Found by fuzzing: the first point number plus the count wrapped round 2^32 to a small
+        // number and the points were stored far outside the table.
+        {"first point just below 2^32", [&] {
+             std::string code = pointBlock(0xFFFF, 1);
+             code[6] = static_cast<char>(0xFF);
+             code[7] = static_cast<char>(0xFF);
+             return withHeader(noop, code);
+         },
+         general},
         {"eleven point blocks", [&] {
              std::string code;
              for (int i = 0; i < 11; ++i)

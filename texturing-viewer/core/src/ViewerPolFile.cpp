@@ -187,7 +187,9 @@ void readInto(ViewerGeometry& g, std::span<const std::uint8_t> bytes)
             const auto n = static_cast<std::int16_t>(rec.count);
             // The first index and the word after it are one 32-bit value.
             const std::uint32_t first = rec.firstPoint | (std::uint32_t{rec.pad} << 16);
-            if (n < 0 || blocks >= MaxSubmodels || first + static_cast<std::uint32_t>(n) > MaxPoints)
+            // In 64 bits: a first point near 2^32 must not wrap round into the table.
+            if (n < 0 || blocks >= MaxSubmodels ||
+                std::uint64_t{first} + static_cast<std::uint64_t>(n) > MaxPoints)
                 return false;
             const int s = order[static_cast<std::size_t>(blocks++)];
             double ox = sub[static_cast<std::size_t>(s)].x;
