@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest-spi.h>
@@ -28,6 +29,26 @@ TEST(UiTestHarness, ABoxNobodyScriptedFailsTheTestAtOnceWithItsDefaultAnswer)
     QDialog window;
     EXPECT_NONFATAL_FAILURE(dialogs().execWindow(&window, "KobalDirC"), "window KobalDirC");
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(UiTestHarness, AModalWindowOpenedPastTheBoxServiceFailsAndIsClosedAtOnce)
+{
+    QMessageBox box;
+    box.setWindowTitle("Direct");
+    box.setText("Opened without the service");
+    int result = -1;
+    EXPECT_NONFATAL_FAILURE(result = box.exec(),
+                            "a modal QMessageBox \"Direct\" was opened past the box service");
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_FALSE(box.isVisible());
+    // A scripted modal window is the test's own business.
+    QDialog scripted;
+    scripted.setModal(true);
+    boxes().expectWindow("Scripted", [](QWidget* w) {
+        EXPECT_TRUE(w->isVisible());
+        return 3;
+    });
+    EXPECT_EQ(dialogs().execWindow(&scripted, "Scripted"), 3);
 }
 
 TEST(UiTestHarness, ABoxThatDoesNotMatchItsScriptedAnswerFailsTheTest)

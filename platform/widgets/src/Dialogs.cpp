@@ -426,6 +426,14 @@ void ScriptedResponder::expectWindow(std::function<int(QWidget*)> action)
     windows_.push_back({{}, std::move(action)});
 }
 
+bool ScriptedResponder::isScriptedWindow(const QWidget* window) const
+{
+    for (const QWidget* w : scripted_)
+        if (w == window)
+            return true;
+    return false;
+}
+
 std::vector<std::string> ScriptedResponder::takeLeftovers()
 {
     std::vector<std::string> out;
@@ -516,9 +524,11 @@ int ScriptedResponder::execWindow(QWidget* window, const std::string& name)
         return 0;
     }
     QPointer<QWidget> guard(window);
+    scripted_.push_back(window);
     window->show();
     QApplication::processEvents();
     const int result = next.action(window);
+    scripted_.pop_back();
     if (QWidget* still = guard.data(); still && still->isVisible())
         still->close();
     return result;

@@ -3,7 +3,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +24,48 @@ platform::ScriptedResponder& boxes()
     return *current;
 }
 
+namespace {
+
+// A modal window that code opens itself (QMessageBox::exec, QDialog::exec) instead of through
+// the box service would wait for a user who is not there: it fails the test and is closed as
+// soon as its loop runs.
+class ModalWatch : public QObject
+{
+public:
+    ModalWatch() { QCoreApplication::instance()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow() || !w->isModal())
+            return false;
+        auto* responder =
+            dynamic_cast<platform::ScriptedResponder*>(platform::installedDialogService());
+        if (!responder || responder->isScriptedWindow(w))
+            return false; // the real boxes on purpose, or a window a test scripted
+        ADD_FAILURE() << "a modal " << w->metaObject()->className() << " \""
+                      << w->windowTitle().toStdString()
+                      << "\" was opened past the box service; nobody can answer it";
+        QPointer<QWidget> target(w);
+        QTimer::singleShot(0, [target] {
+            if (auto* dialog = qobject_cast<QDialog*>(target.data()))
+                dialog->reject();
+            else if (target)
+                target->close();
+        });
+        return false;
+    }
+};
+
+} // namespace
+
 BoxGuard::BoxGuard()
     : responder_(std::make_unique<platform::ScriptedResponder>(
-          [](const std::string& message) { ADD_FAILURE() << message; }))
+          [](const std::string& message) { ADD_FAILURE() << message; })),
+      watch_(std::make_unique<ModalWatch>())
 {
 }
 

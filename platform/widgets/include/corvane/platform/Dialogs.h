@@ -150,6 +150,8 @@ public:
 
     const std::vector<BoxRecord>& boxes() const { return boxes_; }
     bool allAnswersUsed() const { return answers_.empty() && windows_.empty(); }
+    // A window shown now by a scripted window answer (execWindow).
+    bool isScriptedWindow(const QWidget* window) const;
     // The answers no box has taken yet, described; dropped afterwards, so each is told once.
     std::vector<std::string> takeLeftovers();
 
@@ -178,6 +180,7 @@ private:
     std::deque<ScriptedAnswer> answers_;
     std::deque<WindowAnswer> windows_;
     std::vector<BoxRecord> boxes_;
+    std::vector<const QWidget*> scripted_;
 };
 
 } // namespace corvane::platform

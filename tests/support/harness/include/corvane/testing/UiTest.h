@@ -19,6 +19,8 @@
 // The shared test main gives every test a box guard: a box or modal window nobody scripted
 // fails the test at once (it gets its default answer, no one waits), a box that does not match
 // the title and text its answer expects fails it, and answers left at the test's end fail it.
+// A modal window opened past the box service (QMessageBox::exec, say) fails the test too and is
+// closed at once instead of waiting.
 // Answers given with containing("...") need only that part of the box's text.
 #include "corvane/platform/Dialogs.h"
 
@@ -55,6 +57,7 @@ public:
 
 private:
     std::unique_ptr<platform::ScriptedResponder> responder_;
+    std::unique_ptr<QObject> watch_; // modal windows opened past the box service
 };
 
 // The real Qt boxes for as long as it lives, for the tests of the box service itself; the guard
