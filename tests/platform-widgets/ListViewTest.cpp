@@ -263,3 +263,23 @@ TEST(ListView, SelectingFromCodeRaisesNothing)
     EXPECT_EQ(e.list.selectedRow(), -1);
     EXPECT_EQ(e.list.count(), 0);
 }
+
+TEST(ListView, ARefilledImageListShowsItsNewPictures)
+{
+    ElementList e;
+    e.list.setView(ListView::LargeIcons);
+    const auto blueShown = [&] {
+        const QImage shot = e.list.grab().toImage();
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if ((shot.pixel(x, y) & 0xFFFFFF) == 0x0000FFu)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(blueShown());
+    e.large.clear(); // the next block's pictures
+    e.large.add(solid(QSize(32, 32), Qt::blue));
+    EXPECT_TRUE(blueShown());
+    e.list.setIcons(nullptr);
+    EXPECT_FALSE(blueShown());
+}

@@ -182,18 +182,30 @@ void ListView::applyView()
         icon_->doItemsLayout();
 }
 
+void ListView::repaintItems()
+{
+    icon_->viewport()->update();
+    details_->viewport()->update();
+}
+
 void ListView::setIcons(ImageList* large)
 {
+    disconnect(largeChanged_);
     largeDelegate_->setImages(large);
-    icon_->viewport()->update();
+    // A list refilled while shown (the element pictures of each block) shows its new pictures.
+    if (large)
+        largeChanged_ = connect(large, &ImageList::changed, this, &ListView::repaintItems);
+    repaintItems();
 }
 
 void ListView::setSmallIcons(ImageList* small)
 {
+    disconnect(smallChanged_);
     smallDelegate_->setImages(small);
     detailsDelegate_->setImages(small);
-    icon_->viewport()->update();
-    details_->viewport()->update();
+    if (small)
+        smallChanged_ = connect(small, &ImageList::changed, this, &ListView::repaintItems);
+    repaintItems();
 }
 
 ImageList* ListView::icons() const

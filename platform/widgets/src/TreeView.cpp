@@ -31,9 +31,13 @@ void TreeView::setNodes(TreeNodesModel* nodes)
 
 void TreeView::setImageList(ImageList* images)
 {
+    disconnect(imagesChanged_);
     delegate_->setImages(images);
-    if (images)
+    if (images) {
         setIconSize(images->imageSize());
+        imagesChanged_ = connect(images, &ImageList::changed, viewport(),
+                                 qOverload<>(&QWidget::update));
+    }
     viewport()->update();
 }
 

@@ -84,6 +84,7 @@ signals:
 private:
     template <class Base> friend class ListInner;
     void applyColumnWidths();
+    void repaintItems();
     void applyView();
     // Called by the inner views.
     void innerPressed(QAbstractItemView* view, QMouseEvent* event, int rowBefore);
@@ -101,6 +102,7 @@ private:
     PictureDelegate* largeDelegate_ = nullptr;
     PictureDelegate* smallDelegate_ = nullptr;
     PictureDelegate* detailsDelegate_ = nullptr;
+    QMetaObject::Connection largeChanged_, smallChanged_;
     int view_ = LargeIcons;
     bool pressedOnList_ = false;
 };

@@ -59,6 +59,7 @@ private:
 
     TreeNodesModel* nodes_ = nullptr;
     PictureDelegate* delegate_ = nullptr;
+    QMetaObject::Connection imagesChanged_;
 };
 
 } // namespace corvane::platform
