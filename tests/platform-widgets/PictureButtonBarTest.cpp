@@ -247,8 +247,11 @@ TEST(PictureButtonBar, IconsFollowTheWindowsCommandTable)
                             .action = [&] { grid = !grid; }}});
     t.icon(4)->setToolTip("");
     t.icon(4)->setQuickHelp("");
-    t.bar.bindAction(4, commands.action("MenuElementEdit"));
-    t.bar.bindAction(3, commands.action("MenuViewGrid"));
+    EXPECT_TRUE(t.bar.bindCommand(4, commands, "MenuElementEdit"));
+    EXPECT_TRUE(t.bar.bindCommand(3, commands, "MenuViewGrid"));
+    EXPECT_FALSE(t.bar.bindCommand(2, commands, "MenuNoSuchCommand"));
+    EXPECT_FALSE(t.bar.bindCommand(8, commands, "MenuViewGrid"));
+    EXPECT_EQ(t.bar.boundAction(2), nullptr);
     QSignalSpy help(&commands, &CommandTable::quickHelp);
     commands.refresh();
     EXPECT_FALSE(t.icon(4)->isEnabled());

@@ -1,5 +1,6 @@
 #include "corvane/platform/PictureButtonBar.h"
 
+#include "corvane/platform/CommandTable.h"
 #include "corvane/platform/Twips.h"
 #include "corvane/platform/VbEvents.h"
 
@@ -276,6 +277,15 @@ void PictureButtonBar::bindAction(int index, QAction* action)
     actions_[index] = action;
     followAction(b, action);
     connect(action, &QAction::changed, b, [this, b, action] { followAction(b, action); });
+}
+
+bool PictureButtonBar::bindCommand(int index, const CommandTable& commands, std::string_view id)
+{
+    QAction* action = commands.action(id);
+    if (!action || !button(index))
+        return false;
+    bindAction(index, action);
+    return true;
 }
 
 void PictureButtonBar::followAction(PictureButton* b, QAction* action)

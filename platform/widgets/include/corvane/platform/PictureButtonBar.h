@@ -20,7 +20,7 @@
 //       b->setToolTip(tips[i]);
 //       b->setQuickHelp(help[i]);
 //   }
-//   bar.bindAction(1, commands->action("MenuFileOpen"));
+//   bar.bindCommand(1, *commands, "MenuFileOpen");
 //   connect(&bar, &PictureButtonBar::quickHelp, status, ...);
 //   connect(&bar, &PictureButtonBar::clicked, this, &Window::HIcon_Click);
 //   bar.hideFrame();                            // the pointer left the bars
@@ -34,12 +34,15 @@
 #include <array>
 #include <map>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 class QAction;
 
 namespace corvane::platform {
+
+class CommandTable;
 
 // One icon: a picture box that acts as a button.
 class PictureButton : public QWidget
@@ -137,6 +140,8 @@ public:
     void release(int index);
 
     void bindAction(int index, QAction* action);
+    // The same by the command's id in the window's table; false for an unknown icon or command.
+    bool bindCommand(int index, const CommandTable& commands, std::string_view id);
     QAction* boundAction(int index) const;
 
 signals:
