@@ -139,8 +139,11 @@ TEST(FlexGrid, TypedKeysComeAsKeyPressArrowsMoveTheCell)
     {
         Qt::Key key;
         int ascii;
-    } typed[] = {{Qt::Key_1, '1'}, {Qt::Key_Return, 13}, {Qt::Key_Escape, 27},
-                 {Qt::Key_Space, 32}, {Qt::Key_M, 'm'}};
+    } typed[] = {{Qt::Key_1, '1'},
+                 {Qt::Key_Return, 13},
+                 {Qt::Key_Escape, 27},
+                 {Qt::Key_Space, 32},
+                 {Qt::Key_M, 'm'}};
     for (const auto& t : typed) {
         SCOPED_TRACE(t.ascii);
         press.clear();
@@ -195,7 +198,8 @@ TEST(TextBox, KeyDownComesFirstAndAFilterCanSwallowAKey)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     box.setFocus();
     QStringList log;
-    QObject::connect(&box, &TextBox::keyDown, [&](int k, int) { log << QString("down %1").arg(k); });
+    QObject::connect(&box, &TextBox::keyDown,
+                     [&](int k, int) { log << QString("down %1").arg(k); });
     QObject::connect(&box, &TextBox::keyPress, [&](int k) { log << QString("press %1").arg(k); });
     QObject::connect(&box, &TextBox::change, [&] { log << "change " + box.text(); });
     box.setKeyAsciiFilter([](int k) { return k == 13 ? 0 : k; });

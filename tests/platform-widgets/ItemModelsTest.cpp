@@ -99,7 +99,8 @@ TEST(ListItemsModel, AddsItemsWithSubItemsIconsAndTags)
     items.clear();
     // A list without columns still shows its items.
     ListItemsModel bare;
-    QAbstractItemModelTester bareTester(&bare, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester bareTester(&bare,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
     bare.add("Point 3");
     EXPECT_EQ(bare.columnCount(), 1);
     EXPECT_EQ(bare.index(0, 0).data().toString(), "Point 3");
@@ -117,7 +118,8 @@ TEST(TreeNodesModel, AddsNodesUnderKeysAndRefusesBadOnes)
     const struct
     {
         const char *parent, *key;
-    } refused[] = {{"", "HOG!"}, {"Nowhere", "Root09!Root"}, {"HOG!", ""}, {"HOG!", "Root01!Block1"}};
+    } refused[] = {
+        {"", "HOG!"}, {"Nowhere", "Root09!Root"}, {"HOG!", ""}, {"HOG!", "Root01!Block1"}};
     for (const auto& r : refused) {
         SCOPED_TRACE(r.key);
         EXPECT_FALSE(nodes.add(r.parent, r.key, "x"));

@@ -1,6 +1,6 @@
+#include "corvane/platform/ListView.h"
 #include "corvane/platform/ImageList.h"
 #include "corvane/platform/ItemModels.h"
-#include "corvane/platform/ListView.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -47,7 +47,8 @@ struct ElementList
         window.resize(520, 320);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QObject::connect(&list, &ListView::itemClick, [this](int r) { log << QString("item %1").arg(r); });
+        QObject::connect(&list, &ListView::itemClick,
+                         [this](int r) { log << QString("item %1").arg(r); });
         QObject::connect(&list, &ListView::click, [this] { log << "click"; });
         QObject::connect(&list, &ListView::dblClick, [this] { log << "dblclick"; });
         QObject::connect(&list, &ListView::mouseDown,
@@ -71,7 +72,8 @@ struct ElementList
 TEST(ListView, ModesShowTheItemsInTheirViews)
 {
     ElementList e;
-    QAbstractItemModelTester tester(&e.items, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(&e.items,
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     const struct
     {
         int mode;
@@ -79,10 +81,11 @@ TEST(ListView, ModesShowTheItemsInTheirViews)
         QListView::ViewMode viewMode;
         QListView::Flow flow;
         QSize iconSize;
-    } rows[] = {{ListView::LargeIcons, false, QListView::IconMode, QListView::LeftToRight, {32, 32}},
-                {ListView::SmallIcons, false, QListView::ListMode, QListView::LeftToRight, {16, 16}},
-                {ListView::List, false, QListView::ListMode, QListView::TopToBottom, {16, 16}},
-                {ListView::Details, true, QListView::ListMode, QListView::TopToBottom, {16, 16}}};
+    } rows[] = {
+        {ListView::LargeIcons, false, QListView::IconMode, QListView::LeftToRight, {32, 32}},
+        {ListView::SmallIcons, false, QListView::ListMode, QListView::LeftToRight, {16, 16}},
+        {ListView::List, false, QListView::ListMode, QListView::TopToBottom, {16, 16}},
+        {ListView::Details, true, QListView::ListMode, QListView::TopToBottom, {16, 16}}};
     e.list.selectRow(4);
     for (const auto& r : rows) {
         SCOPED_TRACE(r.mode);
@@ -169,11 +172,12 @@ TEST(ListView, ArrowKeysRaiseWhatAClickRaises)
         int mode;
         Qt::Key key;
         int from, to;
-    } rows[] = {{ListView::Details, Qt::Key_Down, 2, 3},  {ListView::Details, Qt::Key_Up, 2, 1},
-                {ListView::Details, Qt::Key_Down, 11, 11}, {ListView::Details, Qt::Key_Home, 5, 0},
-                {ListView::Details, Qt::Key_End, 5, 11},  {ListView::List, Qt::Key_Down, 2, 3},
-                {ListView::SmallIcons, Qt::Key_Right, 2, 3}, {ListView::LargeIcons, Qt::Key_Right, 0, 1},
-                {ListView::Details, Qt::Key_Up, 0, 0}};
+    } rows[] = {
+        {ListView::Details, Qt::Key_Down, 2, 3},     {ListView::Details, Qt::Key_Up, 2, 1},
+        {ListView::Details, Qt::Key_Down, 11, 11},   {ListView::Details, Qt::Key_Home, 5, 0},
+        {ListView::Details, Qt::Key_End, 5, 11},     {ListView::List, Qt::Key_Down, 2, 3},
+        {ListView::SmallIcons, Qt::Key_Right, 2, 3}, {ListView::LargeIcons, Qt::Key_Right, 0, 1},
+        {ListView::Details, Qt::Key_Up, 0, 0}};
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << r.mode << " " << r.from << "->" << r.to);
         ElementList e;

@@ -166,12 +166,17 @@ TEST(PictureBox, KeysCarryWindowsKeyCodes)
         Qt::Key key;
         Qt::KeyboardModifiers mods;
         int code, shift;
-    } rows[] = {{Qt::Key_PageUp, Qt::NoModifier, 33, 0},   {Qt::Key_Home, Qt::NoModifier, 36, 0},
-                {Qt::Key_Left, Qt::ShiftModifier, 37, 1},  {Qt::Key_Down, Qt::NoModifier, 40, 0},
-                {Qt::Key_A, Qt::ControlModifier, 65, 2},   {Qt::Key_8, Qt::KeypadModifier, 104, 0},
-                {Qt::Key_Plus, Qt::KeypadModifier, 107, 0}, {Qt::Key_Minus, Qt::NoModifier, 189, 0},
+    } rows[] = {{Qt::Key_PageUp, Qt::NoModifier, 33, 0},
+                {Qt::Key_Home, Qt::NoModifier, 36, 0},
+                {Qt::Key_Left, Qt::ShiftModifier, 37, 1},
+                {Qt::Key_Down, Qt::NoModifier, 40, 0},
+                {Qt::Key_A, Qt::ControlModifier, 65, 2},
+                {Qt::Key_8, Qt::KeypadModifier, 104, 0},
+                {Qt::Key_Plus, Qt::KeypadModifier, 107, 0},
+                {Qt::Key_Minus, Qt::NoModifier, 189, 0},
                 {Qt::Key_BracketLeft, Qt::NoModifier, 219, 0},
-                {Qt::Key_BraceRight, Qt::ShiftModifier, 221, 1}, {Qt::Key_F5, Qt::NoModifier, 116, 0},
+                {Qt::Key_BraceRight, Qt::ShiftModifier, 221, 1},
+                {Qt::Key_F5, Qt::NoModifier, 116, 0},
                 {Qt::Key_Escape, Qt::NoModifier, 27, 0}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.code);

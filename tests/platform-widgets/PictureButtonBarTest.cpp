@@ -1,5 +1,5 @@
-#include "corvane/platform/CommandTable.h"
 #include "corvane/platform/PictureButtonBar.h"
+#include "corvane/platform/CommandTable.h"
 
 #include <QAction>
 #include <QSignalSpy>
@@ -139,7 +139,8 @@ TEST(PictureButtonBar, ADisabledIconShowsItsDisabledPictureAndDoesNothing)
 {
     Toolbar t;
     t.icon(4)->setEnabled(false);
-    EXPECT_EQ(t.icon(4)->shownPicture().toImage().pixel(0, 0) & 0xFFFFFF, QColor(Qt::gray).rgb() & 0xFFFFFF);
+    EXPECT_EQ(t.icon(4)->shownPicture().toImage().pixel(0, 0) & 0xFFFFFF,
+              QColor(Qt::gray).rgb() & 0xFFFFFF);
     const QImage shot = t.icon(4)->grab().toImage();
     EXPECT_EQ(shot.pixel(11, 11) & 0xFFFFFF, QColor(Qt::gray).rgb() & 0xFFFFFF);
     t.hover(4);
@@ -234,17 +235,16 @@ TEST(PictureButtonBar, IconsFollowTheWindowsCommandTable)
     bool elementSelected = false;
     bool grid = false;
     int edits = 0;
-    CommandTable commands(&t.strip,
-                          {{.id = "MenuElementEdit",
-                            .caption = "&Edit",
-                            .tooltip = "Edit element",
-                            .quickHelp = "Edit the current element",
-                            .enabled = [&] { return elementSelected; },
-                            .action = [&] { ++edits; }},
-                           {.id = "MenuViewGrid",
-                            .caption = "&Grid",
-                            .checked = [&] { return grid; },
-                            .action = [&] { grid = !grid; }}});
+    CommandTable commands(&t.strip, {{.id = "MenuElementEdit",
+                                      .caption = "&Edit",
+                                      .tooltip = "Edit element",
+                                      .quickHelp = "Edit the current element",
+                                      .enabled = [&] { return elementSelected; },
+                                      .action = [&] { ++edits; }},
+                                     {.id = "MenuViewGrid",
+                                      .caption = "&Grid",
+                                      .checked = [&] { return grid; },
+                                      .action = [&] { grid = !grid; }}});
     t.icon(4)->setToolTip("");
     t.icon(4)->setQuickHelp("");
     EXPECT_TRUE(t.bar.bindCommand(4, commands, "MenuElementEdit"));

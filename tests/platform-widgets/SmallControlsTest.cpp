@@ -47,7 +47,8 @@ TEST(TabStrip, PickingATabRaisesClickAndSoDoesSettingItFromCode)
     TabStrip tabs(&window);
     tabs.setGeometryTwips(120, 120, 5055, 5055);
     QSignalSpy clicks(&tabs, &TabStrip::click);
-    const char* captions[] = {"General", "Editor", "QUIB Settings", "Security", "Directories", "Tools"};
+    const char* captions[] = {"General",  "Editor",      "QUIB Settings",
+                              "Security", "Directories", "Tools"};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(tabs.addTab(captions[i]), i + 1);
     window.show();

@@ -33,7 +33,8 @@ struct Explorer
     {
         window.resize(800, 500); // 12000 x 7500 twips
         split.setGrabGeometryTwips(4200, 480, 135, 6000);
-        split.setDragBarRule([](QRect g) { return QRect(g.x(), g.y(), g.width() / 2, g.height() - 20); });
+        split.setDragBarRule(
+            [](QRect g) { return QRect(g.x(), g.y(), g.width() / 2, g.height() - 20); });
         split.setLimitsRule([this] { return SplitterLimits{0, window.width() * 15}; });
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));

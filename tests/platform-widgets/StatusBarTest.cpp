@@ -30,15 +30,21 @@ TEST(StatusBar, TheViewersSevenPanelsShareTheBar)
     StatusBar bar;
     bar.resize(600, 18);
     bar.setClock([] { return QDateTime(QDate(2026, 12, 17), QTime(7, 5)); });
-    bar.addPanel({.minWidthTwips = 525, .autoSize = StatusBar::Contents, .bevel = StatusBar::NoBevel,
+    bar.addPanel({.minWidthTwips = 525,
+                  .autoSize = StatusBar::Contents,
+                  .bevel = StatusBar::NoBevel,
                   .text = "X Ang"});
     bar.addPanel({.widthTwips = 450, .alignment = Qt::AlignHCenter});
-    bar.addPanel({.minWidthTwips = 525, .autoSize = StatusBar::Contents, .bevel = StatusBar::NoBevel,
+    bar.addPanel({.minWidthTwips = 525,
+                  .autoSize = StatusBar::Contents,
+                  .bevel = StatusBar::NoBevel,
                   .text = "Y Ang"});
     bar.addPanel({.widthTwips = 450, .alignment = Qt::AlignHCenter});
     bar.addPanel({.widthTwips = 2610, .minWidthTwips = 1440, .autoSize = StatusBar::Spring});
-    bar.addPanel({.minWidthTwips = 1440, .autoSize = StatusBar::Contents, .style = StatusBar::Date});
-    bar.addPanel({.minWidthTwips = 1440, .autoSize = StatusBar::Contents, .style = StatusBar::Time});
+    bar.addPanel(
+        {.minWidthTwips = 1440, .autoSize = StatusBar::Contents, .style = StatusBar::Date});
+    bar.addPanel(
+        {.minWidthTwips = 1440, .autoSize = StatusBar::Contents, .style = StatusBar::Time});
     EXPECT_EQ(bar.panelCount(), 7);
     EXPECT_GE(bar.panelRect(1).width(), 35);
     EXPECT_EQ(bar.panelRect(2).width(), 30);

@@ -1,6 +1,6 @@
+#include "corvane/platform/TreeView.h"
 #include "corvane/platform/ImageList.h"
 #include "corvane/platform/TreeNodesModel.h"
-#include "corvane/platform/TreeView.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -45,7 +45,8 @@ struct ArchiveTree
 TEST(TreeView, SelectingAKeyExpandsItsParentsAndRaisesNothing)
 {
     ArchiveTree t;
-    QAbstractItemModelTester tester(&t.nodes, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(&t.nodes,
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_FALSE(t.tree.isExpanded(t.nodes.indexOfKey("Root01!Root")));
     EXPECT_TRUE(t.tree.selectKey("Root01!Block3"));
     EXPECT_EQ(t.tree.selectedKey(), "Root01!Block3");

@@ -42,7 +42,10 @@ TEST(UserScale, MapsUserCoordinatesOntoPixelsAndBack)
     const struct
     {
         double x, y, px, py;
-    } rows[] = {{-2, -1.5, 0, 0}, {0, 0, 200, 150}, {2, 1.5, 400, 300}, {-1, 0.5, 100, 200},
+    } rows[] = {{-2, -1.5, 0, 0},
+                {0, 0, 200, 150},
+                {2, 1.5, 400, 300},
+                {-1, 0.5, 100, 200},
                 {3, -3, 500, -150}};
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << r.x << "," << r.y);

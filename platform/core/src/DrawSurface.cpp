@@ -152,8 +152,8 @@ void RecordingSurface::drawText(double x, double y, std::string_view text, Rgb c
 
 int RecordingSurface::count(DrawOp::Kind kind) const
 {
-    return static_cast<int>(
-        std::count_if(ops_.begin(), ops_.end(), [kind](const DrawOp& op) { return op.kind == kind; }));
+    return static_cast<int>(std::count_if(ops_.begin(), ops_.end(),
+                                          [kind](const DrawOp& op) { return op.kind == kind; }));
 }
 
 } // namespace corvane::platform

@@ -82,10 +82,14 @@ QVariant ReadOnlyTableModel::headerData(int section, Qt::Orientation orientation
         return {};
     const Column& c = columns_[section];
     switch (role) {
-    case Qt::DisplayRole: return c.header;
-    case Qt::TextAlignmentRole: return QVariant::fromValue(c.alignment | Qt::AlignVCenter);
-    case WidthTwipsRole: return c.widthTwips;
-    default: return {};
+    case Qt::DisplayRole:
+        return c.header;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(c.alignment | Qt::AlignVCenter);
+    case WidthTwipsRole:
+        return c.widthTwips;
+    default:
+        return {};
     }
 }
 

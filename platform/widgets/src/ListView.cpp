@@ -15,8 +15,7 @@ namespace corvane::platform {
 
 // The two Qt views the modes need, handing their mouse and key events to the list so that it
 // raises the events in the original's order.
-template <class Base>
-class ListInner : public Base
+template <class Base> class ListInner : public Base
 {
 public:
     explicit ListInner(ListView* owner) : Base(owner), owner_(owner) {}
@@ -79,8 +78,8 @@ ListView::ListView(QWidget* parent) : QWidget(parent)
     details_->header()->setStretchLastSection(false);
     details_->header()->setSectionResizeMode(QHeaderView::Interactive);
     connect(details_->header(), &QHeaderView::sectionClicked, this, &ListView::columnClick);
-    for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(icon_),
-                                 static_cast<QAbstractItemView*>(details_)}) {
+    for (QAbstractItemView* v :
+         {static_cast<QAbstractItemView*>(icon_), static_cast<QAbstractItemView*>(details_)}) {
         v->setSelectionMode(QAbstractItemView::SingleSelection);
         v->setEditTriggers(QAbstractItemView::NoEditTriggers);
         v->setMouseTracking(true);

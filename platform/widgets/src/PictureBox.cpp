@@ -229,8 +229,8 @@ void PictureBox::mousePressEvent(QMouseEvent* event)
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event)
 {
-    emit mouseMove(vbButton(event->buttons()), vbShift(event->modifiers()), userX(event->position()),
-                   userY(event->position()));
+    emit mouseMove(vbButton(event->buttons()), vbShift(event->modifiers()),
+                   userX(event->position()), userY(event->position()));
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)

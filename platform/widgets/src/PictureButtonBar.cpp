@@ -89,9 +89,9 @@ void PictureButton::paintEvent(QPaintEvent*)
     p.fillRect(rect(), back_);
     // As in a VB picture box the border takes room: the picture moves in, which is what makes
     // a pressed icon look pressed.
-    const QRect inner = border_ ? rect().adjusted(BorderPixels, BorderPixels, -BorderPixels,
-                                                  -BorderPixels)
-                                : rect();
+    const QRect inner =
+        border_ ? rect().adjusted(BorderPixels, BorderPixels, -BorderPixels, -BorderPixels)
+                : rect();
     const QPixmap picture = shownPicture();
     if (!picture.isNull()) {
         QSize size = picture.size() / picture.devicePixelRatio();

@@ -33,7 +33,8 @@ void Slider::mouseReleaseEvent(QMouseEvent* event)
 {
     QSlider::mouseReleaseEvent(event);
     emit mouseUp(vbButton(event->button()), vbShift(event->modifiers()));
-    if (pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (pressed_ && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()))
         emit click();
     pressed_ = false;
 }

@@ -39,8 +39,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override
     {
         const QPointF p = event->position();
-        owner_->move(pixelsToTwips(static_cast<int>(
-            owner_->orientation() == Vertical ? p.x() : p.y())));
+        owner_->move(
+            pixelsToTwips(static_cast<int>(owner_->orientation() == Vertical ? p.x() : p.y())));
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
@@ -134,8 +134,8 @@ void SplitterBar::move(int offsetTwips)
     if (!moving_)
         return;
     const QRect grab = grabGeometryTwips();
-    const int p = clampSplitter((orientation_ == Vertical ? grab.x() : grab.y()) + offsetTwips,
-                                limits_());
+    const int p =
+        clampSplitter((orientation_ == Vertical ? grab.x() : grab.y()) + offsetTwips, limits_());
     position_ = p;
     if (orientation_ == Vertical)
         bar_->move(twipsToPixels(p), bar_->y());

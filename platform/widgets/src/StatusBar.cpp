@@ -12,8 +12,8 @@
 namespace corvane::platform {
 
 namespace {
-constexpr int Gap = 2;       // between panels
-constexpr int Padding = 3;   // inside a panel, left and right of its contents
+constexpr int Gap = 2;     // between panels
+constexpr int Padding = 3; // inside a panel, left and right of its contents
 constexpr int PictureSize = 16;
 } // namespace
 
@@ -49,9 +49,12 @@ QString StatusBar::text(int index) const
     const Panel& p = panels_[index - 1];
     const QLocale locale;
     switch (p.style) {
-    case Date: return locale.toString(clock_().date(), QLocale::ShortFormat);
-    case Time: return locale.toString(clock_().time(), QLocale::ShortFormat);
-    case Text: break;
+    case Date:
+        return locale.toString(clock_().date(), QLocale::ShortFormat);
+    case Time:
+        return locale.toString(clock_().time(), QLocale::ShortFormat);
+    case Text:
+        break;
     }
     return p.text;
 }
@@ -127,11 +130,15 @@ void StatusBar::layoutPanels() const
             continue;
         const int minimum = twipsToPixels(p.minWidthTwips);
         switch (p.autoSize) {
-        case Fixed: widths[i] = std::max(minimum, twipsToPixels(p.widthTwips)); break;
+        case Fixed:
+            widths[i] = std::max(minimum, twipsToPixels(p.widthTwips));
+            break;
         case Contents:
             widths[i] = std::max(minimum, contentWidth(static_cast<int>(i) + 1));
             break;
-        case Spring: ++springs; break;
+        case Spring:
+            ++springs;
+            break;
         }
         used += widths[i] + Gap;
     }

@@ -127,10 +127,14 @@ QVariant TreeNodesModel::data(const QModelIndex& index, int role) const
     if (node < 0)
         return {};
     switch (role) {
-    case Qt::DisplayRole: return nodes_[node].text;
-    case IconIndexRole: return nodes_[node].image;
-    case KeyRole: return nodes_[node].key;
-    default: return {};
+    case Qt::DisplayRole:
+        return nodes_[node].text;
+    case IconIndexRole:
+        return nodes_[node].image;
+    case KeyRole:
+        return nodes_[node].key;
+    default:
+        return {};
     }
 }
 

@@ -35,8 +35,8 @@ void TreeView::setImageList(ImageList* images)
     delegate_->setImages(images);
     if (images) {
         setIconSize(images->imageSize());
-        imagesChanged_ = connect(images, &ImageList::changed, viewport(),
-                                 qOverload<>(&QWidget::update));
+        imagesChanged_ =
+            connect(images, &ImageList::changed, viewport(), qOverload<>(&QWidget::update));
     }
     viewport()->update();
 }

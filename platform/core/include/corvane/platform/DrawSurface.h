@@ -25,7 +25,10 @@ struct Rgb
         return {static_cast<std::uint8_t>(bgr & 0xFF), static_cast<std::uint8_t>((bgr >> 8) & 0xFF),
                 static_cast<std::uint8_t>((bgr >> 16) & 0xFF)};
     }
-    constexpr std::uint32_t toVb() const { return r | (g << 8) | (static_cast<std::uint32_t>(b) << 16); }
+    constexpr std::uint32_t toVb() const
+    {
+        return r | (g << 8) | (static_cast<std::uint32_t>(b) << 16);
+    }
 };
 
 // VB ScaleMode values the suite uses.

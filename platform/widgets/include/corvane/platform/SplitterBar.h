@@ -8,9 +8,9 @@
 //
 //   SplitterBar split(window, SplitterBar::Vertical);
 //   split.setGrabGeometryTwips(4200, 480, 135, 5000);
-//   split.setDragBarRule([](QRect g) { return QRect(g.x(), g.y(), g.width() / 2, g.height() - 20); });
-//   split.setLimitsRule([this] { return SplitterLimits{0, widthTwips()}; });
-//   connect(&split, &SplitterBar::released, this, [this](int x) { SizeControls(x); });
+//   split.setDragBarRule([](QRect g) { return QRect(g.x(), g.y(), g.width() / 2, g.height() - 20);
+//   }); split.setLimitsRule([this] { return SplitterLimits{0, widthTwips()}; }); connect(&split,
+//   &SplitterBar::released, this, [this](int x) { SizeControls(x); });
 #include <QColor>
 #include <QObject>
 #include <QRect>
@@ -81,7 +81,7 @@ private:
     std::function<QRect(const QRect&)> barRule_;
     std::function<SplitterLimits()> limits_;
     bool moving_ = false;
-    QRect grabTwips_; // as the window gave it, while the grab area stays there
+    QRect grabTwips_;  // as the window gave it, while the grab area stays there
     int position_ = 0; // twips, exact: pixels would round it
 };
 

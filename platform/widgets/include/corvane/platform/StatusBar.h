@@ -6,7 +6,7 @@
 //
 //   StatusBar status(window);
 //   status.addPanel({.widthTwips = 3135});                        // 1: messages
-//   status.addPanel({.autoSize = StatusBar::Spring, .minWidthTwips = 1440});
+//   status.addPanel({.minWidthTwips = 1440, .autoSize = StatusBar::Spring});
 //   status.setText(1, "Ready");
 //   status.setPicture(2, okPicture);                              // null: no picture
 #include <QDateTime>

@@ -4,7 +4,8 @@
 // arrow, 33 Page Up, 112 F1, 65 "A", ...). Controls of this layer pass them in their signals so
 // the handlers of the windows keep the numbers their Parts are written in.
 //
-//   connect(box, &PictureBox::keyDown, [](int keyCode, int shift) { if (keyCode == vbKeyPageUp) ... });
+//   connect(box, &PictureBox::keyDown, [](int keyCode, int shift) { if (keyCode == vbKeyPageUp) ...
+//   });
 #include <Qt>
 
 class QKeyEvent;
