@@ -1,9 +1,11 @@
 // The resource editor on a hostile file: listed (an archive is walked), every HAM and HXM entry
-// parsed, and every element of every block located and extracted; and the preview's reader of
-// the object-bitmap tables of a HAM file.
+// parsed, and every element of every block located, extracted, previewed and read into the field
+// editor's rows; and the preview's reader of the object-bitmap tables of a HAM file.
 #include "FuzzSupport.h"
 
+#include "corvane/rasq/ElementEditing.h"
 #include "corvane/rasq/ElementFiles.h"
+#include "corvane/rasq/ElementPreview.h"
 #include "corvane/rasq/Hog.h"
 #include "corvane/rasq/IniText.h"
 #include "corvane/rasq/Parser.h"
@@ -67,10 +69,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         InitRasq(state, file);
         for (int b = 1; b <= state.NumBlocks; ++b) {
             const BlockRecord& block = state.Blocks[static_cast<std::size_t>(b - 1)];
+            const std::string section = blockSection(state, b);
             for (std::int32_t e = 0; e < block.Count; ++e) {
                 ElementOffset(state, block, e);
                 RealElementNumber(state, block, e);
                 Rasq_ExtractFile(state, file, b, e, out);
+                // What selecting the element shows: the field lines under the list and, in the
+                // field editor, its rows (the selection is a 16-bit number). Each reads its
+                // structure from the data files anew, so only the first elements and the last,
+                // which meets the end of the block, are taken.
+                if (e > INT16_MAX || (e >= 4 && e != block.Count - 1))
+                    continue;
+                state.CurrentBlock = static_cast<std::int16_t>(b);
+                state.CurrentElement = static_cast<std::int16_t>(e);
+                previewFieldLines(state, b, e);
+                if (sectionEditable(section)) {
+                    auto rows = makeElementRows();
+                    loadElementRows(state, *rows, section, static_cast<std::int16_t>(e),
+                                    block.Count, block.TableOffset, block.ElementSize);
+                }
             }
         }
     }
