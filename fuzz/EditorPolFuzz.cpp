@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto again = std::make_unique<ModelTables>();
     NewModel(*again);
     const std::string error = ReadPolBytes(
-        *again,
-        {reinterpret_cast<const std::uint8_t*>(compiled.data()), compiled.size()},
+        *again, {reinterpret_cast<const std::uint8_t*>(compiled.data()), compiled.size()},
         "again.pol");
     if (!error.empty()) {
         std::fprintf(stderr, "a compiled model does not read back: %s\n", error.c_str());

@@ -66,7 +66,8 @@ inline std::filesystem::path writeScratch(const std::string& name,
 {
     const auto path = scratch() / name;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.write(reinterpret_cast<const char*>(data.data()),
+              static_cast<std::streamsize>(data.size()));
     if (!out)
         std::abort();
     return path;

@@ -1,10 +1,12 @@
 // The ini readers on hostile text: the platform's line-keeping document (and its one-pass
-// find, which must agree with it), a write of every key and a read back, and the resource
-// editor's reader of its data files.
+// find, which must agree with it), a write of every key and a read back, the support library's
+// value and section-entry readers on the file, and the resource editor's reader of its data
+// files.
 #include "FuzzSupport.h"
 
 #include "IniDocument.h"
 #include "corvane/rasq/IniText.h"
+#include "corvane/support/Procedures.h"
 
 #include <cstdio>
 
@@ -29,9 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const IniDocument reread = IniDocument::parse(doc.serialize());
 
     // A value to write: the input's last line, which holds no line end of its own.
-    std::string_view written = text.substr(text.rfind('\n') == std::string_view::npos
-                                               ? 0
-                                               : text.rfind('\n') + 1);
+    std::string_view written =
+        text.substr(text.rfind('\n') == std::string_view::npos ? 0 : text.rfind('\n') + 1);
     for (const auto& section : sections) {
         rasq.hasSection(section);
         for (const auto& key : doc.keys(section)) {
@@ -45,6 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             rasq.value(section, key);
         }
     }
+    const std::string file =
+        corvane::fuzz::writeScratch("fuzz.ini", corvane::fuzz::bytes(data, size)).string();
+    for (const auto& section : sections) {
+        const int entries = corvane::support::CountSectionEntries("", file, section);
+        corvane::support::GetSectionEntry("", file, section, entries);
+        for (const auto& key : doc.keys(section))
+            corvane::support::ReadIni("", file, section, key);
+    }
+
     for (const auto& section : sections)
         for (const auto& key : doc.keys(section)) {
             doc.setValue(section, key, written);

@@ -3,6 +3,7 @@
 // editor's rows; and the preview's reader of the object-bitmap tables of a HAM file.
 #include "FuzzSupport.h"
 
+#include "corvane/preview/BuiltinTables.h"
 #include "corvane/rasq/ElementEditing.h"
 #include "corvane/rasq/ElementFiles.h"
 #include "corvane/rasq/ElementPreview.h"
@@ -10,7 +11,6 @@
 #include "corvane/rasq/IniText.h"
 #include "corvane/rasq/Parser.h"
 #include "corvane/rasq/RasqState.h"
-#include "corvane/preview/BuiltinTables.h"
 
 #include <memory>
 

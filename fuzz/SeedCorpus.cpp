@@ -1,10 +1,10 @@
 // corvane-fuzz-seeds <folder>: writes each fuzz target's seeds, made by the demo-data writers,
 // into <folder>/seeds/<target>/ (anew on every run), and makes the folders libFuzzer writes to:
 // <folder>/corpus/<target>/ (kept between runs) and <folder>/artifacts/<target>/.
-#include "corvane/formats/ModelByteCode.h"
 #include "corvane/demo/PigWriter.h"
 #include "corvane/demo/PolWriter.h"
 #include "corvane/demo/ResourceFileWriter.h"
+#include "corvane/formats/ModelByteCode.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -90,9 +90,11 @@ std::map<std::string, Seeds> allSeeds()
     HamDescription tables;
     tables.plainObjectBitmaps = true;
     tables.translationEntries = 16;
-    const std::string hog = makeHog({{"LEVEL1.HXM", hxm}, {"MISSION.HAM", vham}, {"README.TXT", "x"}});
-    all["resource_file"] = {{"ham", ham},   {"ham-tables", makeHam(tables)}, {"vham", vham},
-                            {"hxm", hxm},   {"hog", hog},                     {"demo-hog", demoHog()}};
+    const std::string hog =
+        makeHog({{"LEVEL1.HXM", hxm}, {"MISSION.HAM", vham}, {"README.TXT", "x"}});
+    all["resource_file"] = {{"ham", ham},   {"ham-tables", makeHam(tables)},
+                            {"vham", vham}, {"hxm", hxm},
+                            {"hog", hog},   {"demo-hog", demoHog()}};
     all["hog_walk"] = {{"hog", hog},
                        {"empty-hog", makeHog({})},
                        {"one-entry", makeHog({{"A.TXT", "abc"}})},
@@ -104,8 +106,8 @@ std::map<std::string, Seeds> allSeeds()
     const std::string pair = writePol(texturedPair());
     PolHeader header;
     const std::string assembled = assemblePol(header, modelByteCode(4, 1));
-    all["editor_pol"] = {{"robot", robot}, {"triangle", triangle}, {"pair", pair},
-                         {"assembled", assembled}};
+    all["editor_pol"] = {
+        {"robot", robot}, {"triangle", triangle}, {"pair", pair}, {"assembled", assembled}};
     all["preview_pol"] = all["editor_pol"];
     all["viewer_pol"] = all["editor_pol"];
     all["model_byte_code"] = {{"robot", byteCodeOf(robot)},
@@ -121,7 +123,8 @@ std::map<std::string, Seeds> allSeeds()
          writePig({{"rock", 64, 64, madeUpTexturePixels(1), true, 0},
                    {"plain", 64, 64, madeUpTexturePixels(2), false, 0},
                    {"runs", 64, 64, std::vector<std::uint8_t>(64 * 64, 0xF3), true, 0}})},
-        {"big-rows", writePig({{"big", 300, 10, wide, true, 0}, {"ramp", 32, 16, ramp(32, 16), true, 1}})},
+        {"big-rows",
+         writePig({{"big", 300, 10, wide, true, 0}, {"ramp", 32, 16, ramp(32, 16), true, 1}})},
         {"empty", writePig({})},
     };
 
