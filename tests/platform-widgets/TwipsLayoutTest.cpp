@@ -63,3 +63,27 @@ TEST(TwipsLayout, FixedWindowsHaveTheirSizeNoMinimizeOrMaximizeAndSitInTheMiddle
         EXPECT_EQ(window.pos(), centredIn(area, QSize(537, 211)));
     }
 }
+
+TEST(TwipsLayout, ControlArraysAreNamedAndIndexedAsTheDesignCountsThem)
+{
+    QWidget window;
+    const auto icons = makeControlArray<QPushButton>(
+        &window, "H0Icon", 1, 3,
+        [](int i) {
+            return TwipsRect{170 + (i - 1) * 420, 60, 350, 310};
+        },
+        "icon");
+    ASSERT_EQ(icons.size(), 4u);
+    EXPECT_EQ(icons[0], nullptr); // the design has no icon 0
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        const QPushButton* b = icons[static_cast<std::size_t>(i)];
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->objectName().toStdString(), arrayName("H0Icon", i));
+        EXPECT_EQ(b->text(), "icon");
+        EXPECT_EQ(twipsGeometry(*b).left, 165 + (i - 1) * 420); // 170 twips is 11 pixels
+    }
+    EXPECT_EQ(window.findChild<QPushButton*>("H0Icon(2)"), icons[2]);
+    EXPECT_TRUE(
+        makeControlArray<QLabel>(&window, "None", 0, -1, [](int) { return TwipsRect{}; }).empty());
+}

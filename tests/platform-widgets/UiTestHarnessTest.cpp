@@ -180,6 +180,8 @@ TEST(UiTestHarness, FindsClicksTypesAndTriggersByObjectNameAsAUserCould)
     EXPECT_EQ(form.clicks, 1);
     EXPECT_TRUE(typeInto(form, "Text1", "C:\\GAMES"));
     EXPECT_EQ(form.text->text().toStdString(), "C:\\GAMES");
+    EXPECT_TRUE(pressKey(*form.text, Qt::Key_Backspace));
+    EXPECT_EQ(form.text->text().toStdString(), "C:\\GAME");
     EXPECT_TRUE(trigger(form, "mnuDetails"));
     EXPECT_EQ(form.triggers, 1);
 
@@ -187,6 +189,7 @@ TEST(UiTestHarness, FindsClicksTypesAndTriggersByObjectNameAsAUserCould)
     EXPECT_NONFATAL_FAILURE(done = click(form, "CommandOff"), "CommandOff: it is disabled");
     EXPECT_FALSE(done);
     EXPECT_NONFATAL_FAILURE(click(form, "CommandHidden"), "CommandHidden: it is hidden");
+    EXPECT_NONFATAL_FAILURE(pressKey(*form.off, Qt::Key_Space), "CommandOff: it is disabled");
     EXPECT_NONFATAL_FAILURE(findControl(form, "CommandNone"), "no control named CommandNone");
     EXPECT_NONFATAL_FAILURE(findControl<QLineEdit>(form, "CommandOK"), "is a QPushButton");
     form.act->setEnabled(false);

@@ -15,6 +15,11 @@ QFont toQFont(const FontSpec& spec)
     return font;
 }
 
+std::string arrayName(std::string_view base, int index)
+{
+    return std::string(base) + "(" + std::to_string(index) + ")";
+}
+
 void placeTwips(QWidget& control, const TwipsRect& rect)
 {
     control.setGeometry(toPixels(rect));

@@ -167,6 +167,14 @@ bool typeInto(const QObject& root, std::string_view name, const QString& text)
     return w && typeInto(*w, text);
 }
 
+bool pressKey(QWidget& control, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (!usable(control, "press a key on"))
+        return false;
+    QTest::keyClick(&control, key, modifiers);
+    return true;
+}
+
 QImage grab(QWidget& control)
 {
     return control.grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -9,6 +9,8 @@
 //   CommandOK = makeControl<QPushButton>(this, "CommandOK", {3000, 1680, 1215, 375}, "&OK");
 //   LabelLT0 = makeControl<QLabel>(HAM_Preview, "LabelLT0", {60, 0, 19995, 195},
 //                                  FontSpec{.points = 8.25, .bold = true});
+//   LabelLT = makeControlArray<QLabel>(HAM_Preview, "LabelLT", 0, 4, [](int i) {
+//       return TwipsRect{60, i == 0 ? 0 : 60 + i * 180, 20000, 195}; });  // "LabelLT(0)".."(4)"
 //   ...
 //   placeTwips(*HAM_Blocks, layout.blocks);   // a resize handler moving a control
 //
@@ -25,6 +27,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace corvane::platform {
 
@@ -67,6 +70,22 @@ T* makeControl(QWidget* parent, std::string_view name, const TwipsRect& rect, co
     T* control = makeControl<T>(parent, name, rect, std::forward<Args>(args)...);
     control->setFont(toQFont(font));
     return control;
+}
+
+// The object name of element index of a control array: "LabelLT(2)".
+std::string arrayName(std::string_view base, int index);
+
+// A control array: elements first..last, each named arrayName(base, i) and placed at rectOf(i);
+// the result is indexed by the array's own index (entries below first stay nullptr).
+template <typename T, typename RectOf, typename... Args>
+std::vector<T*> makeControlArray(QWidget* parent, std::string_view base, int first, int last,
+                                 RectOf rectOf, const Args&... args)
+{
+    std::vector<T*> controls(static_cast<std::size_t>(last < 0 ? 0 : last + 1), nullptr);
+    for (int i = first < 0 ? 0 : first; i <= last; ++i)
+        controls[static_cast<std::size_t>(i)] =
+            makeControl<T>(parent, arrayName(base, i), rectOf(i), args...);
+    return controls;
 }
 
 // The window kinds of the suite: every one fixed in size, without minimize and maximize buttons;

@@ -11,6 +11,7 @@
 //                             platform::vbYes);
 //       click(form, "CommandDelete");
 //       typeInto(form, "Text1", "C:\\GAMES");
+//       pressKey(*form.List1, Qt::Key_Down);
 //       trigger(form, "mnuDetails");                 // a menu line or command, by name
 //       const QImage picture = grab(*findControl(form, "XYViewBox"));
 //       EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::black));
@@ -103,6 +104,9 @@ bool trigger(const QObject& root, std::string_view name);
 // Gives the control the focus and types the text key by key.
 bool typeInto(QWidget& control, const QString& text);
 bool typeInto(const QObject& root, std::string_view name, const QString& text);
+
+// A key press and release on the control, with modifiers (Qt::ControlModifier, ...).
+bool pressKey(QWidget& control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // The control as drawn now, for pixel checks (works on windows that are not shown as well).
 QImage grab(QWidget& control);
