@@ -47,9 +47,8 @@ void NewModel(ModelTables& m)
     m.Modified = false;
 }
 
-bool LoadTextureList(ModelTables& m, std::string_view moduleDirWithSeparator)
+bool LoadTextureNames(std::array<std::string, MaxTextureNames>& names, std::string_view path)
 {
-    const std::string path = std::string(moduleDirWithSeparator) + "DATA\\textures.lst";
     if (!platform::fileExists(path))
         return false;
     const auto text = platform::readWholeFile(path);
@@ -70,10 +69,16 @@ bool LoadTextureList(ModelTables& m, std::string_view moduleDirWithSeparator)
         ++n;
         if (n < MaxTextureNames) {
             line.resize(8, ' ');
-            m.TextureNames[static_cast<std::size_t>(n)] = line;
+            names[static_cast<std::size_t>(n)] = line;
         }
     }
     return true;
+}
+
+bool LoadTextureList(ModelTables& m, std::string_view moduleDirWithSeparator)
+{
+    return LoadTextureNames(m.TextureNames,
+                            std::string(moduleDirWithSeparator) + "DATA\\textures.lst");
 }
 
 void NotifyPreview(ModelTables& m, int kind)

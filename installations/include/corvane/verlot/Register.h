@@ -2,6 +2,7 @@
 // The register of the user's game installations in descent.ini and the detection table
 // descent.det that recognises an installation by a file of exact size. No widgets here: the
 // windows fill their lists from what these procedures return.
+#include "corvane/support/GameTextures.h"
 #include "corvane/verlot/VerlotState.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ inline constexpr const char* DetectionFile = "descent.det";
 
 // The demo game installation that set-up generates is recognised by this marker file, which
 // holds exactly DemoMarkerText (so its size is DemoMarkerText's length).
-inline constexpr const char* DemoMarkerName = "CORVDEMO.MRK";
+inline constexpr const char* DemoMarkerName = support::DemoMarkerName;
 inline constexpr std::string_view DemoMarkerText = "Corvane demo game installation\r\n";
 
 // One entry of a directory listing as detection needs it.

@@ -4,6 +4,7 @@
 // game's HOG archive, and the object-bitmap tables of its HAM file) into a cache beside the
 // program, with plain stand-ins (grey ramps, tables that lead texture n to PIG entry n) for
 // whatever the game does not give.
+#include "corvane/formats/GameTables.h"
 #include "corvane/preview/QuibState.h"
 
 #include <filesystem>
@@ -25,20 +26,12 @@ struct BuiltinTables
 // Grey ramps and tables that lead model texture n to PIG entry n.
 BuiltinTables standInTables();
 
-// The object-bitmap tables of a HAM file (versions 2 and 3): the first 600 entries of each;
-// nullopt when the file does not parse that far or the tables do not hold together (a pointer
-// past the table, a bitmap number above 2620).
-struct ObjectBitmapTables
-{
-    std::array<std::uint16_t, BuiltinTableSize> objBitmap{};
-    std::array<std::uint16_t, BuiltinTableSize> objBitmapPtr{};
-};
-std::optional<ObjectBitmapTables> objectBitmapTablesFromHam(std::span<const std::uint8_t> ham);
-
-// The bytes of a named entry of a HOG archive ("DHF", then name[13], length, data, ...), the
-// name compared without case; nullopt when the archive has no such entry or is malformed before.
-std::optional<std::span<const std::uint8_t>> hogEntry(std::span<const std::uint8_t> hog,
-                                                      const std::string& name);
+// The readers of the game's tables live with the other format readers.
+using formats::hogEntry;
+using formats::objectBitmapTablesFromHam;
+using ObjectBitmapTables = formats::ObjectBitmapTables;
+static_assert(formats::ObjectBitmapTableSize == BuiltinTableSize);
+static_assert(formats::ObjectBitmapTableFilled == BuiltinTableFilled);
 
 // Builds the tables from a game folder (host path): "<set>.256" files in the folder win over
 // those inside DESCENT2.HOG; the tables come from DESCENT2.HAM.

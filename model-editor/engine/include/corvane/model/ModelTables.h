@@ -143,6 +143,11 @@ void NewModel(ModelTables& m);
 // False when the file is missing: the caller then ends the program with the texts above.
 bool LoadTextureList(ModelTables& m, std::string_view moduleDirWithSeparator);
 
+// The same loader for any texture-name file (the game's list in the texture cache, or a
+// program's DATA\textures.lst): entries 1, 2, ... of names, each cut or padded to 8 characters;
+// false when the file is missing.
+bool LoadTextureNames(std::array<std::string, MaxTextureNames>& names, std::string_view path);
+
 // The preview push rule: UpdatePreview when kind + PreviewLinkMode is 2 or more.
 void NotifyPreview(ModelTables& m, int kind);
 
