@@ -287,3 +287,20 @@ TEST(ListView, ARefilledImageListShowsItsNewPictures)
     e.list.setIcons(nullptr);
     EXPECT_FALSE(blueShown());
 }
+
+TEST(ListView, ClicksAndKeysSentToTheListReachItsItems)
+{
+    ElementList e;
+    e.list.setView(ListView::Details);
+    QTest::mouseClick(&e.list, Qt::LeftButton, {}, e.list.itemRect(4).center());
+    EXPECT_EQ(e.list.selectedRow(), 4);
+    EXPECT_EQ(e.log, (QStringList{"down 1", "item 4", "up 1", "click"}));
+    e.log.clear();
+    QTest::keyClick(&e.list, Qt::Key_Down);
+    EXPECT_EQ(e.list.selectedRow(), 5);
+    EXPECT_EQ(e.log, (QStringList{"key 40", "item 5", "keyup 40"}));
+    // A key no view wants is not sent round and round.
+    QTest::keyClick(&e.list, Qt::Key_F7);
+    EXPECT_EQ(e.list.selectedRow(), 5);
+    QTest::mouseClick(&e.list, Qt::LeftButton, {}, QPoint(499, 299));
+}

@@ -4,6 +4,7 @@
 #include "corvane/platform/Twips.h"
 #include "corvane/platform/VbEvents.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
@@ -14,7 +15,8 @@
 namespace corvane::platform {
 
 // The two Qt views the modes need, handing their mouse and key events to the list so that it
-// raises the events in the original's order.
+// raises the events in the original's order. They keep every event they get: one going on to
+// the list would come back to them.
 template <class Base> class ListInner : public Base
 {
 public:
@@ -26,21 +28,25 @@ protected:
         const int before = owner_->selectedRow();
         Base::mousePressEvent(event);
         owner_->innerPressed(this, event, before);
+        event->accept();
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         Base::mouseReleaseEvent(event);
         owner_->innerReleased(this, event);
+        event->accept();
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
         Base::mouseMoveEvent(event);
         owner_->innerMoved(this, event);
+        event->accept();
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
         Base::mouseDoubleClickEvent(event);
         owner_->innerDoubleClicked();
+        event->accept();
     }
     void keyPressEvent(QKeyEvent* event) override
     {
@@ -48,11 +54,13 @@ protected:
         owner_->innerKeyDown(event);
         Base::keyPressEvent(event);
         owner_->innerKeyMoved(before);
+        event->accept();
     }
     void keyReleaseEvent(QKeyEvent* event) override
     {
         Base::keyReleaseEvent(event);
         owner_->innerKeyReleased(event);
+        event->accept();
     }
 
 private:
@@ -322,6 +330,63 @@ void ListView::innerKeyReleased(QKeyEvent* event)
 {
     if (!event->isAutoRepeat())
         emit keyUp(vbKeyCode(event), vbShift(event->modifiers()));
+}
+
+void ListView::forwardMouse(QMouseEvent* event)
+{
+    // An event the inner view leaves comes back here: it is not sent round again.
+    if (forwarding_) {
+        event->ignore();
+        return;
+    }
+    QWidget* viewport = currentView()->viewport();
+    const QPointF at = viewport->mapFrom(this, event->position().toPoint());
+    QMouseEvent copy(event->type(), at, viewport->mapToGlobal(at), event->button(),
+                     event->buttons(), event->modifiers());
+    forwarding_ = true;
+    QCoreApplication::sendEvent(viewport, &copy);
+    forwarding_ = false;
+}
+
+void ListView::forwardKey(QKeyEvent* event)
+{
+    if (forwarding_) {
+        event->ignore();
+        return;
+    }
+    forwarding_ = true;
+    QCoreApplication::sendEvent(currentView(), event);
+    forwarding_ = false;
+}
+
+void ListView::mousePressEvent(QMouseEvent* event)
+{
+    forwardMouse(event);
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    forwardMouse(event);
+}
+
+void ListView::mouseMoveEvent(QMouseEvent* event)
+{
+    forwardMouse(event);
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    forwardMouse(event);
+}
+
+void ListView::keyPressEvent(QKeyEvent* event)
+{
+    forwardKey(event);
+}
+
+void ListView::keyReleaseEvent(QKeyEvent* event)
+{
+    forwardKey(event);
 }
 
 void ListView::innerDoubleClicked()

@@ -130,6 +130,8 @@ void TreeView::keyPressEvent(QKeyEvent* event)
     const QString now = selectedKey();
     if (!now.isEmpty() && now != before)
         emit nodeClick(now);
+    // Keys of a focused tree are the tree's, as on Windows: none goes on to the window.
+    event->accept();
 }
 
 void TreeView::keyReleaseEvent(QKeyEvent* event)
@@ -137,6 +139,7 @@ void TreeView::keyReleaseEvent(QKeyEvent* event)
     if (!event->isAutoRepeat())
         emit keyUp(vbKeyCode(event), vbShift(event->modifiers()));
     QTreeView::keyReleaseEvent(event);
+    event->accept();
 }
 
 } // namespace corvane::platform

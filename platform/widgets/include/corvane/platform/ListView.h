@@ -81,8 +81,19 @@ signals:
     void keyUp(int keyCode, int shift);
     void columnClick(int column);
 
+protected:
+    // Events sent to the list itself (a test's click or typing) go to the view of the mode.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
 private:
     template <class Base> friend class ListInner;
+    void forwardMouse(QMouseEvent* event);
+    void forwardKey(QKeyEvent* event);
     void applyColumnWidths();
     void repaintItems();
     void applyView();
@@ -105,6 +116,7 @@ private:
     QMetaObject::Connection largeChanged_, smallChanged_;
     int view_ = LargeIcons;
     bool pressedOnList_ = false;
+    bool forwarding_ = false;
 };
 
 } // namespace corvane::platform
