@@ -231,3 +231,26 @@ TEST(PictureBox, TextStandsBelowAndRightOfItsPosition)
     EXPECT_GT(lit, 10);
     EXPECT_EQ(litAbove, 0);
 }
+
+TEST(PictureBox, PaintPictureStretchesAPictureUnderLaterDrawing)
+{
+    // The alignment display: u and v from -1 to 2, a 64-pixel texture stretched over each tile.
+    PictureBox box;
+    box.resize(300, 300);
+    box.setScaleLeft(-1);
+    box.setScaleTop(-1);
+    box.setScaleWidth(3);
+    box.setScaleHeight(3);
+    QPixmap texture(64, 64);
+    texture.fill(QColor(200, 100, 0));
+    box.paintPicture(texture, 0, 0, 1, 1); // the base tile
+    const auto at = [&](int x, int y) { return box.picture().pixel(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(at(101, 101), 0xC86400u);
+    EXPECT_EQ(at(198, 198), 0xC86400u);
+    EXPECT_EQ(at(99, 150), 0xFFFFFFu);
+    EXPECT_EQ(at(202, 150), 0xFFFFFFu);
+    box.drawLine(-1, 0.5, 2, 0.5, {64, 64, 64});
+    EXPECT_EQ(at(150, 150), 0x404040u);
+    box.paintPicture(QPixmap(), 0, 0, 1, 1); // nothing to paint
+    EXPECT_EQ(at(150, 150), 0x404040u);
+}

@@ -176,6 +176,20 @@ void PictureBox::drawText(double x, double y, std::string_view text, Rgb color)
     update();
 }
 
+void PictureBox::paintPicture(const QPixmap& picture, double x, double y, double width,
+                              double height)
+{
+    if (picture.isNull())
+        return;
+    {
+        Painter p(*this, {});
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.drawPixmap(QRectF(toPixel(x, y), toPixel(x + width, y + height)).normalized(), picture,
+                     QRectF(picture.rect()));
+    }
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent*)
 {
     if (!autoRedraw_ && !paintedByRefresh_)

@@ -50,6 +50,9 @@ public:
     void fillBox(double x1, double y1, double x2, double y2, Rgb color) override;
     void drawPoint(double x, double y, Rgb color) override;
     void drawText(double x, double y, std::string_view text, Rgb color) override;
+    // VB PaintPicture: the picture stretched over the user rectangle, into the persistent
+    // picture, so lines drawn afterwards lie over it (the alignment windows' texture tiles).
+    void paintPicture(const QPixmap& picture, double x, double y, double width, double height);
 
 signals:
     void mouseDown(int button, int shift, double x, double y);
