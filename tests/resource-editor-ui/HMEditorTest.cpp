@@ -62,7 +62,10 @@ protected:
         const auto& block = h.state().Blocks[static_cast<std::size_t>(b - 1)];
         editor->InitHAMSection(blockSection(h.state(), b), static_cast<std::int16_t>(n),
                                block.Count, block.TableOffset, block.ElementSize, "");
-        // Shown tall enough that every row can come into view.
+        // Shown tall enough that every row can come into view; shown without a modal loop, as
+        // the test drives it.
+        editor->setModal(false);
+        editor->setWindowModality(Qt::NonModal);
         editor->resize(600, 900);
         editor->show();
         return editor;
