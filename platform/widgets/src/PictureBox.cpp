@@ -17,23 +17,35 @@ QColor qcolor(Rgb c)
 }
 } // namespace
 
-// A painter on the persistent picture with the surface's pen: its draw width and, in invert
-// mode, an exclusive-or with white, which inverts what lies below whatever the colour.
-class PictureBox::Painter : public QPainter
+// The painter on the persistent picture, with the surface's pen: its draw width and, in invert
+// mode, an exclusive-or with white, which inverts what lies below whatever the colour. It stays
+// open between figures (a view draws thousands of them at once) and is ended before the
+// picture is shown, read, cleared or replaced.
+QPainter& PictureBox::painter(Rgb color)
 {
-public:
-    Painter(PictureBox& box, Rgb color) : QPainter((box.syncSize(), &box.image_))
-    {
-        QPen pen(box.drawMode() == DrawMode::Invert ? QColor(Qt::white) : qcolor(color));
-        pen.setWidth(box.drawWidth());
-        pen.setCapStyle(Qt::FlatCap);
-        setPen(pen);
-        setBrush(Qt::NoBrush);
-        if (box.drawMode() == DrawMode::Invert)
-            setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        setFont(box.font());
-    }
-};
+    syncSize();
+    if (!painter_)
+        painter_ = std::make_unique<QPainter>(&image_);
+    QPen pen(drawMode() == DrawMode::Invert ? QColor(Qt::white) : qcolor(color));
+    pen.setWidth(drawWidth());
+    pen.setCapStyle(Qt::FlatCap);
+    painter_->setPen(pen);
+    painter_->setBrush(Qt::NoBrush);
+    painter_->setCompositionMode(drawMode() == DrawMode::Invert
+                                     ? QPainter::RasterOp_SourceXorDestination
+                                     : QPainter::CompositionMode_SourceOver);
+    return *painter_;
+}
+
+void PictureBox::endPainting() const
+{
+    painter_.reset();
+}
+
+PictureBox::~PictureBox()
+{
+    endPainting();
+}
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
@@ -59,12 +71,15 @@ void PictureBox::setBorderStyle(int style)
 
 void PictureBox::syncSize() const
 {
-    if (image_.size() != innerRect().size().expandedTo(QSize(0, 0)))
+    if (image_.size() != innerRect().size().expandedTo(QSize(0, 0))) {
+        endPainting();
         fitPicture();
+    }
 }
 
 void PictureBox::fitPicture() const
 {
+    endPainting();
     const QSize size = innerRect().size().expandedTo(QSize(0, 0));
     if (image_.size() != size) {
         QImage grown(size, QImage::Format_RGB32);
@@ -111,68 +126,49 @@ QPointF PictureBox::toPixel(double x, double y) const
 void PictureBox::clear()
 {
     syncSize();
+    endPainting();
     image_.fill(qcolor(backColor()));
     update();
 }
 
 void PictureBox::drawLine(double x1, double y1, double x2, double y2, Rgb color)
 {
-    {
-        Painter p(*this, color);
-        p.drawLine(toPixel(x1, y1), toPixel(x2, y2));
-    }
+    painter(color).drawLine(toPixel(x1, y1), toPixel(x2, y2));
     update();
 }
 
 void PictureBox::drawCircle(double x, double y, double radius, Rgb color)
 {
-    {
-        Painter p(*this, color);
-        const double r = scale().lengthToPixels(radius);
-        p.drawEllipse(toPixel(x, y), r, r);
-    }
+    const double r = scale().lengthToPixels(radius);
+    painter(color).drawEllipse(toPixel(x, y), r, r);
     update();
 }
 
 void PictureBox::drawBox(double x1, double y1, double x2, double y2, Rgb color)
 {
-    {
-        Painter p(*this, color);
-        p.drawRect(QRectF(toPixel(x1, y1), toPixel(x2, y2)).normalized());
-    }
+    painter(color).drawRect(QRectF(toPixel(x1, y1), toPixel(x2, y2)).normalized());
     update();
 }
 
 void PictureBox::fillBox(double x1, double y1, double x2, double y2, Rgb color)
 {
-    {
-        Painter p(*this, color);
-        const QRectF r = QRectF(toPixel(x1, y1), toPixel(x2, y2)).normalized();
-        if (drawMode() == DrawMode::Invert)
-            p.fillRect(r, Qt::white);
-        else
-            p.fillRect(r, qcolor(color));
-    }
+    const QRectF r = QRectF(toPixel(x1, y1), toPixel(x2, y2)).normalized();
+    painter(color).fillRect(r, drawMode() == DrawMode::Invert ? QColor(Qt::white) : qcolor(color));
     update();
 }
 
 void PictureBox::drawPoint(double x, double y, Rgb color)
 {
-    {
-        Painter p(*this, color);
-        p.drawPoint(toPixel(x, y));
-    }
+    painter(color).drawPoint(toPixel(x, y));
     update();
 }
 
 void PictureBox::drawText(double x, double y, std::string_view text, Rgb color)
 {
-    {
-        Painter p(*this, color);
-        const QPointF at = toPixel(x, y);
-        p.drawText(at + QPointF(0, p.fontMetrics().ascent()),
-                   QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    }
+    QPainter& p = painter(color);
+    p.setFont(font());
+    p.drawText(toPixel(x, y) + QPointF(0, p.fontMetrics().ascent()),
+               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     update();
 }
 
@@ -181,12 +177,10 @@ void PictureBox::paintPicture(const QPixmap& picture, double x, double y, double
 {
     if (picture.isNull())
         return;
-    {
-        Painter p(*this, {});
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.drawPixmap(QRectF(toPixel(x, y), toPixel(x + width, y + height)).normalized(), picture,
-                     QRectF(picture.rect()));
-    }
+    QPainter& p = painter({});
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.drawPixmap(QRectF(toPixel(x, y), toPixel(x + width, y + height)).normalized(), picture,
+                 QRectF(picture.rect()));
     update();
 }
 
@@ -196,6 +190,7 @@ void PictureBox::paintEvent(QPaintEvent*)
         raisePaint();
     paintedByRefresh_ = false;
     syncSize();
+    endPainting();
     QPainter p(this);
     const QRect inner = innerRect();
     p.drawImage(inner.topLeft(), image_);

@@ -12,7 +12,10 @@
 #include "corvane/platform/DrawSurface.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
+
+#include <memory>
 
 namespace corvane::platform {
 
@@ -21,6 +24,7 @@ class PictureBox : public QWidget, public DrawSurface
     Q_OBJECT
 public:
     explicit PictureBox(QWidget* parent = nullptr);
+    ~PictureBox() override;
 
     // 0 none, 1 fixed single (a sunken edge two pixels wide that the scale does not cover).
     void setBorderStyle(int style);
@@ -33,6 +37,7 @@ public:
     const QImage& picture() const
     {
         syncSize();
+        endPainting();
         return image_;
     }
     // Shows the picture again; with AutoRedraw off it raises paint() first (VB Refresh).
@@ -81,7 +86,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    class Painter;
+    QPainter& painter(Rgb color);
+    void endPainting() const;
     void syncSize() const override;
     void fitPicture() const;
     void raisePaint();
@@ -90,6 +96,7 @@ private:
     double userY(const QPointF& widgetPos) const;
 
     mutable QImage image_;
+    mutable std::unique_ptr<QPainter> painter_;
     int borderStyle_ = 0;
     bool autoRedraw_ = true;
     bool inPaint_ = false;
