@@ -4,6 +4,7 @@
 #include "corvane/rasq/Hog.h"
 #include "corvane/rasq/IniText.h"
 #include "corvane/rasq/Parser.h"
+#include "RegisteredSizeHam.h"
 #include "corvane/demo/ResourceFileWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -30,30 +31,6 @@ void writeBytes(const fs::path& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Counts of the registered game's HAM: 910 textures, 166 models, 1145 joints, ~1.3 MB.
-std::string registeredSizeHam()
-{
-    demo::HamDescription s;
-    s.textures = 910;
-    s.sounds = 254;
-    s.vclips = 91;
-    s.eclips = 100;
-    s.wclips = 51;
-    s.robots.assign(66, demo::RobotDescription{0, 1});
-    s.joints = 1145;
-    s.weapons = 62;
-    s.powerups = 48;
-    s.models.clear();
-    for (int i = 0; i < 166; ++i)
-        s.models.push_back(demo::ModelDescription{0, 440 + (i % 60) * 3});
-    s.gauges = 80;
-    s.objBitmaps = 502;
-    s.cockpits = 6;
-    s.reactors = 7;
-    s.translationEntries = 2620;
-    return demo::makeHam(s);
 }
 
 // A plain rewrite: read the file, write a new one beside it, sync, rename over a copy target.
@@ -95,7 +72,7 @@ struct Engine
 void BM_ParseRegisteredSizeHam(benchmark::State& st)
 {
     const auto path = benchDir() / "DESCENT2.HAM";
-    const auto ham = registeredSizeHam();
+    const auto ham = bench::registeredSizeHam();
     writeBytes(path, ham);
     Engine e;
     rasq::LoadFile(*e.state, benchDir().string(), "DESCENT2.HAM");
@@ -112,7 +89,7 @@ BENCHMARK(BM_ParseRegisteredSizeHam)->Unit(benchmark::kMicrosecond);
 void BM_PlainCopyRegisteredSizeHam(benchmark::State& st)
 {
     const auto path = benchDir() / "DESCENT2.HAM";
-    writeBytes(path, registeredSizeHam());
+    writeBytes(path, bench::registeredSizeHam());
     for (auto _ : st)
         plainCopy(path, benchDir() / "COPY.HAM");
 }
@@ -121,7 +98,7 @@ BENCHMARK(BM_PlainCopyRegisteredSizeHam)->Unit(benchmark::kMicrosecond);
 // An 8 MB mission archive: the HAM file, a level HXM and a large data entry behind them.
 std::string eightMegabyteHog()
 {
-    const auto ham = registeredSizeHam();
+    const auto ham = bench::registeredSizeHam();
     const auto hxm = demo::makeHxm(demo::HxmDescription{});
     const std::size_t rest = 8 * 1024 * 1024 - ham.size() - hxm.size() - 3 - 3 * 17;
     return demo::makeHog(

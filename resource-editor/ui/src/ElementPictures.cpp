@@ -116,9 +116,17 @@ QPixmap ElementPictures::bitmap(int number)
     return picture;
 }
 
+QPixmap ElementPictures::group(int g, int size)
+{
+    const int key = g * 100 + size;
+    if (const auto it = groups_.find(key); it != groups_.end())
+        return it->second;
+    return groups_[key] = groupPicture(g, size);
+}
+
 QPixmap ElementPictures::ElementPicture(const BlockRecord& record, int number, int size)
 {
-    QPixmap result = groupPicture(record.Group, size);
+    QPixmap result = group(record.Group, size);
     if (number != -1) {
         int n = record.FirstPicture + number;
         if (n >= FirstElementBitmap && n <= record.LastPicture) {

@@ -52,8 +52,11 @@ public:
     static QPixmap standIn(int bitmap32, int size);
 
 private:
+    QPixmap group(int group, int size);
+
     std::filesystem::path cacheDir_;
     std::map<int, QPixmap> loaded_;
+    std::map<int, QPixmap> groups_; // by group * 100 + size: decoded once
 };
 
 // The host folder of an installation's picture cache inside the suite directory.
