@@ -3,9 +3,11 @@
 #include "BoxScript.h"
 #include "UiHarness.h"
 
+#include "corvane/platform/CommandTable.h"
 #include "corvane/platform/FlexGrid.h"
 #include "corvane/platform/ItemModels.h"
 #include "corvane/platform/ListView.h"
+#include "corvane/platform/PictureButtonBar.h"
 #include "corvane/platform/StatusBar.h"
 #include "corvane/platform/TextBox.h"
 #include "corvane/rasq/ui/HMEdSelect.h"
@@ -16,6 +18,7 @@
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -396,6 +399,37 @@ TEST_F(HMEditorTest, ModelDataAndHxmModelsAreNotEditedHere)
     });
     EXPECT_TRUE(EditCurrentElement(h.program, nullptr));
     EXPECT_TRUE(shown);
+}
+
+TEST_F(HMEditorTest, ToolbarIconsOfCommandsToComeSayNotYetImplemented)
+{
+    auto e = editorOn("ROBOT_TYPES", 1);
+    ASSERT_EQ(e->HIcon.size(), 4u);
+    EXPECT_EQ(e->HIcon[1]->toolTip(), "Next element (F5)");
+    for (int i = 0; i < 3; ++i) {
+        boxes.expectErrorBox();
+        QTest::mouseClick(e->HIcon[static_cast<std::size_t>(i)], Qt::LeftButton);
+    }
+    EXPECT_EQ(boxes.errorBoxes, std::vector<std::string>(3, "Alpha/Beta version: Not yet "
+                                                            "implemented!"));
+    // The options icon opens the options dialog when the program gives one.
+    QTest::mouseClick(e->HIcon[3], Qt::LeftButton);
+    int opened = 0;
+    e->showOptions = [&](QWidget*) { ++opened; };
+    e->commands->refresh();
+    QTest::mouseClick(e->HIcon[3], Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+    // The menu's first three items are there but disabled.
+    for (const char* name : {"MenuElementNext", "MenuElementPrevious", "MenuEditHex"})
+        EXPECT_FALSE(e->commands->isEnabled(name)) << name;
+    EXPECT_TRUE(e->commands->isEnabled("MenuElementExit"));
+    // Moving over the window away from the icons takes the hover frame away.
+    e->HIcons->placeFrame(2);
+    EXPECT_TRUE(e->HIcons->frameVisible());
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 300), QPointF(5, 300), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(e.get(), &move);
+    EXPECT_FALSE(e->HIcons->frameVisible());
 }
 
 // --- the value chooser -------------------------------------------------------------------------

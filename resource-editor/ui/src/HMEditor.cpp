@@ -4,6 +4,7 @@
 #include "corvane/platform/CommandTable.h"
 #include "corvane/platform/Dialogs.h"
 #include "corvane/platform/FlexGrid.h"
+#include "corvane/platform/PictureButtonBar.h"
 #include "corvane/platform/StatusBar.h"
 #include "corvane/platform/TextBox.h"
 #include "corvane/platform/Twips.h"
@@ -17,9 +18,9 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
-#include <QToolButton>
 
 #include <cmath>
 #include <limits>
@@ -110,22 +111,18 @@ HMEditor::HMEditor(RasqProgram& program, QWidget* parent)
 
     FrameToolbarMain = new QWidget(this);
     FrameToolbarMain->setObjectName("FrameToolbarMain");
+    FrameToolbarMain->installEventFilter(this);
+    FrameToolbarMain->setMouseTracking(true);
+    HIcons = new platform::PictureButtonBar(FrameToolbarMain);
     for (int i = 0; i < 4; ++i) {
-        auto* icon = new QToolButton(FrameToolbarMain);
+        auto* icon = HIcons->add(i, 12 + 420 * i, 12, 350, 350);
         icon->setObjectName(QString("HIcon%1").arg(i));
         icon->setToolTip(Icons[i].toolTip);
-        icon->setIcon(style()->standardIcon(Icons[i].picture));
-        icon->setAutoRaise(true);
-        icon->setGeometry(twipsToPixels(12 + 420 * i), twipsToPixels(12), twipsToPixels(350),
-                          twipsToPixels(350));
-        connect(icon, &QToolButton::clicked, this, [this, i] {
-            if (i < 3)
-                support::NotImplemented();
-            else
-                commands->run("MenuExtrasOptions");
-        });
+        icon->setPictures(style()->standardIcon(Icons[i].picture).pixmap(twipsToPixels(350)));
         HIcon.push_back(icon);
     }
+    connect(HIcons, &platform::PictureButtonBar::clicked, this,
+            [this](int index) { HIcon_Click(index); });
     LabelDesc1 = new QLabel(FrameToolbarMain);
     LabelDesc1->setObjectName("LabelDesc1");
     LabelDesc1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -142,6 +139,7 @@ HMEditor::HMEditor(RasqProgram& program, QWidget* parent)
     connect(MSFlexGrid1, &platform::FlexGrid::enterCell, this, [this] { enterCell(); });
     connect(MSFlexGrid1, &platform::FlexGrid::keyPress, this, [this](int k) { actOnCell(k); });
     connect(MSFlexGrid1, &platform::FlexGrid::dblClick, this, [this] { actOnCell(32); });
+    connect(MSFlexGrid1, &platform::FlexGrid::mouseMove, this, [this] { HIcons->hideFrame(); });
 
     EditorText = new platform::TextBox(this);
     EditorText->setObjectName("EditorText");
@@ -168,6 +166,8 @@ HMEditor::HMEditor(RasqProgram& program, QWidget* parent)
     StatusBar1->addPanel({.widthTwips = 1500});
     StatusBar1->addPanel({.widthTwips = 1800});
     StatusBar1->addPanel({.minWidthTwips = 1000, .autoSize = platform::StatusBar::Spring});
+    connect(StatusBar1, &platform::StatusBar::mouseMove, this, [this] { HIcons->hideFrame(); });
+    setMouseTracking(true);
 
     // Loading: errors are ignored.
     SaveOnClose = false;
@@ -180,6 +180,29 @@ HMEditor::HMEditor(RasqProgram& program, QWidget* parent)
 }
 
 HMEditor::~HMEditor() = default;
+
+void HMEditor::HIcon_Click(int index)
+{
+    // Previous, Next and the hex editor do not exist yet.
+    if (index >= 0 && index < 3)
+        support::NotImplemented();
+    else if (index == 3)
+        commands->run("MenuExtrasOptions");
+}
+
+void HMEditor::mouseMoveEvent(QMouseEvent* event)
+{
+    HIcons->hideFrame();
+    QDialog::mouseMoveEvent(event);
+}
+
+bool HMEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    // Moving over the toolbar strip away from the icons takes the hover frame away.
+    if (watched == FrameToolbarMain && event->type() == QEvent::MouseMove)
+        HIcons->hideFrame();
+    return QDialog::eventFilter(watched, event);
+}
 
 std::string HMEditor::hmEditorSetting(const char* key) const
 {

@@ -16,11 +16,12 @@
 class QLabel;
 class QMenuBar;
 class QPushButton;
-class QToolButton;
 
 namespace corvane::platform {
 class CommandTable;
 class FlexGrid;
+class PictureButton;
+class PictureButtonBar;
 class StatusBar;
 class TextBox;
 } // namespace corvane::platform
@@ -52,7 +53,8 @@ public:
     QMenuBar* menuBar = nullptr;
     platform::CommandTable* commands = nullptr;
     QWidget* FrameToolbarMain = nullptr;
-    std::vector<QToolButton*> HIcon;
+    platform::PictureButtonBar* HIcons = nullptr; // HIcon(0) to HIcon(3) with the hover frame
+    std::vector<platform::PictureButton*> HIcon;
     QLabel* LabelDesc1 = nullptr;
     QLabel* LabelDesc2 = nullptr;
     platform::FlexGrid* MSFlexGrid1 = nullptr;
@@ -76,6 +78,7 @@ public:
     // The close decision; true when the window may close.
     bool queryUnload();
     void showValues();
+    void HIcon_Click(int index);
 
     // The grid row of rows->Rows[i] is i + 1 (row 0 is the header).
     int currentRow() const;
@@ -86,6 +89,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void layoutControls();
