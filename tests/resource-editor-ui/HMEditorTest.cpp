@@ -10,6 +10,7 @@
 #include "corvane/platform/PictureButtonBar.h"
 #include "corvane/platform/StatusBar.h"
 #include "corvane/platform/TextBox.h"
+#include "corvane/platform/Twips.h"
 #include "corvane/rasq/ui/HMEdSelect.h"
 #include "corvane/rasq/ui/HMEditor.h"
 #include "corvane/support/LibraryValues.h"
@@ -399,6 +400,22 @@ TEST_F(HMEditorTest, ModelDataAndHxmModelsAreNotEditedHere)
     });
     EXPECT_TRUE(EditCurrentElement(h.program, nullptr));
     EXPECT_TRUE(shown);
+}
+
+TEST_F(HMEditorTest, TheGridFollowsTheWindowsSize)
+{
+    auto e = editorOn("ROBOT_TYPES", 1);
+    using corvane::platform::twipsToPixels;
+    for (const QSize size : {QSize(500, 400), QSize(900, 700)}) {
+        e->resize(size);
+        EXPECT_EQ(e->MSFlexGrid1->width(), size.width() - twipsToPixels(240)) << size.width();
+        EXPECT_EQ(e->MSFlexGrid1->height(), size.height() - twipsToPixels(1600)) << size.height();
+        EXPECT_EQ(e->FrameToolbarMain->width(), size.width());
+        EXPECT_EQ(e->LabelDesc1->geometry().right() + 1, size.width() - twipsToPixels(240));
+        EXPECT_EQ(e->StatusBar1->geometry().bottom() + 1, size.height());
+    }
+    EXPECT_EQ(e->MSFlexGrid1->colWidthTwips(0), 3000);
+    EXPECT_EQ(e->MSFlexGrid1->colWidthTwips(1), 3000);
 }
 
 TEST_F(HMEditorTest, ToolbarIconsOfCommandsToComeSayNotYetImplemented)
