@@ -352,6 +352,15 @@ TEST_F(PreviewOfFiles, EveryBlockOfEveryFileTypeShowsItsLines)
     }
 }
 
+TEST_F(PreviewOfFiles, ModelDataShowsItsFirstInstructionByName)
+{
+    ASSERT_TRUE(e.open("models.ham", demo::makeHam(demo::HamDescription{})));
+    const auto line = previewFieldLines(*e.state, e.blockOf("MODEL_DATA"), 0)[0];
+    EXPECT_TRUE(line == "First instruction: Define points (1)" ||
+                line == "First instruction: Define points from (7)")
+        << line;
+}
+
 TEST_F(PreviewOfFiles, HxmRecordsShowTheNumberTheyReplace)
 {
     ASSERT_TRUE(e.open("level.hxm", demo::makeHxm(demo::HxmDescription{})));
