@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -469,4 +470,15 @@ TEST(CommandTable, HiddenTopLevelMenuPopsUpWithItsLinesRefreshed)
     EXPECT_TRUE(popup->isVisible());
     EXPECT_TRUE(w.table->entry("MenuREdit")->isVisible());
     popup->close();
+}
+
+TEST(CommandTable, ACommandMayEndItsOwnWindow)
+{
+    auto* window = new QMainWindow;
+    auto* table = new CommandTable(
+        window,
+        {{.id = "MenuFileQuit", .caption = "E&xit", .action = [window] { delete window; }}});
+    QPointer<QMainWindow> watch(window);
+    EXPECT_TRUE(table->run("MenuFileQuit"));
+    EXPECT_TRUE(watch.isNull());
 }

@@ -316,8 +316,10 @@ void CommandTable::execute(Slot& slot)
         refreshPlacements(); // a checkable command without a handler has still changed
         return;
     }
+    // A copy: the action may close the window and so end the table while it runs.
+    const std::function<void()> action = slot.command.action;
     QPointer<CommandTable> alive(this);
-    slot.command.action();
+    action();
     if (alive)
         refresh();
 }
