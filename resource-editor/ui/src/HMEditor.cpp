@@ -135,7 +135,6 @@ HMEditor::HMEditor(RasqProgram& program, QWidget* parent)
     MSFlexGrid1->setCols(2);
     MSFlexGrid1->setFixedCols(1);
     MSFlexGrid1->setFont(QFont("Tahoma"));
-    MSFlexGrid1->setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
     connect(MSFlexGrid1, &platform::FlexGrid::enterCell, this, [this] { enterCell(); });
     connect(MSFlexGrid1, &platform::FlexGrid::keyPress, this, [this](int k) { actOnCell(k); });
     connect(MSFlexGrid1, &platform::FlexGrid::dblClick, this, [this] { actOnCell(32); });
@@ -274,6 +273,7 @@ void HMEditor::InitHAMSection(const std::string& section, std::int16_t curElmnr,
             MSFlexGrid1->setRowHeightTwips(r, 0);
     }
     showValues();
+    MSFlexGrid1->setColAlignment(1, Qt::AlignLeft);
     SetHeader(0, "Item");
     SetHeader(1, "Value");
     if (rows->RowCount > 0) {
