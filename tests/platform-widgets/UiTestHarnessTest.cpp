@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -210,4 +211,21 @@ TEST(UiTestHarness, GrabsAControlForPixelChecks)
     ASSERT_EQ(picture.size(), QSize(20, 10) * box.devicePixelRatio());
     EXPECT_EQ(picture.pixelColor(5, 5), QColor(Qt::red));
     EXPECT_EQ(picture.pixelColor(19, 9), QColor(Qt::red));
+}
+
+TEST(UiTestHarness, GrabsTheScreenWhereAWindowIsShown)
+{
+    QWidget window;
+    window.setWindowFlag(Qt::FramelessWindowHint);
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Qt::green);
+    window.setPalette(palette);
+    window.setGeometry(100, 120, 40, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPoint at = window.mapToGlobal(QPoint(0, 0));
+    const QImage shot = grabScreen(QRect(at, QSize(40, 30)));
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::green));
 }

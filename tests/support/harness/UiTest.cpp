@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -178,6 +179,20 @@ bool pressKey(QWidget& control, Qt::Key key, Qt::KeyboardModifiers modifiers)
 QImage grab(QWidget& control)
 {
     return control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage grabScreen(const QRect& area)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        ADD_FAILURE() << "no screen to grab";
+        return {};
+    }
+    QApplication::processEvents();
+    const QRect r = area.isEmpty() ? screen->geometry() : area;
+    return screen->grabWindow(0, r.x(), r.y(), r.width(), r.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace corvane::testing

@@ -110,5 +110,9 @@ bool pressKey(QWidget& control, Qt::Key key, Qt::KeyboardModifiers modifiers = Q
 
 // The control as drawn now, for pixel checks (works on windows that are not shown as well).
 QImage grab(QWidget& control);
+// The screen as shown now, cut to an area in screen pixels (the whole screen when empty). Under
+// Xvfb it holds the windows of other processes too, such as the model preview placed over an
+// editor's window.
+QImage grabScreen(const QRect& area = {});
 
 } // namespace corvane::testing
