@@ -2,8 +2,9 @@
 
 #include "corvane/formats/ByteReader.h"
 #include "corvane/formats/Palette.h"
+#include "corvane/platform/Files.h"
+#include "corvane/preview/PolReader.h"
 
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -15,19 +16,7 @@ namespace {
 
 std::optional<std::string> readHost(const fs::path& path)
 {
-    // Sized read: GCC 12 at -O2 warns (null dereference) on a string built from stream iterators.
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return std::nullopt;
-    const auto size = in.tellg();
-    if (size < 0)
-        return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), size);
-    if (in.gcount() != size)
-        return std::nullopt;
-    return bytes;
+    return platform::readWholeHostFile(path.string(), MaxPreviewFileBytes);
 }
 
 std::span<const std::uint8_t> asBytes(const std::string& s)
@@ -153,16 +142,7 @@ std::string blob(const Array& a)
 
 bool writeAtomically(const fs::path& file, const std::string& bytes)
 {
-    const fs::path tmp = file.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush())
-            return false;
-    }
-    std::error_code ec;
-    fs::rename(tmp, file, ec);
-    return !ec;
+    return platform::replaceHostFileAtomically(file.string(), bytes);
 }
 
 } // namespace

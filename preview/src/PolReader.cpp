@@ -2,12 +2,15 @@
 
 #include "corvane/formats/ByteReader.h"
 #include "corvane/formats/ModelByteCode.h"
+#include "corvane/platform/Files.h"
 #include "corvane/platform/Paths.h"
 
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <utility>
+
+#include <unistd.h>
 
 namespace corvane::preview {
 
@@ -43,31 +46,17 @@ std::optional<vpnt> added(const vpnt& a, std::int32_t x, std::int32_t y, std::in
 
 bool readWindowsFile(const std::string& windowsPath, std::string& bytes)
 {
-    const auto host = platform::toHostPath(windowsPath);
-    if (!host)
+    auto read = platform::readWholeFile(windowsPath, MaxPreviewFileBytes);
+    if (!read)
         return false;
-    std::ifstream in(*host, std::ios::binary | std::ios::ate);
-    if (!in)
-        return false;
-    const auto size = in.tellg();
-    if (size < 0)
-        return false;
-    bytes.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    in.read(bytes.data(), size);
-    return in.gcount() == size;
+    bytes = std::move(*read);
+    return true;
 }
 
 bool windowsFileOpens(const std::string& windowsPath)
 {
     const auto host = platform::toHostPath(windowsPath);
-    if (!host)
-        return false;
-    std::error_code ec;
-    if (std::filesystem::is_directory(*host, ec))
-        return false;
-    std::ifstream in(*host, std::ios::binary);
-    return static_cast<bool>(in);
+    return host && platform::fileExists(windowsPath) && ::access(host->c_str(), R_OK) == 0;
 }
 
 ReadOutcome readPolBytes(QuibState& state, std::span<const std::uint8_t> file)

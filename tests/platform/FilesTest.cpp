@@ -196,6 +196,14 @@ TEST(Files, ReadWholeFile)
     EXPECT_FALSE(readWholeFile("C:\\pipe").has_value());
     EXPECT_FALSE(readWholeFile("/dev/zero").has_value());
     EXPECT_FALSE(copyFile("C:\\pipe", "C:\\copy"));
+
+    // A caller's size limit: a file of exactly that size is read, a larger one is refused.
+    EXPECT_EQ(readWholeFile("C:\\BLOB", bytes.size()), bytes);
+    EXPECT_FALSE(readWholeFile("C:\\BLOB", bytes.size() - 1).has_value());
+    EXPECT_EQ(readWholeHostFile((c / "blob").string(), bytes.size()), bytes);
+    EXPECT_FALSE(readWholeHostFile((c / "blob").string(), 100).has_value());
+    EXPECT_FALSE(readWholeHostFile((c / "pipe").string()).has_value());
+    EXPECT_FALSE(readWholeHostFile("").has_value());
 }
 
 TEST(Files, AtomicReplaceWritesAndKeepsNoTemporaryFile)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace corvane::preview {
 namespace {
 
@@ -144,6 +146,26 @@ TEST(BuiltinTables, CacheIsReusedUntilTheGameFilesChange)
     cached[1] = 64;
     testing::writeFile(cache / "PALETTE_256", cached);
     EXPECT_EQ(loadBuiltinTables(cache, game).palette[1], 0);
+}
+
+// Pipes in the cache folder (a stale temporary name, a cache file replaced by one) neither block
+// the preview's start nor keep the cache from being written.
+TEST(BuiltinTables, PipesInTheCacheFolderNeitherBlockNorStopTheCache)
+{
+    const fs::path game = testing::sandboxRoot() / "game-piped";
+    const fs::path cache = testing::sandboxRoot() / "cache-piped";
+    testing::writeFile(game / "GROUPA.256", demo::writePalette256(demo::madeUpPalette(4)));
+    fs::create_directories(cache);
+    ASSERT_EQ(::mkfifo((cache / "PALETTE_256.tmp").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((cache / "source.txt").c_str(), 0600), 0);
+    const auto t = loadBuiltinTables(cache, game);
+    EXPECT_EQ(t.palettesFromGame, 1);
+    EXPECT_EQ(fs::file_size(cache / "PALETTE_256"), 4608u);
+    EXPECT_EQ(fs::file_size(cache / "BITMAP_I_BIN"), 1250u);
+    EXPECT_TRUE(fs::is_fifo(cache / "source.txt")) << "a pipe is not replaced";
+    // The next start builds the tables again instead of reading the pipe.
+    EXPECT_EQ(loadBuiltinTables(cache, game).palette[768 * 3 + 30],
+              demo::madeUpPalette(4).rgb[30]);
 }
 
 TEST(BuiltinTables, NoGameGivesTheStandIns)

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <limits>
+
+#include <sys/stat.h>
 
 namespace corvane::preview {
 namespace {
@@ -13,6 +17,7 @@ namespace {
 using namespace fixture;
 
 using testing::bytesOf;
+namespace fs = std::filesystem;
 
 std::string flatPolygons(int count, int corners = 3)
 {
@@ -261,6 +266,34 @@ TEST(PolReader, OffsetsWhoseSumsLeaveThirtyTwoBitsAreBadData)
     EXPECT_EQ(inside.Model->Vpoint[0].x, -1);
     EXPECT_EQ(inside.Model->Vpoint[0].y, 0);
     EXPECT_EQ(inside.Model->Vpoint[0].z, 5);
+}
+
+// The model and PIG files are named by the user: a pipe in their place would block the open and
+// a huge file would be read whole, so neither is read.
+TEST(PolReader, PipesAndOversizedFilesAreNotRead)
+{
+    const fs::path c = testing::driveC();
+    testing::writeFile(c / "model.pol", polFile(flatPolygons(1)));
+    ASSERT_EQ(::mkfifo((c / "pipe.pol").c_str(), 0600), 0);
+    {
+        std::ofstream huge(c / "huge.pol", std::ios::binary);
+        huge << polFile(flatPolygons(1));
+    }
+    fs::resize_file(c / "huge.pol", MaxPreviewFileBytes + 1);
+
+    std::string bytes;
+    EXPECT_TRUE(windowsFileOpens("C:\\MODEL.POL"));
+    EXPECT_TRUE(readWindowsFile("C:\\MODEL.POL", bytes));
+    EXPECT_EQ(bytes, polFile(flatPolygons(1)));
+    for (const char* name : {"C:\\pipe.pol", "C:\\huge.pol"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(readWindowsFile(name, bytes));
+        QuibState state;
+        state.PolName = name;
+        EXPECT_EQ(ReadPol(state).kind, ReadOutcome::FileMissing);
+        EXPECT_EQ(state.ModelLoaded, 0);
+    }
+    EXPECT_FALSE(windowsFileOpens("C:\\pipe.pol"));
 }
 
 TEST(PolReader, PointsOfOperationOneAreNotStoredAndTheSignatureIsNotTested)

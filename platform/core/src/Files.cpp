@@ -30,10 +30,10 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-std::optional<std::string> readAll(const fs::path& path)
+std::optional<std::string> readAll(const fs::path& path, std::size_t maxBytes = std::string::npos)
 {
     std::string text;
-    if (detail::readPlainFile(path, std::string::npos, text) != detail::PlainRead::Ok)
+    if (detail::readPlainFile(path, maxBytes, text) != detail::PlainRead::Ok)
         return std::nullopt;
     return text;
 }
@@ -291,12 +291,19 @@ bool removeDirectory(std::string_view windowsPath)
     return host && ::rmdir(host->c_str()) == 0;
 }
 
-std::optional<std::string> readWholeFile(std::string_view windowsPath)
+std::optional<std::string> readWholeFile(std::string_view windowsPath, std::size_t maxBytes)
 {
     const auto host = toHostPath(windowsPath);
     if (!host)
         return std::nullopt;
-    return readAll(*host);
+    return readAll(*host, maxBytes);
+}
+
+std::optional<std::string> readWholeHostFile(const std::string& hostPath, std::size_t maxBytes)
+{
+    if (hostPath.empty())
+        return std::nullopt;
+    return readAll(hostPath, maxBytes);
 }
 
 bool replaceFileAtomically(std::string_view windowsPath, std::string_view bytes)

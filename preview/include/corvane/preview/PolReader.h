@@ -4,6 +4,7 @@
 // program with the message the reader returns.
 #include "corvane/preview/QuibState.h"
 
+#include <cstddef>
 #include <span>
 #include <string>
 
@@ -29,8 +30,14 @@ ReadOutcome readPolBytes(QuibState& state, std::span<const std::uint8_t> file);
 // ReadPol: reads state.PolName from disk.
 ReadOutcome ReadPol(QuibState& state);
 
-// The whole of a file named by a Windows path; false when it cannot be opened.
+// The largest file the preview reads (models, PIG files, the game's files for its tables): the
+// game's largest file is a few megabytes.
+inline constexpr std::size_t MaxPreviewFileBytes = 64u << 20;
+
+// The whole of a file named by a Windows path; false when it cannot be read, is no plain file (a
+// pipe would block) or is larger than MaxPreviewFileBytes.
 bool readWindowsFile(const std::string& windowsPath, std::string& bytes);
+// Whether the path names a plain file that can be read; a pipe is never opened to find out.
 bool windowsFileOpens(const std::string& windowsPath);
 
 } // namespace corvane::preview

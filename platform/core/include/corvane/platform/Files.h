@@ -1,6 +1,7 @@
 #pragma once
 // File-system services in Windows terms: listings with attributes, wildcards without case,
 // length, copy, rename, delete. Every path argument is a Windows path (see Paths.h).
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,8 +51,13 @@ bool createDirectory(std::string_view windowsPath); // one level; an existing on
 bool createDirectories(std::string_view windowsPath);
 bool removeDirectory(std::string_view windowsPath);
 
-// Reads a whole file; nullopt when it cannot be read.
-std::optional<std::string> readWholeFile(std::string_view windowsPath);
+// Reads a whole plain file of at most maxBytes; nullopt when it cannot be read, is no plain file
+// (a pipe or device could block or never end) or is larger.
+std::optional<std::string> readWholeFile(std::string_view windowsPath,
+                                         std::size_t maxBytes = std::string::npos);
+// The same for a host path.
+std::optional<std::string> readWholeHostFile(const std::string& hostPath,
+                                             std::size_t maxBytes = std::string::npos);
 
 // Writes bytes to a uniquely named temporary file beside the target, checks every write and
 // flushes, then renames it over the target in one step. On any failure the target is unchanged,
