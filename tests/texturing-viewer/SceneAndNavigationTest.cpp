@@ -325,3 +325,44 @@ TEST(FrameLayout, ATinyWindowMovesNothingThatWouldGetANegativeSize)
     EXPECT_EQ(s.listView1, before.listView1);
     EXPECT_EQ(s.xzView, (PixelRect{3, 3, 597, 2}));
 }
+
+#include "corvane/glimra/ViewerSettings.h"
+
+TEST(ViewerSettings, MainPositionPartsAndViewFlags)
+{
+    EXPECT_EQ(MainPositionFrom(""), (TwipsPlace{1000, 1000, 7950, 7300}));
+    EXPECT_EQ(MainPositionFrom("1500,,8000"), (TwipsPlace{1500, 1000, 8000, 7300}));
+    EXPECT_EQ(MainPositionFrom(" 10 , 20 , 30 , 40 "), (TwipsPlace{10, 20, 30, 40}));
+    EXPECT_EQ(MainPositionFrom("n/a,5"), (TwipsPlace{1000, 5, 7950, 7300}));
+    EXPECT_EQ(MainPositionText({1000, 1000, 7950, 7300}), "1000,1000,7950,7300");
+    EXPECT_TRUE(ViewFlagFrom("1"));
+    EXPECT_TRUE(ViewFlagFrom("01"));
+    EXPECT_TRUE(ViewFlagFrom("1.2"));
+    EXPECT_FALSE(ViewFlagFrom("0"));
+    EXPECT_FALSE(ViewFlagFrom("abc"));
+    EXPECT_FALSE(ViewFlagFrom(""));
+    EXPECT_FALSE(ViewFlagFrom("2"));
+}
+
+#include "corvane/support/Procedures.h"
+#include "corvane/testing/Sandbox.h"
+
+#include <filesystem>
+
+TEST(ViewerSettings, DefaultsHoldTheSevenKeysAndConfigured)
+{
+    const std::string dir = (corvane::testing::driveC() / "SETTINGS").string() + "/";
+    std::filesystem::create_directories(dir);
+    EXPECT_FALSE(ViewerConfigured(dir));
+    WriteViewerDefaults(dir);
+    EXPECT_TRUE(ViewerConfigured(dir));
+    const auto read = [&](const char* s, const char* k) {
+        return corvane::support::ReadIni(dir, ViewerIniFile, s, k);
+    };
+    EXPECT_EQ(read("View", "Textured"), "1");
+    EXPECT_EQ(read("View", "Points"), "0");
+    EXPECT_EQ(read("View", "Lines"), "1");
+    EXPECT_EQ(read("Positions", "MainPosition"), "1000,1000,7950,7300");
+    EXPECT_EQ(read("AlignmentDisplay", "AlignPosition"), "8975,1000,6495,6195");
+    EXPECT_EQ(read("SelectDisplay", "FormPosition"), "4000,1000");
+}

@@ -1,0 +1,260 @@
+#include "ViewerTestSupport.h"
+
+#include "corvane/formats/ByteReader.h"
+#include "corvane/glimra/GlimraWindow.h"
+#include "corvane/glimra/ViewerPolFile.h"
+#include "corvane/glimra/ViewerSettings.h"
+#include "corvane/platform/ItemModels.h"
+#include "corvane/platform/ListView.h"
+#include "corvane/platform/StatusBar.h"
+#include "corvane/support/Procedures.h"
+#include "corvane/glimra/ViewerScene.h"
+#include "corvane/testing/OffscreenGl.h"
+#include "corvane/testing/UiTest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+using namespace corvane;
+using namespace corvane::glimra;
+using namespace corvane::glimra::test;
+using namespace corvane::testing;
+
+namespace {
+
+struct Viewer
+{
+    std::unique_ptr<ViewerModel> m = std::make_unique<ViewerModel>();
+    std::unique_ptr<GlimraWindow> window;
+    std::string path;
+    std::string moduleDir = (driveC() / "GLIMRA32").string() + "/";
+
+    Viewer()
+    {
+        std::filesystem::create_directories(moduleDir);
+        WriteViewerDefaults(moduleDir);
+        GlimraSettings settings;
+        settings.moduleDir = moduleDir;
+        settings.kobalDir = (driveC() / "CORVANE").string() + "/";
+        settings.textures = support::ensureGameTextures(sandboxRoot() / "cache", "");
+        window = std::make_unique<GlimraWindow>(*m, settings);
+        window->resize(600, 460);
+        window->show();
+        path = writeModelFile("window.pol", demo::writePol(sampleModel()));
+        window->OpenModel(path);
+        QApplication::processEvents();
+    }
+    ~Viewer()
+    {
+        m->Modified = false; // closing asks nothing
+        window.reset();
+    }
+    QString status() const { return window->sbStatusBar->text(5); }
+};
+
+} // namespace
+
+TEST(GlimraWindow, OpensAModelIntoEveryPart)
+{
+    Viewer v;
+    EXPECT_EQ(v.status(), "Successfully opened file.");
+    EXPECT_EQ(v.window->windowTitle().toStdString(), ViewerCaption(v.path));
+    EXPECT_EQ(v.window->OBList->count(), 4);
+    EXPECT_EQ(v.window->ListView1->count(), 6);
+    EXPECT_EQ(v.window->Text2->text(), "10");
+    EXPECT_EQ(v.window->Text3->text(), "3");
+    EXPECT_EQ(v.window->sbStatusBar->text(2), "40");
+    EXPECT_EQ(v.window->sbStatusBar->text(4), "30");
+    EXPECT_TRUE(findAction(*v.window, "mnuViewOrient17")->isChecked());
+    EXPECT_TRUE(findAction(*v.window, "mnuSave")->isEnabled());
+
+    // A refused file leaves the model and says why.
+    const std::string other = writeModelFile("other.bin", std::string(800, 'x'));
+    v.window->OpenModel(other);
+    EXPECT_EQ(v.status(), "Not a HMEL .POL file");
+    EXPECT_EQ(v.m->ModelFileName, v.path);
+    EXPECT_EQ(v.window->OBList->count(), 4);
+}
+
+TEST(GlimraWindow, KeysPresetsAndTheLayout)
+{
+    Viewer v;
+    v.window->XYView->setFocus();
+    ASSERT_TRUE(pressKey(*v.window->XYView, Qt::Key_Left));
+    EXPECT_EQ(v.m->ViewRotY, 25);
+    EXPECT_EQ(v.window->sbStatusBar->text(4), "25");
+    EXPECT_FALSE(findAction(*v.window, "mnuViewOrient17")->isChecked());
+    ASSERT_TRUE(trigger(*v.window, "mnuViewOrient15"));
+    EXPECT_EQ(v.m->ViewRotX, 90);
+    EXPECT_EQ(v.m->ViewRotY, 0);
+    EXPECT_TRUE(findAction(*v.window, "mnuViewOrient15")->isChecked());
+    EXPECT_EQ(v.window->sbStatusBar->text(2), "90");
+    ASSERT_TRUE(pressKey(*v.window->XYView, Qt::Key_N));
+    EXPECT_EQ(v.m->PolygonMarks[0], 1);
+
+    // The view takes 65 % of the width right of the corner strip; the browser the rest.
+    const int w = v.window->centralWidget()->width();
+    EXPECT_NEAR(v.window->XYView->width(), w * 0.65, 0.5);
+    EXPECT_EQ(v.window->OBList->x(), v.window->XYView->width() + 29);
+    EXPECT_EQ(v.window->OBList->x() + v.window->OBList->width(), w);
+}
+
+TEST(GlimraWindow, TogglesAreStoredAndTheToolsPatchTheFileOnSave)
+{
+    Viewer v;
+    ASSERT_TRUE(trigger(*v.window, "mnuPoints"));
+    EXPECT_TRUE(v.window->flags().ViewPoints);
+    EXPECT_EQ(support::ReadIni(v.moduleDir, ViewerIniFile, "View", "Points"), "1");
+    ASSERT_TRUE(trigger(*v.window, "mnuLines"));
+    EXPECT_EQ(support::ReadIni(v.moduleDir, ViewerIniFile, "View", "Lines"), "0");
+
+    // Translate the current polygon's texture right by the Move box's 0.5.
+    v.window->TextOPMove->setText("0.5");
+    ASSERT_TRUE(click(*v.window, "HOPIcon(1)"));
+    EXPECT_TRUE(v.m->Modified);
+    ASSERT_TRUE(trigger(*v.window, "mnuSave"));
+    EXPECT_EQ(v.status(), "Saved texture changes.");
+    EXPECT_FALSE(v.m->Modified);
+    const std::string bytes = readFile(v.path);
+    formats::ByteReader r(bytes);
+    EXPECT_EQ(r.i32At(v.m->ViewerPolygons[0].UVLPos + 12), 65536 + 32768);
+
+    // A stretch factor of 0 is refused with a message.
+    v.window->TextOPScale->setText("0");
+    ASSERT_TRUE(click(*v.window, "HOPIcon(5)"));
+    EXPECT_EQ(v.status(), "The scaling values mustn't be 0");
+    EXPECT_FALSE(v.m->Modified);
+}
+
+TEST(GlimraWindow, AlignmentModeShowsTheCornersAndThePointBar)
+{
+    Viewer v;
+    EXPECT_FALSE(v.window->HOMIcon[1]->isVisible());
+    ASSERT_TRUE(trigger(*v.window, "mnuTextureAlign"));
+    EXPECT_EQ(v.m->BrowserMode, 3);
+    EXPECT_EQ(v.window->OBList->count(), 4);
+    ASSERT_TRUE(v.window->HOMIcon[1]->isVisible());
+    v.m->CurrentCorner = 2;
+    v.window->TextUV[2]->setText("0.25");
+    ASSERT_TRUE(click(*v.window->HOMIcon[1]));
+    EXPECT_EQ(v.m->CurrentCorner, 2);
+    EXPECT_FLOAT_EQ(v.m->ViewerPolygons[0].UV[2].U, 1.25f);
+    EXPECT_EQ(v.window->TextUV[0]->text(), "1.25");
+    ASSERT_TRUE(trigger(*v.window, "mnuTextureAlign"));
+    EXPECT_EQ(v.m->BrowserMode, 1);
+    EXPECT_FALSE(v.window->HOMIcon[1]->isVisible());
+}
+
+TEST(GlimraWindow, UnsavedChangesAreAskedAboutBeforeCloseAndOpen)
+{
+    Viewer v;
+    v.m->Modified = true;
+    boxes().expectMessage("Warning", "File has not been saved yet. Do you really want to do this?",
+                          platform::vbNo);
+    EXPECT_FALSE(v.window->close());
+    EXPECT_TRUE(v.window->isVisible());
+    boxes().expectMessage("Warning", containing("not been saved"), platform::vbNo);
+    v.window->FileOpen();
+    EXPECT_EQ(v.m->ModelFileName, v.path);
+
+    // Yes drops them; the open dialog then reads another file.
+    const std::string second = writeModelFile("second.pol", demo::writePol(demo::demoRobotModel()));
+    boxes().expectMessage("Warning", containing("not been saved"), platform::vbYes);
+    boxes().expectOpen("", second);
+    v.window->FileOpen();
+    EXPECT_EQ(v.m->ModelFileName, second);
+    EXPECT_EQ(v.window->OBList->count(), v.m->PolygonCount);
+}
+
+TEST(GlimraWindow, ARaisedCountBelowTheTexturesInUseIsRefused)
+{
+    Viewer v;
+    boxes().expectWindow("KobalEMsg", [](QWidget*) { return 1; });
+    v.window->Text3->setText("1");
+    emit v.window->Text3->editingFinished();
+    EXPECT_EQ(v.m->TextureCount, 3); // textures 0 to 2 are in use
+    EXPECT_EQ(v.window->Text3->text(), "3");
+    EXPECT_TRUE(v.m->Modified);
+}
+
+TEST(ViewerScene, DrawsFlatAndTexturedPolygonsAndTheIndicator)
+{
+    OffscreenGl gl;
+    if (!gl.open(200, 200))
+        GTEST_SKIP() << "no OpenGL context on this display";
+    auto m = std::make_unique<ViewerModel>();
+    m->ViewRotX = 0;
+    m->ViewRotY = 0;
+    m->ViewZoom = -15;
+    m->PointCount = 8;
+    // Two quads side by side at z = 0, each listed in both turning orders so that one of each
+    // pair faces the viewer whatever the culling keeps: left flat red, right textured.
+    const double xs[2][2] = {{-4, -0.5}, {0.5, 4}};
+    for (int side = 0; side < 2; ++side) {
+        const int base = side * 4;
+        m->ViewerPoints[static_cast<std::size_t>(base + 0)] = {xs[side][0], -2, 0};
+        m->ViewerPoints[static_cast<std::size_t>(base + 1)] = {xs[side][1], -2, 0};
+        m->ViewerPoints[static_cast<std::size_t>(base + 2)] = {xs[side][1], 2, 0};
+        m->ViewerPoints[static_cast<std::size_t>(base + 3)] = {xs[side][0], 2, 0};
+        for (int turn = 0; turn < 2; ++turn) {
+            auto& p = m->ViewerPolygons[static_cast<std::size_t>(m->PolygonCount++)];
+            p.VertexCount = 4;
+            for (int k = 0; k < 4; ++k)
+                p.Vertex[static_cast<std::size_t>(k)] =
+                    static_cast<std::int16_t>(base + (turn == 0 ? k : 3 - k));
+            p.Texture = side == 0 ? -1 : 0;
+            p.Color = 0x7C00;
+            p.NormalZ = 65536;
+            for (int k = 0; k < 4; ++k)
+                p.UV[static_cast<std::size_t>(k)] = {0.5f, 0.5f, 0};
+        }
+    }
+    m->TextureCount = 1;
+    m->FirstTexture = 42;
+    const auto textures = support::ensureGameTextures(sandboxRoot() / "cache", "");
+
+    ViewerScene scene;
+    scene.Initialize();
+    scene.OnSize(200, 200);
+    scene.UploadTextures(ViewerScene::TextureTexels(*m, textures));
+    EXPECT_EQ(scene.uploadedTextures(), 1);
+    ViewFlags flags;
+    flags.ViewLines = false;
+    flags.ViewIndicator = false;
+    flags.ViewTextured = true;
+    scene.Compile(*m, flags);
+    scene.Paint(*m);
+    QImage picture = gl.image();
+    const QColor flat = picture.pixelColor(55, 100);
+    EXPECT_GT(flat.red(), 200);
+    EXPECT_LT(flat.green(), 40);
+    // The textured quad shows texel (0.5, 0.5) of stand-in 42 under decal mode: one texel's
+    // colour wherever it is sampled.
+    const QColor tex = picture.pixelColor(145, 100);
+    EXPECT_EQ(picture.pixelColor(130, 80), tex);
+    EXPECT_NE(tex, QColor(Qt::black));
+    EXPECT_NE(tex, flat);
+
+    // With every part off only the clear colour stays; the indicator alone draws lines.
+    flags = ViewFlags{false, false, false, false};
+    scene.Compile(*m, flags);
+    scene.Paint(*m);
+    picture = gl.image();
+    EXPECT_EQ(picture.pixelColor(55, 100), QColor(Qt::black));
+    flags.ViewIndicator = true;
+    scene.Compile(*m, flags);
+    scene.Paint(*m);
+    picture = gl.image();
+    int lit = 0;
+    for (int x = 0; x < 200; ++x)
+        lit += picture.pixelColor(x, 100) != QColor(Qt::black);
+    EXPECT_GT(lit, 20); // the X axis across the middle
+    scene.Release();
+}

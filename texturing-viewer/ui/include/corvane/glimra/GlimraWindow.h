@@ -1,0 +1,128 @@
+#pragma once
+// frmGlimra, the viewer's main window: the three tool strips, the OpenGL view, the browser, the
+// model information list, the tool panel and the status bar, laid out in pixels; menus and tool
+// icons from one command table. It only wires: every command calls the core library.
+#include "corvane/glimra/ViewNavigation.h"
+#include "corvane/glimra/ViewerGlView.h"
+#include "corvane/glimra/ViewerModel.h"
+#include "corvane/support/GameTextures.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <string>
+#include <vector>
+
+class QAbstractButton;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+class QToolButton;
+
+namespace corvane::platform {
+class CommandTable;
+class ListItemsModel;
+class ListView;
+class StatusBar;
+} // namespace corvane::platform
+
+namespace corvane::glimra {
+
+struct GlimraSettings
+{
+    std::string moduleDir;     // the viewer's module directory, with its separator
+    std::string kobalDir;      // the suite directory (descent.ini)
+    support::GameTextures textures;
+};
+
+class GlimraWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    GlimraWindow(ViewerModel& model, GlimraSettings settings, QWidget* parent = nullptr);
+    ~GlimraWindow() override;
+
+    // Reads a POL file and refreshes everything, whether the read succeeded or not.
+    void OpenModel(const std::string& fileName);
+    // File > Open through the file dialog, after the unsaved-changes question.
+    void FileOpen();
+    // File > Save: patches the file in place; the outcome goes to the status bar.
+    void Save();
+    // True when the caller must stop and keep the model (unsaved changes, answer No).
+    bool ViewerConfirmDiscard();
+
+    void ShowViewerStatus(const std::string& text, int kind);
+    void InitBrowser();
+    void InitializeListV();
+    void ShowTextureRange();
+    void UpdateButtons();
+    void ShowAngles();
+    void RenderAll();
+
+    // The display toggles, the presets, the alignment mode, the tool bars.
+    void ToggleDisplay(int icon); // 7 Indicator, 8 Points, 9 Lines, 10 Textured
+    void ShowPreset(int index);
+    void TextureAlignment();
+    void PointBar(int index);
+    void WholeTextureBar(int index);
+
+    const ViewFlags& flags() const { return flags_; }
+    ViewerModel& model() { return m_; }
+
+    // Controls, by their design names.
+    QWidget* uppertoolbar = nullptr;
+    QWidget* LowerTools = nullptr;
+    QWidget* thirdtb = nullptr;
+    // The OpenGL view; on a display without OpenGL windows (the offscreen platform) a plain
+    // surface of the same name stands in, and glView is null.
+    QWidget* XYView = nullptr;
+    ViewerGlView* glView = nullptr;
+    platform::ListView* OBList = nullptr;
+    platform::ListView* ListView1 = nullptr;
+    QWidget* XZView = nullptr;
+    platform::StatusBar* sbStatusBar = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QLineEdit* Text3 = nullptr;
+    QScrollBar* VScroll2 = nullptr;
+    QScrollBar* VScroll3 = nullptr;
+    std::array<QLineEdit*, 3> TextUV{};
+    std::array<QLabel*, 3> LabelUV{};
+    QLineEdit* TextOPMove = nullptr;
+    QLineEdit* TextOPRotate = nullptr;
+    QLineEdit* TextOPScale = nullptr;
+    std::vector<QToolButton*> H0Icon;
+    std::vector<QToolButton*> HOPIcon;
+    std::vector<QToolButton*> HOMIcon;
+    platform::CommandTable* commands = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildCommands();
+    void buildStrips();
+    void buildPanel();
+    void buildStatusBar();
+    void layoutFrame();
+    void readViewSettings();
+    void writeViewFlag(const char* key, bool on);
+    void applyRange(bool count);
+    void rangeSpinner(bool count, int value);
+    void reloadTextures();
+
+    ViewerModel& m_;
+    GlimraSettings settings_;
+    ViewFlags flags_;
+    DragState drag_;
+    bool RangeUpdating = false;
+    int BrowserButton = 0;
+    QWidget* central_ = nullptr;
+    platform::ListItemsModel* browserRows_ = nullptr;
+    platform::ListItemsModel* infoRows_ = nullptr;
+};
+
+} // namespace corvane::glimra

@@ -1,0 +1,66 @@
+#include "corvane/glimra/GlimraMain.h"
+
+#include "corvane/glimra/ViewerSettings.h"
+#include "corvane/model/ModelTables.h"
+#include "corvane/platform/Twips.h"
+#include "corvane/support/GameLookup.h"
+#include "corvane/support/LibraryValues.h"
+#include "corvane/support/Procedures.h"
+#include "corvane/support/Startup.h"
+
+#include <QApplication>
+
+namespace corvane::glimra {
+
+std::unique_ptr<GlimraWindow> StartGlimra(ViewerModel& model, const std::string& commandLine)
+{
+    auto& lib = support::lib();
+    lib.ModuleKey = "GLIMRA32";
+    lib.ProgramTitle = "GLIMRA32";
+    lib.VersionText = "1.0 Beta 01 (Build 12)";
+    lib.BuildDate = "11/04/98";
+    support::InitKobal();
+    support::init_descent();
+
+    // The first-run pages are not there yet: a fresh installation gets the defaults their
+    // Finish writes (the element-file directory stays as the suite has it).
+    if (!ViewerConfigured(lib.ModuleDir))
+        WriteViewerDefaults(lib.ModuleDir);
+
+    GlimraSettings settings;
+    settings.moduleDir = lib.ModuleDir;
+    settings.kobalDir = lib.KobalDir;
+    settings.textures = support::ensureGameTextures(support::gameTextureCacheRoot(), lib.DescDir);
+    if (!model::LoadTextureNames(model.TextureNames,
+                                 support::textureListFile(settings.textures, lib.ModuleDir)))
+        support::FatalError(std::string(model::TextureListErrorCode),
+                            std::string(model::TextureListErrorHeader),
+                            std::string(model::TextureListErrorMessage));
+
+    model.ViewZoom = -15;
+    model.ViewRotX = 40;
+    model.ViewRotY = 30;
+    model.BrowserMode = 1;
+    auto window = std::make_unique<GlimraWindow>(model, settings);
+    const TwipsPlace place = MainPositionFrom(
+        support::ReadIni(settings.moduleDir, ViewerIniFile, "Positions", "MainPosition"));
+    window->setGeometry(platform::twipsToPixels(place.left), platform::twipsToPixels(place.top),
+                        platform::twipsToPixels(place.width),
+                        platform::twipsToPixels(place.height));
+
+    std::string path = commandLine;
+    support::TrimAll(path);
+    if (!path.empty())
+        window->OpenModel(path);
+    window->show();
+    return window;
+}
+
+int RunGlimra(const std::string& commandLine)
+{
+    ViewerModel model;
+    auto window = StartGlimra(model, commandLine);
+    return QApplication::exec();
+}
+
+} // namespace corvane::glimra

@@ -1,0 +1,789 @@
+#include "corvane/glimra/GlimraWindow.h"
+
+#include "corvane/glimra/FrameLayout.h"
+#include "corvane/glimra/SceneContent.h"
+#include "corvane/glimra/TextureRange.h"
+#include "corvane/glimra/ViewNavigation.h"
+#include "corvane/glimra/ViewerBrowser.h"
+#include "corvane/glimra/ViewerPolFile.h"
+#include "corvane/glimra/ViewerSettings.h"
+#include "corvane/glimra/ViewerTextureTools.h"
+#include "corvane/platform/CommandTable.h"
+#include "corvane/platform/Dialogs.h"
+#include "corvane/platform/ItemModels.h"
+#include "corvane/platform/ListView.h"
+#include "corvane/platform/StatusBar.h"
+#include "corvane/platform/Twips.h"
+#include "corvane/support/About.h"
+#include "corvane/support/Procedures.h"
+#include "corvane/support/Startup.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <cmath>
+
+namespace corvane::glimra {
+
+namespace {
+
+constexpr int StripPixels = 29;  // 435 twips
+constexpr int IconPixels = 24;
+
+// The icons' pictures are our own: a short label on a plain face.
+QIcon labelIcon(const QString& label, const QColor& face)
+{
+    QPixmap picture(IconPixels, IconPixels);
+    picture.fill(face);
+    QPainter p(&picture);
+    p.setPen(Qt::black);
+    QFont font("Tahoma");
+    font.setPixelSize(label.size() > 3 ? 7 : 9);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(picture.rect(), Qt::AlignCenter | Qt::TextWordWrap, label);
+    p.setPen(QColor(96, 96, 96));
+    p.drawRect(0, 0, IconPixels - 1, IconPixels - 1);
+    return QIcon(picture);
+}
+
+QPixmap statusPicture(bool ok)
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(ok ? QColor(0, 160, 0) : QColor(200, 0, 0));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(1, 1, 14, 14);
+    p.setPen(QPen(Qt::white, 2));
+    if (ok) {
+        p.drawLine(4, 8, 7, 11);
+        p.drawLine(7, 11, 12, 5);
+    } else {
+        p.drawLine(5, 5, 11, 11);
+        p.drawLine(11, 5, 5, 11);
+    }
+    return picture;
+}
+
+QToolButton* iconButton(QWidget* strip, const std::string& name, int left, int top)
+{
+    auto* b = new QToolButton(strip);
+    b->setObjectName(QString::fromStdString(name));
+    b->setAutoRaise(true);
+    b->setIconSize(QSize(IconPixels, IconPixels));
+    b->setGeometry(left, top, IconPixels + 2, IconPixels + 2);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLineEdit* box(QWidget* parent, const char* name, const QString& text, const QRect& r)
+{
+    auto* e = new QLineEdit(text, parent);
+    e->setObjectName(name);
+    e->setGeometry(r);
+    return e;
+}
+
+QLabel* label(QWidget* parent, const QString& text, const QRect& r)
+{
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(r);
+    return l;
+}
+
+int vbButtons(Qt::MouseButtons buttons)
+{
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+           (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+int vbShift(Qt::KeyboardModifiers mods)
+{
+    return (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0) |
+           (mods & Qt::AltModifier ? 4 : 0);
+}
+
+int vbKey(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    default:
+        return qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z ? qtKey : 0;
+    }
+}
+
+
+} // namespace
+
+GlimraWindow::GlimraWindow(ViewerModel& model, GlimraSettings settings, QWidget* parent)
+    : QMainWindow(parent), m_(model), settings_(std::move(settings))
+{
+    setObjectName("frmGlimra");
+    setWindowTitle(QString::fromStdString(m_.Caption));
+    setFont(QFont("Tahoma", 8));
+    readViewSettings();
+
+    central_ = new QWidget(this);
+    setCentralWidget(central_);
+    uppertoolbar = new QWidget(central_);
+    uppertoolbar->setObjectName("uppertoolbar");
+    LowerTools = new QWidget(central_);
+    LowerTools->setObjectName("LowerTools");
+    thirdtb = new QWidget(central_);
+    thirdtb->setObjectName("thirdtb");
+
+    if (ViewerGlView::available()) {
+        glView = new ViewerGlView(m_, flags_, central_);
+        XYView = glView;
+    } else {
+        XYView = new QWidget(central_);
+        XYView->setAutoFillBackground(true);
+        XYView->setPalette(QPalette(Qt::black));
+        XYView->setFocusPolicy(Qt::StrongFocus);
+    }
+    XYView->setObjectName("XYView");
+    XYView->installEventFilter(this);
+
+    OBList = new platform::ListView(central_);
+    OBList->setObjectName("OBList");
+    browserRows_ = new platform::ListItemsModel({}, this);
+    OBList->setModel(browserRows_);
+    OBList->setView(platform::ListView::Details);
+
+    ListView1 = new platform::ListView(central_);
+    ListView1->setObjectName("ListView1");
+    infoRows_ = new platform::ListItemsModel({}, this);
+    ListView1->setModel(infoRows_);
+    ListView1->setView(platform::ListView::Details);
+
+    XZView = new QWidget(central_);
+    XZView->setObjectName("XZView");
+
+    buildCommands();
+    buildStrips();
+    buildPanel();
+    buildStatusBar();
+
+    connect(OBList, &platform::ListView::itemClick, this, [this](int row) {
+        BrowserItemClick(m_, browserRows_->cellText(row, 0).toStdString());
+    });
+    connect(OBList, &platform::ListView::mouseUp, this,
+            [this](int button, int, double, double) { BrowserButton = button; });
+    connect(OBList, &platform::ListView::click, this, [this] {
+        if (BrowserClick(m_, BrowserButton, OBList->selectedRow()) == BrowserClickAction::Redraw) {
+            RenderAll();
+            InitBrowser();
+        }
+    });
+    connect(OBList, &platform::ListView::columnClick, this, [this](int column) {
+        std::string status;
+        if (BrowserColumnClick(m_, column, status) == BrowserClickAction::Redraw) {
+            ShowViewerStatus(status, 1);
+            RenderAll();
+            InitBrowser();
+        }
+    });
+
+    InitializeListV();
+    InitBrowser();
+    ShowTextureRange();
+    UpdateButtons();
+    ShowAngles();
+    commands->refresh();
+    layoutFrame();
+}
+
+GlimraWindow::~GlimraWindow() = default;
+
+void GlimraWindow::readViewSettings()
+{
+    const auto flag = [this](const char* key) {
+        return ViewFlagFrom(support::ReadIni(settings_.moduleDir, ViewerIniFile, "View", key));
+    };
+    flags_.ViewIndicator = true;
+    flags_.ViewPoints = flag("Points");
+    flags_.ViewLines = flag("Lines");
+    flags_.ViewTextured = flag("Textured");
+}
+
+void GlimraWindow::writeViewFlag(const char* key, bool on)
+{
+    support::WriteIni(settings_.moduleDir, ViewerIniFile, "View", key, on ? "1" : "0");
+}
+
+void GlimraWindow::buildCommands()
+{
+    using platform::Command;
+    std::vector<Command> table = {
+        {.id = "mnuFileOpen", .caption = "&Open", .shortcut = "Ctrl+O",
+         .picture = labelIcon("Open", QColor(240, 220, 160)), .tooltip = "Open Polymodel",
+         .action = [this] { FileOpen(); }},
+        {.id = "mnuSave", .caption = "&Save", .picture = labelIcon("Save", QColor(200, 220, 250)),
+         .tooltip = "Save Polymodel", .enabled = [this] { return m_.FileLoaded; },
+         .action = [this] { Save(); }},
+        {.id = "mnuFileClose", .caption = "&Close", .startsEnabled = false,
+         .startsVisible = false},
+        {.id = "mnuFileExit", .caption = "E&xit", .action = [this] { close(); }},
+        {.id = "mnuViewStatusBar", .caption = "Status &Bar", .checked = [] { return true; }},
+        {.id = "mnuViewRefresh", .caption = "&Refresh", .startsEnabled = false,
+         .startsVisible = false},
+        {.id = "mnuViewOptions", .caption = "&Options...", .startsEnabled = false,
+         .startsVisible = false},
+        {.id = "mnuIndicator", .caption = "Indicator", .shortcut = "F5",
+         .picture = labelIcon("Axes", QColor(220, 220, 220)), .tooltip = "Indicator",
+         .checked = [this] { return flags_.ViewIndicator; }, .action = [this] { ToggleDisplay(7); }},
+        {.id = "mnuPoints", .caption = "Points", .shortcut = "F6",
+         .picture = labelIcon("Pts", QColor(220, 220, 220)), .tooltip = "Points",
+         .checked = [this] { return flags_.ViewPoints; }, .action = [this] { ToggleDisplay(8); }},
+        {.id = "mnuLines", .caption = "Lines", .shortcut = "F7",
+         .picture = labelIcon("Wire", QColor(220, 220, 220)), .tooltip = "Wire Frame",
+         .checked = [this] { return flags_.ViewLines; }, .action = [this] { ToggleDisplay(9); }},
+        {.id = "mnuTextured", .caption = "Textured", .shortcut = "F8",
+         .picture = labelIcon("Tex", QColor(220, 220, 220)), .tooltip = "Textured View",
+         .checked = [this] { return flags_.ViewTextured; }, .action = [this] { ToggleDisplay(10); }},
+        {.id = "mnuBackground", .caption = "Background", .startsEnabled = false,
+         .startsVisible = false},
+        {.id = "mnuTexMap", .caption = "Texture Map", .startsEnabled = false,
+         .startsVisible = false},
+        {.id = "mnuTextureAlign", .caption = "Texture Alignment",
+         .picture = labelIcon("UV", QColor(250, 210, 210)), .tooltip = "Alignment Display",
+         .checked = [this] { return m_.BrowserMode == 3; }, .action = [this] { TextureAlignment(); }},
+        {.id = "mnuHelpContents", .caption = "&Contents", .startsEnabled = false,
+         .startsVisible = false},
+        {.id = "mnuHelpSearch", .caption = "&Search For Help On...", .startsEnabled = false,
+         .startsVisible = false},
+        {.id = "mnuHelpAbout", .caption = "&About Glimra...",
+         .action = [this] {
+             support::ShowAbout(
+                 [](support::About& about) {
+                     about.ThanksList->addItem("Everyone who textures robots");
+                 },
+                 this);
+         }},
+    };
+    for (const auto& p : ViewPresets) {
+        const int index = p.index;
+        table.push_back({.id = "mnuViewOrient" + std::to_string(index), .caption = p.caption,
+                         .picture = labelIcon(QString::fromLatin1(p.caption).left(4),
+                                              QColor(210, 240, 210)),
+                         .tooltip = index == 11 ? "Front VIew" : p.caption,
+                         .checked =
+                             [this, index] { return MatchingPreset(m_.ViewRotX, m_.ViewRotY) == index; },
+                         .action = [this, index] { ShowPreset(index); }});
+    }
+    commands = new platform::CommandTable(this, std::move(table));
+    using platform::item;
+    using platform::menu;
+    using platform::separator;
+    std::vector<platform::MenuEntry> views;
+    for (const auto& p : ViewPresets)
+        views.push_back(item("mnuViewOrient" + std::to_string(p.index)));
+    commands->fillMenuBar(
+        *menuBar(),
+        {menu("mnuFile", "&File",
+              {item("mnuFileOpen"), item("mnuSave"), item("mnuFileClose"),
+               separator("mnuFileBar5"), item("mnuFileExit")}),
+         platform::hiddenMenu("mnuInterface", "&Interface",
+                              {item("mnuViewStatusBar"), separator("mnuViewBar2"),
+                               item("mnuViewRefresh"), item("mnuViewOptions")}),
+         menu("mnuDisplay", "&Display",
+              {item("mnuIndicator"), item("mnuPoints"), item("mnuLines"), item("mnuTextured"),
+               item("mnuBackground")}),
+         menu("mnuTools", "&Tools", {item("mnuTexMap"), item("mnuTextureAlign")}),
+         menu("mnuView", "&View", views),
+         menu("mnuhelp", "&Help",
+              {item("mnuHelpContents"), item("mnuHelpSearch"), separator("mnuHelpBar1"),
+               item("mnuHelpAbout")})});
+}
+
+void GlimraWindow::buildStrips()
+{
+    // Main toolbar: the icons' places as the design's twips (Left / 15), 4 and 6 left empty.
+    const std::pair<int, std::string> mainIcons[] = {
+        {1, "mnuFileOpen"},      {2, "mnuSave"},          {5, "mnuTextureAlign"},
+        {7, "mnuIndicator"},     {8, "mnuPoints"},        {9, "mnuLines"},
+        {10, "mnuTextured"},     {11, "mnuViewOrient11"}, {12, "mnuViewOrient12"},
+        {13, "mnuViewOrient13"}, {14, "mnuViewOrient14"}, {15, "mnuViewOrient15"},
+        {16, "mnuViewOrient16"}, {17, "mnuViewOrient17"}};
+    const int lefts[18] = {0,    170,  590,  1130, 1550, 1970, 2390, 2940, 3360,
+                           3780, 4200, 4740, 5160, 5580, 6000, 6420, 6840, 7260};
+    for (const auto& [index, id] : mainIcons) {
+        auto* b = iconButton(uppertoolbar, "H0Icon(" + std::to_string(index) + ")",
+                             lefts[index] / 15, 1);
+        b->setCheckable(false);
+        commands->bind(*b, id);
+        H0Icon.push_back(b);
+    }
+
+    // Whole-texture bar: 0 to 9, 11, 10, 15, 16, 17 from left to right.
+    const std::pair<int, const char*> texIcons[] = {
+        {0, "Texture Translate Left"}, {1, "Texture Tanslate Right"}, {2, "Texture Translate Up"},
+        {3, "Texture Translate Down"}, {4, "Texture Wider"},          {5, "Texture Thinner"},
+        {6, "Texture Taller"},         {7, "Texture Shorter"},        {8, "Texture Greater"},
+        {9, "Texture Smaller"},        {11, "Texture Rotate Right"},  {10, "Texture Rotate Left"},
+        {15, "Mirror Left/Right"},     {16, "Mirror Up/Down"},        {17, "Reset Texture Alignment"}};
+    const char* texLabels[18] = {"<", ">", "^", "v", "W+", "W-", "H+", "H-", "+",
+                                 "-", "RL", "RR", "", "", "", "M|", "M-", "Map"};
+    int left = 10;
+    for (const auto& [index, tooltip] : texIcons) {
+        auto* b = iconButton(LowerTools, "HOPIcon(" + std::to_string(index) + ")", left, 1);
+        b->setIcon(labelIcon(texLabels[index], QColor(230, 230, 200)));
+        b->setToolTip(tooltip);
+        const int i = index;
+        connect(b, &QToolButton::clicked, this, [this, i] { WholeTextureBar(i); });
+        HOPIcon.push_back(b);
+        left += IconPixels + 4;
+    }
+
+    // Point bar: hidden until the alignment mode opens.
+    const char* pointTips[4] = {"Texture Translate Point Left", "Texture Tanslate Point Right",
+                                "Texture Translate Point Up", "Texture Translate Point Down"};
+    const char* pointLabels[4] = {"<", ">", "^", "v"};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = iconButton(thirdtb, "HOMIcon(" + std::to_string(i) + ")", 1, 8 + i * (IconPixels + 4));
+        b->setIcon(labelIcon(pointLabels[i], QColor(250, 210, 210)));
+        b->setToolTip(pointTips[i]);
+        b->setVisible(false);
+        b->setEnabled(false);
+        connect(b, &QToolButton::clicked, this, [this, i] { PointBar(i); });
+        HOMIcon.push_back(b);
+    }
+    for (QWidget* strip : {uppertoolbar, LowerTools, thirdtb}) {
+        strip->setAutoFillBackground(true);
+        QPalette pal = strip->palette();
+        pal.setColor(QPalette::Window, QColor(212, 208, 200));
+        strip->setPalette(pal);
+    }
+}
+
+void GlimraWindow::buildPanel()
+{
+    Frame3 = new QGroupBox("Global Settings", XZView);
+    Frame3->setObjectName("Frame3");
+    Frame3->setGeometry(4, 0, 150, 104);
+    label(Frame3, "First Texture", QRect(6, 16, 80, 18));
+    Text2 = box(Frame3, "Text2", "0", QRect(86, 16, 40, 20));
+    VScroll2 = new QScrollBar(Qt::Vertical, Frame3);
+    VScroll2->setObjectName("VScroll2");
+    VScroll2->setGeometry(127, 16, 16, 20);
+    VScroll2->setRange(0, 579);
+    label(Frame3, "Num Textures", QRect(6, 44, 80, 18));
+    Text3 = box(Frame3, "Text3", "0", QRect(86, 44, 40, 20));
+    VScroll3 = new QScrollBar(Qt::Vertical, Frame3);
+    VScroll3->setObjectName("VScroll3");
+    VScroll3->setGeometry(127, 44, 16, 20);
+    VScroll3->setRange(1, 19);
+    connect(Text2, &QLineEdit::editingFinished, this, [this] { applyRange(false); });
+    connect(Text3, &QLineEdit::editingFinished, this, [this] { applyRange(true); });
+    connect(VScroll2, &QScrollBar::valueChanged, this, [this](int v) { rangeSpinner(false, v); });
+    connect(VScroll3, &QScrollBar::valueChanged, this, [this](int v) { rangeSpinner(true, v); });
+
+    const char* steps[3] = {"Move", "Rotate", "Scale"};
+    const char* stepNames[3] = {"TextOPMove", "TextOPRotate", "TextOPScale"};
+    const char* stepTexts[3] = {"0.100", "5.000", "1.100"};
+    QLineEdit** stepBoxes[3] = {&TextOPMove, &TextOPRotate, &TextOPScale};
+    for (int i = 0; i < 3; ++i) {
+        label(XZView, steps[i], QRect(164, 6 + i * 26, 50, 18));
+        *stepBoxes[i] = box(XZView, stepNames[i], stepTexts[i], QRect(214, 6 + i * 26, 56, 20));
+    }
+    const char* uvLabels[3] = {"U", "V", "Translate"};
+    const char* uvTexts[3] = {"", "", "0.100"};
+    for (int i = 0; i < 3; ++i) {
+        LabelUV[static_cast<std::size_t>(i)] = label(XZView, uvLabels[i], QRect(282, 6 + i * 26, 54, 18));
+        TextUV[static_cast<std::size_t>(i)] =
+            box(XZView, ("TextUV(" + std::to_string(i) + ")").c_str(), uvTexts[i],
+                QRect(336, 6 + i * 26, 56, 20));
+        LabelUV[static_cast<std::size_t>(i)]->setVisible(false);
+        TextUV[static_cast<std::size_t>(i)]->setVisible(false);
+    }
+}
+
+void GlimraWindow::buildStatusBar()
+{
+    sbStatusBar = new platform::StatusBar(central_);
+    sbStatusBar->setObjectName("sbStatusBar");
+    using SB = platform::StatusBar;
+    sbStatusBar->addPanel({.widthTwips = 525, .minWidthTwips = 525, .autoSize = SB::Contents,
+                           .bevel = SB::NoBevel, .text = "X Ang"});
+    sbStatusBar->addPanel({.widthTwips = 450, .alignment = Qt::AlignCenter});
+    sbStatusBar->addPanel({.widthTwips = 525, .minWidthTwips = 525, .autoSize = SB::Contents,
+                           .bevel = SB::NoBevel, .text = "Y Ang"});
+    sbStatusBar->addPanel({.widthTwips = 450, .alignment = Qt::AlignCenter});
+    sbStatusBar->addPanel({.widthTwips = 2610, .minWidthTwips = 1440, .autoSize = SB::Spring});
+    sbStatusBar->addPanel({.widthTwips = 1440, .minWidthTwips = 1440, .autoSize = SB::Contents,
+                           .style = SB::Date});
+    sbStatusBar->addPanel({.widthTwips = 1440, .minWidthTwips = 1440, .autoSize = SB::Contents,
+                           .style = SB::Time});
+}
+
+void GlimraWindow::layoutFrame()
+{
+    const int statusHeight = 18;
+    const int w = central_->width();
+    const int h = central_->height();
+    uppertoolbar->setGeometry(0, 0, w, StripPixels);
+    LowerTools->setGeometry(0, StripPixels, w, StripPixels);
+    sbStatusBar->setGeometry(0, h - statusHeight, w, statusHeight);
+    thirdtb->setGeometry(0, 2 * StripPixels, StripPixels,
+                         std::max(0, h - statusHeight - 2 * StripPixels));
+    ListView1->raise();
+    thirdtb->lower();
+    const auto rect = [](const QWidget* c) {
+        return PixelRect{c->x(), c->y(), c->width(), c->height()};
+    };
+    const FrameRects now{rect(ListView1), rect(XYView), rect(OBList), rect(XZView)};
+    const FrameRects r =
+        ViewerFrameLayout({w, h, StripPixels, StripPixels, StripPixels, statusHeight}, now);
+    const auto place = [](QWidget* c, const PixelRect& p) {
+        c->setGeometry(p.left, p.top, p.width, p.height);
+    };
+    place(ListView1, r.listView1);
+    place(XYView, r.xyView);
+    place(OBList, r.obList);
+    place(XZView, r.xzView);
+}
+
+void GlimraWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    layoutFrame();
+}
+
+void GlimraWindow::closeEvent(QCloseEvent* event)
+{
+    if (ViewerConfirmDiscard()) {
+        event->ignore();
+        return;
+    }
+    if (!isMinimized()) {
+        const QRect g = geometry();
+        support::WriteIni(settings_.moduleDir, ViewerIniFile, "Positions", "MainPosition",
+                          MainPositionText({platform::pixelsToTwips(g.x()),
+                                            platform::pixelsToTwips(g.y()),
+                                            platform::pixelsToTwips(g.width()),
+                                            platform::pixelsToTwips(g.height())}));
+    }
+    event->accept();
+}
+
+bool GlimraWindow::ViewerConfirmDiscard()
+{
+    if (!m_.Modified)
+        return false;
+    return platform::MsgBox("File has not been saved yet. Do you really want to do this?",
+                            platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2,
+                            "Warning", this) == platform::vbNo;
+}
+
+void GlimraWindow::ShowViewerStatus(const std::string& text, int kind)
+{
+    sbStatusBar->setText(5, {});
+    if (kind == -1)
+        sbStatusBar->setPicture(5, statusPicture(false));
+    else if (kind == 0)
+        sbStatusBar->setPicture(5, {});
+    else if (kind == 1)
+        sbStatusBar->setPicture(5, statusPicture(true));
+    sbStatusBar->setText(5, QString::fromStdString(text));
+    if (kind < 0)
+        QApplication::beep();
+}
+
+void GlimraWindow::ShowAngles()
+{
+    sbStatusBar->setText(2, QString::fromStdString(AngleText(m_.ViewRotX)));
+    sbStatusBar->setText(4, QString::fromStdString(AngleText(m_.ViewRotY)));
+}
+
+void GlimraWindow::UpdateButtons()
+{
+    commands->refresh();
+}
+
+void GlimraWindow::RenderAll()
+{
+    if (glView)
+        glView->Render();
+    InitializeListV();
+}
+
+bool GlimraWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != XYView)
+        return QMainWindow::eventFilter(watched, event);
+    const auto redraw = [this] {
+        if (glView)
+            glView->RedrawView();
+    };
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        std::string status;
+        switch (ViewKeyDown(m_, vbKey(key->key()), vbShift(key->modifiers()), &status)) {
+        case ViewAction::Redraw:
+            redraw();
+            break;
+        case ViewAction::RedrawPresets:
+            redraw();
+            UpdateButtons();
+            break;
+        case ViewAction::Render:
+            RenderAll();
+            if (!status.empty())
+                ShowViewerStatus(status, 1);
+            break;
+        case ViewAction::None:
+            break;
+        }
+        return true;
+    }
+    case QEvent::KeyRelease:
+        ShowAngles();
+        return true;
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        XYView->setFocus();
+        DragMouseDown(drag_, vbButtons(mouse->button()), vbShift(mouse->modifiers()),
+                      mouse->position().x(), mouse->position().y());
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        bool showAngles = false;
+        if (DragMouseMove(drag_, m_, vbButtons(mouse->buttons()), mouse->position().x(),
+                          mouse->position().y(), showAngles) == ViewAction::Redraw)
+            redraw();
+        if (showAngles)
+            ShowAngles();
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        DragMouseUp(drag_, vbButtons(static_cast<QMouseEvent*>(event)->button()));
+        UpdateButtons();
+        return true;
+    default:
+        return QMainWindow::eventFilter(watched, event);
+    }
+}
+
+void GlimraWindow::InitializeListV()
+{
+    std::vector<platform::Column> columns;
+    for (const auto& c : InfoListColumns())
+        columns.push_back({QString::fromStdString(c.text), platform::pixelsToTwips(c.widthPixels)});
+    infoRows_->setColumns(columns);
+    infoRows_->clear();
+    for (const auto& row : InfoListRows(m_)) {
+        const int r = infoRows_->add(QString::fromStdString(row[0]));
+        for (std::size_t c = 1; c < row.size(); ++c)
+            infoRows_->setSubItem(r, static_cast<int>(c), QString::fromStdString(row[c]));
+    }
+}
+
+void GlimraWindow::InitBrowser()
+{
+    const BrowserContent content = BuildBrowser(m_);
+    std::vector<platform::Column> columns;
+    for (const auto& c : content.columns)
+        columns.push_back({QString::fromStdString(c.text), c.widthTwips,
+                           c.align == ColumnAlign::Centre ? Qt::AlignHCenter : Qt::AlignLeft});
+    browserRows_->setColumns(columns);
+    browserRows_->clear();
+    for (const auto& row : content.rows) {
+        const int r = browserRows_->add(QString::fromStdString(row[0]));
+        for (int c = 1; c < 4; ++c)
+            browserRows_->setSubItem(r, c, QString::fromStdString(row[static_cast<std::size_t>(c)]));
+    }
+    OBList->selectRow(content.selectedRow);
+    if (content.fillUVBoxes) {
+        TextUV[0]->setText(QString::fromStdString(content.uBox));
+        TextUV[1]->setText(QString::fromStdString(content.vBox));
+    }
+}
+
+void GlimraWindow::ShowTextureRange()
+{
+    RangeUpdating = true;
+    Text3->setText(QString::number(m_.TextureCount));
+    VScroll3->setValue(m_.TextureCount);
+    Text2->setText(QString::number(m_.FirstTexture));
+    VScroll2->setValue(m_.FirstTexture);
+    RangeUpdating = false;
+}
+
+void GlimraWindow::reloadTextures()
+{
+    if (glView)
+        glView->getdatex(settings_.textures);
+}
+
+void GlimraWindow::applyRange(bool count)
+{
+    if (RangeUpdating)
+        return;
+    const std::string text = (count ? Text3 : Text2)->text().toStdString();
+    const RangeOutcome out = count ? ApplyTextureCountText(m_, text) : ApplyFirstTextureText(m_, text);
+    if (out.tooLow) {
+        support::ShowError("", std::string(TooLowHeader), std::string(TooLowMessage));
+        Text3->setText(QString::fromStdString(out.countBoxText));
+    }
+    if (!out.checked)
+        return;
+    ShowTextureRange();
+    InitializeListV();
+    if (out.reloadTextures) {
+        reloadTextures();
+        RenderAll();
+    }
+    commands->refresh();
+}
+
+void GlimraWindow::rangeSpinner(bool count, int value)
+{
+    QLineEdit* text = count ? Text3 : Text2;
+    if (text->text() != QString::number(value))
+        text->setText(QString::number(value));
+    if (!RangeUpdating)
+        applyRange(count);
+}
+
+void GlimraWindow::OpenModel(const std::string& fileName)
+{
+    const std::string result = ViewerReadPolFile(m_, fileName);
+    if (support::IsFilled(result)) {
+        ShowViewerStatus(result, -1);
+    } else {
+        ShowViewerStatus("Successfully opened file.", 1);
+        setWindowTitle(QString::fromStdString(m_.Caption));
+        const std::string bad = BadColorReport(m_);
+        if (!bad.empty())
+            support::ShowError("xxx", "Error", bad);
+    }
+    reloadTextures();
+    RenderAll();
+    InitBrowser();
+    ShowTextureRange();
+    commands->refresh();
+}
+
+void GlimraWindow::FileOpen()
+{
+    ShowViewerStatus("", 0);
+    if (ViewerConfirmDiscard())
+        return;
+    platform::FileDialogRequest request;
+    request.filter = "ZEZAZUDA Polymodel Files (*.pol)|*.pol|All Files (*.*)|*.*";
+    request.filterIndex = 1;
+    request.initialDir = support::ReadIni(settings_.kobalDir, "descent.ini", "Directories", "HMEL");
+    request.fileMustExist = true;
+    const auto chosen = platform::dialogs().fileDialog(this, request);
+    if (!chosen)
+        return;
+    OpenModel(*chosen);
+}
+
+void GlimraWindow::Save()
+{
+    const std::string result = SaveTextureChanges(m_, m_.ModelFileName);
+    if (result.empty())
+        ShowViewerStatus("Saved texture changes.", 1);
+    else
+        ShowViewerStatus(result, -1);
+    commands->refresh();
+}
+
+void GlimraWindow::ToggleDisplay(int icon)
+{
+    bool* field = icon == 7   ? &flags_.ViewIndicator
+                  : icon == 8 ? &flags_.ViewPoints
+                  : icon == 9 ? &flags_.ViewLines
+                              : &flags_.ViewTextured;
+    *field = !*field;
+    if (icon == 10 && *field)
+        reloadTextures();
+    RenderAll();
+    const char* keys[4] = {nullptr, "Points", "Lines", "Textured"};
+    if (icon >= 8 && icon <= 10)
+        writeViewFlag(keys[icon - 7], *field);
+}
+
+void GlimraWindow::ShowPreset(int index)
+{
+    if (!ApplyViewPreset(m_, index))
+        return;
+    if (glView)
+        glView->RedrawView();
+    UpdateButtons();
+    ShowAngles();
+}
+
+void GlimraWindow::TextureAlignment()
+{
+    // The alignment window is not there yet: the command opens the corner list and the point
+    // bar, and a second use returns to the polygon list, as closing that window does.
+    const bool open = m_.BrowserMode != 3;
+    m_.BrowserMode = open ? 3 : 1;
+    InitBrowser();
+    const bool show = open && m_.PolygonCount > 0;
+    for (auto* b : HOMIcon) {
+        b->setVisible(show);
+        b->setEnabled(show);
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        TextUV[i]->setVisible(show);
+        LabelUV[i]->setVisible(show);
+    }
+}
+
+void GlimraWindow::PointBar(int index)
+{
+    ShowViewerStatus("", 0);
+    const ToolOutcome out = PointBarCommand(m_, index, TextUV[2]->text().toStdString());
+    if (out.changed)
+        RenderAll();
+    if (!out.status.empty())
+        ShowViewerStatus(out.status, out.kind);
+    InitBrowser();
+    commands->refresh();
+}
+
+void GlimraWindow::WholeTextureBar(int index)
+{
+    ShowViewerStatus("", 0);
+    const ToolOutcome out =
+        WholeTextureCommand(m_, index,
+                            {TextOPMove->text().toStdString(), TextOPRotate->text().toStdString(),
+                             TextOPScale->text().toStdString()});
+    if (out.changed)
+        RenderAll();
+    if (!out.status.empty())
+        ShowViewerStatus(out.status, out.kind);
+    commands->refresh();
+}
+
+} // namespace corvane::glimra
