@@ -1,9 +1,7 @@
 #include "corvane/verlot/Register.h"
 
-#include "corvane/support/GameLookup.h"
-#include "corvane/support/LibraryValues.h"
 #include "corvane/support/Procedures.h"
-#include "corvane/support/Startup.h"
+#include "corvane/support/VersionRegister.h"
 
 #include "corvane/platform/Files.h"
 #include "corvane/platform/Ini.h"
@@ -14,9 +12,9 @@
 
 namespace corvane::verlot {
 
-std::string registerPath()
+std::string registerPath(const support::LibraryValues& lib)
 {
-    return support::AddBackslash(support::lib().KobalDir) + RegisterFile;
+    return support::AddBackslash(lib.KobalDir) + RegisterFile;
 }
 
 namespace {
@@ -78,22 +76,22 @@ std::optional<long long> strictNumber(std::string_view text)
     return value;
 }
 
-std::string readRegister(const std::string& section, const std::string& key)
+std::string readRegister(const support::LibraryValues& lib, const std::string& section,
+                         const std::string& key)
 {
-    return support::ReadIni(support::lib().KobalDir, RegisterFile, section, key);
+    return support::ReadIni(lib.KobalDir, RegisterFile, section, key);
 }
 
-bool writeRegister(const std::string& section, const std::string& key, const std::string& value)
+bool writeRegister(const support::LibraryValues& lib, const std::string& section,
+                   const std::string& key, const std::string& value)
 {
-    return platform::writePrivateProfileString(section, key, value, registerPath());
+    return platform::writePrivateProfileString(section, key, value, registerPath(lib));
 }
 
-void LoadDetectionTable(VerlotState& state, bool runInitKobal)
+void LoadDetectionTable(VerlotState& state)
 {
     state.VersionCount = 0;
-    if (runInitKobal)
-        support::InitKobal();
-    auto& lib = support::lib();
+    auto& lib = state.support.lib;
     lib.DDataDir = support::AddBackslash(lib.KobalDir) + "DDATA\\";
 
     const int count = std::clamp(
@@ -123,7 +121,7 @@ Detection detectInListing(VerlotState& state, const std::vector<ListedFile>& pla
 {
     Detection found;
     state.FoundCount = 0;
-    const auto& lib = support::lib();
+    const auto& lib = state.support.lib;
     for (int i = 1; i <= state.VersionCount; ++i) {
         const DetectionRecord& r = state.DetectionTable[static_cast<std::size_t>(i - 1)];
         if (!r.sizeValid)
@@ -159,10 +157,10 @@ namespace {
 // The numbers n of the Desc<n> sections present in the file, ascending. A number without a
 // section reads as an empty entry, so the loops over 1..Last need only these; that keeps a
 // hand-edited Last of many thousands from costing a file read per number.
-std::vector<int> presentEntries()
+std::vector<int> presentEntries(const support::LibraryValues& lib)
 {
     std::vector<int> numbers;
-    for (const auto& name : platform::getPrivateProfileSectionNames(registerPath())) {
+    for (const auto& name : platform::getPrivateProfileSectionNames(registerPath(lib))) {
         if (name.size() > 4 && equalNoCase(name.substr(0, 4), "Desc")) {
             if (const auto n = strictNumber(name.substr(4)); n && *n >= 1 && *n < INT_MAX)
                 numbers.push_back(static_cast<int>(*n));
@@ -174,10 +172,10 @@ std::vector<int> presentEntries()
 }
 } // namespace
 
-int lastEntryNumber()
+int lastEntryNumber(const support::LibraryValues& lib)
 {
-    long long last = std::max(0LL, numericValue(readRegister("Installed DescVersions", "Last")));
-    if (const auto present = presentEntries(); !present.empty())
+    long long last = std::max(0LL, numericValue(readRegister(lib, "Installed DescVersions", "Last")));
+    if (const auto present = presentEntries(lib); !present.empty())
         last = std::max<long long>(last, present.back());
     // One below the largest int, so that the next number still fits.
     return static_cast<int>(std::min<long long>(last, INT_MAX - 1));
@@ -185,15 +183,16 @@ int lastEntryNumber()
 
 int RegisterVersion(const VerlotState& state, const std::string& directory, int k)
 {
+    const support::LibraryValues& lib = state.support.lib;
     const DetectionRecord* r = state.record(k);
     if (k <= 0 || !r)
         return 0;
-    const int last = lastEntryNumber();
+    const int last = lastEntryNumber(lib);
     const std::string d = support::UpperLetters(support::RemoveBackslash(directory));
 
     int slot = last + 1;
-    for (const int i : presentEntries()) {
-        const std::string dir = readRegister(descSection(i), "Dir");
+    for (const int i : presentEntries(lib)) {
+        const std::string dir = readRegister(lib, descSection(i), "Dir");
         if (support::UpperLetters(support::RemoveBackslash(dir)) == d)
             slot = i;
     }
@@ -201,77 +200,78 @@ int RegisterVersion(const VerlotState& state, const std::string& directory, int 
         return 0; // no number left to give out
 
     support::FieldList types;
-    support::SplitList(support::ReadIni(support::lib().DDataDir, DetectionFile, "Types", r->key),
+    support::SplitList(support::ReadIni(lib.DDataDir, DetectionFile, "Types", r->key),
                        types);
     const std::string section = descSection(slot);
-    bool written = writeRegister(section, "Dir", d);
-    written = writeRegister(section, "Type", types[2]) && written;
-    written = writeRegister(section, "TypeShort", types[1]) && written;
-    written = writeRegister(section, "Version", r->version) && written;
-    written = writeRegister(section, "VersionShort", r->shortVersion) && written;
-    written = writeRegister(section, "SwitchesLink", r->switchesLink) && written;
-    written = writeRegister(section, "DataFile", "descent." + r->key) && written;
-    written = writeRegister(section, "LevelDir", d) && written;
-    written = writeRegister(section, "DescentEXE", r->exe) && written;
-    if (slot > last || !strictNumber(readRegister("Installed DescVersions", "Last")))
+    bool written = writeRegister(lib, section, "Dir", d);
+    written = writeRegister(lib, section, "Type", types[2]) && written;
+    written = writeRegister(lib, section, "TypeShort", types[1]) && written;
+    written = writeRegister(lib, section, "Version", r->version) && written;
+    written = writeRegister(lib, section, "VersionShort", r->shortVersion) && written;
+    written = writeRegister(lib, section, "SwitchesLink", r->switchesLink) && written;
+    written = writeRegister(lib, section, "DataFile", "descent." + r->key) && written;
+    written = writeRegister(lib, section, "LevelDir", d) && written;
+    written = writeRegister(lib, section, "DescentEXE", r->exe) && written;
+    if (slot > last || !strictNumber(readRegister(lib, "Installed DescVersions", "Last")))
         written =
-            writeRegister("Installed DescVersions", "Last", std::to_string(std::max(slot, last))) &&
+            writeRegister(lib, "Installed DescVersions", "Last", std::to_string(std::max(slot, last))) &&
             written;
-    RecountVersions();
+    RecountVersions(lib);
     return written ? slot : 0;
 }
 
-void RecountVersions()
+void RecountVersions(const support::LibraryValues& lib)
 {
     int n = 0;
-    for (const int i : presentEntries()) {
-        if (support::IsFilled(readRegister(descSection(i), "Type")))
+    for (const int i : presentEntries(lib)) {
+        if (support::IsFilled(readRegister(lib, descSection(i), "Type")))
             ++n;
     }
-    writeRegister("Installed DescVersions", "Number", std::to_string(n));
+    writeRegister(lib, "Installed DescVersions", "Number", std::to_string(n));
 }
 
-void SelectCurrentVersion(int n)
+void SelectCurrentVersion(const support::LibraryValues& lib, int n)
 {
     const std::string section = descSection(n);
-    writeRegister("Current", "DescVers", section);
-    writeRegister("Current", "DescDir", readRegister(section, "Dir"));
-    writeRegister("Current", "DescData", readRegister(section, "DataFile"));
-    writeRegister("Current", "DescentEXE", readRegister(section, "DescentEXE"));
+    writeRegister(lib, "Current", "DescVers", section);
+    writeRegister(lib, "Current", "DescDir", readRegister(lib, section, "Dir"));
+    writeRegister(lib, "Current", "DescData", readRegister(lib, section, "DataFile"));
+    writeRegister(lib, "Current", "DescentEXE", readRegister(lib, section, "DescentEXE"));
 }
 
-void deleteEntry(int n)
+void deleteEntry(const support::LibraryValues& lib, int n)
 {
     const std::string section = descSection(n);
     for (const char* key : EntryKeys)
-        writeRegister(section, key, "");
-    RecountVersions();
+        writeRegister(lib, section, key, "");
+    RecountVersions(lib);
 }
 
-int registerInstallation(const std::string& directory)
+int registerInstallation(const support::LibraryValues& lib, const std::string& directory)
 {
     VerlotState state;
-    LoadDetectionTable(state, false);
+    state.support.lib = lib;
+    LoadDetectionTable(state);
     const Detection found = detectVersions(state, directory);
     if (found.recordNumbers.empty())
         return 0;
     const int n = RegisterVersion(state, directory, found.recordNumbers.front());
-    if (n > 0 && !support::IsVersionRegistered())
-        SelectCurrentVersion(n);
+    if (n > 0 && !support::IsVersionRegistered(state.support))
+        SelectCurrentVersion(lib, n);
     return n;
 }
 
-RegisterListing listRegister()
+RegisterListing listRegister(const support::LibraryValues& lib)
 {
     RegisterListing listing;
-    const std::string current = readRegister("Current", "DescVers");
-    for (const int n : presentEntries()) {
+    const std::string current = readRegister(lib, "Current", "DescVers");
+    for (const int n : presentEntries(lib)) {
         const std::string section = descSection(n);
-        const std::string type = readRegister(section, "Type");
+        const std::string type = readRegister(lib, section, "Type");
         if (!support::IsFilled(type))
             continue;
-        listing.entries.push_back({n, type + " " + readRegister(section, "VersionShort") + " in " +
-                                          readRegister(section, "Dir")});
+        listing.entries.push_back({n, type + " " + readRegister(lib, section, "VersionShort") + " in " +
+                                          readRegister(lib, section, "Dir")});
         if (section == current)
             listing.currentPosition = static_cast<int>(listing.entries.size()) - 1;
     }

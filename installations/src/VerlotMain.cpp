@@ -2,7 +2,6 @@
 
 #include "corvane/platform/Dialogs.h"
 #include "corvane/platform/SingleInstance.h"
-#include "corvane/support/LibraryValues.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/Startup.h"
 #include "corvane/verlot/Register.h"
@@ -31,9 +30,8 @@ void breatheWhile(const bool& flag)
 }
 } // namespace
 
-void setIdentity()
+void setIdentity(support::LibraryValues& lib)
 {
-    auto& lib = support::lib();
     lib.ModuleKey = "Verlot32";
     lib.ProgramTitle = "Verlot32";
     lib.VersionText = std::to_string(MajorVersion) + "." + std::to_string(MinorVersion) +
@@ -46,7 +44,7 @@ void runLoop(VerlotState& state)
     for (;;) {
         switch (state.AssMode) {
         case AssDecide: {
-            const auto number = strictNumber(readRegister("Installed DescVersions", "Number"));
+            const auto number = strictNumber(readRegister(state.support.lib, "Installed DescVersions", "Number"));
             state.AssMode = number && *number != 0 ? AssMainList : AssAssistant;
             break;
         }
@@ -91,20 +89,21 @@ void runLoop(VerlotState& state)
         case AssEnd:
             return;
         default:
-            support::FatalError("", "Internal error", "Unknown AssMode. Contact program author!");
+            support::FatalError(state.support,
+                                {"", "Internal error", "Unknown AssMode. Contact program author!"});
         }
     }
 }
 
 int Main(VerlotState& state)
 {
-    setIdentity();
-    support::InitKobal();
-    LoadDetectionTable(state, true);
+    setIdentity(state.support.lib);
+    support::InitKobal(state.support);
+    LoadDetectionTable(state);
     platform::SingleInstance instance("verlot32");
     if (instance.anotherIsRunning())
-        support::FatalError("", "Already started",
-                            "This module can only be started once at a time.");
+        support::FatalError(state.support,
+                            {"", "Already started", "This module can only be started once at a time."});
     state.AssMode = AssDecide;
     runLoop(state);
     return 0;

@@ -35,15 +35,15 @@ constexpr QStyle::StandardPixmap ButtonPictures[] = {
 std::string detailsText(const VerlotState& state, int n)
 {
     const std::string section = "Desc" + std::to_string(n);
-    const auto& lib = support::lib();
+    const auto& lib = state.support.lib;
     const std::string date = support::ReadIni(lib.DDataDir, DetectionFile, "Data", "FileVersion");
     auto part = [&](std::size_t from, std::size_t count) {
         return from < date.size() ? date.substr(from, count) : std::string();
     };
     const std::string nl = "\r\n";
-    return "* Entry details:" + nl + readRegister(section, "Type") + " in " +
-           readRegister(section, "Dir") + nl + "Version " + readRegister(section, "Version") + nl +
-           "Executable file: " + readRegister(section, "DescentEXE") + nl + nl +
+    return "* Entry details:" + nl + readRegister(state.support.lib, section, "Type") + " in " +
+           readRegister(state.support.lib, section, "Dir") + nl + "Version " + readRegister(state.support.lib, section, "Version") + nl +
+           "Executable file: " + readRegister(state.support.lib, section, "DescentEXE") + nl + nl +
            "* Data file details:" + nl + std::to_string(state.VersionCount) +
            " search masks registered." + nl + "Version: " + part(2, 2) + "/" + part(4, 2) + "/" +
            part(0, 2) + nl + nl + "* Application details:" + nl + "Verlot" + nl + "V" +
@@ -140,7 +140,7 @@ VerlotMainForm::~VerlotMainForm()
 
 void VerlotMainForm::RefreshList()
 {
-    const RegisterListing listing = listRegister();
+    const RegisterListing listing = listRegister(state_.support.lib);
     SelectedPosition = 1;
     List1->clear();
     EntryNumbers.clear();
@@ -150,7 +150,7 @@ void VerlotMainForm::RefreshList()
     }
     if (listing.currentPosition)
         SelectedPosition = *listing.currentPosition + 1;
-    writeRegister("Installed DescVersions", "Number", std::to_string(EntryNumbers.size()));
+    writeRegister(state_.support.lib, "Installed DescVersions", "Number", std::to_string(EntryNumbers.size()));
     if (!EntryNumbers.empty())
         List1->setCurrentRow(SelectedPosition - 1);
     updateCommands();
@@ -173,7 +173,7 @@ void VerlotMainForm::clickOK()
     const int n = selectedEntry();
     if (n <= 0)
         return;
-    SelectCurrentVersion(n);
+    SelectCurrentVersion(state_.support.lib, n);
     state_.AssMode = AssEnd;
     close();
 }
@@ -186,7 +186,7 @@ void VerlotMainForm::clickDelete()
     if (platform::MsgBox("Are you sure you want to delete this entry?", platform::vbYesNo,
                          "Confirmation", this) != platform::vbYes)
         return;
-    deleteEntry(n);
+    deleteEntry(state_.support.lib, n);
     state_.AssMode = AssDecide;
     close();
 }
@@ -218,7 +218,7 @@ void VerlotMainForm::clickChangeEXE()
     const int remembered = SelectedPosition;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);
-    const std::string dir = readRegister("Desc" + std::to_string(n), "Dir");
+    const std::string dir = readRegister(state_.support.lib, "Desc" + std::to_string(n), "Dir");
     {
         VerlotEXE exe(state_, this);
         exe.tag = dir;
@@ -261,7 +261,7 @@ void VerlotMainForm::closeEvent(QCloseEvent* event)
 {
     if (state_.AssMode == AssMainList) {
         event->ignore();
-        support::ShowError("", "Choose a version", "Choose a version and click 'OK'!");
+        support::ShowError(state_.support, {"", "Choose a version", "Choose a version and click 'OK'!"});
         return;
     }
     state_.MainFormOpen = false;

@@ -40,13 +40,14 @@ bool DetectVersions(VerlotState& state, const std::string& directory, QListWidge
     return fillVersionList(list, detectVersions(state, directory));
 }
 
-bool registerOrSay(const VerlotState& state, const std::string& directory, int k)
+bool registerOrSay(VerlotState& state, const std::string& directory, int k)
 {
     if (RegisterVersion(state, directory, k) > 0)
         return true;
-    support::ShowError("", "Verlot error",
-                       "The installation in " + directory +
-                           " could not be registered: " + registerPath() + " cannot be written.");
+    support::ShowError(state.support,
+                       {"", "Verlot error",
+                        "The installation in " + directory + " could not be registered: " +
+                            registerPath(state.support.lib) + " cannot be written."});
     return false;
 }
 

@@ -215,8 +215,9 @@ void installDemo(InstallResult& r)
     // A fresh register gets the demo as its current installation; once the register has been
     // used, what the user registered or deleted stays as it is.
     if (!hasKey(DescentIni, "Installed DescVersions", "Last")) {
-        corvane::support::lib().KobalDir = SuiteDir;
-        if (corvane::verlot::registerInstallation(game) <= 0) {
+        corvane::support::LibraryValues lib;
+        lib.KobalDir = SuiteDir;
+        if (corvane::verlot::registerInstallation(lib, game) <= 0) {
             r.ok = false;
             r.messages.push_back("the demo installation in " + game + " was not recognised");
         }

@@ -3,7 +3,7 @@
 #include "corvane/platform/Dialogs.h"
 #include "corvane/platform/Twips.h"
 #include "corvane/support/GameLookup.h"
-#include "corvane/support/LibraryValues.h"
+#include "corvane/support/SupportContext.h"
 #include "corvane/support/WindowServices.h"
 
 #include "corvane/platform/TwipsLayout.h"
@@ -123,9 +123,9 @@ void About::hideFrames()
     }
 }
 
-void About::load()
+void About::load(const SupportContext& ctx)
 {
-    const auto& v = lib();
+    const auto& v = ctx.lib;
     resize(width(), platform::twipsToPixels(Height));
     Label1->setText(QString::fromStdString("Corvane for Windows 32 - " + v.ProgramTitle));
     version->setText(QString::fromStdString("Version " + v.VersionText + " - " + v.BuildDate));
@@ -173,10 +173,10 @@ std::string About::tag(const QPushButton* button)
     return button ? button->property("tag").toString().toStdString() : std::string();
 }
 
-void ShowAbout(const AboutFill& fill, QWidget* parent)
+void ShowAbout(const SupportContext& ctx, const AboutFill& fill, QWidget* parent)
 {
     About box(fill, parent);
-    box.load();
+    box.load(ctx);
     platform::dialogs().execWindow(&box, "About");
 }
 

@@ -2,7 +2,7 @@
 
 #include "corvane/platform/Line.h"
 #include "corvane/platform/Twips.h"
-#include "corvane/support/LibraryValues.h"
+#include "corvane/support/SupportContext.h"
 
 #include "corvane/platform/TwipsLayout.h"
 
@@ -76,9 +76,9 @@ frmSplash1::frmSplash1(const std::string& productName, QWidget* parent)
     platform::centreOnScreen(*this);
 }
 
-void frmSplash1::load()
+void frmSplash1::load(const SupportContext& ctx)
 {
-    lblVersion->setText(QString::fromStdString("Version " + lib().VersionText));
+    lblVersion->setText(QString::fromStdString("Version " + ctx.lib.VersionText));
     // Four pixels right and down, under the name, so that it casts a shadow.
     lblProductName[1]->move(lblProductName[0]->pos() + QPoint(4, 4));
     lblProductName[1]->stackUnder(lblProductName[0]);

@@ -2,7 +2,6 @@
 
 #include "corvane/platform/Dialogs.h"
 #include "corvane/platform/Process.h"
-#include "corvane/support/LibraryValues.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/Startup.h"
 
@@ -12,18 +11,16 @@ namespace corvane::support {
 
 namespace {
 
-constexpr const char* RegisterFile = "descent.ini";
-
-std::string current(const char* key)
+std::string current(const SupportContext& ctx, const char* key)
 {
-    return ReadIni(lib().KobalDir, RegisterFile, "Current", key);
+    return ReadIni(ctx.lib.KobalDir, VersionRegisterFile, "Current", key);
 }
 
 // The installation manager's program: "Verlot32.EXE" in its module directory. On Linux the
 // file is the program without the extension; either counts as present.
-std::string managerPath()
+std::string managerPath(const SupportContext& ctx)
 {
-    return AddBackslash(ReadIni(lib().KobalDir, "kobal.ini", "Moduls_Dirs", "Verlot")) +
+    return AddBackslash(ReadIni(ctx.lib.KobalDir, "kobal.ini", "Moduls_Dirs", "Verlot")) +
            "Verlot32.EXE";
 }
 
@@ -34,50 +31,40 @@ bool programPresent(const std::string& path)
 
 } // namespace
 
-bool IsVersionRegistered()
+void init_descent(SupportContext& ctx)
 {
-    if (current("DescData").find("descent.") == std::string::npos)
-        return false;
-    const std::string vers = current("DescVers");
-    if (!IsFilled(vers))
-        return false;
-    return IsFilled(ReadIni(lib().KobalDir, RegisterFile, vers, "Dir"));
-}
-
-void init_descent()
-{
-    const std::string manager = managerPath();
-    if (!IsVersionRegistered()) {
+    const std::string manager = managerPath(ctx);
+    if (!IsVersionRegistered(ctx)) {
         if (!programPresent(manager))
-            FatalError("Verlot0001", "Verlot not installed",
-                       "You need to install Verlot (Verlot) first. It is bundled with all "
-                       "Corvane modules.");
+            FatalError(ctx, {"Verlot0001", "Verlot not installed",
+                             "You need to install Verlot (Verlot) first. It is bundled with all "
+                             "Corvane modules."});
         if (platform::MsgBox("No Descent versions yet registered. You need to register at "
                              "least one in order to use this module! Do you want to call "
                              "Verlot now?",
                              platform::vbYesNo, "Verlot") != platform::vbYes)
-            EndProgram(1);
+            EndProgram(ctx, 1);
         // A manager that is there but cannot run must not look like one that registered nothing.
-        if (!LaunchAppAndWait(manager))
-            FatalError("Verlot0001", "Verlot not installed",
-                       "Verlot could not be started from '" + manager + "'.");
-        if (!IsVersionRegistered())
-            EndProgram(1);
+        if (!LaunchAppAndWait(ctx, manager))
+            FatalError(ctx, {"Verlot0001", "Verlot not installed",
+                             "Verlot could not be started from '" + manager + "'."});
+        if (!IsVersionRegistered(ctx))
+            EndProgram(ctx, 1);
     }
-    auto& v = lib();
-    v.DescData = current("DescData");
+    auto& v = ctx.lib;
+    v.DescData = current(ctx, "DescData");
     v.DDataDir = AddBackslash(v.KobalDir) + "ddata\\";
-    v.DescDir = AddBackslash(current("DescDir"));
+    v.DescDir = AddBackslash(current(ctx, "DescDir"));
     if (!FileExists(v.DDataDir + v.DescData))
-        FatalError("Verlot0001", "Verlot error",
-                   "Data file for current Descent version not found. Reinstall Verlot!");
+        FatalError(ctx, {"Verlot0001", "Verlot error",
+                         "Data file for current Descent version not found. Reinstall Verlot!"});
 }
 
-bool LaunchAppAndWait(const std::string& path)
+bool LaunchAppAndWait(SupportContext& ctx, const std::string& path)
 {
     if (!programPresent(path))
-        FatalError("", "Internal error",
-                   "Program tried to launch '" + path + "', but that file is not available.");
+        FatalError(ctx, {"", "Internal error",
+                         "Program tried to launch '" + path + "', but that file is not available."});
     platform::ChildProcess child;
     if (!child.start(path, {}))
         return false;

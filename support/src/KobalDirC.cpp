@@ -3,7 +3,7 @@
 #include "corvane/platform/DirListBox.h"
 #include "corvane/platform/DriveListBox.h"
 #include "corvane/platform/Twips.h"
-#include "corvane/support/LibraryValues.h"
+#include "corvane/support/SupportContext.h"
 #include "corvane/support/WindowServices.h"
 
 #include "corvane/platform/TwipsLayout.h"
@@ -16,9 +16,10 @@
 
 namespace corvane::support {
 
-KobalDirC::KobalDirC(QWidget* parent)
+KobalDirC::KobalDirC(SupportContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
+                          Qt::WindowCloseButtonHint),
+      ctx_(ctx)
 {
     setObjectName("KobalDirC");
     setWindowTitle("Directory");
@@ -49,7 +50,7 @@ KobalDirC::KobalDirC(QWidget* parent)
 
 void KobalDirC::load()
 {
-    const std::string start = lib().DirChooserPath;
+    const std::string start = ctx_.lib.DirChooserPath;
     Drive1->setDrive(start);
     // The drive's current directory first, so that a start path that does not exist still
     // leaves the chooser somewhere on its drive.
@@ -62,7 +63,7 @@ void KobalDirC::load()
 void KobalDirC::dirChange(const QString& path)
 {
     LabelDir->setText(path);
-    lib().DirChooserPath = path.toStdString();
+    ctx_.lib.DirChooserPath = path.toStdString();
 }
 
 void KobalDirC::driveChange(char letter)

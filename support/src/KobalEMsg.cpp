@@ -1,7 +1,7 @@
 #include "corvane/support/KobalEMsg.h"
 
 #include "corvane/platform/Twips.h"
-#include "corvane/support/LibraryValues.h"
+#include "corvane/support/SupportContext.h"
 
 #include "corvane/platform/TwipsLayout.h"
 
@@ -64,11 +64,11 @@ KobalEMsg::KobalEMsg(QWidget* parent)
     platform::centreOnScreen(*this);
 }
 
-void KobalEMsg::load()
+void KobalEMsg::load(const SupportContext& ctx)
 {
     // The blank keeps the right-aligned header off the border.
-    ErrorHeader->setText(QString::fromStdString(lib().ErrHeader + " "));
-    ErrorMessage->setPlainText(QString::fromStdString(lib().ErrMessage));
+    ErrorHeader->setText(QString::fromStdString(ctx.lib.ErrHeader + " "));
+    ErrorMessage->setPlainText(QString::fromStdString(ctx.lib.ErrMessage));
     ButtonOK->setFocus();
 }
 

@@ -2,7 +2,7 @@
 
 #include "corvane/platform/DdeChannel.h"
 #include "corvane/platform/Process.h"
-#include "corvane/support/LibraryValues.h"
+#include "corvane/support/SupportContext.h"
 #include "corvane/support/Procedures.h"
 
 #include <QCoreApplication>
@@ -17,26 +17,31 @@ namespace corvane::support {
 
 namespace {
 
+} // namespace
+
 // The hidden link window of the original: the channel client and the started quib.
-struct PreviewLinkForm
+struct PreviewLinkState
 {
     bool linked = false;
     std::unique_ptr<platform::DdeClient> LabelDDE;
     std::unique_ptr<platform::ChildProcess> quib;
 };
 
-PreviewLinkForm& form()
+namespace {
+
+PreviewLinkState& form(SupportContext& ctx)
 {
-    static PreviewLinkForm f;
-    return f;
+    if (!ctx.previewLink)
+        ctx.previewLink = {new PreviewLinkState, [](PreviewLinkState* s) { delete s; }};
+    return *ctx.previewLink;
 }
 
 const char* const Kobal = "kobal.ini";
 const char* const Section = "QUIB";
 
-std::string kobalDir()
+std::string kobalDir(const SupportContext& ctx)
 {
-    return AddBackslash(lib().KobalDir);
+    return AddBackslash(ctx.lib.KobalDir);
 }
 
 // The handle the caller gave, which names quib's channel; 0 (the plain name) when it is none.
@@ -73,40 +78,40 @@ std::int16_t iniNumber(std::string_view value)
     return static_cast<std::int16_t>(rounded);
 }
 
-bool PreviewLinked()
+bool PreviewLinked(const SupportContext& ctx)
 {
-    return form().linked;
+    return ctx.previewLink && ctx.previewLink->linked;
 }
 
-void PreviewCommand(std::int16_t command, std::int16_t option1, std::int16_t option2,
+void PreviewCommand(SupportContext& ctx, std::int16_t command, std::int16_t option1, std::int16_t option2,
                     std::int32_t option3, std::int16_t option4)
 {
-    auto& f = form();
+    auto& f = form(ctx);
     if (!f.LabelDDE)
         return;
     f.LabelDDE->execute(previewCommandText(command, option1, option2, option3, option4),
                         PreviewAnswerWaitMs);
 }
 
-void SetPreviewBkColor(std::int16_t color)
+void SetPreviewBkColor(SupportContext& ctx, std::int16_t color)
 {
-    PreviewCommand(129, 1, static_cast<std::int16_t>(color & 4), 0, 0);
-    PreviewCommand(130, 1, static_cast<std::int16_t>(color & 2), 0, 0);
-    PreviewCommand(131, 1, static_cast<std::int16_t>(color & 1), 0, 0);
-    WriteIni(kobalDir(), Kobal, Section, "BKColor", std::to_string(color));
+    PreviewCommand(ctx, 129, 1, static_cast<std::int16_t>(color & 4), 0, 0);
+    PreviewCommand(ctx, 130, 1, static_cast<std::int16_t>(color & 2), 0, 0);
+    PreviewCommand(ctx, 131, 1, static_cast<std::int16_t>(color & 1), 0, 0);
+    WriteIni(kobalDir(ctx), Kobal, Section, "BKColor", std::to_string(color));
 }
 
-void SetPreviewTextureSet(std::int16_t set)
+void SetPreviewTextureSet(SupportContext& ctx, std::int16_t set)
 {
     static const std::int16_t commands[] = {112, 121, 108, 120, 104, 107};
     if (set >= 0 && set <= 5)
-        PreviewCommand(commands[set], 0, 0, 0, 0);
-    WriteIni(kobalDir(), Kobal, Section, "TextureSet", std::to_string(set));
+        PreviewCommand(ctx, commands[set], 0, 0, 0, 0);
+    WriteIni(kobalDir(ctx), Kobal, Section, "TextureSet", std::to_string(set));
 }
 
-void ResetPreviewSettings()
+void ResetPreviewSettings(const SupportContext& ctx)
 {
-    const std::string dir = kobalDir();
+    const std::string dir = kobalDir(ctx);
     for (const char* key : {"CullFace", "Color", "Size2Poly", "Line/Poly"})
         WriteIni(dir, Kobal, Section, key, "1");
     WriteIni(dir, Kobal, Section, "BKColor", "0");
@@ -114,11 +119,11 @@ void ResetPreviewSettings()
     WriteIni(dir, Kobal, Section, "Configured", "1");
 }
 
-void StartPreview(std::string_view extra)
+void StartPreview(SupportContext& ctx, std::string_view extra)
 {
-    auto& f = form();
+    auto& f = form(ctx);
     f.linked = false;
-    const std::string dir = kobalDir();
+    const std::string dir = kobalDir(ctx);
 
     f.quib = std::make_unique<platform::ChildProcess>();
     const bool started =
@@ -137,44 +142,35 @@ void StartPreview(std::string_view extra)
     }
     f.linked = true;
 
-    SetPreviewBkColor(iniNumber(ReadIni(dir, Kobal, Section, "BKColor")));
-    SetPreviewTextureSet(iniNumber(ReadIni(dir, Kobal, Section, "TextureSet")));
-    PreviewCommand(117, 1, iniNumber(ReadIni(dir, Kobal, Section, "Size2Poly")), 0, 0);
-    PreviewCommand(111, 1, iniNumber(ReadIni(dir, Kobal, Section, "Line/Poly")), 0, 0);
-    PreviewCommand(118, 1, iniNumber(ReadIni(dir, Kobal, Section, "CullFace")), 0, 0);
-    PreviewCommand(119, 1, iniNumber(ReadIni(dir, Kobal, Section, "Color")), 0, 0);
+    SetPreviewBkColor(ctx, iniNumber(ReadIni(dir, Kobal, Section, "BKColor")));
+    SetPreviewTextureSet(ctx, iniNumber(ReadIni(dir, Kobal, Section, "TextureSet")));
+    PreviewCommand(ctx, 117, 1, iniNumber(ReadIni(dir, Kobal, Section, "Size2Poly")), 0, 0);
+    PreviewCommand(ctx, 111, 1, iniNumber(ReadIni(dir, Kobal, Section, "Line/Poly")), 0, 0);
+    PreviewCommand(ctx, 118, 1, iniNumber(ReadIni(dir, Kobal, Section, "CullFace")), 0, 0);
+    PreviewCommand(ctx, 119, 1, iniNumber(ReadIni(dir, Kobal, Section, "Color")), 0, 0);
 }
 
-void StopPreview()
+void StopPreview(SupportContext& ctx)
 {
-    auto& f = form();
+    auto& f = form(ctx);
     if (!f.linked)
         return;
-    PreviewCommand(101, 0, 0, 0, 0);
+    PreviewCommand(ctx, 101, 0, 0, 0, 0);
     f.linked = false;
 }
 
-bool waitForPreviewEnd(int timeoutMs, int& exitCode)
+bool waitForPreviewEnd(SupportContext& ctx, int timeoutMs, int& exitCode)
 {
-    auto& f = form();
+    auto& f = form(ctx);
     if (!f.quib || !f.quib->wait(timeoutMs))
         return false;
     exitCode = f.quib->exitCode();
     return true;
 }
 
-long long previewProcessId()
+long long previewProcessId(const SupportContext& ctx)
 {
-    auto& f = form();
-    return f.quib ? f.quib->processId() : 0;
-}
-
-void resetPreviewLink()
-{
-    auto& f = form();
-    f.linked = false;
-    f.LabelDDE.reset();
-    f.quib.reset();
+    return ctx.previewLink && ctx.previewLink->quib ? ctx.previewLink->quib->processId() : 0;
 }
 
 } // namespace corvane::support

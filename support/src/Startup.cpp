@@ -4,7 +4,6 @@
 #include "corvane/platform/Files.h"
 #include "corvane/platform/Paths.h"
 #include "corvane/support/KobalEMsg.h"
-#include "corvane/support/LibraryValues.h"
 #include "corvane/support/Procedures.h"
 
 #include <QApplication>
@@ -21,31 +20,19 @@ namespace corvane::support {
 
 namespace {
 
-ProgramEnd& programEnd()
+void showErrorBox(SupportContext& ctx)
 {
-    static ProgramEnd handler;
-    return handler;
-}
-
-QPointer<KobalEMsg>& loadedBox()
-{
-    static QPointer<KobalEMsg> box;
-    return box;
-}
-
-void showErrorBox()
-{
-    const auto& v = lib();
+    const auto& v = ctx.lib;
     // Without a window system (a command-line tool) the box goes to the error stream.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         std::fprintf(stderr, "%s: %s\n", v.ErrHeader.c_str(), v.ErrMessage.c_str());
         return;
     }
-    if (KobalEMsg* earlier = loadedBox())
+    if (auto* earlier = qobject_cast<KobalEMsg*>(ctx.errorBox.data()))
         earlier->done(QDialog::Rejected);
     KobalEMsg box;
-    loadedBox() = &box;
-    box.load();
+    ctx.errorBox = &box;
+    box.load(ctx);
     platform::dialogs().execWindow(&box, "KobalEMsg");
 }
 
@@ -60,60 +47,55 @@ std::string executableDir()
 
 } // namespace
 
-void setProgramEnd(ProgramEnd handler)
-{
-    programEnd() = std::move(handler);
-}
-
-void EndProgram(int exitCode)
+void EndProgram(const SupportContext& ctx, int exitCode)
 {
     if (exitCode == 0)
         exitCode = 1;
-    if (const auto& handler = programEnd())
-        handler(exitCode);
+    if (ctx.programEnd)
+        ctx.programEnd(exitCode);
     std::fflush(nullptr);
     std::_Exit(exitCode);
 }
 
-void ShowError(const std::string& code, const std::string& header, const std::string& message)
+void ShowError(SupportContext& ctx, const platform::UserMessage& error)
 {
-    auto& v = lib();
-    v.ErrCode = code;
-    v.ErrHeader = header;
-    v.ErrMessage = message;
-    showErrorBox();
+    auto& v = ctx.lib;
+    v.ErrCode = error.code;
+    v.ErrHeader = error.header;
+    v.ErrMessage = error.message;
+    showErrorBox(ctx);
 }
 
-void FatalError(const std::string& code, const std::string& header, const std::string& message)
+void FatalError(SupportContext& ctx, const platform::UserMessage& error)
 {
-    ShowError(code, header, message);
-    EndProgram(1);
+    ShowError(ctx, error);
+    EndProgram(ctx, 1);
 }
 
-void NotImplemented()
+void NotImplemented(SupportContext& ctx)
 {
-    ShowError("BET0000", "Alpha/Beta version", "Not yet implemented!");
+    ShowError(ctx, {"BET0000", "Alpha/Beta version", "Not yet implemented!"});
 }
 
-void InstallFonts(FontSearch fonts)
+void InstallFonts(SupportContext& ctx, FontSearch fonts)
 {
-    auto& v = lib();
+    auto& v = ctx.lib;
     v.SysDir = GetSystemDir();
     std::string fontDir = v.SysDir;
     const auto hasTahoma = [](const std::string& dir) {
         return !dir.empty() && FileExists(AddBackslash(dir) + "tahoma.ttf");
     };
     if (fonts == FontSearch::SystemOnly && !hasTahoma(fontDir))
-        FatalError("SYS0000", "Font error",
-                   "Font 'Tahoma' not found in the SYSTEM/SYSTEM32 directory!");
+        FatalError(ctx, {"SYS0000", "Font error",
+                         "Font 'Tahoma' not found in the SYSTEM/SYSTEM32 directory!"});
     if (!hasTahoma(fontDir))
         fontDir = GetSpecialFolder(20);
     if (!hasTahoma(fontDir))
-        FatalError("SYS0000", "Font error",
-                   std::string("Font 'Tahoma' not found in the SYSTEM/SYSTEM32 or FONTS directory! "
-                               "To fix this (re)install the Corvane Runbox32, which is available "
-                               "at ") +
-                       HomePage + " !");
+        FatalError(ctx, {"SYS0000", "Font error",
+                         std::string("Font 'Tahoma' not found in the SYSTEM/SYSTEM32 or FONTS "
+                                     "directory! To fix this (re)install the Corvane Runbox32, "
+                                     "which is available at ") +
+                             HomePage + " !"});
     // For this session only; nothing is copied, and the bold file is added untested.
     for (const char* name : {"tahoma.ttf", "tahomabd.ttf"}) {
         const std::string file = AddBackslash(fontDir) + name;
@@ -126,19 +108,19 @@ void InstallFonts(FontSearch fonts)
     }
 }
 
-void InitKobal(FontSearch fonts)
+void InitKobal(SupportContext& ctx, FontSearch fonts)
 {
-    auto& v = lib();
+    auto& v = ctx.lib;
     v.KobalDir = AddBackslash(ReadIni("", "C:\\KOBAL.CFG", "Directories", "Kobal3"));
     if (v.KobalDir.empty() || !FileExists(v.KobalDir + "kobal.ini"))
-        FatalError("SYS0000", "Kobal32 error", "Kobal3 is not properly installed!");
+        FatalError(ctx, {"SYS0000", "Kobal32 error", "Kobal3 is not properly installed!"});
 
     // From here on nothing stops the start: missing values fall back.
     platform::createDirectory(v.KobalDir + "_Temp");
     v.TempDir = AddBackslash(v.KobalDir + "_Temp");
     v.WinDir = AddBackslash(GetWindowsDir());
     v.SysDir = AddBackslash(GetSystemDir());
-    InstallFonts(fonts);
+    InstallFonts(ctx, fonts);
 
     v.ModuleDir = AddBackslash(ReadIni(v.KobalDir, "kobal.ini", "Detour", v.ModuleKey));
     if (v.ModuleDir.empty())

@@ -4,7 +4,7 @@
 #include "corvane/platform/Line.h"
 #include "corvane/platform/Twips.h"
 #include "corvane/support/KobalDirC.h"
-#include "corvane/support/LibraryValues.h"
+#include "corvane/support/SupportContext.h"
 #include "corvane/support/Procedures.h"
 
 #include <QAbstractButton>
@@ -100,7 +100,7 @@ WindowPlacement placementFromRecord(std::string_view record, int screenWidth, in
     return p;
 }
 
-void SavePosition(QWidget* window, std::string_view key)
+void SavePosition(const SupportContext& ctx, QWidget* window, std::string_view key)
 {
     if (!window)
         return;
@@ -111,20 +111,21 @@ void SavePosition(QWidget* window, std::string_view key)
                                std::to_string(pixelsToTwips(window->y())) + "," +
                                std::to_string(pixelsToTwips(window->width())) + "," +
                                std::to_string(pixelsToTwips(window->height()));
-    WriteIni(lib().KobalDir, "kobal.ini", "Positions", key, record);
+    WriteIni(ctx.lib.KobalDir, "kobal.ini", "Positions", key, record);
 }
 
-void RestorePosition(QWidget* window, std::string_view key)
+void RestorePosition(const SupportContext& ctx, QWidget* window, std::string_view key)
 {
     if (window)
-        RestorePosition(window, key, screenTwipsOf(window));
+        RestorePosition(ctx, window, key, screenTwipsOf(window));
 }
 
-void RestorePosition(QWidget* window, std::string_view key, QSize screenTwips)
+void RestorePosition(const SupportContext& ctx, QWidget* window, std::string_view key,
+                     QSize screenTwips)
 {
     if (!window)
         return;
-    const std::string record = ReadIni(lib().KobalDir, "kobal.ini", "Positions", key);
+    const std::string record = ReadIni(ctx.lib.KobalDir, "kobal.ini", "Positions", key);
     if (!IsFilled(record))
         return;
     const WindowPlacement p =
@@ -210,18 +211,18 @@ void SetIconPictures(const std::vector<QWidget*>& pictures, const std::vector<QP
     }
 }
 
-void ChooseDir(std::string& path)
+void ChooseDir(SupportContext& ctx, std::string& path)
 {
-    auto& v = lib();
+    auto& v = ctx.lib;
     const std::string old = v.DirChooserPath;
     v.DirChooserPath = path;
     {
-        KobalDirC chooser;
+        KobalDirC chooser(ctx);
         chooser.load();
         platform::dialogs().execWindow(&chooser, "KobalDirC");
     }
-    path = lib().DirChooserPath;
-    lib().DirChooserPath = old;
+    path = v.DirChooserPath;
+    v.DirChooserPath = old;
 }
 
 } // namespace corvane::support

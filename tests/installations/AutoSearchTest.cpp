@@ -137,8 +137,8 @@ TEST(VerlotAutoS, OffersEachFoundDirectoryOuterFirstAndReportsTheCounts)
     makeGameDir("GAMES/D2", "D2.EXE", 1000);
     makeGameDir("GAMES/D2/COPY", "D2.EXE", 1200);
     fs::create_directories(c() / "GAMES" / "OTHER");
-    VerlotState state;
-    LoadDetectionTable(state, false);
+    VerlotState state = suiteState();
+    LoadDetectionTable(state);
     state.AssMode = AssAutoSearch;
 
     ScriptedResponder responder(failTest());
@@ -179,9 +179,9 @@ TEST(VerlotAutoS, OffersEachFoundDirectoryOuterFirstAndReportsTheCounts)
         EXPECT_EQ(state.AssMode, AssDecide);
     }
     EXPECT_TRUE(responder.allAnswersUsed());
-    EXPECT_EQ(readRegister("Desc1", "Dir"), "C:\\GAMES\\D2");
-    EXPECT_EQ(readRegister("Desc2", "Dir"), "");
-    EXPECT_EQ(readRegister("Installed DescVersions", "Number"), "1");
+    EXPECT_EQ(readRegister(suite(), "Desc1", "Dir"), "C:\\GAMES\\D2");
+    EXPECT_EQ(readRegister(suite(), "Desc2", "Dir"), "");
+    EXPECT_EQ(readRegister(suite(), "Installed DescVersions", "Number"), "1");
 }
 
 TEST(VerlotAutoS, CancelDuringTheSearchClosesForGoodWithoutCounts)
@@ -190,8 +190,8 @@ TEST(VerlotAutoS, CancelDuringTheSearchClosesForGoodWithoutCounts)
     mapDrives("C=fixed," + c().string() + "\r\nD=fixed," + c().string() + "\r\n");
     makeGameDir("G1", "D2.EXE", 1000);
     makeGameDir("G2", "D2.EXE", 1000);
-    VerlotState state;
-    LoadDetectionTable(state, false);
+    VerlotState state = suiteState();
+    LoadDetectionTable(state);
     state.AssMode = AssAutoSearch;
     ScriptedResponder responder(failTest());
     VerlotAutoS* search = new VerlotAutoS(state);
@@ -210,7 +210,7 @@ TEST(VerlotAutoS, CancelDuringTheSearchClosesForGoodWithoutCounts)
     EXPECT_TRUE(guard.isNull()) << "the window stays closed";
     EXPECT_FALSE(state.SearchOpen);
     EXPECT_EQ(state.AssMode, AssDecide);
-    EXPECT_EQ(readRegister("Installed DescVersions", "Number"), "");
+    EXPECT_EQ(readRegister(suite(), "Installed DescVersions", "Number"), "");
 }
 
 TEST(AutoSearch, UnreadableDirectoryIsEnteredButYieldsNothing)
@@ -235,8 +235,8 @@ TEST(VerlotAutoS, EscapeCancelsTheSearchAndEnterClosesTheSummary)
     installSuite();
     mapDrives("C=fixed," + c().string() + "\r\nD=fixed," + c().string() + "\r\n");
     makeGameDir("G1", "D2.EXE", 1000);
-    VerlotState state;
-    LoadDetectionTable(state, false);
+    VerlotState state = suiteState();
+    LoadDetectionTable(state);
     ScriptedResponder responder(failTest());
 
     // Escape in the middle of the search: the first offer is skipped, nothing follows.

@@ -22,8 +22,8 @@ VerlotState shippedTable()
     for (const auto& e : fs::directory_iterator(resources / "ddata"))
         fs::copy_file(e.path(), suiteDir() / "DDATA" / e.path().filename(),
                       fs::copy_options::overwrite_existing);
-    VerlotState state;
-    LoadDetectionTable(state, false);
+    VerlotState state = suiteState();
+    LoadDetectionTable(state);
     return state;
 }
 
@@ -106,7 +106,7 @@ TEST(DetectionData, RecognisesTheGameFilesAndTheGeneratedDemo)
         const Detection found = detectVersions(state, dir);
         ASSERT_EQ(found.recordNumbers.size(), 1u);
         const int slot = RegisterVersion(state, dir, found.recordNumbers[0]);
-        EXPECT_EQ(readRegister("Desc" + std::to_string(slot), "DataFile"), row.dataFile);
+        EXPECT_EQ(readRegister(suite(), "Desc" + std::to_string(slot), "DataFile"), row.dataFile);
         EXPECT_TRUE(
             detectVersions(state, makeGameDir("OFF_BY_ONE", row.file, row.size + 1)).items.empty());
     }
@@ -125,6 +125,6 @@ TEST(DetectionData, AFolderWithTheVertigoExpansionOffersBothEntries)
     // Choosing the expansion rewrites the folder's one entry with the expansion's data file.
     const int first = RegisterVersion(state, dir, found.recordNumbers[0]);
     EXPECT_EQ(RegisterVersion(state, dir, found.recordNumbers[1]), first);
-    EXPECT_EQ(readRegister("Desc" + std::to_string(first), "DataFile"), "descent.D2VERT");
-    EXPECT_EQ(readRegister("Desc" + std::to_string(first), "DescentEXE"), "D2X.HOG");
+    EXPECT_EQ(readRegister(suite(), "Desc" + std::to_string(first), "DataFile"), "descent.D2VERT");
+    EXPECT_EQ(readRegister(suite(), "Desc" + std::to_string(first), "DescentEXE"), "D2X.HOG");
 }

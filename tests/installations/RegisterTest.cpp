@@ -1,6 +1,7 @@
 #include "VerlotSandbox.h"
 
 #include "corvane/testing/Sandbox.h"
+#include "corvane/support/Startup.h"
 #include "corvane/verlot/Register.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,15 @@ namespace {
 VerlotState loadedState(const std::string& table = StandardTable)
 {
     installSuite(table);
-    VerlotState state;
-    LoadDetectionTable(state, true);
+    VerlotState state = suiteState();
+    corvane::support::InitKobal(state.support);
+    LoadDetectionTable(state);
     return state;
 }
 
 std::string reg(const std::string& section, const std::string& key)
 {
-    return readRegister(section, key);
+    return readRegister(suite(), section, key);
 }
 
 } // namespace
@@ -38,7 +40,7 @@ TEST(Register, LoadsTheDetectionTableInFileOrder)
     EXPECT_EQ(r.shortVersion, "1.2");
     EXPECT_EQ(r.version, "Version 1.2");
     EXPECT_EQ(state.DetectionTable[2].key, "HAM");
-    EXPECT_EQ(corvane::support::lib().DDataDir, "C:\\CORVANE\\DDATA\\");
+    EXPECT_EQ(state.support.lib.DDataDir, "C:\\CORVANE\\DDATA\\");
 }
 
 TEST(Register, BadDetectionLinesAreKeptButNeverMatch)
@@ -86,8 +88,9 @@ TEST(Register, MissingDetectionTableDetectsNothing)
 {
     installSuite();
     std::filesystem::remove(suiteDir() / "DDATA" / "descent.det");
-    VerlotState state;
-    LoadDetectionTable(state, true);
+    VerlotState state = suiteState();
+    corvane::support::InitKobal(state.support);
+    LoadDetectionTable(state);
     EXPECT_EQ(state.VersionCount, 0);
     EXPECT_TRUE(detectVersions(state, makeGameDir("G", "D2.EXE", 1000)).items.empty());
 }
@@ -151,7 +154,7 @@ TEST(Register, TypeMissingGivesEmptyTypeAndACountedAsDeletedEntry)
     EXPECT_EQ(RegisterVersion(state, dir, 1), 1);
     EXPECT_EQ(reg("Desc1", "Type"), "");
     EXPECT_EQ(reg("Installed DescVersions", "Number"), "0");
-    EXPECT_TRUE(listRegister().entries.empty());
+    EXPECT_TRUE(listRegister(suite()).entries.empty());
 }
 
 TEST(Register, WritesEveryKeyOfANewEntry)
@@ -207,14 +210,14 @@ TEST(Register, DeletedNumbersAreNeverGivenOutAgain)
     RegisterVersion(state, "C:\\A", 1);
     RegisterVersion(state, "C:\\B", 1);
     RegisterVersion(state, "C:\\C", 1);
-    deleteEntry(2);
+    deleteEntry(suite(), 2);
     EXPECT_EQ(reg("Installed DescVersions", "Number"), "2");
     EXPECT_EQ(RegisterVersion(state, "C:\\D", 1), 4);
     EXPECT_EQ(reg("Installed DescVersions", "Number"), "3");
     EXPECT_EQ(reg("Installed DescVersions", "Last"), "4");
 
     // Deleting the highest entry keeps Last, so its number stays used too.
-    deleteEntry(4);
+    deleteEntry(suite(), 4);
     EXPECT_EQ(reg("Installed DescVersions", "Last"), "4");
     EXPECT_EQ(RegisterVersion(state, "C:\\E", 1), 5);
     // The deleted section keeps every key, empty.
@@ -261,7 +264,7 @@ TEST(Register, HandEditedRegisterLosesNoEntry)
         EXPECT_EQ(RegisterVersion(state, "C:\\NEW", 1), row.expectedSlot);
         EXPECT_EQ(reg("Installed DescVersions", "Number"), row.expectedNumber);
         EXPECT_EQ(numericValue(reg("Installed DescVersions", "Last")),
-                  std::max(row.expectedSlot, lastEntryNumber()));
+                  std::max(row.expectedSlot, lastEntryNumber(suite())));
     }
 }
 
@@ -271,7 +274,7 @@ TEST(Register, RecountCountsOnlyFilledTypes)
     writeFile(suiteDir() / "descent.ini",
               "[Installed DescVersions]\r\nLast=4\r\nNumber=9\r\n[Desc1]\r\nType=A\r\n"
               "[Desc2]\r\nType=n/a\r\n[Desc3]\r\nType=  \r\n[Desc4]\r\nType=B\r\n");
-    RecountVersions();
+    RecountVersions(suite());
     EXPECT_EQ(reg("Installed DescVersions", "Number"), "2");
 }
 
@@ -280,7 +283,7 @@ TEST(Register, SelectCurrentVersionCopiesTheEntry)
     VerlotState state = loadedState();
     RegisterVersion(state, "C:\\A", 1);
     RegisterVersion(state, "C:\\B", 3);
-    SelectCurrentVersion(2);
+    SelectCurrentVersion(suite(), 2);
     EXPECT_EQ(reg("Current", "DescVers"), "Desc2");
     EXPECT_EQ(reg("Current", "DescDir"), "C:\\B");
     EXPECT_EQ(reg("Current", "DescData"), "descent.HAM");
@@ -297,17 +300,17 @@ TEST(Register, ListShowsFilledEntriesAndFindsTheCurrentOne)
     RegisterVersion(state, "C:\\A", 1);
     RegisterVersion(state, "C:\\B", 2);
     RegisterVersion(state, "C:\\C", 3);
-    deleteEntry(1);
-    SelectCurrentVersion(3);
-    const RegisterListing l = listRegister();
+    deleteEntry(suite(), 1);
+    SelectCurrentVersion(suite(), 3);
+    const RegisterListing l = listRegister(suite());
     ASSERT_EQ(l.entries.size(), 2u);
     EXPECT_EQ(l.entries[0].number, 2);
     EXPECT_EQ(l.entries[0].text, "Descent 2 1.2 in C:\\B");
     EXPECT_EQ(l.entries[1].text, "Descent 2 full HAM in C:\\C");
     EXPECT_EQ(l.currentPosition, 1);
 
-    SelectCurrentVersion(1); // a deleted entry is not listed, so nothing is selected
-    EXPECT_FALSE(listRegister().currentPosition.has_value());
+    SelectCurrentVersion(suite(), 1); // a deleted entry is not listed, so nothing is selected
+    EXPECT_FALSE(listRegister(suite()).currentPosition.has_value());
 }
 
 TEST(Register, ReadsNumbersAsTheRegisterDoes)
@@ -331,17 +334,17 @@ TEST(Register, ReadsNumbersAsTheRegisterDoes)
 TEST(Register, SetUpRegistersAnInstallationAndKeepsAUsersCurrentChoice)
 {
     VerlotState state = loadedState();
-    EXPECT_EQ(registerInstallation("C:\\NOTHING_HERE"), 0);
+    EXPECT_EQ(registerInstallation(suite(), "C:\\NOTHING_HERE"), 0);
     const std::string demo = makeGameDir("DEMO", "DESCENT2.HAM", 300);
-    EXPECT_EQ(registerInstallation(demo), 1);
+    EXPECT_EQ(registerInstallation(suite(), demo), 1);
     writeFile(suiteDir() / "DDATA" / "descent.HAM", "data");
     EXPECT_EQ(reg("Current", "DescVers"), "Desc1");
     EXPECT_EQ(reg("Current", "DescData"), "descent.HAM");
 
     // The user chooses another installation; running set-up again keeps that choice.
     RegisterVersion(state, makeGameDir("MINE", "D2.EXE", 1200), 2);
-    SelectCurrentVersion(2);
-    EXPECT_EQ(registerInstallation(demo), 1);
+    SelectCurrentVersion(suite(), 2);
+    EXPECT_EQ(registerInstallation(suite(), demo), 1);
     EXPECT_EQ(reg("Current", "DescVers"), "Desc2");
     EXPECT_EQ(reg("Installed DescVersions", "Number"), "2");
 }

@@ -62,10 +62,10 @@ TEST(VerlotLaunch, BuiltProgramRunsAsAChildOfLaunchAppAndWait)
     // An unexpected box fails the test instead of waiting for a user.
     corvane::platform::ScriptedResponder responder(
         [](const std::string& m) { ADD_FAILURE() << m; });
-    VerlotState state;
-    LoadDetectionTable(state, false);
+    VerlotState state = suiteState();
+    LoadDetectionTable(state);
     RegisterVersion(state, makeGameDir("GAMES/D2", "D2.EXE", 1200), 2);
-    writeRegister("Installed DescVersions", "Number", "7"); // stale: the main list recounts it
+    writeRegister(suite(), "Installed DescVersions", "Number", "7"); // stale: the main list recounts it
 
     // The child's main list writes the true count when it shows; then it is ended, as a user
     // would close it, and the wait must end with it.
@@ -76,7 +76,7 @@ TEST(VerlotLaunch, BuiltProgramRunsAsAChildOfLaunchAppAndWait)
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         ++ticks;
-        const bool shown = readRegister("Installed DescVersions", "Number") == "1";
+        const bool shown = readRegister(suite(), "Installed DescVersions", "Number") == "1";
         if (shown || clock.elapsed() > 60000) {
             listShown = listShown || shown;
             for (pid_t child : childrenOfThisProcess())
@@ -84,9 +84,9 @@ TEST(VerlotLaunch, BuiltProgramRunsAsAChildOfLaunchAppAndWait)
         }
     });
     poll.start(50);
-    EXPECT_TRUE(corvane::support::LaunchAppAndWait("V:\\Verlot32.EXE"));
+    EXPECT_TRUE(corvane::support::LaunchAppAndWait(state.support, "V:\\Verlot32.EXE"));
     poll.stop();
     EXPECT_TRUE(listShown) << "the main list of the started program never showed";
     EXPECT_GT(ticks, 1) << "the caller was served during the wait";
-    EXPECT_EQ(readRegister("Desc1", "Dir"), "C:\\GAMES\\D2");
+    EXPECT_EQ(readRegister(suite(), "Desc1", "Dir"), "C:\\GAMES\\D2");
 }

@@ -2,6 +2,7 @@
 // A suite installation inside the test's sandbox: C:\KOBAL.CFG naming C:\CORVANE, its kobal.ini,
 // and a detection table in C:\CORVANE\DDATA. Game directories are made under drive C.
 #include "corvane/support/LibraryValues.h"
+#include "corvane/verlot/VerlotState.h"
 #include "corvane/testing/Sandbox.h"
 #include "corvane/verlot/Register.h"
 
@@ -29,6 +30,27 @@ inline const char* const StandardTable = "[Versions]\r\n"
                                          "[Data]\r\n"
                                          "FileVersion=981231\r\n";
 
+// The library values of the suite that installSuite lays out, as the program's start sets them.
+inline const support::LibraryValues& suite()
+{
+    static const support::LibraryValues values = [] {
+        support::LibraryValues v;
+        v.ModuleKey = "Verlot32";
+        v.KobalDir = "C:\\CORVANE\\";
+        v.DDataDir = "C:\\CORVANE\\DDATA\\";
+        return v;
+    }();
+    return values;
+}
+
+// A fresh program state on that suite.
+inline VerlotState suiteState()
+{
+    VerlotState state;
+    state.support.lib = suite();
+    return state;
+}
+
 inline void installSuite(const std::string& detectionTable = StandardTable)
 {
     using corvane::testing::writeFile;
@@ -38,10 +60,6 @@ inline void installSuite(const std::string& detectionTable = StandardTable)
     // The library start-up insists on the Tahoma files; their contents do not matter here.
     writeFile(corvane::testing::driveC() / "WINDOWS" / "FONTS" / "tahoma.ttf", "stand-in");
     writeFile(corvane::testing::driveC() / "WINDOWS" / "FONTS" / "tahomabd.ttf", "stand-in");
-    support::resetLibraryValues();
-    support::lib().ModuleKey = "Verlot32";
-    support::lib().KobalDir = "C:\\CORVANE\\";
-    support::lib().DDataDir = "C:\\CORVANE\\DDATA\\";
 }
 
 // A game directory under drive C holding a file of the given size; returns its Windows path.

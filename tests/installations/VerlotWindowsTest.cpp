@@ -43,9 +43,9 @@ ScriptedResponder::Failure failTest()
 VerlotState freshState()
 {
     installSuite();
-    setIdentity();
-    VerlotState state;
-    LoadDetectionTable(state, false);
+    VerlotState state = suiteState();
+    setIdentity(state.support.lib);
+    LoadDetectionTable(state);
     return state;
 }
 
@@ -120,9 +120,9 @@ TEST(VerlotStartLoop, FirstRunGoesThroughAssistantAndManualEntryToTheMainList)
     state.AssMode = AssDecide;
     runLoop(state);
     EXPECT_TRUE(responder.allAnswersUsed());
-    EXPECT_EQ(readRegister("Current", "DescVers"), "Desc1");
-    EXPECT_EQ(readRegister("Current", "DescDir"), "C:\\GAMES\\D2");
-    EXPECT_EQ(readRegister("Current", "DescData"), "descent.V12");
+    EXPECT_EQ(readRegister(suite(), "Current", "DescVers"), "Desc1");
+    EXPECT_EQ(readRegister(suite(), "Current", "DescDir"), "C:\\GAMES\\D2");
+    EXPECT_EQ(readRegister(suite(), "Current", "DescData"), "descent.V12");
 }
 
 TEST(VerlotStartLoop, NumberDecidesBetweenAssistantAndMainList)
@@ -150,7 +150,7 @@ TEST(VerlotStartLoop, NumberDecidesBetweenAssistantAndMainList)
         std::filesystem::remove(suiteDir() / "descent.ini");
         registerDirs(state, row.entries);
         if (row.number)
-            writeRegister("Installed DescVersions", "Number", row.number);
+            writeRegister(suite(), "Installed DescVersions", "Number", row.number);
         ScriptedResponder responder(failTest());
         if (row.mainList) {
             onMainList([&](VerlotMainForm* form) {
@@ -178,7 +178,7 @@ TEST(VerlotStartLoop, NumberDecidesBetweenAssistantAndMainList)
         state.AssMode = AssDecide;
         runLoop(state);
         EXPECT_TRUE(responder.allAnswersUsed());
-        EXPECT_EQ(readRegister("Installed DescVersions", "Number"), row.numberAfter);
+        EXPECT_EQ(readRegister(suite(), "Installed DescVersions", "Number"), row.numberAfter);
     }
 }
 
@@ -203,10 +203,10 @@ TEST(VerlotStartLoop, AssistantQuitAndTitleBarClose)
 TEST(VerlotMainForm, CommandsNeedingAnEntryAreDisabledOnAnEmptyList)
 {
     VerlotState state = freshState();
-    writeRegister("Installed DescVersions", "Number", "3"); // stale
+    writeRegister(suite(), "Installed DescVersions", "Number", "3"); // stale
     state.AssMode = AssMainList;
     VerlotMainForm form(state);
-    EXPECT_EQ(readRegister("Installed DescVersions", "Number"), "0");
+    EXPECT_EQ(readRegister(suite(), "Installed DescVersions", "Number"), "0");
     for (const char* name : {"CommandOK", "CommandDelete", "CommandDetails", "CommandEXE"})
         EXPECT_FALSE(button(&form, name)->isEnabled()) << name;
     for (const char* name : {"CommandAdd", "CommandAutoSearch"})
@@ -217,7 +217,7 @@ TEST(VerlotMainForm, CommandsNeedingAnEntryAreDisabledOnAnEmptyList)
         }
     }
     form.clickOK(); // even when called: no Desc0 becomes current
-    EXPECT_EQ(readRegister("Current", "DescVers"), "");
+    EXPECT_EQ(readRegister(suite(), "Current", "DescVers"), "");
     EXPECT_EQ(state.AssMode, AssMainList);
 }
 
@@ -225,8 +225,8 @@ TEST(VerlotMainForm, ListsEntriesSelectsTheCurrentOneAndHasTheMenu)
 {
     VerlotState state = freshState();
     registerDirs(state, 3);
-    deleteEntry(1);
-    SelectCurrentVersion(3);
+    deleteEntry(suite(), 1);
+    SelectCurrentVersion(suite(), 3);
     state.AssMode = AssMainList;
     VerlotMainForm form(state);
     ASSERT_EQ(form.List1->count(), 2);
@@ -261,8 +261,8 @@ TEST(VerlotMainForm, ClosingOtherThanByTheButtonsIsRefused)
     ScriptedResponder responder(failTest());
     std::string header, message;
     responder.expectWindow([&](QWidget*) {
-        header = corvane::support::lib().ErrHeader;
-        message = corvane::support::lib().ErrMessage;
+        header = state.support.lib.ErrHeader;
+        message = state.support.lib.ErrMessage;
         return 0;
     });
     VerlotMainForm form(state);
@@ -286,7 +286,7 @@ TEST(VerlotMainForm, DeleteAsksFirstAndKeepsLastAndCurrent)
         SCOPED_TRACE(row.answer);
         VerlotState state = freshState();
         registerDirs(state, 2);
-        SelectCurrentVersion(2);
+        SelectCurrentVersion(suite(), 2);
         state.AssMode = AssMainList;
         ScriptedResponder responder(failTest());
         responder.expectButton(row.answer);
@@ -298,12 +298,12 @@ TEST(VerlotMainForm, DeleteAsksFirstAndKeepsLastAndCurrent)
         EXPECT_EQ(responder.boxes()[0].title, "Confirmation");
         EXPECT_EQ(responder.boxes()[0].text, "Are you sure you want to delete this entry?");
         EXPECT_EQ(responder.boxes()[0].style, corvane::platform::vbYesNo);
-        EXPECT_EQ(readRegister("Desc2", "Dir").empty(), row.deleted);
+        EXPECT_EQ(readRegister(suite(), "Desc2", "Dir").empty(), row.deleted);
         EXPECT_EQ(state.AssMode, row.deleted ? AssDecide : AssMainList);
         EXPECT_EQ(state.MainFormOpen, !row.deleted);
-        EXPECT_EQ(readRegister("Installed DescVersions", "Last"), "2");
-        EXPECT_EQ(readRegister("Installed DescVersions", "Number"), row.deleted ? "1" : "2");
-        EXPECT_EQ(readRegister("Current", "DescVers"), "Desc2");
+        EXPECT_EQ(readRegister(suite(), "Installed DescVersions", "Last"), "2");
+        EXPECT_EQ(readRegister(suite(), "Installed DescVersions", "Number"), row.deleted ? "1" : "2");
+        EXPECT_EQ(readRegister(suite(), "Current", "DescVers"), "Desc2");
     }
 }
 
@@ -321,8 +321,8 @@ TEST(VerlotStartLoop, DeletingTheLastEntryReturnsToTheAssistant)
     state.AssMode = AssDecide;
     runLoop(state);
     EXPECT_TRUE(responder.allAnswersUsed());
-    EXPECT_EQ(readRegister("Installed DescVersions", "Number"), "0");
-    EXPECT_EQ(readRegister("Installed DescVersions", "Last"), "1");
+    EXPECT_EQ(readRegister(suite(), "Installed DescVersions", "Number"), "0");
+    EXPECT_EQ(readRegister(suite(), "Installed DescVersions", "Last"), "1");
 }
 
 TEST(VerlotMainForm, ChangeExeRewritesTheSameEntryAndKeepsTheSelection)
@@ -346,9 +346,9 @@ TEST(VerlotMainForm, ChangeExeRewritesTheSameEntryAndKeepsTheSelection)
     form.List1->setCurrentRow(1);
     form.clickChangeEXE();
     EXPECT_TRUE(responder.allAnswersUsed());
-    EXPECT_EQ(readRegister("Desc2", "DescentEXE"), "DESCENT2.HAM");
-    EXPECT_EQ(readRegister("Desc2", "Dir"), "C:\\G2");
-    EXPECT_EQ(readRegister("Installed DescVersions", "Last"), "2");
+    EXPECT_EQ(readRegister(suite(), "Desc2", "DescentEXE"), "DESCENT2.HAM");
+    EXPECT_EQ(readRegister(suite(), "Desc2", "Dir"), "C:\\G2");
+    EXPECT_EQ(readRegister(suite(), "Installed DescVersions", "Last"), "2");
     EXPECT_EQ(form.SelectedPosition, 2);
     EXPECT_EQ(form.List1->currentRow(), 1);
     EXPECT_TRUE(form.isEnabled());
@@ -397,7 +397,7 @@ TEST(VerlotManual, DirectoryWithoutVersionKeepsOKDisabled)
     EXPECT_FALSE(manual.CommandOK->isEnabled());
     manual.CommandCancel->click();
     EXPECT_EQ(state.AssMode, AssDecide);
-    EXPECT_EQ(readRegister("Installed DescVersions", "Number"), "");
+    EXPECT_EQ(readRegister(suite(), "Installed DescVersions", "Number"), "");
 }
 
 TEST(VerlotMainForm, EscapeActsAsOKOnlyWhenAnEntryIsListed)
@@ -419,7 +419,7 @@ TEST(VerlotMainForm, EscapeActsAsOKOnlyWhenAnEntryIsListed)
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&form, &escape);
     EXPECT_EQ(state.AssMode, AssEnd);
-    EXPECT_EQ(readRegister("Current", "DescVers"), "Desc1");
+    EXPECT_EQ(readRegister(suite(), "Current", "DescVers"), "Desc1");
 }
 
 namespace {
@@ -453,22 +453,21 @@ TEST(VerlotStartLoop, FatalBoxesEndTheProgram)
          },
          "Internal error", "Unknown AssMode. Contact program author!"},
     };
-    corvane::support::setProgramEnd([](int code) { throw Ended{code}; });
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         VerlotState state = freshState();
+        state.support.programEnd = [](int code) { throw Ended{code}; };
         ScriptedResponder responder(failTest());
         std::string header, message;
         responder.expectWindow([&](QWidget*) {
-            header = corvane::support::lib().ErrHeader;
-            message = corvane::support::lib().ErrMessage;
+            header = state.support.lib.ErrHeader;
+            message = state.support.lib.ErrMessage;
             return 0;
         });
         EXPECT_THROW(row.run(state), Ended);
         EXPECT_EQ(header, row.header);
         EXPECT_EQ(message, row.message);
     }
-    corvane::support::setProgramEnd({});
 }
 
 TEST(VerlotManual, ARegisterThatCannotBeWrittenIsSaidSo)
@@ -508,8 +507,8 @@ TEST(VerlotManual, ARegisterThatCannotBeWrittenIsSaidSo)
         ScriptedResponder responder(failTest());
         std::string header, message;
         responder.expectWindow([&](QWidget*) {
-            header = corvane::support::lib().ErrHeader;
-            message = corvane::support::lib().ErrMessage;
+            header = state.support.lib.ErrHeader;
+            message = state.support.lib.ErrMessage;
             return 0;
         });
         row.choose();
@@ -541,7 +540,7 @@ TEST(VerlotManual, AVanishedDriveLeavesTheListsAsTheyWere)
     // The version shown is still the one of the directory shown, so OK registers it.
     EXPECT_TRUE(manual.CommandOK->isEnabled());
     manual.CommandOK->click();
-    EXPECT_EQ(readRegister("Desc1", "Dir"), "C:\\GAMES\\D2");
+    EXPECT_EQ(readRegister(suite(), "Desc1", "Dir"), "C:\\GAMES\\D2");
 }
 
 // A keyboard user chooses a version with the arrow keys or Space: the selection, not only a

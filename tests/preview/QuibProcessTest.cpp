@@ -241,19 +241,16 @@ protected:
             testing::writeFile(c / "GAME" / f.name, f.bytes);
         testing::writeFile(c / "WINDOWS" / "quib.ini", "[quib]\r\nPigDir=C:\\GAME\\\r\nUsePig=4\r\n");
         writeModel(0x7C00); // red
-        support::resetLibraryValues();
-        support::resetPreviewLink();
-        support::lib().KobalDir = "C:\\KOBAL\\";
+        ctx.lib.KobalDir = "C:\\KOBAL\\";
         // quib opens real X11 windows; its GL driver's allocations are not ours to check.
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     }
     void TearDown() override
     {
-        if (const long long pid = support::previewProcessId(); pid > 0)
+        if (const long long pid = support::previewProcessId(ctx); pid > 0)
             ::kill(static_cast<pid_t>(pid), SIGKILL);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        support::resetPreviewLink();
     }
 
     static void writeModel(std::uint16_t colour)
@@ -275,21 +272,22 @@ protected:
     static int blue(unsigned long p) { return static_cast<int>(p & 0xFF); }
 
     XDisplay x_;
+    support::SupportContext ctx;
 };
 
 TEST_F(QuibProcess, PreviewLinkPlacesReloadsSwitchesAndStopsAnOwnedQuib)
 {
     const ::Window client = x_.clientWindow();
-    support::ResetPreviewSettings(); // as the editors' first run leaves kobal.ini
-    support::StartPreview(std::to_string(client));
-    ASSERT_TRUE(support::PreviewLinked());
+    support::ResetPreviewSettings(ctx); // as the editors' first run leaves kobal.ini
+    support::StartPreview(ctx, std::to_string(client));
+    ASSERT_TRUE(support::PreviewLinked(ctx));
 
-    const auto quib = x_.quibWindow(support::previewProcessId());
+    const auto quib = x_.quibWindow(support::previewProcessId(ctx));
     ASSERT_TRUE(quib) << "no QUIB window appeared";
     EXPECT_EQ(x_.transientFor(*quib), client) << "owned by the client's window";
     EXPECT_TRUE(eventually([&] { return x_.geometry(*quib).width == 1; }));
 
-    support::PreviewCommand(501, 10, 20, 300, 200);
+    support::PreviewCommand(ctx, 501, 10, 20, 300, 200);
     EXPECT_TRUE(eventually([&] {
         const Geometry g = x_.geometry(*quib);
         return g.x == 10 && g.y == 20 && g.width == 300 && g.height == 200 && g.viewable;
@@ -302,36 +300,36 @@ TEST_F(QuibProcess, PreviewLinkPlacesReloadsSwitchesAndStopsAnOwnedQuib)
     })) << std::hex << x_.pixel(*quib, 150, 100);
     EXPECT_TRUE(eventually([&] { return x_.pixel(*quib, 1, 1) == 0; }));
 
-    support::SetPreviewBkColor(1); // blue background
+    support::SetPreviewBkColor(ctx, 1); // blue background
     EXPECT_TRUE(eventually([&] { return x_.pixel(*quib, 1, 1) == 0x0000FF; }))
         << std::hex << x_.pixel(*quib, 1, 1);
 
     writeModel(0x03E0); // green
-    support::PreviewCommand(127, 0, 0, 0, 0);
+    support::PreviewCommand(ctx, 127, 0, 0, 0, 0);
     EXPECT_TRUE(eventually([&] {
         const auto p = x_.pixel(*quib, 150, 100);
         return green(p) > 150 && red(p) < 40;
     })) << std::hex << x_.pixel(*quib, 150, 100);
 
-    support::PreviewCommand(119, 1, 0, 0, 0); // colour off: grey
+    support::PreviewCommand(ctx, 119, 1, 0, 0, 0); // colour off: grey
     EXPECT_TRUE(eventually([&] {
         const auto p = x_.pixel(*quib, 150, 100);
         return red(p) > 100 && red(p) == green(p) && green(p) == blue(p);
     })) << std::hex << x_.pixel(*quib, 150, 100);
 
-    support::PreviewCommand(501, 0, 0, 0, 0);
+    support::PreviewCommand(ctx, 501, 0, 0, 0, 0);
     EXPECT_TRUE(eventually([&] { return !x_.geometry(*quib).viewable; }))
         << "a place without area hides the window";
-    support::PreviewCommand(501, 5, 5, 100, 100);
+    support::PreviewCommand(ctx, 501, 5, 5, 100, 100);
     EXPECT_TRUE(eventually([&] { return x_.geometry(*quib).viewable; }));
     // Shown again, the preview must not take the focus from the editor.
     EXPECT_EQ(x_.userTime(*quib), std::optional<unsigned long>(0))
         << "shown again without asking not to be activated";
 
-    const long long pid = support::previewProcessId();
-    support::StopPreview();
+    const long long pid = support::previewProcessId(ctx);
+    support::StopPreview(ctx);
     int code = -1;
-    ASSERT_TRUE(support::waitForPreviewEnd(20000, code));
+    ASSERT_TRUE(support::waitForPreviewEnd(ctx, 20000, code));
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(x_.quibWindow(pid, false, 5000)) << "the window is gone";
 }
@@ -339,37 +337,37 @@ TEST_F(QuibProcess, PreviewLinkPlacesReloadsSwitchesAndStopsAnOwnedQuib)
 TEST_F(QuibProcess, ARestartReachesTheNewPreview)
 {
     const ::Window client = x_.clientWindow();
-    support::ResetPreviewSettings();
-    support::StartPreview(std::to_string(client));
-    const long long first = support::previewProcessId();
+    support::ResetPreviewSettings(ctx);
+    support::StartPreview(ctx, std::to_string(client));
+    const long long first = support::previewProcessId(ctx);
     ASSERT_TRUE(x_.quibWindow(first));
     // The editors' Refresh: stop and start again at once.
-    support::StopPreview();
-    support::StartPreview(std::to_string(client));
-    const long long second = support::previewProcessId();
+    support::StopPreview(ctx);
+    support::StartPreview(ctx, std::to_string(client));
+    const long long second = support::previewProcessId(ctx);
     ASSERT_NE(first, second);
     const auto w = x_.quibWindow(second);
     ASSERT_TRUE(w);
-    support::PreviewCommand(501, 40, 30, 120, 90);
+    support::PreviewCommand(ctx, 501, 40, 30, 120, 90);
     EXPECT_TRUE(eventually([&] {
         const Geometry g = x_.geometry(*w);
         return g.x == 40 && g.y == 30 && g.width == 120 && g.height == 90;
     }));
-    support::StopPreview();
+    support::StopPreview(ctx);
     int code = -1;
-    EXPECT_TRUE(support::waitForPreviewEnd(20000, code));
+    EXPECT_TRUE(support::waitForPreviewEnd(ctx, 20000, code));
 }
 
 TEST_F(QuibProcess, QuibEndsWithItsOwnersWindow)
 {
     const ::Window client = x_.clientWindow();
-    support::ResetPreviewSettings();
-    support::StartPreview(std::to_string(client));
-    ASSERT_TRUE(x_.quibWindow(support::previewProcessId()));
+    support::ResetPreviewSettings(ctx);
+    support::StartPreview(ctx, std::to_string(client));
+    ASSERT_TRUE(x_.quibWindow(support::previewProcessId(ctx)));
     XDestroyWindow(x_.get(), client);
     XSync(x_.get(), False);
     int code = -1;
-    ASSERT_TRUE(support::waitForPreviewEnd(20000, code));
+    ASSERT_TRUE(support::waitForPreviewEnd(ctx, 20000, code));
     EXPECT_EQ(code, 0);
 }
 

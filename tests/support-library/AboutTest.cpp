@@ -21,9 +21,9 @@ class AboutBox : public SupportTest
 protected:
     AboutBox()
     {
-        lib().ProgramTitle = "ZIVERIVE32";
-        lib().VersionText = "3.1";
-        lib().BuildDate = "2026-12-17";
+        ctx.lib.ProgramTitle = "ZIVERIVE32";
+        ctx.lib.VersionText = "3.1";
+        ctx.lib.BuildDate = "2026-12-17";
     }
     static std::vector<QFrame*> frames(About& a)
     {
@@ -59,7 +59,7 @@ TEST_F(AboutBox, OpensOnTheCreditsWithTitleVersionAndTheHostsTexts)
         ++fills;
         fillSome(box);
     });
-    a.load();
+    a.load(ctx);
     EXPECT_EQ(a.windowTitle(), "About");
     EXPECT_EQ(a.height(), platform::twipsToPixels(4365));
     EXPECT_EQ(a.Label1->text(), "Corvane for Windows 32 - ZIVERIVE32");
@@ -79,7 +79,7 @@ TEST_F(AboutBox, OpensOnTheCreditsWithTitleVersionAndTheHostsTexts)
 TEST_F(AboutBox, TabsShowTheirFramesOneAtATime)
 {
     About a(fillSome);
-    a.load();
+    a.load(ctx);
     const std::vector<std::pair<QString, QFrame*>> rows = {
         {"Images", a.FrameImages},
         {"Thanks", a.FrameThanks},
@@ -115,8 +115,8 @@ TEST_F(AboutBox, ReopeningStartsOnTheCreditsWithTheListsFilledAnew)
         EXPECT_EQ(a->ThanksList->count(), 1);
         return 1;
     });
-    ShowAbout(fillSome);
-    ShowAbout(fillSome);
+    ShowAbout(ctx, fillSome);
+    ShowAbout(ctx, fillSome);
     EXPECT_TRUE(responder.allAnswersUsed());
 }
 
@@ -125,7 +125,7 @@ TEST_F(AboutBox, LinkButtonsOpenTheAddressInTheirTag)
     About a(fillSome);
     std::vector<std::string> opened;
     a.openDocument = [&](const std::string& address) { opened.push_back(address); };
-    a.load();
+    a.load(ctx);
     EXPECT_EQ(a.InternetLnk[1]->text(), "Go there NOW!");
     a.InternetLnk[1]->click();
     a.InternetLnk[0]->click(); // no address: nothing to open

@@ -18,9 +18,9 @@ class Splash : public SupportTest
 
 TEST_F(Splash, ShowsNameWithShadowVersionAndAnEmptyStatus)
 {
-    lib().VersionText = "3.1";
+    ctx.lib.VersionText = "3.1";
     frmSplash1 splash("ZEZAZUDA");
-    splash.load();
+    splash.load(ctx);
     EXPECT_EQ(splash.lblCompanyProduct->text(), "Corvane");
     EXPECT_EQ(splash.lblProductName[0]->text(), "ZEZAZUDA");
     EXPECT_EQ(splash.lblProductName[1]->text(), "ZEZAZUDA");
@@ -41,7 +41,7 @@ TEST_F(Splash, AnyKeyUnloadsIt)
 {
     for (int key : {Qt::Key_Space, Qt::Key_A, Qt::Key_Escape}) {
         frmSplash1 splash("TRELLON32");
-        splash.load();
+        splash.load(ctx);
         splash.show();
         QSignalSpy spy(&splash, &frmSplash1::unloaded);
         QTest::keyClick(&splash, static_cast<Qt::Key>(key));

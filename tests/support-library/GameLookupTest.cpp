@@ -21,7 +21,7 @@ class GameLookup : public corvane::testing::SupportTest
 protected:
     GameLookup()
     {
-        lib().KobalDir = "C:\\CORVANE\\";
+        ctx.lib.KobalDir = "C:\\CORVANE\\";
         writeFile(onC("CORVANE\\kobal.ini"), "[Moduls_Dirs]\r\nVerlot=C:\\CORVANE\\VERLOT\r\n");
     }
 
@@ -45,9 +45,9 @@ protected:
     // The error box's texts as the scripted responder saw them.
     void expectErrorBox(std::string& header, std::string& message)
     {
-        responder.expectWindow([&header, &message](QWidget*) {
-            header = lib().ErrHeader;
-            message = lib().ErrMessage;
+        responder.expectWindow([this, &header, &message](QWidget*) {
+            header = ctx.lib.ErrHeader;
+            message = ctx.lib.ErrMessage;
             return 0;
         });
     }
@@ -84,7 +84,7 @@ TEST_F(GameLookup, IsVersionRegisteredNeedsEveryPart)
         std::filesystem::remove(onC("CORVANE\\descent.ini"));
         if (row.ini)
             writeRegister(row.ini);
-        EXPECT_EQ(IsVersionRegistered(), row.registered);
+        EXPECT_EQ(IsVersionRegistered(ctx), row.registered);
     }
 }
 
@@ -92,10 +92,10 @@ TEST_F(GameLookup, RegisteredInstallationSetsTheLookupValues)
 {
     registerComplete();
     writeFile(onC("CORVANE\\DDATA\\descent.V12"), "data");
-    init_descent();
-    EXPECT_EQ(lib().DescDir, "C:\\GAMES\\D2\\");
-    EXPECT_EQ(lib().DescData, "descent.V12");
-    EXPECT_EQ(lib().DDataDir, "C:\\CORVANE\\ddata\\");
+    init_descent(ctx);
+    EXPECT_EQ(ctx.lib.DescDir, "C:\\GAMES\\D2\\");
+    EXPECT_EQ(ctx.lib.DescData, "descent.V12");
+    EXPECT_EQ(ctx.lib.DDataDir, "C:\\CORVANE\\ddata\\");
 }
 
 TEST_F(GameLookup, MissingDataFileEndsTheProgram)
@@ -103,8 +103,8 @@ TEST_F(GameLookup, MissingDataFileEndsTheProgram)
     registerComplete();
     std::string header, message;
     expectErrorBox(header, message);
-    EXPECT_THROW(init_descent(), ProgramEnded);
-    EXPECT_EQ(lib().ErrCode, "Verlot0001");
+    EXPECT_THROW(init_descent(ctx), ProgramEnded);
+    EXPECT_EQ(ctx.lib.ErrCode, "Verlot0001");
     EXPECT_EQ(header, "Verlot error");
     EXPECT_EQ(message, "Data file for current Descent version not found. Reinstall Verlot!");
 }
@@ -113,8 +113,8 @@ TEST_F(GameLookup, NoRegisterAndNoManagerEndsTheProgram)
 {
     std::string header, message;
     expectErrorBox(header, message);
-    EXPECT_THROW(init_descent(), ProgramEnded);
-    EXPECT_EQ(lib().ErrCode, "Verlot0001");
+    EXPECT_THROW(init_descent(ctx), ProgramEnded);
+    EXPECT_EQ(ctx.lib.ErrCode, "Verlot0001");
     EXPECT_EQ(header, "Verlot not installed");
     EXPECT_EQ(message,
               "You need to install Verlot (Verlot) first. It is bundled with all Corvane modules.");
@@ -124,7 +124,7 @@ TEST_F(GameLookup, DecliningTheOfferEndsSilently)
 {
     installManager("exit 0\n");
     responder.expectButton(corvane::platform::vbNo);
-    EXPECT_THROW(init_descent(), ProgramEnded);
+    EXPECT_THROW(init_descent(ctx), ProgramEnded);
     ASSERT_EQ(responder.boxes().size(), 1u);
     EXPECT_EQ(responder.boxes()[0].title, "Verlot");
     EXPECT_EQ(responder.boxes()[0].style, corvane::platform::vbYesNo);
@@ -142,16 +142,16 @@ TEST_F(GameLookup, ManagerThatRegistersLetsTheProgramGoOn)
                    ini + "'\n");
     writeFile(onC("CORVANE\\DDATA\\descent.V12"), "data");
     responder.expectButton(corvane::platform::vbYes);
-    init_descent();
-    EXPECT_EQ(lib().DescDir, "C:\\G\\");
-    EXPECT_EQ(lib().DescData, "descent.V12");
+    init_descent(ctx);
+    EXPECT_EQ(ctx.lib.DescDir, "C:\\G\\");
+    EXPECT_EQ(ctx.lib.DescData, "descent.V12");
 }
 
 TEST_F(GameLookup, ManagerThatRegistersNothingEndsTheProgram)
 {
     installManager("exit 0\n");
     responder.expectButton(corvane::platform::vbYes);
-    EXPECT_THROW(init_descent(), ProgramEnded);
+    EXPECT_THROW(init_descent(ctx), ProgramEnded);
     EXPECT_EQ(responder.boxes().size(), 1u);
 }
 
@@ -162,8 +162,8 @@ TEST_F(GameLookup, ManagerThatCannotStartIsSaidSo)
     responder.expectButton(corvane::platform::vbYes);
     std::string header, message;
     expectErrorBox(header, message);
-    EXPECT_THROW(init_descent(), ProgramEnded);
-    EXPECT_EQ(lib().ErrCode, "Verlot0001");
+    EXPECT_THROW(init_descent(ctx), ProgramEnded);
+    EXPECT_EQ(ctx.lib.ErrCode, "Verlot0001");
     EXPECT_EQ(header, "Verlot not installed");
     EXPECT_EQ(message, "Verlot could not be started from 'C:\\CORVANE\\VERLOT\\Verlot32.EXE'.");
 }
@@ -172,7 +172,7 @@ TEST_F(GameLookup, LaunchOfAMissingFileIsAnInternalError)
 {
     std::string header, message;
     expectErrorBox(header, message);
-    EXPECT_THROW(LaunchAppAndWait("C:\\NOWHERE\\X.EXE"), ProgramEnded);
+    EXPECT_THROW(LaunchAppAndWait(ctx, "C:\\NOWHERE\\X.EXE"), ProgramEnded);
     EXPECT_EQ(header, "Internal error");
     EXPECT_EQ(message,
               "Program tried to launch 'C:\\NOWHERE\\X.EXE', but that file is not available.");
@@ -185,7 +185,7 @@ TEST_F(GameLookup, WaitingKeepsTheCallerServed)
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(20);
-    EXPECT_TRUE(LaunchAppAndWait("C:\\CORVANE\\VERLOT\\Verlot32.EXE"));
+    EXPECT_TRUE(LaunchAppAndWait(ctx, "C:\\CORVANE\\VERLOT\\Verlot32.EXE"));
     EXPECT_GE(ticks, 3) << "the caller's events ran during the wait";
     ticks = 0;
     EXPECT_TRUE(RunAndWait("/bin/sleep", {"0.3"}));

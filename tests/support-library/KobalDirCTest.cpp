@@ -47,13 +47,13 @@ TEST_F(Chooser, OpensAtThePathAndReturnsTheDirectoryChosenWithOK)
         c->CommandOK->click();
         return 1;
     });
-    lib().DirChooserPath = "earlier";
+    ctx.lib.DirChooserPath = "earlier";
     std::string path = "c:\\games\\d2";
-    ChooseDir(path);
+    ChooseDir(ctx, path);
     EXPECT_EQ(title, "Directory");
     EXPECT_EQ(label, "C:\\Games\\D2\\Missions");
     EXPECT_EQ(path, "C:\\Games\\D2\\Missions");
-    EXPECT_EQ(lib().DirChooserPath, "earlier");
+    EXPECT_EQ(ctx.lib.DirChooserPath, "earlier");
 }
 
 TEST_F(Chooser, ClosingByTheTitleBarReturnsTheDirectoryShown)
@@ -66,7 +66,7 @@ TEST_F(Chooser, ClosingByTheTitleBarReturnsTheDirectoryShown)
         return 0;
     });
     std::string path = "C:\\Games\\D2";
-    ChooseDir(path);
+    ChooseDir(ctx, path);
     EXPECT_EQ(path, "C:\\Games");
     EXPECT_EQ(result, QDialog::Accepted);
 }
@@ -78,7 +78,7 @@ TEST_F(Chooser, TheRootKeepsItsSeparator)
         return 1;
     });
     std::string path = "C:\\Games";
-    ChooseDir(path);
+    ChooseDir(ctx, path);
     EXPECT_EQ(path, "C:\\");
 }
 
@@ -92,7 +92,7 @@ TEST_F(Chooser, AStartPathThatDoesNotExistLeavesTheChooserOnItsDrive)
     for (const auto& [start, shown] : rows) {
         responder.expectWindow([](QWidget*) { return 1; });
         std::string path = start;
-        ChooseDir(path);
+        ChooseDir(ctx, path);
         EXPECT_EQ(path, shown) << start;
     }
 }
@@ -114,14 +114,14 @@ TEST_F(Chooser, ChangingTheDriveGoesToThatDrivesDirectoryAndAnUnreadableOneIsRef
         return 1;
     });
     std::string path = "C:\\Games\\D2";
-    ChooseDir(path);
+    ChooseDir(ctx, path);
     EXPECT_EQ(path, "D:\\cd");
 }
 
 TEST_F(Chooser, IsLaidOutAndUsesTahoma)
 {
-    lib().DirChooserPath = "C:\\Games";
-    KobalDirC c;
+    ctx.lib.DirChooserPath = "C:\\Games";
+    KobalDirC c(ctx);
     c.load();
     EXPECT_EQ(c.size(), QSize(396, 451));
     EXPECT_EQ(c.font().family(), "Tahoma");

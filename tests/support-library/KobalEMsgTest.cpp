@@ -45,13 +45,13 @@ TEST_F(ErrorBox, ShowsHeaderWithOneBlankAndTheMessageButNotTheCode)
         EXPECT_FALSE(w->isVisible());
         return 1;
     });
-    ShowError("HAM0005", "File error", "The file could not be read.");
+    ShowError(ctx, {"HAM0005", "File error", "The file could not be read."});
     EXPECT_EQ(texts, (std::vector<std::string>{"Error", "", "File error ",
                                                "The file could not be read.", "&OK"}));
     EXPECT_TRUE(modal);
-    EXPECT_EQ(lib().ErrCode, "HAM0005");
-    EXPECT_EQ(lib().ErrHeader, "File error");
-    EXPECT_EQ(lib().ErrMessage, "The file could not be read.");
+    EXPECT_EQ(ctx.lib.ErrCode, "HAM0005");
+    EXPECT_EQ(ctx.lib.ErrHeader, "File error");
+    EXPECT_EQ(ctx.lib.ErrMessage, "The file could not be read.");
     ASSERT_EQ(responder.boxes().size(), 1u);
     EXPECT_EQ(responder.boxes()[0].text, "KobalEMsg");
 }
@@ -87,10 +87,10 @@ TEST_F(ErrorBox, NotImplementedShowsTheBetaBox)
         texts = visibleTexts(w);
         return 1;
     });
-    NotImplemented();
+    NotImplemented(ctx);
     EXPECT_EQ(texts[2], "Alpha/Beta version ");
     EXPECT_EQ(texts[3], "Not yet implemented!");
-    EXPECT_EQ(lib().ErrCode, "BET0000");
+    EXPECT_EQ(ctx.lib.ErrCode, "BET0000");
 }
 
 TEST_F(ErrorBox, HeaderAndMessageAreShownAsTheyAreNotAsMarkup)
@@ -104,7 +104,7 @@ TEST_F(ErrorBox, HeaderAndMessageAreShownAsTheyAreNotAsMarkup)
         message = box->ErrorMessage->toPlainText().toStdString();
         return 1;
     });
-    ShowError("xxx", "<b>C:\\a&b.ham</b>", "<i>C:\\x.pol</i> could not be read.");
+    ShowError(ctx, {"xxx", "<b>C:\\a&b.ham</b>", "<i>C:\\x.pol</i> could not be read."});
     EXPECT_TRUE(plain);
     EXPECT_EQ(header, "<b>C:\\a&b.ham</b> ");
     EXPECT_EQ(message, "<i>C:\\x.pol</i> could not be read.");
@@ -117,7 +117,7 @@ TEST_F(ErrorBox, ASecondErrorReplacesABoxStillShown)
     std::string secondHeader;
     responder.expectWindow([&](QWidget* w) {
         first = w;
-        ShowError("", "Second", "two");
+        ShowError(ctx, {"", "Second", "two"});
         firstVisibleAfterSecond = w->isVisible();
         return 1;
     });
@@ -125,11 +125,11 @@ TEST_F(ErrorBox, ASecondErrorReplacesABoxStillShown)
         secondHeader = qobject_cast<KobalEMsg*>(w)->ErrorHeader->text().toStdString();
         return 1;
     });
-    ShowError("", "First", "one");
+    ShowError(ctx, {"", "First", "one"});
     EXPECT_NE(first, nullptr);
     EXPECT_FALSE(firstVisibleAfterSecond);
     EXPECT_EQ(secondHeader, "Second ");
-    EXPECT_EQ(lib().ErrHeader, "Second");
+    EXPECT_EQ(ctx.lib.ErrHeader, "Second");
 }
 
 TEST_F(ErrorBox, FatalErrorEndsTheProgramOnlyAfterTheBoxClosed)
@@ -141,11 +141,11 @@ TEST_F(ErrorBox, FatalErrorEndsTheProgramOnlyAfterTheBoxClosed)
     });
     int code = 0;
     try {
-        FatalError("Verlot0001", "Verlot error", "gone");
+        FatalError(ctx, {"Verlot0001", "Verlot error", "gone"});
     } catch (const ProgramEnded& e) {
         code = e.code;
     }
     EXPECT_TRUE(boxShown);
     EXPECT_NE(code, 0);
-    EXPECT_EQ(lib().ErrCode, "Verlot0001");
+    EXPECT_EQ(ctx.lib.ErrCode, "Verlot0001");
 }

@@ -29,13 +29,10 @@ class PreviewLink : public ::testing::Test
 protected:
     PreviewLink()
     {
-        resetLibraryValues();
-        resetPreviewLink();
         fs::remove_all(testing::driveC() / "KOBAL");
         fs::create_directories(testing::driveC() / "KOBAL");
-        lib().KobalDir = "C:\\KOBAL\\";
+        ctx.lib.KobalDir = "C:\\KOBAL\\";
     }
-    ~PreviewLink() override { resetPreviewLink(); }
 
     static std::string quibIni(const char* key)
     {
@@ -45,6 +42,8 @@ protected:
     {
         WriteIni("C:\\KOBAL", "kobal.ini", "QUIB", key, value);
     }
+
+    SupportContext ctx;
 };
 
 using Commands = std::vector<std::string>;
@@ -53,8 +52,8 @@ TEST_F(PreviewLink, StartWithoutStoredSettingsSendsTheDefaultsAndWritesTheKeys)
 {
     FakeQuib quib(4711);
     ASSERT_TRUE(quib.started());
-    StartPreview("4711");
-    EXPECT_TRUE(PreviewLinked());
+    StartPreview(ctx, "4711");
+    EXPECT_TRUE(PreviewLinked(ctx));
     EXPECT_EQ(quib.received(),
               (Commands{"129 1 0 0 0", "130 1 0 0 0", "131 1 0 0 0", "112 0 0 0 0", "117 1 0 0 0",
                         "111 1 0 0 0", "118 1 0 0 0", "119 1 0 0 0"}));
@@ -71,7 +70,7 @@ TEST_F(PreviewLink, StartReplaysTheStoredSettings)
     setQuibIni("CullFace", "1");
     setQuibIni("Color", "1.4");
     FakeQuib quib(99);
-    StartPreview("99");
+    StartPreview(ctx, "99");
     EXPECT_EQ(quib.received(),
               (Commands{"129 1 4 0 0", "130 1 2 0 0", "131 1 0 0 0", "120 0 0 0 0", "117 1 1 0 0",
                         "111 1 0 0 0", "118 1 1 0 0", "119 1 1 0 0"}));
@@ -82,8 +81,8 @@ TEST_F(PreviewLink, EachClientHandleReachesItsOwnPreview)
 {
     FakeQuib first(1001);
     FakeQuib second(1002);
-    StartPreview("1002");
-    PreviewCommand(127, 0, 0, 0, 0);
+    StartPreview(ctx, "1002");
+    PreviewCommand(ctx, 127, 0, 0, 0, 0);
     EXPECT_TRUE(first.received().empty());
     EXPECT_EQ(second.received().back(), "127 0 0 0 0");
 }
@@ -91,26 +90,26 @@ TEST_F(PreviewLink, EachClientHandleReachesItsOwnPreview)
 TEST_F(PreviewLink, StopSendsExitOnlyWhenLinked)
 {
     FakeQuib quib(5);
-    StopPreview();
+    StopPreview(ctx);
     EXPECT_TRUE(quib.received().empty());
-    StartPreview("5");
-    StopPreview();
+    StartPreview(ctx, "5");
+    StopPreview(ctx);
     EXPECT_EQ(quib.received().back(), "101 0 0 0 0");
-    EXPECT_FALSE(PreviewLinked());
+    EXPECT_FALSE(PreviewLinked(ctx));
     const auto count = quib.received().size();
-    StopPreview();
+    StopPreview(ctx);
     EXPECT_EQ(quib.received().size(), count);
 }
 
 TEST_F(PreviewLink, SettingsCommandsAndTheirKeys)
 {
     FakeQuib quib(7);
-    StartPreview("7");
+    StartPreview(ctx, "7");
     const auto before = quib.received().size();
-    SetPreviewBkColor(5);
-    SetPreviewTextureSet(1);
-    SetPreviewTextureSet(9);
-    SetPreviewBkColor(12);
+    SetPreviewBkColor(ctx, 5);
+    SetPreviewTextureSet(ctx, 1);
+    SetPreviewTextureSet(ctx, 9);
+    SetPreviewBkColor(ctx, 12);
     const auto all = quib.received();
     EXPECT_EQ(Commands(all.begin() + static_cast<long>(before), all.end()),
               (Commands{"129 1 4 0 0", "130 1 0 0 0", "131 1 1 0 0", "121 0 0 0 0", "129 1 4 0 0",
@@ -121,13 +120,13 @@ TEST_F(PreviewLink, SettingsCommandsAndTheirKeys)
 
 TEST_F(PreviewLink, CommandsWithoutALinkAreIgnored)
 {
-    PreviewCommand(127, 0, 0, 0, 0);
-    SetPreviewBkColor(3);
+    PreviewCommand(ctx, 127, 0, 0, 0, 0);
+    SetPreviewBkColor(ctx, 3);
     EXPECT_EQ(quibIni("BKColor"), "3");
     // Nobody serves the channel: the start gives up at once when quib is not there.
-    StartPreview("123");
-    EXPECT_TRUE(PreviewLinked());
-    PreviewCommand(501, 1, 2, 3, 4);
+    StartPreview(ctx, "123");
+    EXPECT_TRUE(PreviewLinked(ctx));
+    PreviewCommand(ctx, 501, 1, 2, 3, 4);
 }
 
 TEST_F(PreviewLink, CommandTextHasSignsAndSingleBlanks)
@@ -151,7 +150,7 @@ TEST_F(PreviewLink, IniNumbersAreRoundedAndNonNumbersCountZero)
 
 TEST_F(PreviewLink, ResetWritesTheDefaultsInOrder)
 {
-    ResetPreviewSettings();
+    ResetPreviewSettings(ctx);
     const std::string ini = testing::readFile(testing::driveC() / "KOBAL" / "kobal.ini");
     std::size_t at = 0;
     for (const char* line : {"CullFace=1", "Color=1", "Size2Poly=1", "Line/Poly=1", "BKColor=0",
@@ -169,7 +168,7 @@ TEST_F(PreviewLink, StartsQuibFromTheSuiteFolderWithTheEmbeddedCommandLine)
     const fs::path record = testing::driveC() / "args.txt";
     testing::writeFile(quib, "#!/bin/sh\nprintf '%s\\n' \"$*\" > '" + record.string() + "'\n");
     fs::permissions(quib, fs::perms::owner_all);
-    StartPreview("31337");
+    StartPreview(ctx, "31337");
     for (int i = 0; i < 100 && testing::readFile(record).empty(); ++i)
         QThread::msleep(20);
     EXPECT_EQ(testing::readFile(record), "c:\\temppol4.pol 0 0 1 1 31337\n");

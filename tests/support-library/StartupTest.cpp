@@ -27,7 +27,7 @@ protected:
     {
         writeFile(onC("KOBAL.CFG"), "[Directories]\r\nKobal3=" + kobalCfgDir + "\r\n");
         writeFile(onC("Suite\\kobal.ini"), kobalIni);
-        lib().ModuleKey = "RASQED32";
+        ctx.lib.ModuleKey = "RASQED32";
     }
 
     // The next error box: its header and message as shown.
@@ -51,7 +51,7 @@ protected:
         expectErrorBox(&header, &message);
         bool ended = false;
         try {
-            InitKobal();
+            InitKobal(ctx);
         } catch (const ProgramEnded& e) {
             ended = true;
             EXPECT_NE(e.code, 0);
@@ -59,7 +59,7 @@ protected:
         EXPECT_TRUE(ended);
         EXPECT_EQ(header, wantHeader + " ");
         EXPECT_EQ(message.substr(0, wantMessageStart.size()), wantMessageStart);
-        EXPECT_EQ(lib().ErrCode, "SYS0000");
+        EXPECT_EQ(ctx.lib.ErrCode, "SYS0000");
         EXPECT_TRUE(responder.allAnswersUsed());
     }
 };
@@ -72,10 +72,10 @@ TEST_F(Startup, FindsTheSuiteWithOrWithoutAFinalSeparator)
         GTEST_SKIP() << "fonts-wine's tahoma.ttf is not installed";
     for (const std::string cfg : {"C:\\Suite", "C:\\Suite\\", "c:\\SUITE"}) {
         SCOPED_TRACE(cfg);
-        resetLibraryValues();
+        ctx.lib = {};
         installSuite(cfg);
-        InitKobal();
-        const auto& v = lib();
+        InitKobal(ctx);
+        const auto& v = ctx.lib;
         EXPECT_EQ(v.KobalDir, AddBackslash(cfg));
         EXPECT_EQ(v.TempDir, AddBackslash(cfg) + "_Temp\\");
         EXPECT_TRUE(std::filesystem::is_directory(onC("Suite\\_Temp")));
@@ -94,9 +94,9 @@ TEST_F(Startup, ADetourWinsOverTheModuleDirectory)
         GTEST_SKIP() << "fonts-wine's tahoma.ttf is not installed";
     installSuite("C:\\Suite", "[Moduls_Dirs]\r\nRASQED32=C:\\Suite\\Rasq\r\n"
                               "[Detour]\r\nrasqed32=C:\\Dev\\Rasq\\\r\n");
-    InitKobal();
-    EXPECT_EQ(lib().ModuleDir, "C:\\Dev\\Rasq\\");
-    EXPECT_EQ(lib().DataDir, "C:\\Dev\\Rasq\\data\\");
+    InitKobal(ctx);
+    EXPECT_EQ(ctx.lib.ModuleDir, "C:\\Dev\\Rasq\\");
+    EXPECT_EQ(ctx.lib.DataDir, "C:\\Dev\\Rasq\\data\\");
 }
 
 TEST_F(Startup, WithoutAnEntryTheProgramRunsFromItsOwnDirectory)
@@ -104,11 +104,11 @@ TEST_F(Startup, WithoutAnEntryTheProgramRunsFromItsOwnDirectory)
     if (!copyTahoma("WINDOWS\\SYSTEM"))
         GTEST_SKIP() << "fonts-wine's tahoma.ttf is not installed";
     installSuite("C:\\Suite", "[Moduls_Dirs]\r\nTRELLON32=C:\\Suite\\Trellon\r\n");
-    InitKobal();
+    InitKobal(ctx);
     const std::string own = AddBackslash(platform::toWindowsPath(
         std::filesystem::path(QCoreApplication::applicationDirPath().toStdString())));
-    EXPECT_EQ(lib().ModuleDir, own);
-    EXPECT_EQ(lib().DataDir, own + "data\\");
+    EXPECT_EQ(ctx.lib.ModuleDir, own);
+    EXPECT_EQ(ctx.lib.DataDir, own + "data\\");
 }
 
 // With a drive map that reaches no further than drive C, the program's own folder is a host
@@ -119,11 +119,11 @@ TEST_F(Startup, AProgramFolderOutsideEveryDriveKeepsItsSeparators)
         GTEST_SKIP() << "fonts-wine's tahoma.ttf is not installed";
     writeFile(platform::driveMapFile(), "[Drives]\r\nC=fixed," + driveC().string() + "\r\n");
     installSuite("C:\\Suite", "[Moduls_Dirs]\r\nTRELLON32=C:\\Suite\\Trellon\r\n");
-    InitKobal();
+    InitKobal(ctx);
     const std::string own = QCoreApplication::applicationDirPath().toStdString() + "/";
-    EXPECT_EQ(lib().ModuleDir, own);
-    EXPECT_EQ(lib().DataDir, own + "data/");
-    EXPECT_EQ(platform::toHostPath(lib().DataDir + "ham.fmt"),
+    EXPECT_EQ(ctx.lib.ModuleDir, own);
+    EXPECT_EQ(ctx.lib.DataDir, own + "data/");
+    EXPECT_EQ(platform::toHostPath(ctx.lib.DataDir + "ham.fmt"),
               std::filesystem::path(own) / "data" / "ham.fmt");
 }
 
@@ -137,13 +137,13 @@ TEST_F(Startup, AKobalIniThatCannotBeReadGivesNoValuesAndNoHang)
     installSuite();
     std::filesystem::remove(onC("Suite\\kobal.ini"));
     ASSERT_EQ(::mkfifo(onC("Suite\\kobal.ini").c_str(), 0600), 0);
-    InitKobal();
+    InitKobal(ctx);
     const std::string own = AddBackslash(platform::toWindowsPath(
         std::filesystem::path(QCoreApplication::applicationDirPath().toStdString())));
-    EXPECT_EQ(lib().KobalDir, "C:\\Suite\\");
-    EXPECT_EQ(lib().ModuleDir, own);
-    WriteIni(lib().KobalDir, "kobal.ini", "Positions", "ZIVERIVE32", "0,1,2,3,4");
-    EXPECT_EQ(ReadIni(lib().KobalDir, "kobal.ini", "Positions", "ZIVERIVE32"), "");
+    EXPECT_EQ(ctx.lib.KobalDir, "C:\\Suite\\");
+    EXPECT_EQ(ctx.lib.ModuleDir, own);
+    WriteIni(ctx.lib.KobalDir, "kobal.ini", "Positions", "ZIVERIVE32", "0,1,2,3,4");
+    EXPECT_EQ(ReadIni(ctx.lib.KobalDir, "kobal.ini", "Positions", "ZIVERIVE32"), "");
     EXPECT_TRUE(std::filesystem::is_fifo(onC("Suite\\kobal.ini")));
 }
 
@@ -182,10 +182,10 @@ TEST_F(Startup, AMissingOrBrokenInstallationEndsTheProgramAfterTheKobalBox)
         SCOPED_TRACE(row.name);
         std::filesystem::remove_all(driveC());
         driveC();
-        resetLibraryValues();
+        ctx.lib = {};
         row.setUp();
         expectFatal("Kobal32 error", "Kobal3 is not properly installed!");
-        EXPECT_TRUE(lib().TempDir.empty()); // nothing after the box ran
+        EXPECT_TRUE(ctx.lib.TempDir.empty()); // nothing after the box ran
     }
 }
 
@@ -194,9 +194,9 @@ TEST_F(Startup, FontsOnlyInTheFontsFolderAreAddedFromThere)
     if (!copyTahoma("WINDOWS\\FONTS"))
         GTEST_SKIP() << "fonts-wine's tahoma.ttf is not installed";
     installSuite();
-    InitKobal();
-    EXPECT_EQ(lib().SysDir, "C:\\WINDOWS\\SYSTEM");
-    EXPECT_EQ(lib().FontFiles, (std::vector<std::string>{"C:\\WINDOWS\\FONTS\\tahoma.ttf",
+    InitKobal(ctx);
+    EXPECT_EQ(ctx.lib.SysDir, "C:\\WINDOWS\\SYSTEM");
+    EXPECT_EQ(ctx.lib.FontFiles, (std::vector<std::string>{"C:\\WINDOWS\\FONTS\\tahoma.ttf",
                                                          "C:\\WINDOWS\\FONTS\\tahomabd.ttf"}));
 }
 
@@ -205,9 +205,9 @@ TEST_F(Startup, TheBoldFileIsAddedUntestedAndItsAbsenceIsNoError)
     if (!copyTahoma("WINDOWS\\SYSTEM", false))
         GTEST_SKIP() << "fonts-wine's tahoma.ttf is not installed";
     installSuite();
-    InitKobal();
-    EXPECT_EQ(lib().FontFiles, (std::vector<std::string>{"C:\\WINDOWS\\SYSTEM\\tahoma.ttf"}));
-    EXPECT_EQ(lib().ModuleDir, "C:\\Suite\\Rasq\\");
+    InitKobal(ctx);
+    EXPECT_EQ(ctx.lib.FontFiles, (std::vector<std::string>{"C:\\WINDOWS\\SYSTEM\\tahoma.ttf"}));
+    EXPECT_EQ(ctx.lib.ModuleDir, "C:\\Suite\\Rasq\\");
 }
 
 TEST_F(Startup, MissingFontsEndTheProgramAfterTheFontBox)
@@ -220,7 +220,7 @@ TEST_F(Startup, MissingFontsEndTheProgramAfterTheFontBox)
                 "Font 'Tahoma' not found in the SYSTEM/SYSTEM32 or FONTS directory! To fix this "
                 "(re)install the Corvane Runbox32, which is available at "
                 "https://corvane.example.org/ !");
-    EXPECT_TRUE(lib().ModuleDir.empty());
+    EXPECT_TRUE(ctx.lib.ModuleDir.empty());
 }
 
 TEST_F(Startup, TheOlderStartUpLooksOnlyInTheSystemDirectory)
@@ -230,15 +230,15 @@ TEST_F(Startup, TheOlderStartUpLooksOnlyInTheSystemDirectory)
     installSuite();
     std::string header, message;
     expectErrorBox(&header, &message);
-    EXPECT_THROW(InitKobal(FontSearch::SystemOnly), ProgramEnded);
+    EXPECT_THROW(InitKobal(ctx, FontSearch::SystemOnly), ProgramEnded);
     EXPECT_EQ(header, "Font error ");
     EXPECT_EQ(message, "Font 'Tahoma' not found in the SYSTEM/SYSTEM32 directory!");
 
     copyTahoma("WINDOWS\\SYSTEM");
-    resetLibraryValues();
+    ctx.lib = {};
     installSuite();
-    InitKobal(FontSearch::SystemOnly);
-    EXPECT_EQ(lib().FontFiles, (std::vector<std::string>{"C:\\WINDOWS\\SYSTEM\\tahoma.ttf",
+    InitKobal(ctx, FontSearch::SystemOnly);
+    EXPECT_EQ(ctx.lib.FontFiles, (std::vector<std::string>{"C:\\WINDOWS\\SYSTEM\\tahoma.ttf",
                                                          "C:\\WINDOWS\\SYSTEM\\tahomabd.ttf"}));
 }
 
@@ -247,11 +247,11 @@ TEST_F(Startup, ASecondStartUpRepeatsEveryStepWithoutHarm)
     if (!copyTahoma("WINDOWS\\SYSTEM"))
         GTEST_SKIP() << "fonts-wine's tahoma.ttf is not installed";
     installSuite();
-    InitKobal();
-    const LibraryValues first = lib();
-    InitKobal();
-    EXPECT_EQ(lib().KobalDir, first.KobalDir);
-    EXPECT_EQ(lib().ModuleDir, first.ModuleDir);
-    EXPECT_EQ(lib().SysDir, first.SysDir);
-    EXPECT_EQ(lib().FontFiles, first.FontFiles);
+    InitKobal(ctx);
+    const LibraryValues first = ctx.lib;
+    InitKobal(ctx);
+    EXPECT_EQ(ctx.lib.KobalDir, first.KobalDir);
+    EXPECT_EQ(ctx.lib.ModuleDir, first.ModuleDir);
+    EXPECT_EQ(ctx.lib.SysDir, first.SysDir);
+    EXPECT_EQ(ctx.lib.FontFiles, first.FontFiles);
 }

@@ -1,9 +1,9 @@
 #pragma once
-// A fresh library state for each test, the suite laid out on the sandbox's drive C, and the
+// A fresh support context for each test, the suite laid out on the sandbox's drive C, and the
 // program end turned into an exception the test can catch.
 #include "corvane/platform/Dialogs.h"
-#include "corvane/support/LibraryValues.h"
 #include "corvane/support/Startup.h"
+#include "corvane/support/SupportContext.h"
 #include "corvane/testing/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -23,15 +23,13 @@ class SupportTest : public ::testing::Test
 protected:
     SupportTest() : responder([](const std::string& message) { ADD_FAILURE() << message; })
     {
-        support::resetLibraryValues();
-        support::setProgramEnd([](int code) { throw ProgramEnded{code}; });
+        ctx.programEnd = [](int code) { throw ProgramEnded{code}; };
         // Drive C starts empty, and the drives are the defaults, even when several tests share
         // one process.
         std::filesystem::remove(sandboxRoot() / "drives.ini");
         std::filesystem::remove_all(driveC());
         driveC();
     }
-    ~SupportTest() override { support::setProgramEnd({}); }
 
     // The host path of a Windows path on drive C ("KOBAL\kobal.ini").
     static std::filesystem::path onC(const std::string& relative)
@@ -60,6 +58,8 @@ protected:
     }
 
     platform::ScriptedResponder responder;
+    // The program's context: fresh library values, the end above, no preview link.
+    support::SupportContext ctx;
 };
 
 } // namespace corvane::testing

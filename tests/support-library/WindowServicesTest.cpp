@@ -22,7 +22,7 @@ protected:
     WindowServices()
     {
         std::filesystem::create_directories(onC("Suite"));
-        lib().KobalDir = "C:\\Suite\\";
+        ctx.lib.KobalDir = "C:\\Suite\\";
     }
     static std::string stored(const std::string& key)
     {
@@ -64,11 +64,11 @@ TEST_F(WindowServices, SaveThenRestoreGivesTheSameWindowBack)
     QWidget window;
     window.move(40, 30);
     window.resize(300, 200);
-    SavePosition(&window, "ZIVERIVE32");
+    SavePosition(ctx, &window, "ZIVERIVE32");
     EXPECT_EQ(stored("ZIVERIVE32"), "0,600,450,4500,3000");
 
     QWidget other;
-    RestorePosition(&other, "ZIVERIVE32", QSize(19200, 14400));
+    RestorePosition(ctx, &other, "ZIVERIVE32", QSize(19200, 14400));
     EXPECT_EQ(other.pos(), QPoint(40, 30));
     EXPECT_EQ(other.size(), QSize(300, 200));
     EXPECT_EQ(other.windowState(), Qt::WindowNoState);
@@ -81,12 +81,12 @@ TEST_F(WindowServices, AMaximizedWindowComesBackMaximizedWithItsNormalSize)
     window.resize(300, 200);
     window.show();
     window.setWindowState(Qt::WindowMaximized);
-    SavePosition(&window, "ZIVERIVE32_Editor");
+    SavePosition(ctx, &window, "ZIVERIVE32_Editor");
     EXPECT_EQ(window.windowState() & Qt::WindowMaximized, 0); // left normal
     EXPECT_EQ(stored("ZIVERIVE32_Editor"), "2,600,450,4500,3000");
 
     QWidget other;
-    RestorePosition(&other, "ZIVERIVE32_Editor", QSize(19200, 14400));
+    RestorePosition(ctx, &other, "ZIVERIVE32_Editor", QSize(19200, 14400));
     EXPECT_TRUE(other.windowState() & Qt::WindowMaximized);
     other.setWindowState(Qt::WindowNoState);
     EXPECT_EQ(other.size(), QSize(300, 200));
@@ -97,7 +97,7 @@ TEST_F(WindowServices, RestoreClampsToTheScreenItIsGiven)
 {
     WriteIni("C:\\Suite", "kobal.ini", "Positions", "W", "0,30000,150,45000,50");
     QWidget window;
-    RestorePosition(&window, "W", QSize(19200, 14400));
+    RestorePosition(ctx, &window, "W", QSize(19200, 14400));
     EXPECT_EQ(window.pos(), QPoint(0, 10));
     EXPECT_EQ(window.size(), QSize(1280, twipsToPixels(100)));
 }
@@ -108,9 +108,9 @@ TEST_F(WindowServices, NothingStoredLeavesTheWindowAlone)
     QWidget window;
     window.move(7, 9);
     window.resize(123, 45);
-    RestorePosition(&window, "Missing", QSize(19200, 14400));
-    RestorePosition(&window, "Empty", QSize(19200, 14400));
-    RestorePosition(&window, "Missing"); // the real screen
+    RestorePosition(ctx, &window, "Missing", QSize(19200, 14400));
+    RestorePosition(ctx, &window, "Empty", QSize(19200, 14400));
+    RestorePosition(ctx, &window, "Missing"); // the real screen
     EXPECT_EQ(window.pos(), QPoint(7, 9));
     EXPECT_EQ(window.size(), QSize(123, 45));
 }

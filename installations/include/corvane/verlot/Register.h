@@ -3,6 +3,7 @@
 // descent.det that recognises an installation by a file of exact size. No widgets here: the
 // windows fill their lists from what these procedures return.
 #include "corvane/support/GameTextures.h"
+#include "corvane/support/SupportContext.h"
 #include "corvane/verlot/VerlotState.h"
 
 #include <cstdint>
@@ -36,9 +37,9 @@ struct Detection
     std::vector<int> recordNumbers; // 1-based record numbers, same order
 };
 
-// Loads the detection table from DDataDir (KobalDir + "DDATA\"); runs InitKobal again first when
-// runInitKobal is set, as the program's start does.
-void LoadDetectionTable(VerlotState& state, bool runInitKobal = true);
+// Loads the detection table from DDataDir (KobalDir + "DDATA\") of the state's context. The
+// program's start runs InitKobal just before, which sets KobalDir.
+void LoadDetectionTable(VerlotState& state);
 
 // The versions found in directory, in table order; also fills state.FoundIndex. Errors are
 // ignored: an unreadable directory finds nothing.
@@ -52,24 +53,24 @@ Detection detectInListing(VerlotState& state, const std::vector<ListedFile>& pla
 int RegisterVersion(const VerlotState& state, const std::string& directory, int k);
 
 // Recomputes Installed DescVersions / Number from the entries with a filled Type.
-void RecountVersions();
+void RecountVersions(const support::LibraryValues& lib);
 
 // Makes Desc<n> the current installation.
-void SelectCurrentVersion(int n);
+void SelectCurrentVersion(const support::LibraryValues& lib, int n);
 
 // Empties every key of Desc<n> (the entry then counts as deleted) and recounts. Last stays, so
 // the number is never given out again.
-void deleteEntry(int n);
+void deleteEntry(const support::LibraryValues& lib, int n);
 
 // For set-up: registers the installation in directory with the first version the detection table
 // (in KobalDir's DDATA) recognises there, and makes it current unless a registered installation
-// is current already (a user's choice is kept). lib().KobalDir must be set. Returns the entry
+// is current already (a user's choice is kept). Only lib.KobalDir is used. Returns the entry
 // number, or 0 when no version was recognised.
-int registerInstallation(const std::string& directory);
+int registerInstallation(const support::LibraryValues& lib, const std::string& directory);
 
 // The highest entry number in use: Last, or a higher Desc<n> section found in the file (a
 // register edited by hand must not have an entry overwritten because Last was lost).
-int lastEntryNumber();
+int lastEntryNumber(const support::LibraryValues& lib);
 
 // One line of the main list.
 struct RegisterEntry
@@ -85,7 +86,7 @@ struct RegisterListing
     std::vector<RegisterEntry> entries;
     std::optional<int> currentPosition;
 };
-RegisterListing listRegister();
+RegisterListing listRegister(const support::LibraryValues& lib);
 
 // The numeric value of a text as the register reads numbers: leading blanks skipped, an optional
 // sign, then digits up to the first other character; no digits gives 0. Clamped to int range.
@@ -95,11 +96,13 @@ long long numericValue(std::string_view text);
 std::optional<long long> strictNumber(std::string_view text);
 
 // descent.ini in KobalDir, as a Windows path.
-std::string registerPath();
+std::string registerPath(const support::LibraryValues& lib);
 
 // Reads and writes one key of descent.ini in KobalDir.
-std::string readRegister(const std::string& section, const std::string& key);
+std::string readRegister(const support::LibraryValues& lib, const std::string& section,
+                         const std::string& key);
 // False when the file could not be written (it is then unchanged).
-bool writeRegister(const std::string& section, const std::string& key, const std::string& value);
+bool writeRegister(const support::LibraryValues& lib, const std::string& section,
+                   const std::string& key, const std::string& value);
 
 } // namespace corvane::verlot

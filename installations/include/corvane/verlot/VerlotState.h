@@ -1,6 +1,9 @@
 #pragma once
-// Program-wide state of the installation manager: the detection table and the window flags
-// of the start loop. One object per program run; tests make a fresh one.
+// Program-wide state of the installation manager: the support library's context, the detection
+// table and the window flags of the start loop. One object per program run; tests make a fresh
+// one.
+#include "corvane/support/SupportContext.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -33,6 +36,7 @@ enum AssModes : int
 
 struct VerlotState
 {
+    support::SupportContext support;
     std::array<DetectionRecord, MaxVersions> DetectionTable; // records 1..64 at [0..63]
     std::int16_t VersionCount = 0;
     std::array<std::int16_t, MaxVersions> FoundIndex{}; // entry i (0-based) = record number

@@ -24,6 +24,6 @@ bool DetectVersions(VerlotState& state, const std::string& directory, QListWidge
 
 // RegisterVersion for the windows: when nothing could be written (the register file cannot be
 // read or replaced), the error box says so instead of the window closing as if registered.
-bool registerOrSay(const VerlotState& state, const std::string& directory, int k);
+bool registerOrSay(VerlotState& state, const std::string& directory, int k);
 
 } // namespace corvane::verlot

@@ -15,6 +15,8 @@ class QTabBar;
 
 namespace corvane::support {
 
+struct SupportContext;
+
 class About;
 // The host's fill routine (the resource editor's FillAboutCredits).
 using AboutFill = std::function<void(About&)>;
@@ -26,7 +28,7 @@ public:
     explicit About(AboutFill fill = {}, QWidget* parent = nullptr);
 
     // The opening steps: height, title and version, credits frame, the host's fill, the font.
-    void load();
+    void load(const SupportContext& ctx);
     // Shows the frame of a tab caption; a caption that matches none leaves all hidden.
     void tabClick(const QString& caption);
     // Opens the address in the tag of InternetLnk(index).
@@ -62,6 +64,6 @@ private:
 };
 
 // Opens the About box modally with the host's fill routine.
-void ShowAbout(const AboutFill& fill, QWidget* parent = nullptr);
+void ShowAbout(const SupportContext& ctx, const AboutFill& fill, QWidget* parent = nullptr);
 
 } // namespace corvane::support

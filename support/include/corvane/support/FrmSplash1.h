@@ -14,6 +14,8 @@ class Line;
 
 namespace corvane::support {
 
+struct SupportContext;
+
 class frmSplash1 : public QWidget
 {
     Q_OBJECT
@@ -22,7 +24,7 @@ public:
     explicit frmSplash1(const std::string& productName, QWidget* parent = nullptr);
 
     // The load handler: the version text and the shadow's place.
-    void load();
+    void load(const SupportContext& ctx);
     void setStatus(const std::string& text);
 
     QLabel* Picture1 = nullptr;

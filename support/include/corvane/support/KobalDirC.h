@@ -13,13 +13,15 @@ class DriveListBox;
 
 namespace corvane::support {
 
+struct SupportContext;
+
 class KobalDirC : public QDialog
 {
     Q_OBJECT
 public:
-    explicit KobalDirC(QWidget* parent = nullptr);
+    explicit KobalDirC(SupportContext& ctx, QWidget* parent = nullptr);
 
-    // The load handler: shows lib().DirChooserPath.
+    // The load handler: shows lib.DirChooserPath.
     void load();
 
     QLabel* Label1 = nullptr;
@@ -37,6 +39,8 @@ protected:
 private:
     void dirChange(const QString& path);
     void driveChange(char letter);
+
+    SupportContext& ctx_;
 };
 
 } // namespace corvane::support

@@ -9,14 +9,16 @@ class QPushButton;
 
 namespace corvane::support {
 
+struct SupportContext;
+
 class KobalEMsg : public QDialog
 {
     Q_OBJECT
 public:
     explicit KobalEMsg(QWidget* parent = nullptr);
 
-    // Fills the box from lib().ErrHeader and lib().ErrMessage (the load handler).
-    void load();
+    // Fills the box from lib.ErrHeader and lib.ErrMessage (the load handler).
+    void load(const SupportContext& ctx);
 
     QLabel* Icon = nullptr;
     QLabel* ErrorHeader = nullptr;

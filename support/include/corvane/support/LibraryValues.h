@@ -1,7 +1,6 @@
 #pragma once
-// The support library's program-wide values: one set per running program, set by the program
-// (identity) and by the library start-up and the game-installation lookup. Kept in one object
-// so that tests can start from a fresh set.
+// The support library's values: one set per running program (in its SupportContext), set by the
+// program (identity) and by the library start-up and the game-installation lookup.
 #include <string>
 #include <vector>
 
@@ -37,10 +36,5 @@ struct LibraryValues
     std::string DescData;
     std::string DDataDir;
 };
-
-// The running program's set.
-LibraryValues& lib();
-// Starts over with an empty set (tests).
-void resetLibraryValues();
 
 } // namespace corvane::support

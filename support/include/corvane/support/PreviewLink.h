@@ -2,6 +2,8 @@
 // The preview link: starts the model preview quib as a window owned by the caller's main window,
 // opens the control channel to it, sends preview commands, replays the stored preview settings
 // of kobal.ini [QUIB] after the start and stops quib again.
+#include "corvane/support/SupportContext.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,22 +17,22 @@ inline constexpr int PreviewAnswerWaitMs = 5000;
 // Starts KobalDir\QUIB\quib.exe with "c:\temppol4.pol 0 0 1 1 " + extra (the caller's main
 // window handle in decimal), waits until its channel answers (while it runs, at most
 // PreviewStartWaitMs), opens the link and replays the stored settings.
-void StartPreview(std::string_view extra);
+void StartPreview(SupportContext& ctx, std::string_view extra);
 // When linked: 101 0 0 0 0 (quib ends), and the link is closed.
-void StopPreview();
+void StopPreview(SupportContext& ctx);
 // One preview command; every failure (no link, no answer) is ignored.
-void PreviewCommand(std::int16_t command, std::int16_t option1, std::int16_t option2,
-                    std::int32_t option3, std::int16_t option4);
+void PreviewCommand(SupportContext& ctx, std::int16_t command, std::int16_t option1,
+                    std::int16_t option2, std::int32_t option3, std::int16_t option4);
 // Background 0 to 7 (red 4, green 2, blue 1): commands 129, 130, 131; stored as "BKColor".
-void SetPreviewBkColor(std::int16_t color);
+void SetPreviewBkColor(SupportContext& ctx, std::int16_t color);
 // Texture set 0 to 5 (GroupA, Water, Fire, Ice, Alien1, Alien2); stored as "TextureSet" also
 // when out of range.
-void SetPreviewTextureSet(std::int16_t set);
+void SetPreviewTextureSet(SupportContext& ctx, std::int16_t set);
 // The defaults of kobal.ini [QUIB]; sends nothing.
-void ResetPreviewSettings();
+void ResetPreviewSettings(const SupportContext& ctx);
 
 // PreviewLinked: a start was made and not yet stopped.
-bool PreviewLinked();
+bool PreviewLinked(const SupportContext& ctx);
 
 // The execute text of a preview command: five decimal numbers joined by single blanks.
 std::string previewCommandText(std::int16_t command, std::int16_t option1, std::int16_t option2,
@@ -42,12 +44,9 @@ std::int16_t iniNumber(std::string_view value);
 
 // Waits up to timeoutMs for the quib that the last StartPreview started to end; true when it
 // has, with its exit code (-1 when it did not exit normally).
-bool waitForPreviewEnd(int timeoutMs, int& exitCode);
+bool waitForPreviewEnd(SupportContext& ctx, int timeoutMs, int& exitCode);
 
 // The process id of the quib that the last StartPreview started, or 0.
-long long previewProcessId();
-
-// Forgets the link (tests start from a fresh one).
-void resetPreviewLink();
+long long previewProcessId(const SupportContext& ctx);
 
 } // namespace corvane::support

@@ -17,6 +17,8 @@ class Line;
 
 namespace corvane::support {
 
+struct SupportContext;
+
 // A stored window record: state (0 normal, 1 minimized, 2 maximized) and the normal-state
 // rectangle, all in twips.
 struct WindowPlacement
@@ -33,10 +35,11 @@ struct WindowPlacement
 // twips: kept on the screen, at least 100 twips wide and high; missing numbers count as 0.
 WindowPlacement placementFromRecord(std::string_view record, int screenWidth, int screenHeight);
 
-void SavePosition(QWidget* window, std::string_view key);
+void SavePosition(const SupportContext& ctx, QWidget* window, std::string_view key);
 // Nothing happens when no record is stored under key. The screen is the window's own.
-void RestorePosition(QWidget* window, std::string_view key);
-void RestorePosition(QWidget* window, std::string_view key, QSize screenTwips);
+void RestorePosition(const SupportContext& ctx, QWidget* window, std::string_view key);
+void RestorePosition(const SupportContext& ctx, QWidget* window, std::string_view key,
+                     QSize screenTwips);
 
 void SetTopmost(QWidget* window, bool on);
 void ApplyFont(QWidget* window);
@@ -52,6 +55,6 @@ void SetIconPictures(const std::vector<QWidget*>& pictures, const std::vector<QP
                      const std::vector<QPixmap>& enabled);
 
 // Shows the directory chooser at path; path receives the directory shown when it closed.
-void ChooseDir(std::string& path);
+void ChooseDir(SupportContext& ctx, std::string& path);
 
 } // namespace corvane::support
