@@ -302,7 +302,8 @@ TEST(VerlotMainForm, DeleteAsksFirstAndKeepsLastAndCurrent)
         EXPECT_EQ(state.AssMode, row.deleted ? AssDecide : AssMainList);
         EXPECT_EQ(state.MainFormOpen, !row.deleted);
         EXPECT_EQ(readRegister(suite(), "Installed DescVersions", "Last"), "2");
-        EXPECT_EQ(readRegister(suite(), "Installed DescVersions", "Number"), row.deleted ? "1" : "2");
+        EXPECT_EQ(readRegister(suite(), "Installed DescVersions", "Number"),
+                  row.deleted ? "1" : "2");
         EXPECT_EQ(readRegister(suite(), "Current", "DescVers"), "Desc2");
     }
 }
@@ -599,7 +600,7 @@ TEST(VerlotManual, ChoosingAVersionFromTheKeyboardEnablesOK)
             EXPECT_EQ(list->currentRow(), 0);
             ASSERT_TRUE(ok->isEnabled());
             QTest::keyClick(ok, Qt::Key_Space);
-            EXPECT_EQ(readRegister("Desc1", "Dir"), "C:\\GAMES\\D2");
+            EXPECT_EQ(readRegister(suite(), "Desc1", "Dir"), "C:\\GAMES\\D2");
         }
     }
 }

@@ -4,6 +4,8 @@
 // there: resource files are copied into the sandbox first.
 #include "ModelTestSupport.h"
 
+#include "corvane/demo/PolWriter.h"
+#include "corvane/demo/ResourceFileWriter.h"
 #include "corvane/formats/ModelByteCode.h"
 #include "corvane/model/PolFile.h"
 #include "corvane/rasq/ElementFiles.h"
@@ -11,8 +13,6 @@
 #include "corvane/rasq/IniText.h"
 #include "corvane/rasq/Parser.h"
 #include "corvane/rasq/RasqState.h"
-#include "corvane/demo/PolWriter.h"
-#include "corvane/demo/ResourceFileWriter.h"
 #include "corvane/testing/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -112,8 +112,8 @@ void checkRoundTrip(const std::string& bytes, const std::string& where)
 
 struct NullReporter : rasq::Reporter
 {
-    void showError(const std::string&, const std::string&, const std::string&) override {}
-    void fatalError(const std::string&, const std::string&, const std::string&) override {}
+    void showError(const corvane::platform::UserMessage&) override {}
+    void fatalError(const corvane::platform::UserMessage&) override {}
 };
 
 // Takes every polygon model out of each resource file as an element file and checks it.

@@ -16,7 +16,7 @@ namespace {
 class ScriptedPages : public AssistantPages
 {
 public:
-    explicit ScriptedPages(RasqProgram& p) : program(p) {}
+    explicit ScriptedPages(RasqProgram& p) : AssistantPages(p.support), program(p) {}
     void showWelcome() override { act("Welcome"); }
     void showOpenMode() override { act("GetOpenMode"); }
     void showOpenFile(const std::string& pattern) override { act("OpenRasq " + pattern); }
@@ -49,7 +49,8 @@ TEST(Assistant, ScreenTableNamesEveryValidCodeOnce)
     std::set<int> codes;
     for (const auto& e : screenTable())
         EXPECT_TRUE(codes.insert(e.code).second) << e.code;
-    const std::set<int> valid = {0, 1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 13, 14, 15, 20, 21, 22, 23, 24};
+    const std::set<int> valid = {0,  1,  2,  3,  4,  6,  7,  9,  10, 11,
+                                 12, 13, 14, 15, 20, 21, 22, 23, 24};
     EXPECT_EQ(codes, valid);
     EXPECT_FALSE(screenEntry(5));
     EXPECT_FALSE(screenEntry(-1));
@@ -92,13 +93,14 @@ TEST(Assistant, StartedWithZeroReturnsAtOnce)
 TEST(Assistant, AnInvalidCodeEndsTheProgramWithTheInternalErrorBox)
 {
     Harness h;
-    BoxScript boxes;
+    BoxScript boxes(h.program.support);
     boxes.expectErrorBox();
     ScriptedPages pages(h.program);
     EXPECT_THROW(RunAssistant(h.program, pages, 5), ProgramEnded);
     ASSERT_EQ(boxes.errorBoxes.size(), 1u);
-    EXPECT_EQ(boxes.errorBoxes[0], "Internal error: Internal Error: Unknown assistent screen 5 ordered.");
-    EXPECT_EQ(corvane::support::lib().ErrCode, "SYS0001");
+    EXPECT_EQ(boxes.errorBoxes[0],
+              "Internal error: Internal Error: Unknown assistent screen 5 ordered.");
+    EXPECT_EQ(h.program.support.lib.ErrCode, "SYS0001");
 }
 
 TEST(Assistant, APageClosedWithoutChoosingEndsTheChain)
@@ -126,8 +128,9 @@ TEST(Assistant, OpenChainGoesThroughThePagesAndParsesTheEnteredFile)
         },
     };
     RunAssistant(h.program, pages, 1);
-    EXPECT_EQ(pages.shown, (std::vector<std::string>{"Welcome", "GetOpenMode", "OpenRasq *.hxm;*.ham",
-                                                     "GetOpenMode", "OpenRasq *.hxm;*.ham"}));
+    EXPECT_EQ(pages.shown,
+              (std::vector<std::string>{"Welcome", "GetOpenMode", "OpenRasq *.hxm;*.ham",
+                                        "GetOpenMode", "OpenRasq *.hxm;*.ham"}));
     EXPECT_EQ(s.FileCount, 1);
     EXPECT_EQ(s.Files[0].Kind, corvane::rasq::KindHxm);
     EXPECT_GT(s.NumBlocks, 0);
@@ -136,7 +139,7 @@ TEST(Assistant, OpenChainGoesThroughThePagesAndParsesTheEnteredFile)
 TEST(Assistant, ARefusedFileLeavesWhatWasOpenBeforeAndReturnsToTheWelcomePage)
 {
     Harness h;
-    BoxScript boxes;
+    BoxScript boxes(h.program.support);
     ASSERT_TRUE(h.open("GOOD.HXM", corvane::demo::makeHxm({})));
     testing_::writeFile(Harness::dir() / "BAD.HXM", "not a resource file at all");
     ScriptedPages pages(h.program);
@@ -145,7 +148,8 @@ TEST(Assistant, ARefusedFileLeavesWhatWasOpenBeforeAndReturnsToTheWelcomePage)
     ASSERT_TRUE(h.program.enterFile(Harness::dir().string(), "BAD.HXM"));
     RunAssistant(h.program, pages, 10);
     EXPECT_EQ(h.reporter.boxes,
-              std::vector<std::string>{"Invalid HAM/HXM file: HAM/HXM file is invalid or not supported."});
+              std::vector<std::string>{
+                  "Invalid HAM/HXM file: HAM/HXM file is invalid or not supported."});
     EXPECT_EQ(pages.shown, std::vector<std::string>{"Welcome"});
     EXPECT_EQ(s.FileCount, 1);
     EXPECT_EQ(s.Files[0].Name, "GOOD.HXM");
@@ -164,7 +168,7 @@ TEST(Assistant, StepsOnTheCurrentFileDoNothingWhileNoFileIsCurrent)
     // An archive with several files: no entry is current at its top level.
     Harness h;
     ASSERT_TRUE(h.open("D.HOG", corvane::demo::makeHog({{"A.HXM", corvane::demo::makeHxm({})},
-                                                   {"B.HXM", corvane::demo::makeHxm({})}})));
+                                                        {"B.HXM", corvane::demo::makeHxm({})}})));
     h.state().CurrentFile = 0;
     ScriptedPages pages(h.program);
     pages.addResult = true;
@@ -187,9 +191,10 @@ TEST(Assistant, AStepThatSucceedsOrdersTheParse)
 TEST(Assistant, StepsOfWindowsStillToComeSayTheyAreNotThereYet)
 {
     Harness h;
-    BoxScript boxes;
+    BoxScript boxes(h.program.support);
     boxes.expectErrorBox();
     ScriptedPages pages(h.program);
     RunAssistant(h.program, pages, 6);
-    EXPECT_EQ(boxes.errorBoxes, std::vector<std::string>{"Alpha/Beta version: Not yet implemented!"});
+    EXPECT_EQ(boxes.errorBoxes,
+              std::vector<std::string>{"Alpha/Beta version: Not yet implemented!"});
 }

@@ -2,8 +2,8 @@
 // Boxes of the library (error boxes as modal windows, message boxes) answered by a script and
 // recorded: every error box leaves "header: message" in errorBoxes.
 #include "corvane/platform/Dialogs.h"
-#include "corvane/support/LibraryValues.h"
 #include "corvane/support/Startup.h"
+#include "corvane/support/SupportContext.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +20,22 @@ struct ProgramEnded
 class BoxScript
 {
 public:
-    BoxScript() : responder([](const std::string& m) { ADD_FAILURE() << "unexpected box: " << m; })
+    explicit BoxScript(support::SupportContext& ctx)
+        : responder([](const std::string& m) { ADD_FAILURE() << "unexpected box: " << m; }),
+          ctx_(ctx)
     {
-        support::setProgramEnd([](int code) { throw ProgramEnded{code}; });
+        ctx_.programEnd = [](int code) { throw ProgramEnded{code}; };
     }
-    ~BoxScript() { support::setProgramEnd({}); }
+    ~BoxScript() { ctx_.programEnd = {}; }
+    BoxScript(const BoxScript&) = delete;
+    BoxScript& operator=(const BoxScript&) = delete;
 
     // The next error box is expected and closed with OK.
     void expectErrorBox(int count = 1)
     {
         for (int i = 0; i < count; ++i)
             responder.expectWindow([this](QWidget*) {
-                const auto& v = support::lib();
+                const auto& v = ctx_.lib;
                 errorBoxes.push_back(v.ErrHeader + ": " + v.ErrMessage);
                 return 1;
             });
@@ -39,6 +43,9 @@ public:
 
     platform::ScriptedResponder responder;
     std::vector<std::string> errorBoxes;
+
+private:
+    support::SupportContext& ctx_;
 };
 
 } // namespace corvane::rasq::ui::test

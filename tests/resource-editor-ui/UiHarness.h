@@ -1,10 +1,10 @@
 #pragma once
 // A fresh resource-editor program state on the sandbox, reading the project's own data files,
 // with a reporter that records every box; small resource files written into a work folder.
+#include "corvane/demo/ResourceFileWriter.h"
 #include "corvane/rasq/Hog.h"
 #include "corvane/rasq/Parser.h"
 #include "corvane/rasq/ui/RasqProgram.h"
-#include "corvane/demo/ResourceFileWriter.h"
 #include "corvane/testing/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +18,13 @@ namespace corvane::rasq::ui::test {
 class RecordingReporter : public Reporter
 {
 public:
-    void showError(const std::string& h, const std::string& m, const std::string&) override
+    void showError(const platform::UserMessage& e) override
     {
-        boxes.push_back(h + ": " + m);
+        boxes.push_back(e.header + ": " + e.message);
     }
-    void fatalError(const std::string& h, const std::string& m, const std::string&) override
+    void fatalError(const platform::UserMessage& e) override
     {
-        boxes.push_back("fatal " + h + ": " + m);
+        boxes.push_back("fatal " + e.header + ": " + e.message);
     }
     std::vector<std::string> boxes;
 };

@@ -1,12 +1,12 @@
 #pragma once
 // A fresh engine state on the sandbox, reading the project's own data files, with a reporter
 // that records every box, beep and status text.
+#include "corvane/demo/ResourceFileWriter.h"
 #include "corvane/rasq/ElementFiles.h"
 #include "corvane/rasq/Hog.h"
 #include "corvane/rasq/IniText.h"
 #include "corvane/rasq/Parser.h"
 #include "corvane/rasq/RasqState.h"
-#include "corvane/demo/ResourceFileWriter.h"
 #include "corvane/testing/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -36,13 +36,13 @@ inline std::ostream& operator<<(std::ostream& os, const Box& b)
 class RecordingReporter : public Reporter
 {
 public:
-    void showError(const std::string& h, const std::string& m, const std::string& c) override
+    void showError(const platform::UserMessage& e) override
     {
-        boxes.push_back({h, m, c, false});
+        boxes.push_back({e.header, e.message, e.code, false});
     }
-    void fatalError(const std::string& h, const std::string& m, const std::string& c) override
+    void fatalError(const platform::UserMessage& e) override
     {
-        boxes.push_back({h, m, c, true});
+        boxes.push_back({e.header, e.message, e.code, true});
     }
     void beep() override { ++beeps; }
     void status(const std::string& text) override { statuses.push_back(text); }

@@ -104,7 +104,7 @@ bool sec(RasqState& state, bool multiplayerProtection, int treeLevel)
 {
     if (!elementProtected(state, multiplayerProtection, treeLevel))
         return true;
-    state.reporter.showError(ProtectedHeader, ProtectedMessage, "");
+    state.reporter.showError({"", ProtectedHeader, ProtectedMessage});
     return false;
 }
 

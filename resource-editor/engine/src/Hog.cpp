@@ -147,15 +147,15 @@ bool LoadFile(RasqState& state, const std::string& dir, const std::string& name)
 
     detail::MappedFile mapped;
     if (!mapped.open(state.hostPath(full))) {
-        state.reporter.showError("Damaged archive", "The HOG archive " + full + " cannot be read.",
-                                 "");
+        state.reporter.showError(
+            {"", "Damaged archive", "The HOG archive " + full + " cannot be read."});
         return false;
     }
     std::vector<HogEntry> entries;
     const auto problem = walkHog(ByteReader(mapped.bytes()), entries);
     if (!problem.empty()) {
-        state.reporter.showError("Damaged archive",
-                                 "The HOG archive " + full + " is damaged: " + problem + ".", "");
+        state.reporter.showError(
+            {"", "Damaged archive", "The HOG archive " + full + " is damaged: " + problem + "."});
         return false;
     }
     std::vector<HogEntry> listed;
@@ -164,10 +164,9 @@ bool LoadFile(RasqState& state, const std::string& dir, const std::string& name)
             if (MatchFileSpec(pattern, e.Name))
                 listed.push_back(e);
     if (listed.size() > static_cast<std::size_t>(MaxFiles)) {
-        state.reporter.showError("Damaged archive",
-                                 "The HOG archive " + full + " holds more than " +
-                                     std::to_string(MaxFiles) + " HAM and HXM files.",
-                                 "");
+        state.reporter.showError({"", "Damaged archive",
+                                  "The HOG archive " + full + " holds more than " +
+                                      std::to_string(MaxFiles) + " HAM and HXM files."});
         return false;
     }
     state.FileCount = 0;

@@ -268,8 +268,8 @@ void buildRelations(RasqState& s, std::int16_t fileKind, const ByteReader& r)
 
 ParseResult invalid(RasqState& state)
 {
-    state.reporter.showError("Invalid HAM/HXM file", "HAM/HXM file is invalid or not supported.",
-                             "");
+    state.reporter.showError(
+        {"", "Invalid HAM/HXM file", "HAM/HXM file is invalid or not supported."});
     state.AssistScreen = 1;
     return ParseResult::Invalid;
 }
@@ -339,9 +339,9 @@ ParseResult parseBytes(RasqState& state, FileRecord& file, ByteReader whole)
                                                         "Block" + std::to_string(i + 1)));
         const auto kind = kindByName(fields[0]);
         if (!kind) {
-            state.reporter.fatalError("Unknown block type",
-                                      "Unknown block type: " + fields[0] + ". Cannot continue...",
-                                      "");
+            state.reporter.fatalError(
+                {"", "Unknown block type",
+                 "Unknown block type: " + fields[0] + ". Cannot continue..."});
             return ParseResult::UnknownBlock;
         }
         try {

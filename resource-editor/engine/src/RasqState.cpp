@@ -48,10 +48,6 @@ std::string trimAll(std::string_view s)
     return t;
 }
 
-
-
-
-
 long long leadingNumber(std::string_view s)
 {
     const auto t = trimAll(s);
@@ -229,7 +225,7 @@ void GetErrorText(std::int16_t code, std::string& header, std::string& message, 
 void ShowEditorError(RasqState& state, const std::string& message, std::int16_t flag)
 {
     if (flag == -1)
-        state.reporter.showError("Error ", message, "xxx");
+        state.reporter.showError({"xxx", "Error ", message});
     if (flag < 0)
         state.reporter.beep();
 }

@@ -82,38 +82,59 @@ std::int16_t pageTransition(std::int16_t page, PageEvent event, PageChoice choic
 }
 
 // The steps of windows that are not there yet say so and order nothing.
-void AssistantPages::checkTemplates() { support::NotImplemented(); }
-void AssistantPages::showNewDest() { support::NotImplemented(); }
-void AssistantPages::showSaveTemplate() { support::NotImplemented(); }
-void AssistantPages::createFromTemplate() { support::NotImplemented(); }
-void AssistantPages::saveTemplate() { support::NotImplemented(); }
+void AssistantPages::checkTemplates()
+{
+    support::NotImplemented(support_);
+}
+void AssistantPages::showNewDest()
+{
+    support::NotImplemented(support_);
+}
+void AssistantPages::showSaveTemplate()
+{
+    support::NotImplemented(support_);
+}
+void AssistantPages::createFromTemplate()
+{
+    support::NotImplemented(support_);
+}
+void AssistantPages::saveTemplate()
+{
+    support::NotImplemented(support_);
+}
 bool AssistantPages::assistAdd()
 {
-    support::NotImplemented();
+    support::NotImplemented(support_);
     return false;
 }
 bool AssistantPages::assistDelete()
 {
-    support::NotImplemented();
+    support::NotImplemented(support_);
     return false;
 }
 bool AssistantPages::assistExtract()
 {
-    support::NotImplemented();
+    support::NotImplemented(support_);
     return false;
 }
 std::string AssistantPages::assistChooseAdd()
 {
-    support::NotImplemented();
+    support::NotImplemented(support_);
     return {};
 }
 bool AssistantPages::assistConfirmDelete()
 {
-    support::NotImplemented();
+    support::NotImplemented(support_);
     return false;
 }
-void AssistantPages::assistAssign() { support::NotImplemented(); }
-void AssistantPages::assistImport() { support::NotImplemented(); }
+void AssistantPages::assistAssign()
+{
+    support::NotImplemented(support_);
+}
+void AssistantPages::assistImport()
+{
+    support::NotImplemented(support_);
+}
 
 void RunAssistant(RasqProgram& program, AssistantPages& pages, std::int16_t start)
 {
@@ -124,9 +145,9 @@ void RunAssistant(RasqProgram& program, AssistantPages& pages, std::int16_t star
         s.AssistScreen = 0;
         const auto entry = screenEntry(c);
         if (!entry) {
-            support::FatalError("SYS0001", "Internal error",
-                                "Internal Error: Unknown assistent screen " + std::to_string(c) +
-                                    " ordered.");
+            support::FatalError(program.support, {"SYS0001", "Internal error",
+                                                  "Internal Error: Unknown assistent screen " +
+                                                      std::to_string(c) + " ordered."});
         }
         if (entry->needsOpenFile && !s.currentFile())
             continue; // nothing is open: the step has nothing to act on and the chain ends

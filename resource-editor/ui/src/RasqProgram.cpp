@@ -10,16 +10,14 @@
 
 namespace corvane::rasq::ui {
 
-void LibraryReporter::showError(const std::string& header, const std::string& message,
-                                const std::string& code)
+void LibraryReporter::showError(const platform::UserMessage& error)
 {
-    support::ShowError(code, header, message);
+    support::ShowError(support_, error);
 }
 
-void LibraryReporter::fatalError(const std::string& header, const std::string& message,
-                                 const std::string& code)
+void LibraryReporter::fatalError(const platform::UserMessage& error)
 {
-    support::FatalError(code, header, message);
+    support::FatalError(support_, error);
 }
 
 void LibraryReporter::beep()

@@ -2,6 +2,8 @@
 // What the engine needs from the program around it, kept narrow so that the engine links no
 // windows: the error box and status line (Reporter), the ini reader for its data files, and the
 // mapping of the suite's stored paths to files on this host.
+#include "corvane/platform/UserMessage.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,12 +14,10 @@ class Reporter
 {
 public:
     virtual ~Reporter() = default;
-    // The library's modal error box (header, message, code).
-    virtual void showError(const std::string& header, const std::string& message,
-                           const std::string& code) = 0;
+    // The library's modal error box.
+    virtual void showError(const platform::UserMessage& error) = 0;
     // The fatal form: the program ends after the box. The engine stops the operation itself.
-    virtual void fatalError(const std::string& header, const std::string& message,
-                            const std::string& code) = 0;
+    virtual void fatalError(const platform::UserMessage& error) = 0;
     virtual void beep() {}
     virtual void status(const std::string& /*text*/) {}
     virtual void repaint() {}
@@ -28,8 +28,8 @@ public:
 class SilentReporter : public Reporter
 {
 public:
-    void showError(const std::string&, const std::string&, const std::string&) override {}
-    void fatalError(const std::string&, const std::string&, const std::string&) override {}
+    void showError(const platform::UserMessage&) override {}
+    void fatalError(const platform::UserMessage&) override {}
 };
 
 // Value of key in section of the ini-format file dir + file; empty when missing or "$".

@@ -38,9 +38,9 @@ struct ScreenEntry
 {
     std::int16_t code;
     ScreenStep step;
-    const char* pattern;   // the file page's pattern
-    std::int16_t next;     // a step that succeeds orders this code (0: the step orders itself)
-    bool needsOpenFile;    // does nothing while no file is current
+    const char* pattern; // the file page's pattern
+    std::int16_t next;   // a step that succeeds orders this code (0: the step orders itself)
+    bool needsOpenFile;  // does nothing while no file is current
 };
 
 std::span<const ScreenEntry> screenTable();
@@ -58,11 +58,11 @@ enum class PageEvent
 enum class PageChoice
 {
     None,
-    OpenExisting,   // Welcome: "Open an existing HAM/HXM file"
-    CreateNew,      // Welcome: "Create a new V-HAM/HXM file"
-    OpenGameHam,    // Welcome: "Open the main DESCENT2.HAM file"
-    BareFile,       // GetOpenMode Option1
-    Archive,        // GetOpenMode Option2
+    OpenExisting, // Welcome: "Open an existing HAM/HXM file"
+    CreateNew,    // Welcome: "Create a new V-HAM/HXM file"
+    OpenGameHam,  // Welcome: "Open the main DESCENT2.HAM file"
+    BareFile,     // GetOpenMode Option1
+    Archive,      // GetOpenMode Option2
 };
 struct PageTransition
 {
@@ -73,7 +73,8 @@ struct PageTransition
 };
 std::span<const PageTransition> pageTransitions();
 // The code a page orders for a button (and option); 0 when the table has no such line.
-std::int16_t pageTransition(std::int16_t page, PageEvent event, PageChoice choice = PageChoice::None);
+std::int16_t pageTransition(std::int16_t page, PageEvent event,
+                            PageChoice choice = PageChoice::None);
 
 // What runs behind the screen codes. The explorer supplies the windows; the steps of other
 // windows (templates, element pages) answer with the library's "not yet implemented" box until
@@ -81,6 +82,7 @@ std::int16_t pageTransition(std::int16_t page, PageEvent event, PageChoice choic
 class AssistantPages
 {
 public:
+    explicit AssistantPages(support::SupportContext& support) : support_(support) {}
     virtual ~AssistantPages() = default;
     // Pages that set AssistScreen themselves.
     virtual void showWelcome() = 0;
@@ -99,6 +101,9 @@ public:
     virtual bool assistConfirmDelete();
     virtual void assistAssign();
     virtual void assistImport();
+
+protected:
+    support::SupportContext& support_;
 };
 
 // Runs the assistant from start until code 0. An invalid code ends the program with the

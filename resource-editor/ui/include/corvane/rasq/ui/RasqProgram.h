@@ -4,6 +4,7 @@
 // object per program, passed by reference; tests make a fresh one.
 #include "corvane/rasq/IniText.h"
 #include "corvane/rasq/RasqState.h"
+#include "corvane/support/SupportContext.h"
 
 #include <QPixmap>
 
@@ -19,16 +20,18 @@ namespace corvane::rasq::ui {
 class LibraryReporter : public Reporter
 {
 public:
-    void showError(const std::string& header, const std::string& message,
-                   const std::string& code) override;
-    void fatalError(const std::string& header, const std::string& message,
-                    const std::string& code) override;
+    explicit LibraryReporter(support::SupportContext& support) : support_(support) {}
+    void showError(const platform::UserMessage& error) override;
+    void fatalError(const platform::UserMessage& error) override;
     void beep() override;
     void repaint() override;
     void status(const std::string& text) override;
 
     // Where status lines go (the splash window while the program starts); none: dropped.
     std::function<void(const std::string&)> statusLine;
+
+private:
+    support::SupportContext& support_;
 };
 
 // Stored Windows paths as this host opens them.
@@ -50,6 +53,9 @@ public:
     // dataDir holds ham.fmt, ham.lst and ham.dsc (the library's DataDir).
     explicit RasqProgram(std::string dataDir);
     RasqProgram(Reporter& reporter, std::string dataDir);
+
+    // The support library's values, program end and preview link of this program.
+    support::SupportContext support;
 
     RasqState& state() { return *state_; }
     const RasqState& state() const { return *state_; }
@@ -75,7 +81,7 @@ public:
 private:
     void remember();
 
-    LibraryReporter ownReporter_;
+    LibraryReporter ownReporter_{support};
     IniFileReader ini_;
     std::unique_ptr<RasqState> state_;
     std::unique_ptr<FileTableSnapshot> before_;
