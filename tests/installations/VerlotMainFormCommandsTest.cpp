@@ -23,9 +23,9 @@ namespace {
 VerlotState stateWithEntries(int n)
 {
     installSuite();
-    setIdentity();
-    VerlotState state;
-    LoadDetectionTable(state, false);
+    VerlotState state = suiteState();
+    setIdentity(state.support.lib);
+    LoadDetectionTable(state);
     for (int i = 1; i <= n; ++i)
         RegisterVersion(state, makeGameDir("G" + std::to_string(i), "D2.EXE", 1000), 1);
     state.AssMode = AssMainList;
@@ -60,7 +60,7 @@ TEST(VerlotMainFormCommands, PopUpLinesRunTheCommandsOfTheirButtons)
     form.List1->setCurrentRow(1);
     corvane::testing::trigger(form, "mnuOK");
     EXPECT_EQ(state.AssMode, AssEnd);
-    EXPECT_EQ(readRegister("Current", "DescVers"), "Desc2");
+    EXPECT_EQ(readRegister(suite(), "Current", "DescVers"), "Desc2");
 }
 
 TEST(VerlotMainFormCommands, ButtonsAndPopUpFollowTheListInOneRefresh)
@@ -73,7 +73,7 @@ TEST(VerlotMainFormCommands, ButtonsAndPopUpFollowTheListInOneRefresh)
     EXPECT_TRUE(popupDelete->isEnabled());
     EXPECT_TRUE(buttonDelete->isEnabled());
 
-    deleteEntry(1); // the register changes under the window
+    deleteEntry(suite(), 1); // the register changes under the window
     form.RefreshList();
     EXPECT_FALSE(popupDelete->isEnabled());
     EXPECT_FALSE(buttonDelete->isEnabled());
