@@ -16,7 +16,7 @@ namespace {
 class ScriptedPages : public AssistantPages
 {
 public:
-    explicit ScriptedPages(RasqProgram& p) : AssistantPages(p.support), program(p) {}
+    explicit ScriptedPages(RasqProgram& p) : AssistantPages(p.context), program(p) {}
     void showWelcome() override { act("Welcome"); }
     void showOpenMode() override { act("GetOpenMode"); }
     void showOpenFile(const std::string& pattern) override { act("OpenRasq " + pattern); }
@@ -93,14 +93,14 @@ TEST(Assistant, StartedWithZeroReturnsAtOnce)
 TEST(Assistant, AnInvalidCodeEndsTheProgramWithTheInternalErrorBox)
 {
     Harness h;
-    BoxScript boxes(h.program.support);
+    BoxScript boxes(h.program.context);
     boxes.expectErrorBox();
     ScriptedPages pages(h.program);
     EXPECT_THROW(RunAssistant(h.program, pages, 5), ProgramEnded);
     ASSERT_EQ(boxes.errorBoxes.size(), 1u);
     EXPECT_EQ(boxes.errorBoxes[0],
               "Internal error: Internal Error: Unknown assistent screen 5 ordered.");
-    EXPECT_EQ(h.program.support.lib.ErrCode, "SYS0001");
+    EXPECT_EQ(h.program.context.lib.ErrCode, "SYS0001");
 }
 
 TEST(Assistant, APageClosedWithoutChoosingEndsTheChain)
@@ -139,7 +139,7 @@ TEST(Assistant, OpenChainGoesThroughThePagesAndParsesTheEnteredFile)
 TEST(Assistant, ARefusedFileLeavesWhatWasOpenBeforeAndReturnsToTheWelcomePage)
 {
     Harness h;
-    BoxScript boxes(h.program.support);
+    BoxScript boxes(h.program.context);
     ASSERT_TRUE(h.open("GOOD.HXM", corvane::demo::makeHxm({})));
     testing_::writeFile(Harness::dir() / "BAD.HXM", "not a resource file at all");
     ScriptedPages pages(h.program);
@@ -191,7 +191,7 @@ TEST(Assistant, AStepThatSucceedsOrdersTheParse)
 TEST(Assistant, StepsOfWindowsStillToComeSayTheyAreNotThereYet)
 {
     Harness h;
-    BoxScript boxes(h.program.support);
+    BoxScript boxes(h.program.context);
     boxes.expectErrorBox();
     ScriptedPages pages(h.program);
     RunAssistant(h.program, pages, 6);

@@ -32,17 +32,15 @@ class ExplorerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        support::resetLibraryValues();
-        support::resetPreviewLink();
         install::InstallOptions o;
         o.root = testing::sandboxRoot();
         o.resources = CORVANE_RESOURCES_DIR;
         const auto r = install::installSandbox(o);
         ASSERT_TRUE(r.ok) << (r.messages.empty() ? "" : r.messages.front());
-        setIdentity();
-        support::InitKobal();
-        support::init_descent();
-        program = std::make_unique<RasqProgram>(support::lib().DataDir);
+        setIdentity(ctx.lib);
+        support::InitKobal(ctx);
+        support::init_descent(ctx);
+        program = std::make_unique<RasqProgram>(ctx, ctx.lib.DataDir);
         ASSERT_TRUE(initBlockTypesChecked(program->state()));
     }
     void TearDown() override { window.reset(); }
@@ -81,7 +79,10 @@ protected:
         return window->listItems->cellText(row, column).toStdString();
     }
     std::string status(int panel) const { return window->MainStatus->text(panel).toStdString(); }
-    bool iconEnabled(int i) const { return window->HIcon[static_cast<std::size_t>(i)]->isEnabled(); }
+    bool iconEnabled(int i) const
+    {
+        return window->HIcon[static_cast<std::size_t>(i)]->isEnabled();
+    }
     // Selects a list row as a click does.
     void clickRow(int row)
     {
@@ -89,7 +90,8 @@ protected:
         window->HAM_Elements_ItemClick();
     }
 
-    BoxScript boxes;
+    support::SupportContext ctx;
+    BoxScript boxes{ctx};
     std::unique_ptr<RasqProgram> program;
     std::unique_ptr<RasqMainForm> window;
 };

@@ -1,11 +1,11 @@
 #include "ExplorerFixture.h"
 
-#include "corvane/rasq/ui/AssistantPages.h"
-#include "corvane/rasq/ui/NodeKeys.h"
-#include "corvane/rasq/ui/PropertySheets.h"
 #include "corvane/platform/DirListBox.h"
 #include "corvane/platform/FileListBox.h"
 #include "corvane/platform/Twips.h"
+#include "corvane/rasq/ui/AssistantPages.h"
+#include "corvane/rasq/ui/NodeKeys.h"
+#include "corvane/rasq/ui/PropertySheets.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
@@ -42,8 +42,7 @@ TEST_F(ExplorerTest, LoadLeavesEveryElementCommandOffAndTheStatusReady)
     EXPECT_EQ(status(1), "Ready");
     EXPECT_EQ(status(3), "V1.0 Beta 06c (Build 6)");
     EXPECT_FALSE(w.wwbar->isVisible());
-    EXPECT_EQ(support::ReadIni(support::lib().KobalDir, "kobal.ini", "ZIVERIVE32", "Splitter"),
-              "4200");
+    EXPECT_EQ(support::ReadIni(ctx.lib.KobalDir, "kobal.ini", "ZIVERIVE32", "Splitter"), "4200");
     EXPECT_TRUE(treeKeys().empty());
     EXPECT_TRUE(program->MultiplayerProtection);
 }
@@ -60,9 +59,10 @@ TEST_F(ExplorerTest, CommandLineNamingNoFileIsIgnoredWithTheBox)
 {
     boxes.expectErrorBox();
     open({"C:\\MISSIONS\\NONE.HXM"});
-    EXPECT_EQ(boxes.errorBoxes, std::vector<std::string>{
-                                    "File not found : File C:\\MISSIONS\\NONE.HXM could not be found. "
-                                    "Ignoring command-line."});
+    EXPECT_EQ(
+        boxes.errorBoxes,
+        std::vector<std::string>{"File not found : File C:\\MISSIONS\\NONE.HXM could not be found. "
+                                 "Ignoring command-line."});
     EXPECT_EQ(state().FileCount, 0);
     EXPECT_TRUE(treeKeys().empty());
 }
@@ -77,8 +77,9 @@ TEST_F(ExplorerTest, CommandLineNamingAFileThatIsNoResourceFileGetsTheParsersBox
         return 0;
     });
     open({path});
-    EXPECT_EQ(boxes.errorBoxes, std::vector<std::string>{
-                                    "Invalid HAM/HXM file: HAM/HXM file is invalid or not supported."});
+    EXPECT_EQ(boxes.errorBoxes,
+              std::vector<std::string>{
+                  "Invalid HAM/HXM file: HAM/HXM file is invalid or not supported."});
     EXPECT_EQ(state().FileCount, 0);
     EXPECT_TRUE(treeKeys().empty());
 }
@@ -193,7 +194,7 @@ TEST_F(ExplorerTest, TheGameHamFromTheWelcomePage)
 
 TEST_F(ExplorerTest, BrowsingTheArchiveFilesBlocksElementsAndAnalysisLists)
 {
-    auto& w = open({support::lib().DescDir + "MISSIONS\\DEMO.HOG"});
+    auto& w = open({ctx.lib.DescDir + "MISSIONS\\DEMO.HOG"});
     // Double-clicking the HXM file parses it and shows its blocks.
     w.HAM_Elements->selectRow(0);
     w.HAM_Elements_DblClick();
@@ -372,15 +373,15 @@ TEST_F(ExplorerTest, ControlsFollowTheLayoutAndTheSplitter)
     const auto& l = w.layout;
     EXPECT_EQ(w.HAM_Blocks->geometry(),
               QRect(platform::twipsToPixels(l.blocks.left), platform::twipsToPixels(l.blocks.top),
-                    platform::twipsToPixels(l.blocks.width), platform::twipsToPixels(l.blocks.height)));
+                    platform::twipsToPixels(l.blocks.width),
+                    platform::twipsToPixels(l.blocks.height)));
     // The list ends 80 twips inside the client area's right edge.
     EXPECT_NEAR(w.HAM_Elements->geometry().right() + 1, w.client->width() - 80 / 15, 1);
     // A drag to 200 twips lays out at 1500 and stores 200; the next resize uses 2500.
     double x = 200;
     w.SizeControls(x);
     EXPECT_EQ(w.layout.splitter.left, 1500);
-    EXPECT_EQ(support::ReadIni(support::lib().KobalDir, "kobal.ini", "ZIVERIVE32", "Splitter"),
-              "200");
+    EXPECT_EQ(support::ReadIni(ctx.lib.KobalDir, "kobal.ini", "ZIVERIVE32", "Splitter"), "200");
     w.resize(910, 700);
     QApplication::processEvents();
     EXPECT_EQ(w.layout.splitter.left, 2500);

@@ -31,7 +31,7 @@ public:
 
 struct Harness
 {
-    Harness() : program(reporter, std::string(CORVANE_RESOURCES_DIR) + "/")
+    Harness() : program(context, reporter, std::string(CORVANE_RESOURCES_DIR) + "/")
     {
         EXPECT_TRUE(initBlockTypesChecked(program.state()));
     }
@@ -62,6 +62,7 @@ struct Harness
     }
 
     RecordingReporter reporter;
+    support::SupportContext context;
     RasqProgram program;
 };
 

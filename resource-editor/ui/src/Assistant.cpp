@@ -145,7 +145,7 @@ void RunAssistant(RasqProgram& program, AssistantPages& pages, std::int16_t star
         s.AssistScreen = 0;
         const auto entry = screenEntry(c);
         if (!entry) {
-            support::FatalError(program.support, {"SYS0001", "Internal error",
+            support::FatalError(program.context, {"SYS0001", "Internal error",
                                                   "Internal Error: Unknown assistent screen " +
                                                       std::to_string(c) + " ordered."});
         }

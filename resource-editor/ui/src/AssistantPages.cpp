@@ -133,12 +133,13 @@ void Welcome::next()
     } else if (NewHAM->isChecked()) {
         order(PageEvent::Next, PageChoice::CreateNew);
     } else {
-        const auto& descDir = support::lib().DescDir;
+        const auto& descDir = program_.context.lib.DescDir;
         if (!support::FileExists(descDir + "DESCENT2.HAM")) {
-            support::ShowError("", "DESCENT2.HAM not found",
-                               "DESCENT2.HAM could not be found in the current Descent directory. "
-                               "Check the current Descent directory in the Verlot, then restart "
-                               "ZIVERIVE32 and try again!");
+            support::ShowError(program_.context,
+                               {"", "DESCENT2.HAM not found",
+                                "DESCENT2.HAM could not be found in the current Descent directory. "
+                                "Check the current Descent directory in the Verlot, then restart "
+                                "ZIVERIVE32 and try again!"});
             return;
         }
         program_.enterFile(descDir, "DESCENT2.HAM");
@@ -204,7 +205,7 @@ OpenRasq::OpenRasq(RasqProgram& program, std::int16_t screen, QWidget* parent)
 void OpenRasq::load()
 {
     // The game's mission directory; where that fails the lists keep their defaults.
-    const std::string missions = support::lib().DescDir + "MISSIONS";
+    const std::string missions = program_.context.lib.DescDir + "MISSIONS";
     Drive1->setDrive(missions);
     Dir1->setPath(missions);
     File1->setPath(Dir1->path());
@@ -226,7 +227,9 @@ void OpenRasq::fileClick()
 void OpenRasq::finish()
 {
     if (!program_.enterFile(Dir1->path(), File1->fileName())) {
-        support::ShowError("", "No HAM/HXM file", "This HOG file does not contain a HAM/HXM file yet.");
+        support::ShowError(
+            program_.context,
+            {"", "No HAM/HXM file", "This HOG file does not contain a HAM/HXM file yet."});
         return;
     }
     order(PageEvent::Finish);

@@ -23,12 +23,12 @@ constexpr int MinorVersion = 0;
 constexpr int Revision = 6;
 
 // An unexpected failure of the start-up: the box names the failure and the program ends.
-[[noreturn]] void startupFailure(int number, const std::string& component,
-                                 const std::string& description)
+[[noreturn]] void startupFailure(const support::SupportContext& ctx, int number,
+                                 const std::string& component, const std::string& description)
 {
     platform::MsgBox("Error # " + std::to_string(number) + " in " + component + "\n" + description,
                      platform::vbOKOnly, "Error");
-    support::EndProgram(1);
+    support::EndProgram(ctx, 1);
 }
 
 } // namespace
@@ -36,9 +36,8 @@ constexpr int Revision = 6;
 RasqRun::RasqRun() = default;
 RasqRun::~RasqRun() = default;
 
-void setIdentity()
+void setIdentity(support::LibraryValues& v)
 {
-    auto& v = support::lib();
     v.ModuleKey = "RASQED32";
     v.ProgramTitle = "ZIVERIVE32";
     v.VersionText = std::to_string(MajorVersion) + "." + std::to_string(MinorVersion) +
@@ -49,15 +48,17 @@ void setIdentity()
 void StartupChecks(RasqProgram& program, const std::function<void(const std::string&)>& status,
                    StartupSeams& seams)
 {
+    auto& ctx = program.context;
     status("Starting Kobal");
-    support::InitKobal();
-    program.state().DataDir = support::lib().DataDir;
+    support::InitKobal(ctx);
+    program.state().DataDir = ctx.lib.DataDir;
     status("Starting Descent-Support");
-    support::init_descent();
+    support::init_descent(ctx);
     program.state().NumBlocks = 0;
-    const auto& v = support::lib();
+    const auto& v = ctx.lib;
     const auto hmel = support::ReadIni(v.KobalDir, "descent.ini", "Directories", "HMEL");
-    const auto templates = support::ReadIni(v.KobalDir, "descent.ini", "Directories", "HMELTemplate");
+    const auto templates =
+        support::ReadIni(v.KobalDir, "descent.ini", "Directories", "HMELTemplate");
     const auto configured = support::ReadIni(v.KobalDir, "descent.ini", "Configured", "RASQED32");
     status("Starting First-Time-Start Check");
     switch (firstRunDecision(hmel, templates, configured)) {
@@ -78,23 +79,24 @@ void StartupChecks(RasqProgram& program, const std::function<void(const std::str
     program.WelcomeAtStart =
         startFlag(support::ReadIni(v.ModuleDir, "rasqed32.ini", "Startup", "StartWelcome"));
     if (support::ReadIni(v.KobalDir, "kobal.ini", "QUIB", "Configured") != "1")
-        support::ResetPreviewSettings();
+        support::ResetPreviewSettings(ctx);
 }
 
 void Main(RasqRun& run, const std::vector<std::string>& arguments, StartupSeams seams)
 {
+    auto& ctx = run.support;
     if (!seams.MarkConfigured)
-        seams.MarkConfigured = [](int) { support::NotImplemented(); };
+        seams.MarkConfigured = [&ctx](int) { support::NotImplemented(ctx); };
     if (!seams.showPathling)
         seams.showPathling = [](RasqMainForm&) {};
-    setIdentity();
+    setIdentity(ctx.lib);
     run.lock = std::make_unique<platform::SingleInstance>("RASQED32");
     if (run.lock->anotherIsRunning())
-        support::FatalError("", "Already running",
-                            "There is already an instance of ZIVERIVE32 running.");
+        support::FatalError(
+            ctx, {"", "Already running", "There is already an instance of ZIVERIVE32 running."});
 
     auto splash = std::make_unique<support::frmSplash1>("ZEZAZUDA");
-    splash->load();
+    splash->load(ctx);
     splash->show();
     splash->repaint();
     QCoreApplication::processEvents();
@@ -102,14 +104,14 @@ void Main(RasqRun& run, const std::vector<std::string>& arguments, StartupSeams 
         splash->setStatus(text);
         splash->LabelStatus->repaint();
     };
-    run.reporter = std::make_unique<LibraryReporter>();
+    run.reporter = std::make_unique<LibraryReporter>(ctx);
     // The block kinds' status lines come from the engine while it builds the table.
     run.reporter->statusLine = status;
-    run.program = std::make_unique<RasqProgram>(*run.reporter, std::string());
+    run.program = std::make_unique<RasqProgram>(ctx, *run.reporter, std::string());
     auto& program = *run.program;
     StartupChecks(program, status, seams);
     if (!initBlockTypesChecked(program.state()))
-        startupFailure(53, "RASQED32",
+        startupFailure(ctx, 53, "RASQED32",
                        "File not found or damaged: " + program.state().DataDir + "ham.lst");
     status("Starting Pathling help");
     program.state().FileCount = 0;
@@ -119,10 +121,10 @@ void Main(RasqRun& run, const std::vector<std::string>& arguments, StartupSeams 
     auto& window = *run.window;
     window.load();
     status("Starting Rendered View");
-    const auto blank = support::lib().ModuleDir + "DATA\\blank.pol";
+    const auto blank = ctx.lib.ModuleDir + "DATA\\blank.pol";
     if (!platform::copyFile(blank, "c:\\temppol4.pol", true))
-        startupFailure(53, "RASQED32", "File not found: " + blank);
-    support::StartPreview(window.previewHandle());
+        startupFailure(ctx, 53, "RASQED32", "File not found: " + blank);
+    support::StartPreview(ctx, window.previewHandle());
     run.reporter->statusLine = {};
     splash->close();
     splash.reset();

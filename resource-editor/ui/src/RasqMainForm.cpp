@@ -66,16 +66,17 @@ const char* const PositionKey = "ZIVERIVE32";
 
 RasqMainForm::RasqMainForm(RasqProgram& program, std::vector<std::string> commandLine,
                            QWidget* parent)
-    : QMainWindow(parent), program_(program), commandLine_(std::move(commandLine))
+    : QMainWindow(parent), AssistantPages(program.context), program_(program),
+      commandLine_(std::move(commandLine))
 {
     setObjectName("RasqMainForm");
     setWindowTitle("Corvane ZIVERIVE32 - Resource Explorer");
-    const auto& v = support::lib();
+    const auto& v = program_.context.lib;
     if (!v.KobalDir.empty() && !v.DescDir.empty())
         pictures = ElementPictures(pictureCacheDir(v.KobalDir, v.DescDir, v.DescData));
     seams.showElementPreview = [](RasqMainForm&) { return false; };
-    seams.editElement = [](RasqMainForm&) { support::NotImplemented(); };
-    seams.otherCommand = [](RasqMainForm&, Cmd) { support::NotImplemented(); };
+    seams.editElement = [](RasqMainForm& w) { support::NotImplemented(w.program_.context); };
+    seams.otherCommand = [](RasqMainForm& w, Cmd) { support::NotImplemented(w.program_.context); };
     createControls();
     createCommands();
 }
@@ -130,8 +131,10 @@ void RasqMainForm::createControls()
     HAM_Elements->setModel(listItems);
     HAM_Elements->setIcons(Root32);
     HAM_Elements->setSmallIcons(Root16);
-    connect(HAM_Elements, &platform::ListView::itemClick, this, [this](int) { HAM_Elements_ItemClick(); });
-    connect(HAM_Elements, &platform::ListView::keyUp, this, [this](int, int) { HAM_Elements_KeyUp(); });
+    connect(HAM_Elements, &platform::ListView::itemClick, this,
+            [this](int) { HAM_Elements_ItemClick(); });
+    connect(HAM_Elements, &platform::ListView::keyUp, this,
+            [this](int, int) { HAM_Elements_KeyUp(); });
     connect(HAM_Elements, &platform::ListView::dblClick, this, [this] { HAM_Elements_DblClick(); });
     connect(HAM_Elements, &platform::ListView::mouseUp, this,
             [this](int button, int, double, double) { HAM_Elements_MouseUp(button); });
@@ -140,9 +143,8 @@ void RasqMainForm::createControls()
     splitter->grabArea()->setObjectName("imgSplitter");
     splitter->dragBar()->setObjectName("picSplitter");
     splitter->setDragBarColor(QColor(128, 128, 128));
-    splitter->setDragBarRule([](const QRect& g) {
-        return QRect(g.x(), g.y(), g.width() / 2, g.height() - 20);
-    });
+    splitter->setDragBarRule(
+        [](const QRect& g) { return QRect(g.x(), g.y(), g.width() / 2, g.height() - 20); });
     splitter->setLimitsRule([this] { return platform::SplitterLimits{0, windowWidthTwips()}; });
     connect(splitter, &platform::SplitterBar::released, this, [this](int x) {
         double position = x;
@@ -181,7 +183,8 @@ void RasqMainForm::createControls()
 
     MainStatus = new platform::StatusBar(this);
     MainStatus->setObjectName("MainStatus");
-    MainStatus->addPanel({.widthTwips = 3135, .minWidthTwips = 3135, .autoSize = platform::StatusBar::Spring});
+    MainStatus->addPanel(
+        {.widthTwips = 3135, .minWidthTwips = 3135, .autoSize = platform::StatusBar::Spring});
     MainStatus->addPanel({.widthTwips = 3135, .minWidthTwips = 1440});
     MainStatus->addPanel({.widthTwips = 2880, .minWidthTwips = 1440});
     MainStatus->setFixedHeight(px(StatusBarHeight) + 4);
@@ -234,8 +237,7 @@ void RasqMainForm::createCommands()
             entries.push_back(item(spec.name));
             // The original's menus give these the access key of an item above on purpose.
             const std::string name = spec.name;
-            entries.back().sharesAccessKey =
-                name == "MenuFileVornel" || name == "MenuExtrasGlimra";
+            entries.back().sharesAccessKey = name == "MenuFileVornel" || name == "MenuExtrasGlimra";
         }
         return entries;
     };
@@ -257,13 +259,15 @@ void RasqMainForm::createCommands()
             return t;
         }
         return twin(spec.popupName, spec.name, spec.popupCaption,
-                    c == Cmd::FileNew || c == Cmd::FileOpen ? Shown::AsCommand : Shown::WhileEnabled);
+                    c == Cmd::FileNew || c == Cmd::FileOpen ? Shown::AsCommand
+                                                            : Shown::WhileEnabled);
     };
     const auto anyShown = [this](std::initializer_list<Cmd> cs) {
         return [this, cs = std::vector<Cmd>(cs)] {
             for (Cmd c : cs) {
-                if ((c == Cmd::FileZezaZuda || c == Cmd::FileVornel) ? popupOutsideEditors_
-                                                                      : commandEnabled(c) && commandVisible(c))
+                if ((c == Cmd::FileZezaZuda || c == Cmd::FileVornel)
+                        ? popupOutsideEditors_
+                        : commandEnabled(c) && commandVisible(c))
                     return true;
             }
             return false;
@@ -276,24 +280,23 @@ void RasqMainForm::createCommands()
         }
         const std::string name = p.separatorName;
         if (name == "MenuRBlank0")
-            popup.push_back(separator(name, anyShown({Cmd::ElementAdd, Cmd::ElementAddInsert,
-                                                      Cmd::ElementAddReplace, Cmd::ElementImport})));
+            popup.push_back(
+                separator(name, anyShown({Cmd::ElementAdd, Cmd::ElementAddInsert,
+                                          Cmd::ElementAddReplace, Cmd::ElementImport})));
         else if (name == "MenuRBlank1")
-            popup.push_back(separator(name, anyShown({Cmd::ElementDetails, Cmd::ElementEdit,
-                                                      Cmd::ElementExtract, Cmd::ElementAdd,
-                                                      Cmd::ElementImport, Cmd::ExtrasQuib})));
+            popup.push_back(separator(
+                name, anyShown({Cmd::ElementDetails, Cmd::ElementEdit, Cmd::ElementExtract,
+                                Cmd::ElementAdd, Cmd::ElementImport, Cmd::ExtrasQuib})));
         else
             popup.push_back(separator(name, anyShown({Cmd::ExtrasQuib, Cmd::ExtrasTrellon,
                                                       Cmd::FileZezaZuda, Cmd::FileVornel})));
     }
 
-    commands_->fillMenuBar(
-        *menuBar(),
-        {menu("MenuFile", "&File", menuOf(Menu::File)),
-         menu("MenuElement", "&Element", element),
-         menu("MenuExtras", "E&xtras", menuOf(Menu::Extras)),
-         menu("MenuHelp", "&Help", help),
-         platform::hiddenMenu("MenuR", "RightClick", popup)});
+    commands_->fillMenuBar(*menuBar(), {menu("MenuFile", "&File", menuOf(Menu::File)),
+                                        menu("MenuElement", "&Element", element),
+                                        menu("MenuExtras", "E&xtras", menuOf(Menu::Extras)),
+                                        menu("MenuHelp", "&Help", help),
+                                        platform::hiddenMenu("MenuR", "RightClick", popup)});
     MenuR = commands_->menu("MenuR");
 
     for (const auto& t : toolbarTable())
@@ -340,7 +343,7 @@ void RasqMainForm::load()
 {
     // The designed size, for a first start without a stored position.
     resize(px(12600), px(9000));
-    support::RestorePosition(this, PositionKey);
+    support::RestorePosition(program_.context, this, PositionKey);
     InitImageLists();
     for (int i = 0; i < 15; ++i)
         place(HIcon[static_cast<std::size_t>(i)], toolbarButton(i));
@@ -350,7 +353,7 @@ void RasqMainForm::load()
     setMinimumSize(px(MinWindowWidth - 2 * FrameSide),
                    px(MinWindowHeight - FrameTop - FrameSide) + menuBar()->sizeHint().height());
     MarkViewButton();
-    MainStatus->setText(3, qs("V" + support::lib().VersionText));
+    MainStatus->setText(3, qs("V" + program_.context.lib.VersionText));
     double x = StartSplitter;
     SizeControls(x);
     UpdateCommands("", 0);
@@ -374,8 +377,9 @@ void RasqMainForm::commandLine()
             path = absolute.string();
     }
     if (!support::FileExists(path)) {
-        support::ShowError("xxx", "File not found ",
-                           "File " + line.path + " could not be found. Ignoring command-line.");
+        support::ShowError(program_.context,
+                           {"xxx", "File not found ",
+                            "File " + line.path + " could not be found. Ignoring command-line."});
         return;
     }
     if (support::LowerLetters(path).find(".hog") != std::string::npos) {
@@ -404,7 +408,7 @@ void RasqMainForm::InitImageLists()
 
 void RasqMainForm::SizeControls(double& x)
 {
-    support::WriteIni(support::lib().KobalDir, KobalIni, "ZIVERIVE32", "Splitter",
+    support::WriteIni(program_.context.lib.KobalDir, KobalIni, "ZIVERIVE32", "Splitter",
                       std::to_string(static_cast<long long>(x)));
     ui::SizeControls(layout, x, windowWidthTwips());
     applyLayout();
@@ -415,9 +419,9 @@ void RasqMainForm::formResize()
     if (isMinimized() || !client)
         return;
     const auto stored =
-        support::ReadIni(support::lib().KobalDir, KobalIni, "ZIVERIVE32", "Splitter");
+        support::ReadIni(program_.context.lib.KobalDir, KobalIni, "ZIVERIVE32", "Splitter");
     const double passed = resizeLayout(layout, windowWidthTwips(), windowHeightTwips(), stored);
-    support::WriteIni(support::lib().KobalDir, KobalIni, "ZIVERIVE32", "Splitter",
+    support::WriteIni(program_.context.lib.KobalDir, KobalIni, "ZIVERIVE32", "Splitter",
                       std::to_string(static_cast<long long>(passed)));
     applyLayout();
     TI_Adapt();
@@ -460,7 +464,7 @@ void RasqMainForm::TI_Adapt()
                                        client->height() + statusBar()->height());
     const auto square = previewSquare(outer, statusBar()->height() * platform::TwipsPerPixel,
                                       platform::TwipsPerPixel, platform::TwipsPerPixel);
-    support::PreviewCommand(501, static_cast<std::int16_t>(square.x),
+    support::PreviewCommand(program_.context, 501, static_cast<std::int16_t>(square.x),
                             static_cast<std::int16_t>(square.y), square.width,
                             static_cast<std::int16_t>(square.height));
     for (auto* b : PIcon)
@@ -471,8 +475,8 @@ void RasqMainForm::closeEvent(QCloseEvent* event)
 {
     if (!unloaded_) {
         unloaded_ = true;
-        support::SavePosition(this, PositionKey);
-        support::StopPreview();
+        support::SavePosition(program_.context, this, PositionKey);
+        support::StopPreview(program_.context);
     }
     event->accept();
     QApplication::quit();
@@ -560,7 +564,7 @@ void RasqMainForm::hideElementPreview(bool clearShown)
 {
     if (clearShown)
         PreviewShown = false;
-    support::PreviewCommand(501, 0, 0, 0, 0);
+    support::PreviewCommand(program_.context, 501, 0, 0, 0, 0);
     for (auto* l : LabelLT)
         l->clear();
     for (auto* b : PIcon)
@@ -623,7 +627,8 @@ void RasqMainForm::HAM_Blocks_NodeClick(const std::string& key)
     hideElementPreview(true);
 }
 
-void RasqMainForm::fillList(const std::vector<ListColumn>& columns, const std::vector<ListRow>& rows)
+void RasqMainForm::fillList(const std::vector<ListColumn>& columns,
+                            const std::vector<ListRow>& rows)
 {
     std::vector<platform::Column> cols;
     for (const auto& c : columns)
@@ -729,8 +734,8 @@ void RasqMainForm::UpdateCommands(const std::string& kind, std::int16_t index)
     if (states_.insertVisible >= 0)
         insertVisible_ = states_.insertVisible == 1;
     if (kind == "Block" && s.CurrentBlock > 0 && s.CurrentBlock <= s.NumBlocks) {
-        program_.SelectionPicture = pictures.ElementPicture(
-            s.Blocks[static_cast<std::size_t>(s.CurrentBlock - 1)], -1, 32);
+        program_.SelectionPicture =
+            pictures.ElementPicture(s.Blocks[static_cast<std::size_t>(s.CurrentBlock - 1)], -1, 32);
     } else if (kind == "Element" && s.CurrentBlock > 0 && s.CurrentBlock <= s.NumBlocks) {
         const auto& b = s.Blocks[static_cast<std::size_t>(s.CurrentBlock - 1)];
         program_.SelectionPicture =
@@ -944,11 +949,12 @@ bool RasqMainForm::runCommand(Cmd c)
         assistantCommand("Adding", 21, true);
         break;
     case Cmd::ElementImport:
-        if (!support::FileExists(support::lib().DescDir + "DESCENT2.HAM")) {
-            support::ShowError("", "DESCENT2.HAM not found",
-                               "DESCENT2.HAM could not be found in the current Descent directory. "
-                               "Check the current Descent directory in the Verlot, then restart "
-                               "ZIVERIVE32 and try again!");
+        if (!support::FileExists(program_.context.lib.DescDir + "DESCENT2.HAM")) {
+            support::ShowError(program_.context,
+                               {"", "DESCENT2.HAM not found",
+                                "DESCENT2.HAM could not be found in the current Descent directory. "
+                                "Check the current Descent directory in the Verlot, then restart "
+                                "ZIVERIVE32 and try again!"});
             break;
         }
         assistantCommand("Importing", 24, true);
@@ -963,7 +969,7 @@ bool RasqMainForm::runCommand(Cmd c)
         MenuExtrasRefresh_Click();
         break;
     case Cmd::HelpAbout:
-        support::ShowAbout({}, this);
+        support::ShowAbout(program_.context, {}, this);
         ProgressEnd();
         break;
     case Cmd::LevelUp:
@@ -1020,12 +1026,13 @@ void RasqMainForm::MenuElementDetails_Click()
 
 void RasqMainForm::MenuFileD2HAM_Click()
 {
-    const auto& descDir = support::lib().DescDir;
+    const auto& descDir = program_.context.lib.DescDir;
     if (!support::FileExists(descDir + "DESCENT2.HAM")) {
-        support::ShowError("", "DESCENT2.HAM not found",
-                           "DESCENT2.HAM could not be found in the current Descent directory. "
-                           "Check the current Descent directory in the Verlot, then restart "
-                           "ZIVERIVE32 and try again!");
+        support::ShowError(program_.context,
+                           {"", "DESCENT2.HAM not found",
+                            "DESCENT2.HAM could not be found in the current Descent directory. "
+                            "Check the current Descent directory in the Verlot, then restart "
+                            "ZIVERIVE32 and try again!"});
         return;
     }
     program_.enterFile(descDir, "DESCENT2.HAM");
@@ -1038,10 +1045,10 @@ void RasqMainForm::MenuExtrasRefresh_Click()
     MarkViewButton();
     if (!Busy)
         ProgressEnd();
-    support::StopPreview();
-    support::SavePosition(this, PositionKey);
-    support::RestorePosition(this, PositionKey);
-    support::StartPreview(previewHandle());
+    support::StopPreview(program_.context);
+    support::SavePosition(program_.context, this, PositionKey);
+    support::RestorePosition(program_.context, this, PositionKey);
+    support::StartPreview(program_.context, previewHandle());
     // With no file open the parse is skipped and only the tree is rebuilt.
     Assistent(10);
 }

@@ -45,10 +45,14 @@ std::string hostPathOf(std::string_view storedPath)
     return plainHostPath(storedPath);
 }
 
-RasqProgram::RasqProgram(std::string dataDir) : RasqProgram(ownReporter_, std::move(dataDir)) {}
+RasqProgram::RasqProgram(support::SupportContext& ctx, std::string dataDir)
+    : RasqProgram(ctx, ownReporter_, std::move(dataDir))
+{
+}
 
-RasqProgram::RasqProgram(Reporter& reporter, std::string dataDir)
-    : ini_(hostPathOf), state_(makeRasqState(reporter, ini_, std::move(dataDir), hostPathOf))
+RasqProgram::RasqProgram(support::SupportContext& ctx, Reporter& reporter, std::string dataDir)
+    : context(ctx), ownReporter_(ctx), ini_(hostPathOf),
+      state_(makeRasqState(reporter, ini_, std::move(dataDir), hostPathOf))
 {
 }
 

@@ -26,8 +26,8 @@ struct StartupSeams
     std::function<void(RasqMainForm&)> showPathling;
 };
 
-// Sets the identity values of the library.
-void setIdentity();
+// Sets the program's identity in the library values.
+void setIdentity(support::LibraryValues& lib);
 
 // The configuration steps (library start-up, game lookup, first-run check, start flags, preview
 // settings); status lines go through status.
@@ -41,6 +41,7 @@ struct RasqRun
 {
     RasqRun();
     ~RasqRun();
+    support::SupportContext support; // the library values, program end and preview link
     std::unique_ptr<platform::SingleInstance> lock;
     std::unique_ptr<LibraryReporter> reporter; // the engine's boxes and status lines
     std::unique_ptr<RasqProgram> program;

@@ -20,7 +20,7 @@ namespace corvane::rasq::ui {
 class LibraryReporter : public Reporter
 {
 public:
-    explicit LibraryReporter(support::SupportContext& support) : support_(support) {}
+    explicit LibraryReporter(support::SupportContext& context) : support_(context) {}
     void showError(const platform::UserMessage& error) override;
     void fatalError(const platform::UserMessage& error) override;
     void beep() override;
@@ -50,12 +50,12 @@ struct FileTableSnapshot
 class RasqProgram
 {
 public:
-    // dataDir holds ham.fmt, ham.lst and ham.dsc (the library's DataDir).
-    explicit RasqProgram(std::string dataDir);
-    RasqProgram(Reporter& reporter, std::string dataDir);
+    // dataDir holds ham.fmt, ham.lst and ham.dsc (the library's DataDir). The support context
+    // is the program's own (library values, program end, preview link); it outlives this object.
+    RasqProgram(support::SupportContext& ctx, std::string dataDir);
+    RasqProgram(support::SupportContext& ctx, Reporter& reporter, std::string dataDir);
 
-    // The support library's values, program end and preview link of this program.
-    support::SupportContext support;
+    support::SupportContext& context;
 
     RasqState& state() { return *state_; }
     const RasqState& state() const { return *state_; }
@@ -81,7 +81,7 @@ public:
 private:
     void remember();
 
-    LibraryReporter ownReporter_{support};
+    LibraryReporter ownReporter_;
     IniFileReader ini_;
     std::unique_ptr<RasqState> state_;
     std::unique_ptr<FileTableSnapshot> before_;
