@@ -32,11 +32,12 @@ namespace testing_ = corvane::testing;
 namespace {
 
 // The editor's settings in rasqed32.ini of a module folder of the sandbox.
-void editorSettings(const std::string& branches, const std::string& autoSave)
+void editorSettings(corvane::support::SupportContext& ctx, const std::string& branches,
+                    const std::string& autoSave)
 {
     const auto dir = testing_::sandboxRoot() / "rasqed32";
     std::filesystem::create_directories(dir);
-    corvane::support::lib().ModuleDir = dir.string() + "/";
+    ctx.lib.ModuleDir = dir.string() + "/";
     std::string ini = "[HMEditor]\r\n";
     if (!branches.empty())
         ini += "Branches2Display=" + branches + "\r\n";
@@ -50,7 +51,7 @@ class HMEditorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        editorSettings("", "");
+        editorSettings(h.context, "", "");
         ASSERT_TRUE(h.open("game.ham", corvane::demo::makeHam(corvane::demo::HamDescription{})));
         path = (Harness::dir() / "game.ham").string();
         original = testing_::readFile(path);
@@ -97,7 +98,7 @@ protected:
     }
 
     Harness h;
-    BoxScript boxes;
+    BoxScript boxes{h.context};
     std::string path;
     std::string original;
 };
@@ -120,7 +121,7 @@ TEST_F(HMEditorTest, LoadsTheElementWithTopLevelRowsShown)
     EXPECT_EQ(e->StatusBar1->text(1), "Ready");
     QAbstractItemModelTester tester(e->MSFlexGrid1->model(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
-    editorSettings("999", "");
+    editorSettings(h.context, "999", "");
     auto all = editorOn("ROBOT_TYPES", 0);
     for (int i = 0; i < all->rows->RowCount; ++i)
         EXPECT_FALSE(hidden(*all, i + 1)) << i;
@@ -217,7 +218,7 @@ TEST_F(HMEditorTest, ANumberOutsideTheTypesRangeIsRefused)
 
 TEST_F(HMEditorTest, ArrowsInTheBoxMoveTheCurrentRowWithinTheGrid)
 {
-    editorSettings("999", "");
+    editorSettings(h.context, "999", "");
     auto e = editorOn("ROBOT_JOINTS", 1); // a number first and a number last
     e->setCurrentRow(1);
     e->actOnCell(13);
@@ -312,7 +313,7 @@ TEST_F(HMEditorTest, NoClosesWithoutWritingAndCancelStaysOpen)
 
 TEST_F(HMEditorTest, AutomaticSavingWritesWithoutAsking)
 {
-    editorSettings("", "0");
+    editorSettings(h.context, "", "0");
     auto e = editorOn("ROBOT_TYPES", 1);
     type(*e, "score_value", "321");
     EXPECT_TRUE(e->queryUnload());
@@ -322,7 +323,7 @@ TEST_F(HMEditorTest, AutomaticSavingWritesWithoutAsking)
 
 TEST_F(HMEditorTest, OpeningTheBoxWithoutChangingStillAsksAndWritesTheSameBytes)
 {
-    editorSettings("999", "");
+    editorSettings(h.context, "999", "");
     auto e = editorOn("WEAPON_TYPES", 0);
     h.program.MultiplayerProtection = false;
     for (int r = 1; r <= e->rows->RowCount; ++r) {
@@ -353,7 +354,7 @@ TEST_F(HMEditorTest, TheGameHamsWeaponsAreProtected)
 
 TEST_F(HMEditorTest, AFailedSaveKeepsTheEditorOpenWithItsValues)
 {
-    editorSettings("", "0");
+    editorSettings(h.context, "", "0");
     auto e = editorOn("ROBOT_TYPES", 1);
     type(*e, "score_value", "321");
     std::filesystem::remove(path);

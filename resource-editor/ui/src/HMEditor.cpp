@@ -171,7 +171,7 @@ HMEditor::HMEditor(RasqProgram& program, QWidget* parent)
     // Loading: errors are ignored.
     SaveOnClose = false;
     EditorChanged = false;
-    support::RestorePosition(this, PositionKey);
+    support::RestorePosition(program_.context, this, PositionKey);
     EditorBusy = false;
     setStatus(1, "Ready");
     commands->refresh();
@@ -184,7 +184,7 @@ void HMEditor::HIcon_Click(int index)
 {
     // Previous, Next and the hex editor do not exist yet.
     if (index >= 0 && index < 3)
-        support::NotImplemented();
+        support::NotImplemented(program_.context);
     else if (index == 3)
         commands->run("MenuExtrasOptions");
 }
@@ -205,7 +205,7 @@ bool HMEditor::eventFilter(QObject* watched, QEvent* event)
 
 std::string HMEditor::hmEditorSetting(const char* key) const
 {
-    return support::ReadIni(support::lib().ModuleDir, "rasqed32.ini", "HMEditor", key);
+    return support::ReadIni(program_.context.lib.ModuleDir, "rasqed32.ini", "HMEditor", key);
 }
 
 void HMEditor::setStatus(int panel, const QString& text)
@@ -256,9 +256,10 @@ void HMEditor::InitHAMSection(const std::string& section, std::int16_t curElmnr,
     MSFlexGrid1->setColWidthTwips(1, 3000);
     if (curElmnr >= blockN || curElmnr < 0) {
         QApplication::restoreOverrideCursor();
-        support::FatalError("", "Assertion failed",
-                            "cur_elmnr>=block_n in HMEditor|InitHAMSection - Contact program "
-                            "author with this information.");
+        support::FatalError(program_.context,
+                            {"", "Assertion failed",
+                             "cur_elmnr>=block_n in HMEditor|InitHAMSection - Contact program "
+                             "author with this information."});
     }
     const auto left =
         loadElementRows(program_.state(), *rows, section, curElmnr, blockN, blockP, blockL);
@@ -285,7 +286,7 @@ void HMEditor::InitHAMSection(const std::string& section, std::int16_t curElmnr,
     EditorBusy = false;
     setStatus(1, "Ready");
     if (!left.empty())
-        support::ShowError("", "Element Editor", left);
+        support::ShowError(program_.context, {"", "Element Editor", left});
 }
 
 void HMEditor::showValues()
@@ -540,13 +541,13 @@ bool HMEditor::queryUnload()
         return true;
     // Nothing was written: the window stays open with the values, so they are not lost.
     SaveOnClose = false;
-    support::ShowError("", "Element not saved", failed);
+    support::ShowError(program_.context, {"", "Element not saved", failed});
     return false;
 }
 
 void HMEditor::closeWindow()
 {
-    support::SavePosition(this, PositionKey);
+    support::SavePosition(program_.context, this, PositionKey);
     closing_ = true;
     done(SaveOnClose ? QDialog::Accepted : QDialog::Rejected);
 }
@@ -600,15 +601,17 @@ bool EditCurrentElement(RasqProgram& program, QWidget* parent)
     auto& state = program.state();
     const auto section = blockSection(state, state.CurrentBlock);
     if (section == "MODEL_DATA") {
-        support::ShowError("", "Not Editable",
-                           "Edit MODEL_DATA by opening the model in TRELLON32. You can also "
-                           "low-level-edit it with VEVEDOZI/VAZ.");
+        support::ShowError(program.context,
+                           {"", "Not Editable",
+                            "Edit MODEL_DATA by opening the model in TRELLON32. You can also "
+                            "low-level-edit it with VEVEDOZI/VAZ."});
         return false;
     }
     if (section == "POLYGON_MODELS+") {
-        support::ShowError("", "Not Editable in this version",
-                           "Edit POLYGON_MODEL+ by opening the model in TRELLON32. You can also "
-                           "low-level-edit it with VEVEDOZI/VAZ.");
+        support::ShowError(program.context,
+                           {"", "Not Editable in this version",
+                            "Edit POLYGON_MODEL+ by opening the model in TRELLON32. You can also "
+                            "low-level-edit it with VEVEDOZI/VAZ."});
         return false;
     }
     if (state.CurrentBlock < 1 || state.CurrentBlock > state.NumBlocks)
