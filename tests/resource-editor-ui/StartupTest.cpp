@@ -19,13 +19,11 @@ class StartupChecksTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        support::resetLibraryValues();
-        support::resetPreviewLink();
         install::InstallOptions o;
         o.root = corvane::testing::sandboxRoot();
         o.resources = CORVANE_RESOURCES_DIR;
         ASSERT_TRUE(install::installSandbox(o).ok);
-        setIdentity();
+        setIdentity(ctx.lib);
         seams.MarkConfigured = [this](int page) { firstRunPages.push_back(page); };
     }
     void setDescent(const char* section, const char* key, const char* value)
@@ -34,14 +32,15 @@ protected:
     }
     void run()
     {
-        RasqProgram program{std::string()};
+        RasqProgram program{ctx, std::string()};
         StartupChecks(program, [this](const std::string& s) { statuses.push_back(s); }, seams);
         welcome = program.WelcomeAtStart;
         pathling = program.PathlingAtStart;
         dataDir = program.state().DataDir;
     }
 
-    BoxScript boxes;
+    support::SupportContext ctx;
+    BoxScript boxes{ctx};
     StartupSeams seams;
     std::vector<int> firstRunPages;
     std::vector<std::string> statuses;
@@ -67,10 +66,10 @@ TEST_F(StartupChecksTest, StepsShowTheirStatusInOrderAndReadTheStartFlags)
                                                   "Starting Welcome assistent"}));
     EXPECT_FALSE(welcome);
     EXPECT_TRUE(pathling); // empty: shown
-    EXPECT_EQ(dataDir, support::lib().DataDir);
-    EXPECT_EQ(support::lib().DescDir, "C:\\GAMES\\DESCENT2\\");
+    EXPECT_EQ(dataDir, ctx.lib.DataDir);
+    EXPECT_EQ(ctx.lib.DescDir, "C:\\GAMES\\DESCENT2\\");
     // The preview's settings were not configured: reset to their defaults.
-    EXPECT_EQ(support::ReadIni(support::lib().KobalDir, "kobal.ini", "QUIB", "Configured"), "1");
+    EXPECT_EQ(support::ReadIni(ctx.lib.KobalDir, "kobal.ini", "QUIB", "Configured"), "1");
 }
 
 TEST_F(StartupChecksTest, FirstRunPagesStartAtPageTwoWithoutTheMarkAndAtPageOneWithoutADirectory)
