@@ -3,6 +3,8 @@
 #include "corvane/platform/Dialogs.h"
 #include "corvane/platform/Files.h"
 #include "corvane/platform/SingleInstance.h"
+#include "corvane/rasq/ui/ElementPictures.h"
+#include "corvane/rasq/ui/PictureCache.h"
 #include "corvane/rasq/ui/RasqMainForm.h"
 #include "corvane/support/FrmSplash1.h"
 #include "corvane/support/GameLookup.h"
@@ -113,6 +115,11 @@ void Main(RasqRun& run, const std::vector<std::string>& arguments, StartupSeams 
     if (!initBlockTypesChecked(program.state()))
         startupFailure(ctx, 53, "RASQED32",
                        "File not found or damaged: " + program.state().DataDir + "ham.lst");
+    // The installation's own element pictures, made once per installation.
+    {
+        const auto& v = support::lib();
+        buildPictureCache(pictureCacheDir(v.KobalDir, v.DescDir, v.DescData), v.DescDir, v.DataDir);
+    }
     status("Starting Pathling help");
     program.state().FileCount = 0;
     program.state().CurrentFile = 0;
