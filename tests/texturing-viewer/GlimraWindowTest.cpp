@@ -258,3 +258,19 @@ TEST(ViewerScene, DrawsFlatAndTexturedPolygonsAndTheIndicator)
     EXPECT_GT(lit, 20); // the X axis across the middle
     scene.Release();
 }
+
+TEST(GlimraWindow, InternetItemsAndTheWindowsOwnKeys)
+{
+    Viewer v;
+    for (const char* id : {"mnuGlimraweb", "mnuKbart", "mnuCorvane", "mnuCvFAQ", "mnubugfix",
+                           "mnuOvnet", "mnuFanzor"})
+        EXPECT_NE(findAction(*v.window, id), nullptr) << id;
+    EXPECT_EQ(findAction(*v.window, "mnuGlimraweb")->text(), "GLIMRA32 website");
+    // Up and Down on the window itself change the distance by 0.1.
+    const float zoom = v.m->ViewZoom;
+    ASSERT_TRUE(pressKey(*v.window, Qt::Key_Up));
+    EXPECT_FLOAT_EQ(v.m->ViewZoom, zoom + 0.1f);
+    ASSERT_TRUE(pressKey(*v.window, Qt::Key_Down));
+    ASSERT_TRUE(pressKey(*v.window, Qt::Key_Down));
+    EXPECT_FLOAT_EQ(v.m->ViewZoom, zoom - 0.1f);
+}

@@ -8,6 +8,7 @@
 #include "corvane/glimra/ViewerPolFile.h"
 #include "corvane/glimra/ViewerSettings.h"
 #include "corvane/glimra/ViewerTextureTools.h"
+#include "corvane/glimra/ViewerWebPages.h"
 #include "corvane/platform/CommandTable.h"
 #include "corvane/platform/Dialogs.h"
 #include "corvane/platform/ItemModels.h"
@@ -15,6 +16,7 @@
 #include "corvane/platform/StatusBar.h"
 #include "corvane/platform/Twips.h"
 #include "corvane/support/About.h"
+#include "corvane/support/GameLookup.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/Startup.h"
 
@@ -286,6 +288,15 @@ void GlimraWindow::buildCommands()
                  this);
          }},
     };
+    for (const auto& page : ViewerWebPages) {
+        const std::string address = page.address;
+        table.push_back({.id = page.id, .caption = page.caption, .action = [this, address] {
+                             // The shell's open: the outcome is not examined.
+                             ShowViewerStatus("Launching browser", 0);
+                             support::OpenDocument(address);
+                             ShowViewerStatus("", 0);
+                         }});
+    }
     for (const auto& p : ViewPresets) {
         const int index = p.index;
         table.push_back({.id = "mnuViewOrient" + std::to_string(index), .caption = p.caption,
@@ -317,8 +328,13 @@ void GlimraWindow::buildCommands()
          menu("mnuTools", "&Tools", {item("mnuTexMap"), item("mnuTextureAlign")}),
          menu("mnuView", "&View", views),
          menu("mnuhelp", "&Help",
-              {item("mnuHelpContents"), item("mnuHelpSearch"), separator("mnuHelpBar1"),
-               item("mnuHelpAbout")})});
+              {item("mnuHelpContents"), item("mnuHelpSearch"),
+               menu("mnuInternet", "Internet",
+                    {item("mnuGlimraweb"), item("mnuKbart"), separator("mnuhelpbar3"),
+                     item("mnuCorvane"), item("mnuCvFAQ"), item("mnubugfix"),
+                     separator("mnuhelpbar4"), item("mnuOvnet"), separator("mnuhelpbar2"),
+                     item("mnuFanzor")}),
+               separator("mnuHelpBar1"), item("mnuHelpAbout")})});
 }
 
 void GlimraWindow::buildStrips()
@@ -466,6 +482,15 @@ void GlimraWindow::layoutFrame()
     place(XYView, r.xyView);
     place(OBList, r.obList);
     place(XZView, r.xzView);
+}
+
+void GlimraWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Form_KeyDown: Up and Down move the model nearer or away; every key draws the view anew.
+    WindowKeyDown(m_, vbKey(event->key()));
+    if (glView)
+        glView->RedrawView();
+    QMainWindow::keyPressEvent(event);
 }
 
 void GlimraWindow::resizeEvent(QResizeEvent* event)
