@@ -8,6 +8,7 @@
 #include "corvane/platform/ListView.h"
 #include "corvane/platform/StatusBar.h"
 #include "corvane/support/Procedures.h"
+#include "corvane/support/SupportContext.h"
 #include "corvane/glimra/ViewerScene.h"
 #include "corvane/testing/OffscreenGl.h"
 #include "corvane/testing/UiTest.h"
@@ -31,6 +32,7 @@ namespace {
 
 struct Viewer
 {
+    support::SupportContext ctx;
     std::unique_ptr<ViewerModel> m = std::make_unique<ViewerModel>();
     std::unique_ptr<GlimraWindow> window;
     std::string path;
@@ -44,7 +46,7 @@ struct Viewer
         settings.moduleDir = moduleDir;
         settings.kobalDir = (driveC() / "CORVANE").string() + "/";
         settings.textures = support::ensureGameTextures(sandboxRoot() / "cache", "");
-        window = std::make_unique<GlimraWindow>(*m, settings);
+        window = std::make_unique<GlimraWindow>(ctx, *m, settings);
         window->resize(600, 460);
         window->show();
         path = writeModelFile("window.pol", demo::writePol(sampleModel()));

@@ -4,23 +4,24 @@
 #include "corvane/model/ModelTables.h"
 #include "corvane/platform/Twips.h"
 #include "corvane/support/GameLookup.h"
-#include "corvane/support/LibraryValues.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/Startup.h"
+#include "corvane/support/SupportContext.h"
 
 #include <QApplication>
 
 namespace corvane::glimra {
 
-std::unique_ptr<GlimraWindow> StartGlimra(ViewerModel& model, const std::string& commandLine)
+std::unique_ptr<GlimraWindow> StartGlimra(support::SupportContext& ctx, ViewerModel& model,
+                                          const std::string& commandLine)
 {
-    auto& lib = support::lib();
+    auto& lib = ctx.lib;
     lib.ModuleKey = "GLIMRA32";
     lib.ProgramTitle = "GLIMRA32";
     lib.VersionText = "1.0 Beta 01 (Build 12)";
     lib.BuildDate = "11/04/98";
-    support::InitKobal();
-    support::init_descent();
+    support::InitKobal(ctx);
+    support::init_descent(ctx);
 
     // The first-run pages are not there yet: a fresh installation gets the defaults their
     // Finish writes (the element-file directory stays as the suite has it).
@@ -33,15 +34,15 @@ std::unique_ptr<GlimraWindow> StartGlimra(ViewerModel& model, const std::string&
     settings.textures = support::ensureGameTextures(support::gameTextureCacheRoot(), lib.DescDir);
     if (!model::LoadTextureNames(model.TextureNames,
                                  support::textureListFile(settings.textures, lib.ModuleDir)))
-        support::FatalError(std::string(model::TextureListErrorCode),
-                            std::string(model::TextureListErrorHeader),
-                            std::string(model::TextureListErrorMessage));
+        support::FatalError(ctx, {std::string(model::TextureListErrorCode),
+                                  std::string(model::TextureListErrorHeader),
+                                  std::string(model::TextureListErrorMessage)});
 
     model.ViewZoom = -15;
     model.ViewRotX = 40;
     model.ViewRotY = 30;
     model.BrowserMode = 1;
-    auto window = std::make_unique<GlimraWindow>(model, settings);
+    auto window = std::make_unique<GlimraWindow>(ctx, model, settings);
     const TwipsPlace place = MainPositionFrom(
         support::ReadIni(settings.moduleDir, ViewerIniFile, "Positions", "MainPosition"));
     window->setGeometry(platform::twipsToPixels(place.left), platform::twipsToPixels(place.top),
@@ -58,8 +59,9 @@ std::unique_ptr<GlimraWindow> StartGlimra(ViewerModel& model, const std::string&
 
 int RunGlimra(const std::string& commandLine)
 {
+    support::SupportContext ctx;
     ViewerModel model;
-    auto window = StartGlimra(model, commandLine);
+    auto window = StartGlimra(ctx, model, commandLine);
     return QApplication::exec();
 }
 

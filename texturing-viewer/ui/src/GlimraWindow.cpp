@@ -19,6 +19,7 @@
 #include "corvane/support/GameLookup.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/Startup.h"
+#include "corvane/support/SupportContext.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -142,8 +143,9 @@ int vbKey(int qtKey)
 
 } // namespace
 
-GlimraWindow::GlimraWindow(ViewerModel& model, GlimraSettings settings, QWidget* parent)
-    : QMainWindow(parent), m_(model), settings_(std::move(settings))
+GlimraWindow::GlimraWindow(support::SupportContext& ctx, ViewerModel& model,
+                           GlimraSettings settings, QWidget* parent)
+    : QMainWindow(parent), ctx_(ctx), m_(model), settings_(std::move(settings))
 {
     setObjectName("frmGlimra");
     setWindowTitle(QString::fromStdString(m_.Caption));
@@ -282,6 +284,7 @@ void GlimraWindow::buildCommands()
         {.id = "mnuHelpAbout", .caption = "&About Glimra...",
          .action = [this] {
              support::ShowAbout(
+                 ctx_,
                  [](support::About& about) {
                      about.ThanksList->addItem("Everyone who textures robots");
                  },
@@ -674,7 +677,7 @@ void GlimraWindow::applyRange(bool count)
     const std::string text = (count ? Text3 : Text2)->text().toStdString();
     const RangeOutcome out = count ? ApplyTextureCountText(m_, text) : ApplyFirstTextureText(m_, text);
     if (out.tooLow) {
-        support::ShowError("", std::string(TooLowHeader), std::string(TooLowMessage));
+        support::ShowError(ctx_, {"", std::string(TooLowHeader), std::string(TooLowMessage)});
         Text3->setText(QString::fromStdString(out.countBoxText));
     }
     if (!out.checked)
@@ -707,7 +710,7 @@ void GlimraWindow::OpenModel(const std::string& fileName)
         setWindowTitle(QString::fromStdString(m_.Caption));
         const std::string bad = BadColorReport(m_);
         if (!bad.empty())
-            support::ShowError("xxx", "Error", bad);
+            support::ShowError(ctx_, {"xxx", "Error", bad});
     }
     reloadTextures();
     RenderAll();

@@ -10,7 +10,8 @@ namespace corvane::glimra {
 
 // Everything up to the shown window; the caller runs the event loop. The whole command line,
 // trimmed of blanks, is one optional POL path.
-std::unique_ptr<GlimraWindow> StartGlimra(ViewerModel& model, const std::string& commandLine);
+std::unique_ptr<GlimraWindow> StartGlimra(support::SupportContext& ctx, ViewerModel& model,
+                                          const std::string& commandLine);
 
 // StartGlimra and the event loop; the program's exit code.
 int RunGlimra(const std::string& commandLine);

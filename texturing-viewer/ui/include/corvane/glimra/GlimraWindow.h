@@ -20,6 +20,10 @@ class QLineEdit;
 class QScrollBar;
 class QToolButton;
 
+namespace corvane::support {
+struct SupportContext;
+} // namespace corvane::support
+
 namespace corvane::platform {
 class CommandTable;
 class ListItemsModel;
@@ -40,7 +44,8 @@ class GlimraWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    GlimraWindow(ViewerModel& model, GlimraSettings settings, QWidget* parent = nullptr);
+    GlimraWindow(support::SupportContext& ctx, ViewerModel& model, GlimraSettings settings,
+                 QWidget* parent = nullptr);
     ~GlimraWindow() override;
 
     // Reads a POL file and refreshes everything, whether the read succeeded or not.
@@ -115,6 +120,7 @@ private:
     void rangeSpinner(bool count, int value);
     void reloadTextures();
 
+    support::SupportContext& ctx_;
     ViewerModel& m_;
     GlimraSettings settings_;
     ViewFlags flags_;
