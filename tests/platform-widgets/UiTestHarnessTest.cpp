@@ -93,6 +93,20 @@ TEST(UiTestHarness, AnAnswerNoBoxAskedForFailsTheTestAtItsEnd)
     }
 }
 
+TEST(UiTestHarness, AnAnswerTheBoxHasNoButtonForFailsTheTest)
+{
+    boxes().expectMessage("Verlot", "Registered.", vbYes);
+    int answer = 0;
+    EXPECT_NONFATAL_FAILURE(answer = MsgBox("Registered.", vbOKOnly, "Verlot"),
+                            "scripted answer 6 is not a button of the message box \"Verlot\"");
+    EXPECT_EQ(answer, vbOK);
+    boxes().expectButton(vbCancel);
+    EXPECT_NONFATAL_FAILURE(answer = MsgBox("Delete?", vbYesNo, "Confirmation"), "not a button");
+    EXPECT_EQ(answer, vbNo);
+    boxes().expectButton(vbIgnore);
+    EXPECT_EQ(MsgBox("Read error", vbAbortRetryIgnore | vbCritical, "Error"), vbIgnore);
+}
+
 TEST(UiTestHarness, MatchedAnswersAreGivenToTheirBoxesInOrder)
 {
     boxes().expectMessage("Apply Changes", containing("TEMPPOL.POL"), vbNo);

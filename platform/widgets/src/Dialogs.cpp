@@ -187,6 +187,26 @@ int defaultAnswer(int style)
     }
 }
 
+bool hasButton(int style, int answer)
+{
+    switch (style & 7) {
+    case vbOKOnly:
+        return answer == vbOK;
+    case vbOKCancel:
+        return answer == vbOK || answer == vbCancel;
+    case vbAbortRetryIgnore:
+        return answer == vbAbort || answer == vbRetry || answer == vbIgnore;
+    case vbYesNoCancel:
+        return answer == vbYes || answer == vbNo || answer == vbCancel;
+    case vbYesNo:
+        return answer == vbYes || answer == vbNo;
+    case vbRetryCancel:
+        return answer == vbRetry || answer == vbCancel;
+    default:
+        return answer == vbOK; // other numbers show an OK box, as createMessageBox does
+    }
+}
+
 } // namespace
 
 int DialogService::execWindow(QWidget* window, const std::string& /*name*/)
@@ -482,7 +502,15 @@ int ScriptedResponder::messageBox(QWidget*, const std::string& text, int style,
 {
     boxes_.push_back({"message", title, text, style});
     const auto answer = take("message", title, text);
-    return answer ? answer->button : defaultAnswer(style);
+    if (!answer)
+        return defaultAnswer(style);
+    // A user can only press a button the box has.
+    if (!hasButton(style, answer->button)) {
+        onUnexpected_("scripted answer " + std::to_string(answer->button) +
+                      " is not a button of the message box \"" + title + "\": " + text);
+        return defaultAnswer(style);
+    }
+    return answer->button;
 }
 
 std::optional<std::string> ScriptedResponder::inputBox(QWidget*, const std::string& prompt,

@@ -120,9 +120,10 @@ std::optional<std::string> InputBox(const std::string& prompt, const std::string
                                     const std::string& defaultText = {}, QWidget* parent = nullptr);
 
 // The test responder: records every box and answers from a queue. A box with no queued answer
-// for its kind, or one that does not match the title and text its answer expects, fails the
-// current test (through the handler given at construction) and is answered with its default
-// (OK / Cancel / nullopt). Answers left when the responder ends fail too. It installs itself on
+// for its kind, one that does not match the title and text its answer expects, or an answer the
+// box has no button for, fails the current test (through the handler given at construction)
+// and is answered with its default (OK / Cancel / nullopt). Answers left when the responder
+// ends fail too. It installs itself on
 // construction and puts back the service it replaced on destruction, so responders nest.
 class ScriptedResponder : public DialogService
 {
