@@ -5,10 +5,16 @@
 #include "corvane/demo/PolWriter.h"
 #include "corvane/demo/ResourceFileWriter.h"
 #include "corvane/formats/ModelByteCode.h"
+#include "corvane/rasq/ElementFiles.h"
+#include "corvane/rasq/Hog.h"
+#include "corvane/rasq/IniText.h"
+#include "corvane/rasq/Parser.h"
+#include "corvane/rasq/RasqState.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -71,6 +77,40 @@ std::vector<std::uint8_t> ramp(int w, int h)
     return px;
 }
 
+std::string readWhole(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The element-file target's seeds: element 0 of every block of the file, extracted by the
+// engine, behind the byte that picks the file (bit 7: an HXM), insert or replace (bit 6) and the
+// block.
+void addElementSeeds(Seeds& seeds, const std::string& resource, bool hxm, const fs::path& work)
+{
+    using namespace corvane::rasq;
+    fs::create_directories(work);
+    const std::string name = hxm ? "SEED.HXM" : "SEED.HAM";
+    std::ofstream(work / name, std::ios::binary) << resource;
+    SilentReporter reporter;
+    IniFileReader ini;
+    auto state = makeRasqState(reporter, ini, CORVANE_RESOURCES_DIR);
+    if (!initBlockTypesChecked(*state) || !LoadFile(*state, work.string(), name))
+        return;
+    InitRasq(*state, *state->currentFile());
+    for (int b = 1; b <= state->NumBlocks && b <= 64; ++b) {
+        const fs::path out = work / "element.hmel";
+        if (!Rasq_ExtractFile(*state, *state->currentFile(), b, 0, out.string()))
+            continue;
+        const std::string element = readWhole(out);
+        for (const bool replace : {false, true}) {
+            const char pick = static_cast<char>((hxm ? 0x80 : 0) | (replace ? 0x40 : 0) | (b - 1));
+            seeds[std::string(hxm ? "hxm-" : "ham-") + (replace ? "replace-" : "insert-") +
+                  std::to_string(b)] = pick + element;
+        }
+    }
+}
+
 // The six set palettes in one archive, as the game's HOG holds them.
 std::string paletteHog()
 {
@@ -80,7 +120,7 @@ std::string paletteHog()
     return makeHog(members);
 }
 
-std::map<std::string, Seeds> allSeeds()
+std::map<std::string, Seeds> allSeeds(const fs::path& work)
 {
     std::map<std::string, Seeds> all;
 
@@ -95,6 +135,8 @@ std::map<std::string, Seeds> allSeeds()
     all["resource_file"] = {{"ham", ham},   {"ham-tables", makeHam(tables)},
                             {"vham", vham}, {"hxm", hxm},
                             {"hog", hog},   {"demo-hog", demoHog()}};
+    addElementSeeds(all["element_file"], ham, false, work);
+    addElementSeeds(all["element_file"], hxm, true, work);
     all["hog_walk"] = {{"hog", hog},
                        {"empty-hog", makeHog({})},
                        {"one-entry", makeHog({{"A.TXT", "abc"}})},
@@ -152,7 +194,7 @@ int main(int argc, char** argv)
     }
     const fs::path root = argv[1];
     try {
-        for (const auto& [target, seeds] : allSeeds()) {
+        for (const auto& [target, seeds] : allSeeds(root / "work")) {
             const fs::path dir = root / "seeds" / target;
             fs::remove_all(dir);
             fs::create_directories(dir);
