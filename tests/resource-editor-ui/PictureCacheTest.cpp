@@ -8,6 +8,7 @@
 #include "corvane/formats/ByteReader.h"
 #include "corvane/platform/Paths.h"
 #include "corvane/rasq/Hog.h"
+#include "corvane/rasq/IniText.h"
 #include "corvane/rasq/Parser.h"
 #include "corvane/rasq/ui/ElementPictures.h"
 #include "corvane/rasq/ui/PictureCache.h"
@@ -80,7 +81,6 @@ std::int32_t offsetOf(RasqState& s, const char* kind, int e)
 
 TEST(PictureCache, BuiltOnceFromTheInstallationsClipsAndStandInsWithoutAPig)
 {
-    support::resetLibraryValues();
     install::InstallOptions o;
     o.root = corvane::testing::sandboxRoot();
     o.resources = CORVANE_RESOURCES_DIR;
@@ -92,12 +92,13 @@ TEST(PictureCache, BuiltOnceFromTheInstallationsClipsAndStandInsWithoutAPig)
     auto ham = corvane::testing::readFile(hamPath);
     {
         SilentReporter silent;
-        RasqProgram p(silent, data);
-        ASSERT_TRUE(initBlockTypesChecked(p.state()));
-        ASSERT_TRUE(LoadFile(p.state(), game, "DESCENT2.HAM"));
-        InitRasq(p.state(), *p.state().currentFile());
-        const auto clip = offsetOf(p.state(), "VCLIPS", 0);
-        const auto powerup = offsetOf(p.state(), "POWERUP_TYPES", 0);
+        IniFileReader ini(hostPathOf);
+        const auto state = makeRasqState(silent, ini, data, hostPathOf);
+        ASSERT_TRUE(initBlockTypesChecked(*state));
+        ASSERT_TRUE(LoadFile(*state, game, "DESCENT2.HAM"));
+        InitRasq(*state, *state->currentFile());
+        const auto clip = offsetOf(*state, "VCLIPS", 0);
+        const auto powerup = offsetOf(*state, "POWERUP_TYPES", 0);
         ASSERT_GT(clip, 0);
         ASSERT_GT(powerup, 0);
         ham[static_cast<std::size_t>(clip + 18)] = 1;

@@ -6,6 +6,7 @@
 #include "corvane/formats/Pig.h"
 #include "corvane/platform/Files.h"
 #include "corvane/rasq/Hog.h"
+#include "corvane/rasq/IniText.h"
 #include "corvane/rasq/Parser.h"
 #include "corvane/rasq/ui/ElementPictures.h"
 #include "corvane/rasq/ui/RasqProgram.h"
@@ -112,8 +113,9 @@ int buildPictureCache(const fs::path& cacheDir, const std::string& descDir, cons
         return finish();
 
     SilentReporter silent;
-    RasqProgram program(silent, dataDir);
-    auto& s = program.state();
+    IniFileReader ini(hostPathOf);
+    const auto state = makeRasqState(silent, ini, dataDir, hostPathOf);
+    auto& s = *state;
     if (!initBlockTypesChecked(s) || !LoadFile(s, descDir, "DESCENT2.HAM"))
         return finish();
     InitRasq(s, *s.currentFile());

@@ -117,7 +117,7 @@ void Main(RasqRun& run, const std::vector<std::string>& arguments, StartupSeams 
                        "File not found or damaged: " + program.state().DataDir + "ham.lst");
     // The installation's own element pictures, made once per installation.
     {
-        const auto& v = support::lib();
+        const auto& v = ctx.lib;
         buildPictureCache(pictureCacheDir(v.KobalDir, v.DescDir, v.DescData), v.DescDir, v.DataDir);
     }
     status("Starting Pathling help");
