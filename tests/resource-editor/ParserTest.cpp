@@ -514,6 +514,49 @@ TEST_F(ParserTest, PipeNamedLikeAResourceFileIsRefusedWithoutWaiting)
     EXPECT_EQ(e.reporter.boxes, std::vector<Box>{InvalidBox});
 }
 
+// The description reader of a parse, which cuts the resource file short at its first question,
+// as another program might while the editor reads the file.
+class TruncatingIni : public IniReader
+{
+public:
+    std::string ReadIni(std::string_view dir, std::string_view file, std::string_view section,
+                        std::string_view key) override
+    {
+        if (!victim.empty()) {
+            std::filesystem::resize_file(victim, 0);
+            victim.clear();
+        }
+        return inner.ReadIni(dir, file, section, key);
+    }
+    std::filesystem::path victim;
+    IniFileReader inner;
+};
+
+TEST(ParserFile, AFileCutShortWhileItIsReadIsParsedAsItWasAndThenSaysSo)
+{
+    RecordingReporter reporter;
+    TruncatingIni ini;
+    auto state = makeRasqState(reporter, ini, std::string(CORVANE_RESOURCES_DIR));
+    ASSERT_TRUE(initBlockTypesChecked(*state));
+    // An archive, which the editor used to map rather than read.
+    const auto path = Engine::dir() / "M.HOG";
+    testing::writeFile(path, makeHog({{"NOTES.TXT", "notes"}, {"D2X.HAM", makeVham({})}}));
+    ASSERT_TRUE(LoadFile(*state, Engine::dir().string(), "M.HOG"));
+    ASSERT_EQ(state->FileCount, 1);
+    ini.victim = path;
+    InitRasq(*state, *state->currentFile()); // a mapped file would end the program here
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    EXPECT_TRUE(reporter.boxes.empty());
+    ASSERT_GT(state->NumBlocks, 0);
+
+    // The next operation reads the file as it is now and says what is wrong with it.
+    const auto out = Engine::dir() / "ELEMENT.BIN";
+    EXPECT_FALSE(Rasq_ExtractFile(*state, *state->currentFile(), 1, 0, out.string()));
+    EXPECT_EQ(reporter.boxes,
+              std::vector<Box>{editorBox("The element lies outside " + path.string() + ".")});
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 // A data folder with the project's ham.lst and a ham.fmt written by the test.
 std::string dataDirWithFmt(const std::string& fmt)
 {

@@ -55,7 +55,7 @@ Span recordOf(const RasqState& state, const BlockRecord& b, int e)
             b.ElementSize};
 }
 
-// The limit of the resource file inside what is mapped (the archive entry's end).
+// The limit of the resource file inside what is read (the archive entry's end).
 ByteReader resourceBytes(const FileRecord& file, std::span<const std::uint8_t> whole)
 {
     ByteReader all(whole);
@@ -312,8 +312,8 @@ bool Rasq_ExtractFile(RasqState& state, const FileRecord& file, int block, int e
         ShowEditorError(state, "There is no such element.", -1);
         return false;
     }
-    detail::MappedFile mapped;
-    if (!mapped.open(state.hostPath(file.Path))) {
+    detail::FileBytes contents;
+    if (!contents.open(state.hostPath(file.Path))) {
         ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
         return false;
     }
@@ -323,7 +323,7 @@ bool Rasq_ExtractFile(RasqState& state, const FileRecord& file, int block, int e
     if (file.Kind != KindHxm)
         formats::putI32(out, element);
     try {
-        auto reader = resourceBytes(file, mapped.bytes());
+        auto reader = resourceBytes(file, contents.bytes());
         // An HXM block has a count of its own, so its element is the one record.
         const std::vector<int> group =
             file.Kind == KindHxm ? std::vector<int>{block} : elementGroup(state, block);
@@ -357,14 +357,14 @@ bool Rasq_Delete(RasqState& state, FileRecord& file, int block, int element)
     const auto host = state.hostPath(file.Path);
     std::int64_t removed = 0;
     {
-        detail::MappedFile mapped;
-        if (!mapped.open(host)) {
+        detail::FileBytes contents;
+        if (!contents.open(host)) {
             ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
             return false;
         }
         try {
-            const auto plan = planDelete(state, file, mapped.bytes(), block, element, removed);
-            if (!plan.writeTo(host, mapped.handle()))
+            const auto plan = planDelete(state, file, contents.bytes(), block, element, removed);
+            if (!plan.writeTo(host))
                 return writeFailed(state, file);
         } catch (const ReadError&) {
             ShowEditorError(state, "The element lies outside " + file.Path + ".", -1);
@@ -390,14 +390,14 @@ bool Rasq_Insert(RasqState& state, FileRecord& file, const std::string& path, in
     const auto host = state.hostPath(file.Path);
     std::int64_t added = 0;
     {
-        detail::MappedFile mapped;
-        if (!mapped.open(host)) {
+        detail::FileBytes contents;
+        if (!contents.open(host)) {
             ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
             return false;
         }
         try {
-            const auto plan = planInsert(state, file, mapped.bytes(), el, block, insertAt, added);
-            if (!plan.writeTo(host, mapped.handle()))
+            const auto plan = planInsert(state, file, contents.bytes(), el, block, insertAt, added);
+            if (!plan.writeTo(host))
                 return writeFailed(state, file);
         } catch (const ReadError&) {
             ShowEditorError(state, "The element lies outside " + file.Path + ".", -1);
@@ -427,19 +427,15 @@ bool Rasq_Replace(RasqState& state, FileRecord& file, const std::string& path, i
     std::int64_t added = 0;
     FileRecord after = file;
     {
-        detail::MappedFile mapped;
-        if (!mapped.open(host)) {
+        detail::FileBytes contents;
+        if (!contents.open(host)) {
             ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
             return false;
         }
         try {
             // The file without the element, parsed in memory, then the element put back in.
             std::string deleted;
-            if (!planDelete(state, file, mapped.bytes(), block, element, removed)
-                     .materialize(deleted, mapped.handle())) {
-                ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
-                return false;
-            }
+            planDelete(state, file, contents.bytes(), block, element, removed).materialize(deleted);
             if (after.HogSize >= 0)
                 after.HogSize = static_cast<std::int32_t>(after.HogSize - removed);
             const std::span<const std::uint8_t> middle(

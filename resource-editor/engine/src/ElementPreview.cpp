@@ -54,9 +54,9 @@ std::array<std::string, 4> previewFieldLines(RasqState& state, int block, int el
         return lines;
     const auto& b = state.Blocks[static_cast<std::size_t>(block - 1)];
     const auto base = ElementOffset(state, b, element);
-    detail::MappedFile mapped;
-    const bool opened = mapped.open(state.hostPath(current->Path));
-    const ByteReader file = opened ? ByteReader(mapped.bytes()) : ByteReader();
+    detail::FileBytes contents;
+    const bool opened = contents.open(state.hostPath(current->Path));
+    const ByteReader file = opened ? ByteReader(contents.bytes()) : ByteReader();
     for (int i = 1; i <= 4; ++i) {
         const auto line = support::GetSectionEntry(state.DataDir, PreviewFile, b.Title, i);
         // An element without a place in the file shows the lines' texts without values.

@@ -400,13 +400,13 @@ std::string LoadStructure(RasqState& state, ElementRows& rows, const std::string
         rows.RowCount = static_cast<std::int16_t>(std::max<int>(counter - 1, 0));
         return "The field descriptions (" + std::string(StructureFile) + ") cannot be read.";
     }
-    detail::MappedFile mapped;
-    if (!current || !mapped.open(state.hostPath(current->Path))) {
+    detail::FileBytes contents;
+    if (!current || !contents.open(state.hostPath(current->Path))) {
         rows.RowCount = static_cast<std::int16_t>(std::max<int>(counter - 1, 0));
         return "The resource file " + (current ? current->Path : std::string()) +
                " cannot be read.";
     }
-    return loadStructureFrom(state, text, ByteReader(mapped.bytes()), rows, section, offset, depth,
+    return loadStructureFrom(state, text, ByteReader(contents.bytes()), rows, section, offset, depth,
                              counter);
 }
 

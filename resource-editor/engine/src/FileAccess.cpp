@@ -2,6 +2,8 @@
 
 #include "corvane/platform/Files.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,12 +11,6 @@
 #include <unistd.h>
 
 namespace corvane::rasq::detail {
-
-MappedFile::~MappedFile()
-{
-    if (mapped_)
-        file_.unmap(mapped_);
-}
 
 namespace {
 
@@ -29,28 +25,8 @@ bool plainFile(const std::string& hostPath)
 
 } // namespace
 
-bool MappedFile::open(const std::string& hostPath)
-{
-    if (!plainFile(hostPath))
-        return false;
-    file_.setFileName(QString::fromStdString(hostPath));
-    if (!file_.open(QIODevice::ReadOnly))
-        return false;
-    const auto size = file_.size();
-    if (size <= 0)
-        return true; // an empty file maps to nothing
-    mapped_ = file_.map(0, size);
-    if (!mapped_)
-        return false;
-    data_ = mapped_;
-    size_ = static_cast<std::size_t>(size);
-    return true;
-}
-
 bool FileBytes::open(const std::string& hostPath)
 {
-    // Read with plain reads: writing a rewrite straight out of a file mapping faults page by page
-    // and costs several times a plain copy.
     const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
@@ -112,38 +88,22 @@ void Plan::addOwned(std::string bytes)
     add({reinterpret_cast<const std::uint8_t*>(b.data()), b.size()});
 }
 
-bool Plan::materialize(std::string& out, int sourceFd) const
+void Plan::materialize(std::string& out) const
 {
     out.resize(static_cast<std::size_t>(size_));
-    const auto base = reinterpret_cast<std::uintptr_t>(source_.data());
     std::size_t at = 0;
     for (const auto& p : pieces_) {
-        const auto from = reinterpret_cast<std::uintptr_t>(p.data());
-        const bool inSource = from >= base && from + p.size() <= base + source_.size();
-        if (sourceFd >= 0 && inSource && !p.empty()) {
-            auto offset = static_cast<off_t>(from - base);
-            std::size_t done = 0;
-            while (done < p.size()) {
-                const auto n = ::pread(sourceFd, out.data() + at + done, p.size() - done, offset);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    return false;
-                done += static_cast<std::size_t>(n);
-                offset += n;
-            }
-        } else if (!p.empty()) {
+        if (!p.empty())
             std::memcpy(out.data() + at, p.data(), p.size());
-        }
         at += p.size();
     }
-    return true;
 }
 
-bool Plan::writeTo(const std::string& hostPath, int sourceFd) const
+bool Plan::writeTo(const std::string& hostPath) const
 {
     std::string out;
-    return materialize(out, sourceFd) && writeWholeFile(hostPath, out);
+    materialize(out);
+    return writeWholeFile(hostPath, out);
 }
 
 bool readSmallFile(const std::string& hostPath, std::string& out, qint64 maxSize)

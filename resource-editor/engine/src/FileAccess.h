@@ -3,7 +3,7 @@
 // replacement as a list of pieces through a temporary file that is renamed over the target.
 #include "corvane/formats/ByteReader.h"
 
-#include <QFile>
+#include <QtGlobal>
 
 #include <cstdint>
 #include <deque>
@@ -14,29 +14,9 @@
 
 namespace corvane::rasq::detail {
 
-// A file mapped for reading: a parse touches only the pages it reads (counts, headers), so an
-// entry of a large archive costs no more than the entry.
-class MappedFile
-{
-public:
-    MappedFile() = default;
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-    ~MappedFile();
-
-    bool open(const std::string& hostPath);
-    std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
-    // The open file's descriptor, for plain reads of large ranges.
-    int handle() const { return file_.handle(); }
-
-private:
-    QFile file_;
-    const std::uint8_t* data_ = nullptr;
-    std::size_t size_ = 0;
-    uchar* mapped_ = nullptr;
-};
-
-// The whole file, read once for a rewrite.
+// The whole file, read into memory with plain reads. Never mapped: another program that cuts the
+// file short while we hold it would end us with SIGBUS at the first page past its new end; a
+// copy in memory is the file as it was, and what changed is found by the checked reads.
 class FileBytes
 {
 public:
@@ -68,13 +48,11 @@ public:
     void addOwned(std::string bytes);
 
     std::int64_t size() const { return size_; }
-    // The new file in one buffer. Pieces of the old file are read from sourceFd when it is given
-    // (the descriptor of the file source maps): a plain read costs less than faulting in the
-    // mapping page by page. False when a read fails.
-    bool materialize(std::string& out, int sourceFd = -1) const;
+    // The new file in one buffer.
+    void materialize(std::string& out) const;
     // Replaces hostPath with the new file through the platform's checked temporary file and
     // rename. False (and hostPath untouched) on any failure.
-    bool writeTo(const std::string& hostPath, int sourceFd = -1) const;
+    bool writeTo(const std::string& hostPath) const;
 
 private:
     std::span<const std::uint8_t> source_;

@@ -108,10 +108,10 @@ std::string walkHog(ByteReader archive, std::vector<HogEntry>& entries)
 bool FindHogEntry(const RasqState& state, const std::string& hogPath, std::string_view pattern,
                   std::int32_t offset, HogEntry& entry)
 {
-    detail::MappedFile mapped;
-    if (!mapped.open(state.hostPath(hogPath)))
+    detail::FileBytes contents;
+    if (!contents.open(state.hostPath(hogPath)))
         return false;
-    ByteReader archive(mapped.bytes());
+    ByteReader archive(contents.bytes());
     if (offset < 0 || static_cast<std::size_t>(offset) >= archive.size() ||
         archive.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         return false;
@@ -145,14 +145,14 @@ bool LoadFile(RasqState& state, const std::string& dir, const std::string& name)
         return true;
     }
 
-    detail::MappedFile mapped;
-    if (!mapped.open(state.hostPath(full))) {
+    detail::FileBytes contents;
+    if (!contents.open(state.hostPath(full))) {
         state.reporter.showError(
             {"", "Damaged archive", "The HOG archive " + full + " cannot be read."});
         return false;
     }
     std::vector<HogEntry> entries;
-    const auto problem = walkHog(ByteReader(mapped.bytes()), entries);
+    const auto problem = walkHog(ByteReader(contents.bytes()), entries);
     if (!problem.empty()) {
         state.reporter.showError(
             {"", "Damaged archive", "The HOG archive " + full + " is damaged: " + problem + "."});

@@ -173,12 +173,12 @@ std::int16_t realNumber(std::int16_t fileKind, const RasqState& state, const Blo
             const auto* file = state.currentFile();
             if (!file)
                 return 0;
-            detail::MappedFile mapped;
-            if (!mapped.open(state.hostPath(file->Path)))
+            detail::FileBytes contents;
+            if (!contents.open(state.hostPath(file->Path)))
                 return 0;
             try {
                 return static_cast<std::int16_t>(
-                    ByteReader(mapped.bytes()).i32At(elementAt(state, block, n)));
+                    ByteReader(contents.bytes()).i32At(elementAt(state, block, n)));
             } catch (const ReadError&) {
                 return 0;
             }
@@ -416,17 +416,13 @@ ParseResult parseBytes(RasqState& state, FileRecord& file, ByteReader whole)
 void InitRasq(RasqState& state, FileRecord& file)
 {
     state.reporter.repaint();
-    // A plain file is read at once; an archive is mapped, so that only its entry is touched.
-    const auto host = state.hostPath(file.Path);
     detail::FileBytes whole;
-    detail::MappedFile mapped;
-    const bool opened = file.HogSize < 0 ? whole.open(host) : mapped.open(host);
-    if (!opened) {
+    if (!whole.open(state.hostPath(file.Path))) {
         state.ErrorCount = 0;
         invalid(state);
         return;
     }
-    parseBytes(state, file, ByteReader(file.HogSize < 0 ? whole.bytes() : mapped.bytes()));
+    parseBytes(state, file, ByteReader(whole.bytes()));
 }
 
 std::int32_t ElementOffset(const RasqState& state, const BlockRecord& block, std::int32_t n)
