@@ -386,3 +386,45 @@ TEST_F(ExplorerTest, ControlsFollowTheLayoutAndTheSplitter)
     QApplication::processEvents();
     EXPECT_EQ(w.layout.splitter.left, 2500);
 }
+
+TEST_F(ExplorerTest, ThePagesAnswerTheKeyboard)
+{
+    auto& w = open();
+    // Enter presses the forward button, Esc cancels.
+    boxes.responder.expectWindow([](QWidget* page) {
+        QTest::keyClick(page, Qt::Key_Return);
+        return 1;
+    });
+    boxes.responder.expectWindow([](QWidget* page) {
+        auto* mode = static_cast<GetOpenMode*>(page);
+        mode->Option1->setFocus();
+        QTest::keyClick(mode->Option1, Qt::Key_Down);
+        EXPECT_TRUE(mode->Option2->isChecked());
+        QTest::keyClick(page, Qt::Key_Return);
+        return 1;
+    });
+    boxes.responder.expectWindow([](QWidget* page) {
+        EXPECT_EQ(static_cast<OpenRasq*>(page)->File1->pattern(), "*.hog");
+        QTest::keyClick(page, Qt::Key_Escape);
+        return 0;
+    });
+    w.Assistent(1);
+    EXPECT_TRUE(boxes.responder.allAnswersUsed());
+    EXPECT_EQ(state().FileCount, 0);
+}
+
+TEST_F(ExplorerTest, FunctionKeysReachTheEnabledCommandsOnly)
+{
+    auto& w = open({DemoHam});
+    w.activateWindow();
+    w.HAM_Blocks->setFocus();
+    boxes.responder.expectWindow([](QWidget* shown) {
+        EXPECT_EQ(shown->objectName(), "PropRasqFile");
+        return 1;
+    });
+    QTest::keyClick(w.HAM_Blocks, Qt::Key_F3);
+    EXPECT_TRUE(boxes.responder.allAnswersUsed());
+    // Extract (F4) is off at the file level: nothing opens.
+    QTest::keyClick(w.HAM_Blocks, Qt::Key_F4);
+    EXPECT_TRUE(boxes.responder.allAnswersUsed());
+}

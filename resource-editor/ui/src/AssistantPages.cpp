@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 namespace corvane::rasq::ui {
 
@@ -77,6 +78,13 @@ void AssistantPage::order(PageEvent event, PageChoice choice)
 {
     program_.state().AssistScreen = pageTransition(screen_, event, choice);
     done(event == PageEvent::Cancel ? QDialog::Rejected : QDialog::Accepted);
+}
+
+void AssistantPage::showEvent(QShowEvent* event)
+{
+    if (const QScreen* shown = screen())
+        move(shown->availableGeometry().center() - rect().center());
+    QDialog::showEvent(event);
 }
 
 void AssistantPage::closeEvent(QCloseEvent* event)

@@ -122,6 +122,10 @@ void RasqMainForm::createControls()
     HAM_Blocks->setMouseTracking(true);
     connect(HAM_Blocks, &platform::TreeView::nodeClick, this,
             [this](const QString& key) { HAM_Blocks_NodeClick(key.toStdString()); });
+    connect(HAM_Blocks, &platform::TreeView::mouseMove, this, [this](int, int, double, double) {
+        if (!Busy)
+            ProgressEnd(); // a hover text gives way to "Ready"
+    });
     connect(HAM_Blocks, &platform::TreeView::mouseDown, this,
             [this](int button, int, double, double) { HAM_Blocks_MouseDown(button); });
 
