@@ -33,6 +33,8 @@ void showErrorBox(SupportContext& ctx)
     KobalEMsg box;
     ctx.errorBox = &box;
     box.load(ctx);
+    if (ctx.errorBoxLoad)
+        ctx.errorBoxLoad(box);
     platform::dialogs().execWindow(&box, "KobalEMsg");
 }
 

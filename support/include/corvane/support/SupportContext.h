@@ -14,6 +14,8 @@ namespace corvane::support {
 // Ends the program with the code; must not return. Empty: the process ends at once.
 using ProgramEnd = std::function<void(int exitCode)>;
 
+class KobalEMsg;
+
 // The preview link's channel and started quib (PreviewLink.cpp); owned here, known there.
 struct PreviewLinkState;
 
@@ -29,6 +31,9 @@ struct SupportContext
     ProgramEnd programEnd;
     // The error box on screen: the next one closes it, one error is shown at a time.
     QPointer<QObject> errorBox;
+    // A program whose error box differs from the library's adds its own load step; it runs after
+    // the library's load on every box ShowError and FatalError show.
+    std::function<void(KobalEMsg& box)> errorBoxLoad;
     std::unique_ptr<PreviewLinkState, void (*)(PreviewLinkState*)> previewLink{nullptr, nullptr};
 };
 

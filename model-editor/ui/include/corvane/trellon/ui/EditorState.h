@@ -1,0 +1,50 @@
+#pragma once
+// The running editor's one state object: the model tables, the settings read at start-up and
+// the main window's view and layout variables.
+#include "corvane/model/ModelTables.h"
+#include "corvane/support/SupportContext.h"
+#include "corvane/trellon/ui/EditorSettings.h"
+
+#include <memory>
+#include <string>
+
+namespace corvane::trellon::ui {
+
+struct EditorState
+{
+    // Heap-held: the tables are large.
+    std::unique_ptr<model::ModelTables> tables = std::make_unique<model::ModelTables>();
+    model::ModelTables& m = *tables;
+    EditorSettings settings;
+    // The support library's values, program end and preview link of this program.
+    support::SupportContext support;
+
+    // Start-up module.
+    int AssistantStep = 0;
+    int MoveRatePosition = DefaultMoveRate;
+    bool PmoveMode = false;
+    int InterfaceMode = 0; // 0 single view, 1 quad view
+    bool TextBoxFocused = false;
+    float ViewZoomFactor = 1.2f;
+    float ViewMoveFactor = 0.2f;
+    bool ScaleSaved = false;
+
+    // Main window.
+    bool FormLoading = false;
+    int SplitterH = MinSplitterH;
+    int SplitterV = 0;
+    int ZoomXY = 0, ZoomXZ = 0, ZoomZY = 0, ZoomISO = 0;
+    double IsoHAng = 160.0;
+    double IsoVAng = 30.0;
+    float CurrentGrid = 1.0f; // grid of the flat view last chosen by ViewType
+    float CurrentSnap = 0.0f;
+
+    // View state (ViewType).
+    int AxisH = 0, AxisV = 0, AxisDepth = 0;
+    std::string CurrentViewName;
+    bool SkipViewRedraw = false;
+    bool SplitterMoving = false;
+    bool NumericEntryActive = false;
+};
+
+} // namespace corvane::trellon::ui

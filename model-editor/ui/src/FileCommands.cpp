@@ -1,0 +1,235 @@
+// The File menu's new, open, save, save as and stand-alone preview, the texture-alignment view
+// and the web pages, and the command table that menus and icon bars are filled from.
+#include "corvane/model/PolFile.h"
+#include "corvane/model/SubmodelTools.h"
+#include "corvane/platform/CommandTable.h"
+#include "corvane/platform/Dialogs.h"
+#include "corvane/platform/Process.h"
+#include "corvane/support/LibraryValues.h"
+#include "corvane/support/Procedures.h"
+#include "corvane/support/Startup.h"
+#include "corvane/trellon/ui/ZoltMainForm.h"
+
+#include <QLineEdit>
+#include <QMenuBar>
+
+namespace corvane::trellon::ui {
+
+namespace {
+
+constexpr const char* PolFilter = "ZEZAZUDA Polymodel Files (*.pol)|*.pol|All Files (*.*)|*.*";
+constexpr const char* Caption = "Corvane TRELLON32";
+
+platform::FileDialogRequest polDialog(const support::SupportContext& ctx, bool save)
+{
+    platform::FileDialogRequest r;
+    r.save = save;
+    r.title = save ? "Save As" : "Open";
+    r.filter = PolFilter;
+    r.filterIndex = 1;
+    r.initialDir = support::ReadIni(ctx.lib.KobalDir, "descent.ini", "Directories", "HMEL");
+    r.overwritePrompt = save;
+    return r;
+}
+
+} // namespace
+
+void ZoltMainForm::createCommands()
+{
+    using platform::Command;
+    std::vector<Command> table = {
+        {.id = "MenuFileNew", .caption = "&New", .action = [this] { FileNew(); }},
+        {.id = "MenuFileOpen", .caption = "&Open ", .action = [this] { FileOpen(); }},
+        {.id = "MenuFileSave", .caption = "&Save", .action = [this] { FileSave(); }},
+        {.id = "MenuFileSaveAs", .caption = "Save &As", .action = [this] { FileSaveAs(); }},
+        {.id = "MenuFilePreview",
+         .caption = "&Preview in Quib",
+         .action = [this] { PreviewInViewer(); }},
+        {.id = "MenuViewTextureAlign",
+         .caption = "&Texture Alignment View",
+         .action = [this] { ShowAlignmentView(); }},
+        {.id = "MenuModelPutPointsCurrent",
+         .caption = "In current submodel (0)",
+         .action = [this] { model::PutPointsInSubmodel(m(), m().CurrentSubmodel); }},
+        {.id = "MenuModelPutPointsNew",
+         .caption = "In a new submodel (1)",
+         .action = [this] { model::PutPointsInSubmodel(m(), m().SubmodelCount); }},
+    };
+    static constexpr std::array<std::pair<const char*, const char*>, 8> Web = {{
+        {"MenuInternetTrellon", "&TRELLON32 Home Page"},
+        {"MenuInternetTrellonTut", "TRELLON32 T&utorial"},
+        {"MenuInternetKbart", "&Knowledge Base Project"},
+        {"MenuInternetCorvane", "&Corvane Home Page"},
+        {"MenuInternetFAQ", "Corvane &FAQ"},
+        {"MenuInternetBugs", "Known &Problems"},
+        {"MenuInternetOvnet", "The &Makers' Team"},
+        {"MenuInternetFanzor", "Descent 2 F&an Site"},
+    }};
+    for (int i = 0; i < 8; ++i)
+        table.push_back({.id = Web[static_cast<std::size_t>(i)].first,
+                         .caption = Web[static_cast<std::size_t>(i)].second,
+                         .action = [this, i] { OpenWebPage(i); }});
+    commands_ = new platform::CommandTable(this, std::move(table));
+    using platform::item;
+    using platform::menu;
+    using platform::separator;
+    std::vector<platform::MenuEntry> internet;
+    for (const auto& w : Web)
+        internet.push_back(item(w.first));
+    commands_->fillMenuBar(
+        *menuBar(),
+        {menu("MenuFile", "&File",
+              {item("MenuFileNew"), item("MenuFileOpen"), item("MenuFileSave"),
+               item("MenuFileSaveAs"), separator("MenuFileBlank1"), item("MenuFilePreview")}),
+         menu("MenuView", "&View", {item("MenuViewTextureAlign")}),
+         menu("MenuModel", "&Model",
+              {menu("MenuModelPutPoints", "&Put Marked Points in Submodel",
+                    {item("MenuModelPutPointsCurrent"), item("MenuModelPutPointsNew")})}),
+         menu("MenuHelp", "&Help", {menu("MenuHelpInternet", "&Internet", internet)})});
+    connect(commands_, &platform::CommandTable::quickHelp, this, [this](const QString& text) {
+        if (!text.isEmpty())
+            QuickHelp->setText(text);
+    });
+}
+
+void ZoltMainForm::setFileCaption()
+{
+    const auto& name = state_.m.ModelFileName;
+    setWindowTitle(QString::fromStdString(name.empty() ? std::string(Caption)
+                                                       : std::string(Caption) + " - [" +
+                                                             support::UpperLetters(name) + "]"));
+}
+
+void ZoltMainForm::FileNew()
+{
+    ShowStatus("", model::StatusPlain);
+    if (ConfirmDiscard())
+        return;
+    auto& m = state_.m;
+    model::NewModel(m);
+    m.ModelFileName.clear();
+    // The caption names no file any more: the next save asks for one.
+    setFileCaption();
+    UpdatePreview();
+    ModelChanged(2);
+    ShowStatus("Started new model", model::StatusOk);
+}
+
+void ZoltMainForm::FileOpen()
+{
+    ShowStatus("", model::StatusPlain);
+    if (ConfirmDiscard())
+        return;
+    auto request = polDialog(ctx(), false);
+    const auto chosen = platform::dialogs().fileDialog(this, request);
+    if (!chosen)
+        return;
+    auto& m = state_.m;
+    const auto error = model::ReadPolFile(m, *chosen);
+    if (support::IsFilled(error)) {
+        // Whatever the reader left, a failed open leaves a clean new model without a file name,
+        // so that no save writes it over the file that could not be read.
+        const auto mode = m.PreviewLinkMode;
+        m.PreviewLinkMode = 0;
+        model::NewModel(m);
+        m.PreviewLinkMode = mode;
+        m.ModelFileName.clear();
+        m.Modified = false;
+        setFileCaption();
+        UpdatePreview();
+        ShowStatus(error, model::StatusError);
+    } else {
+        setFileCaption();
+        UpdatePreview();
+        ShowStatus("Successfully opened file.", model::StatusOk);
+    }
+    ModelChanged(2);
+    seams.initPolygonToolbar(*this);
+}
+
+namespace {
+
+// Writes the model to its file and the stand-alone preview's copy; the status tells the outcome.
+void writeAndReport(ZoltMainForm& form)
+{
+    auto& m = form.m();
+    auto error = model::WritePolFile(m, m.ModelFileName);
+    if (error.empty())
+        error = model::WritePolFile(m, ViewerPreviewFile);
+    if (!error.empty()) {
+        form.ShowStatus(error, model::StatusError);
+        return;
+    }
+    form.ShowStatus("Wrote model with " + std::to_string(m.PolygonCount) + " polygons, " +
+                        std::to_string(m.PointCount) + " points and " +
+                        std::to_string(m.SubmodelCount) + " submodels",
+                    model::StatusOk);
+    m.Modified = false;
+}
+
+} // namespace
+
+void ZoltMainForm::FileSave()
+{
+    ShowStatus("", model::StatusPlain);
+    if (state_.m.ModelFileName.empty()) {
+        FileSaveAs();
+        return;
+    }
+    writeAndReport(*this);
+}
+
+void ZoltMainForm::FileSaveAs()
+{
+    ShowStatus("", model::StatusPlain);
+    auto& m = state_.m;
+    model::CheckSubmodelsSilent(m);
+    // The check has shown its own warning when it refuses.
+    if (m.CheckResult != 1)
+        return;
+    auto request = polDialog(ctx(), true);
+    const auto chosen = platform::dialogs().fileDialog(this, request);
+    if (!chosen)
+        return;
+    m.ModelFileName = *chosen;
+    writeAndReport(*this);
+    setFileCaption();
+}
+
+void ZoltMainForm::PreviewInViewer()
+{
+    ShowStatus("", model::StatusPlain);
+    (void)model::WritePolFile(state_.m, ViewerPreviewFile);
+    const auto program = support::ReadIni(ctx().lib.KobalDir, "descent.ini", "RAzuza", "Quib");
+    // The stored path is a program and nothing else: it is found exactly as written and started
+    // with the file as its one argument, never through a shell.
+    const bool found = !program.empty() && platform::resolveProgram(program).has_value();
+    if (!found || !startProgram(program, {ViewerPreviewFile})) {
+        support::ShowError(ctx(),
+                           {"ADD0000", "Add-on tool error",
+                            std::string("Could not open Quib! Check your settings in the Options "
+                                        "dialog, layer 'Tools'! Please note that you need Quib "
+                                        "V2.5 or higher (get from ") +
+                                QuibDownloadPage + ")"});
+    }
+}
+
+void ZoltMainForm::ShowAlignmentView()
+{
+    if (state_.m.PolygonCount == 0) {
+        ShowStatus("Need at least one polygon for this function.", model::StatusError);
+        return;
+    }
+    seams.showAlignmentView(*this);
+}
+
+void ZoltMainForm::OpenWebPage(int page)
+{
+    if (page < 0 || page >= static_cast<int>(WebPages.size()))
+        return;
+    ShowStatus("Launching browser", model::StatusPlain);
+    openDocument(WebPages[static_cast<std::size_t>(page)]);
+    ShowStatus("", model::StatusPlain);
+}
+
+} // namespace corvane::trellon::ui
