@@ -1,6 +1,8 @@
 #pragma once
 // The editor's one model in fixed tables, with the scalar editing state beside them. One object
 // per running editor, passed by reference to every tool; nothing past a table is ever written.
+// The windows' own flags (controls being filled, a splitter drag, which dialogs are open) are
+// members of the windows, not of the model.
 #include "corvane/model/ModelServices.h"
 
 #include <array>
@@ -110,14 +112,7 @@ struct ModelTables
     std::int16_t PreviewLinkMode = 0;
     std::array<std::uint32_t, 8> ViewColors{};
 
-    // Window and dialog state.
-    bool UpdatingControls = false;
-    bool BrowserFilling = false;
-    bool SplitterDragging = false;
-    bool ViewRefocused = false;
-    std::int16_t ToolbarPolygon = 0;
-    std::int16_t AlignViewTexture = 0;
-    bool AlignViewOpen = false;
+    // The program's command line (a POL file to open).
     std::string CommandLine;
 
     // The window's services; the default does nothing.

@@ -56,8 +56,8 @@ private:
 // turned into its host path first. False when the handler could not be started.
 bool openDocument(std::string_view pathOrUrl);
 
-// The program's own command line as the Parts see it: the arguments after the program name
-// joined by single blanks.
+// The program's own command line as a Windows program receives it: the arguments after the
+// program name joined by single blanks.
 std::string commandLine(int argc, char** argv);
 
 // Processes pending events once (the suite's "yield to the message loop").
