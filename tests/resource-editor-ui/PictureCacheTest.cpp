@@ -17,6 +17,9 @@
 
 #include <QImage>
 
+#include <dlfcn.h>
+#include <QOpenGLContext>
+
 using namespace corvane;
 using namespace corvane::rasq;
 using namespace corvane::rasq::ui;
@@ -99,8 +102,13 @@ TEST(PictureCache, BuiltOnceFromTheInstallationsClipsAndStandInsWithoutAPig)
         InitRasq(*state, *state->currentFile());
         const auto clip = offsetOf(*state, "VCLIPS", 0);
         const auto powerup = offsetOf(*state, "POWERUP_TYPES", 0);
+        const auto reactor = offsetOf(*state, "REACTORS", 0);
         ASSERT_GT(clip, 0);
         ASSERT_GT(powerup, 0);
+        ASSERT_GT(reactor, 0);
+        // The demo's reactor is drawn with model 0.
+        for (int i = 0; i < 4; ++i)
+            ham[static_cast<std::size_t>(reactor + i)] = 0;
         ham[static_cast<std::size_t>(clip + 18)] = 1;
         ham[static_cast<std::size_t>(clip + 19)] = 0;
         for (int i = 0; i < 4; ++i)
@@ -108,12 +116,25 @@ TEST(PictureCache, BuiltOnceFromTheInstallationsClipsAndStandInsWithoutAPig)
     }
     corvane::testing::writeFile(hamPath, ham);
 
+    // Keep Mesa's driver mapped after the render lets it go, so the leak checker names its
+    // allocations (and the suppressions match them), as the preview's GL tests do.
+    for (const char* driver : {"swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        if (dlopen(driver, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL))
+            break;
     const auto cache = corvane::testing::sandboxRoot() / "cache-demo";
     EXPECT_GT(buildPictureCache(cache, game, data), 0);
     ASSERT_TRUE(fs::exists(cache / "280.png"));
     ASSERT_TRUE(fs::exists(cache / "816.png"));
     EXPECT_EQ(QImage(QString::fromStdString((cache / "280.png").string())).size(), QSize(32, 32));
     EXPECT_EQ(QImage(QString::fromStdString((cache / "816.png").string())).size(), QSize(16, 16));
+    // Models, robots and reactors are small renders of their model where OpenGL is there.
+    QOpenGLContext probe;
+    if (probe.create()) {
+        EXPECT_TRUE(fs::exists(cache / "101.png")) << "model 0";
+        EXPECT_TRUE(fs::exists(cache / "336.png")) << "robot 0";
+        EXPECT_TRUE(fs::exists(cache / "329.png")) << "reactor 0";
+        EXPECT_FALSE(fs::exists(cache / "model.tmp"));
+    }
     ElementPictures pictures(cache);
     EXPECT_NE(pictures.bitmap(280).toImage(), ElementPictures::standIn(280, 32).toImage());
     // Built once: a second start writes nothing, even after the pictures are taken away.

@@ -11,10 +11,25 @@
 #include "corvane/rasq/ui/ElementPictures.h"
 #include "corvane/rasq/ui/RasqProgram.h"
 
+#include "corvane/preview/BuiltinTables.h"
+#include "corvane/preview/Commands.h"
+#include "corvane/preview/PolReader.h"
+#include "corvane/preview/Renderer.h"
+#include "corvane/preview/Textures.h"
+#include "corvane/rasq/ElementFiles.h"
+
+#include <QGuiApplication>
 #include <QImage>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QPainter>
+#include <QSurfaceFormat>
+
+#include <GL/gl.h>
 
 #include <fstream>
+#include <map>
 #include <optional>
 
 namespace corvane::rasq::ui {
@@ -95,6 +110,80 @@ QImage fitted(const QImage& image, int size)
     return out;
 }
 
+// A small render of a polygon model as the preview draws it, textured from the installation's
+// Groupa set, into an offscreen framebuffer; no picture where this display gives no OpenGL.
+class ModelPictures
+{
+public:
+    static constexpr int Size = 64;
+
+    bool open(const fs::path& gameDir, const std::string& pig)
+    {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return false;
+        QSurfaceFormat format;
+        format.setProfile(QSurfaceFormat::CompatibilityProfile);
+        format.setDepthBufferSize(24);
+        context_.setFormat(format);
+        if (!context_.create())
+            return false;
+        surface_.setFormat(context_.format());
+        surface_.create();
+        if (!context_.makeCurrent(&surface_))
+            return false;
+        QOpenGLFramebufferObjectFormat fboFormat;
+        fboFormat.setAttachment(QOpenGLFramebufferObject::Depth);
+        fbo_ = std::make_unique<QOpenGLFramebufferObject>(Size, Size, fboFormat);
+        if (!fbo_->isValid() || !fbo_->bind())
+            return false;
+        tables_ = preview::tablesFromGame(gameDir);
+        pig_ = &pig;
+        return true;
+    }
+    ~ModelPictures()
+    {
+        if (fbo_) {
+            fbo_->release();
+            fbo_.reset();
+        }
+        context_.doneCurrent();
+    }
+
+    // The render of a POL file's bytes; a null image when the model cannot be read.
+    QImage render(const std::string& pol)
+    {
+        preview::QuibState state;
+        preview::applyTables(state, tables_);
+        if (preview::readPolBytes(state, bytesOf(pol)).kind != preview::ReadOutcome::Ok)
+            return {};
+        if (preview::readPigBytes(state, bytesOf(*pig_), true).fatal)
+            return {};
+        preview::ChangeSize(state, Size, Size);
+        preview::Renderer r;
+        r.SetupRC();
+        r.uploadTextures(state);
+        r.BuildScene(state);
+        r.applyProjection(state);
+        r.RenderScene(state);
+        glFinish();
+        QImage image = fbo_->toImage().convertToFormat(QImage::Format_ARGB32);
+        r.release();
+        // The black background becomes transparent, so the model stands on the list's colour.
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) == 0)
+                    image.setPixel(x, y, qRgba(0, 0, 0, 0));
+        return image;
+    }
+
+private:
+    QOpenGLContext context_;
+    QOffscreenSurface surface_;
+    std::unique_ptr<QOpenGLFramebufferObject> fbo_;
+    preview::BuiltinTables tables_;
+    const std::string* pig_ = nullptr;
+};
+
 } // namespace
 
 int buildPictureCache(const fs::path& cacheDir, const std::string& descDir, const std::string& dataDir)
@@ -139,13 +228,10 @@ int buildPictureCache(const fs::path& cacheDir, const std::string& descDir, cons
             return 0;
         return u16(ElementOffset(s, *vclips, v) + 18);
     };
-    const auto save = [&](const BlockRecord& block, int element, int bitmap) {
+    const auto store = [&](const BlockRecord& block, int element, const QImage& image) {
         const int n = block.FirstPicture + element;
         if (n < FirstElementBitmap || n > block.LastPicture || n > LastElementBitmap ||
-            n == MissingElementBitmap)
-            return;
-        const QImage image = bitmapImage(*in, bitmap);
-        if (image.isNull())
+            n == MissingElementBitmap || image.isNull())
             return;
         const auto big = QString::fromStdString((cacheDir / (std::to_string(n) + ".png")).string());
         const auto small = QString::fromStdString(
@@ -153,12 +239,41 @@ int buildPictureCache(const fs::path& cacheDir, const std::string& descDir, cons
         if (fitted(image, 32).save(big) && fitted(image, 16).save(small))
             ++written;
     };
+    const auto save = [&](const BlockRecord& block, int element, int bitmap) {
+        store(block, element, bitmapImage(*in, bitmap));
+    };
+    // Models, and robots and reactors by their model, as small renders.
+    int modelBlock = 0;
+    for (int b = 0; b < s.NumBlocks; ++b)
+        if (s.BlockNames[static_cast<std::size_t>(b)] == "POLYGON_MODELS")
+            modelBlock = b + 1;
+    ModelPictures models;
+    std::map<int, QImage> rendered;
+    const bool canRender = modelBlock > 0 && models.open(hostPathOf(descDir), in->pig);
+    const auto modelImage = [&](int m) -> QImage {
+        if (!canRender || m < 0 || m >= s.Blocks[static_cast<std::size_t>(modelBlock - 1)].Count)
+            return {};
+        if (const auto it = rendered.find(m); it != rendered.end())
+            return it->second;
+        const auto pol = cacheDir / "model.tmp";
+        QImage image;
+        if (Rasq_ExtractFile(s, s.Files[0], modelBlock, m, pol.string()))
+            if (auto bytes = platform::readWholeFile(pol.string()))
+                image = models.render(*bytes);
+        std::error_code ignored;
+        fs::remove(pol, ignored);
+        return rendered[m] = image;
+    };
     for (int b = 0; b < s.NumBlocks; ++b) {
         const auto& block = s.Blocks[static_cast<std::size_t>(b)];
         const auto& name = s.BlockNames[static_cast<std::size_t>(b)];
         for (int e = 0; e < block.Count && block.FirstPicture + e <= block.LastPicture; ++e) {
             const auto at = ElementOffset(s, block, e);
-            if (name == "POWERUP_TYPES") {
+            if (name == "POLYGON_MODELS") {
+                store(block, e, modelImage(e));
+            } else if (name == "ROBOT_TYPES" || name == "REACTORS") {
+                store(block, e, modelImage(i32(at)));
+            } else if (name == "POWERUP_TYPES") {
                 save(block, e, clipFrame(i32(at)));
             } else if (name == "VCLIPS") {
                 save(block, e, u16(at + 18));
