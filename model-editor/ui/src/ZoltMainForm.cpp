@@ -374,8 +374,15 @@ void ZoltMainForm::ModelChanged(int kind)
 
 void ZoltMainForm::UpdatePreview()
 {
-    if (!preview_->linked())
+    // A box shown by the write (the submodel check) does not push again.
+    if (!preview_->linked() || pushing_)
         return;
+    const struct Pushing
+    {
+        bool& flag;
+        explicit Pushing(bool& f) : flag(f) { flag = true; }
+        ~Pushing() { flag = false; }
+    } pushing(pushing_);
     // A copy is written, so the live marks and point order stay as the user left them.
     const auto error = model::WritePolFileFromCopy(state_.m, EmbeddedPreviewFile);
     if (!error.empty()) {
@@ -400,9 +407,12 @@ void ZoltMainForm::UpdatePreviewTopmost()
 
 void ZoltMainForm::MessageBox(const std::string& title, const std::string& text)
 {
+    // Only the preview's place in front changes here: this box may come from the very write
+    // that a push makes.
     PreviewNotTopmost();
     platform::MsgBox(text, platform::vbOKOnly, title, this);
-    UpdatePreviewTopmost();
+    if (preview_->linked())
+        preview_->command(PreviewTopmost, 0, 1, 0, 0);
 }
 
 void ZoltMainForm::ShowErrorPaused(const std::string& code, const std::string& header,

@@ -187,6 +187,7 @@ private:
     platform::CommandTable* commands_ = nullptr;
     bool unloaded_ = false;
     bool inResize_ = false;
+    bool pushing_ = false;
 };
 
 // Icon pictures of the editor's resources by number (109..112, 121..128); null when missing.
