@@ -84,7 +84,7 @@ void EditorStartup(TrellonRun& run, const std::string& commandLine)
     }
     support::Breathe();
     s.TextBoxFocused = false;
-    m.BrowserFilling = true;
+    s.BrowserFilling = true;
     s.ViewZoomFactor = 1.2f;
     s.ViewMoveFactor = 0.2f;
 

@@ -360,7 +360,7 @@ void ZoltMainForm::ModelChanged(int kind)
         seams.initBrowser(*this);
     } catch (...) {
     }
-    m.UpdatingControls = true;
+    state_.UpdatingControls = true;
     try {
         if (kind == 1 || kind == 2)
             Paintviews();
@@ -368,7 +368,7 @@ void ZoltMainForm::ModelChanged(int kind)
             UpdatePreview();
     } catch (...) {
     }
-    m.UpdatingControls = false;
+    state_.UpdatingControls = false;
     commands_->refresh();
 }
 

@@ -45,6 +45,10 @@ struct EditorState
     bool SkipViewRedraw = false;
     bool SplitterMoving = false;
     bool NumericEntryActive = false;
+    // The browser is being filled by the program, and a refresh is running: change handlers
+    // that would write into the model return at once.
+    bool BrowserFilling = false;
+    bool UpdatingControls = false;
 };
 
 } // namespace corvane::trellon::ui
