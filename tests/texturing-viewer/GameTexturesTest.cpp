@@ -4,6 +4,7 @@
 #include "corvane/glimra/TexturePicture.h"
 #include "corvane/model/ModelTables.h"
 #include "corvane/support/GameTextures.h"
+#include "corvane/support/Procedures.h"
 #include "corvane/testing/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 using namespace corvane;
 namespace fs = std::filesystem;
@@ -224,4 +226,40 @@ TEST(TexturePicture, OverrideFilesOnlyForTheBuiltInNumbers)
     EXPECT_EQ(rgb[16], qGreen(c));
     EXPECT_EQ(rgb[17], qBlue(c));
     EXPECT_EQ(glimra::BuiltinTextureRgb(t, 700), std::vector<std::uint8_t>(64 * 64 * 3, 128));
+}
+
+TEST(GameTextures, ARealInstallationGivesTheGamesPicturesAndNames)
+{
+    const fs::path root = tst::realDataDir();
+    if (root.empty())
+        GTEST_SKIP() << "CORVANE_REAL_DATA is not set";
+    // The first folder below the root that holds the GroupA PIG file and the HAM file.
+    std::optional<fs::path> game;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !game && it != fs::end(it);
+         it.increment(ec)) {
+        if (!it->is_directory(ec))
+            continue;
+        bool pig = false, ham = false;
+        for (const auto& e : fs::directory_iterator(it->path(), ec)) {
+            const std::string name = support::UpperLetters(e.path().filename().string());
+            pig = pig || name == "GROUPA.PIG";
+            ham = ham || name == "DESCENT2.HAM";
+        }
+        if (pig && ham)
+            game = it->path();
+    }
+    if (!game)
+        GTEST_SKIP() << "no folder with GROUPA.PIG and DESCENT2.HAM below " << root;
+    const auto t = support::ensureGameTextures(tst::sandboxRoot() / "cache", game->string());
+    ASSERT_TRUE(t.ready);
+    EXPECT_TRUE(t.fromGame);
+    auto names = std::make_unique<std::array<std::string, model::MaxTextureNames>>();
+    ASSERT_TRUE(model::LoadTextureNames(*names, support::textureListFile(t, "C:\\X\\")));
+    int named = 0;
+    for (int n = 1; n <= support::BuiltinTextureCount; ++n)
+        named += (*names)[static_cast<std::size_t>(n)].rfind("tex", 0) != 0;
+    EXPECT_GT(named, support::BuiltinTextureCount / 2);
+    const QImage picture(QString::fromStdString(support::builtinTexturePicture(t, 0).string()));
+    EXPECT_EQ(picture.size(), QSize(64, 64));
 }
