@@ -1,8 +1,10 @@
 #include "EngineHarness.h"
 
 #include "corvane/formats/ByteReader.h"
+#include "corvane/support/Procedures.h"
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -443,6 +445,45 @@ TEST_F(ElementFilesTest, OutOfRangeElementsAndBlocksAreRefused)
     EXPECT_EQ(current(), hxm);
     EXPECT_EQ(ElementOffset(*e.state, e.block(3), 256), -1);
     EXPECT_EQ(ElementOffset(*e.state, e.block(3), -1), -1);
+}
+
+// A description whose blocks of one group lie out of the file's order (here: the two texture
+// tables the other way round) is the description's fault: the box names the description file,
+// not the user's file, and nothing changes.
+TEST_F(ElementFilesTest, AGroupOutOfOrderInTheDescriptionNamesTheDescriptionFile)
+{
+    const auto ham = makeHam(HamDescription{});
+    ASSERT_TRUE(e.open("DESCENT2.HAM", ham));
+    ASSERT_EQ(e.state->BlockNames[0], "TEXTURES_1");
+    ASSERT_EQ(e.state->BlockNames[1], "TEXTURES_2");
+    auto& first = e.state->Blocks[0];
+    auto& second = e.state->Blocks[1];
+    std::swap(first.TableOffset, second.TableOffset);
+    std::swap(first.EndOffset, second.EndOffset);
+    std::swap(first.ElementSize, second.ElementSize);
+    const std::string told = "Data file error: the blocks that " +
+                             support::AddBackslash(std::string(CORVANE_RESOURCES_DIR)) +
+                             "ham.fmt describes lie out of order in " + e.file().Path + ".";
+    writeFile(Engine::dir() / "ONE.TXE",
+              header(0) + std::string(static_cast<std::size_t>(first.ElementSize +
+                                                                second.ElementSize),
+                                      '\0'));
+    struct Row
+    {
+        const char* what;
+        std::function<bool()> run;
+    };
+    const Row rows[] = {
+        {"delete", [&] { return Rasq_Delete(*e.state, e.file(), 1, 0); }},
+        {"insert", [&] { return Rasq_Insert(*e.state, e.file(), elementPath("ONE.TXE"), 1, 0); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        e.reporter.boxes.clear();
+        EXPECT_FALSE(row.run());
+        EXPECT_EQ(e.reporter.boxes, std::vector<Box>{editorBox(told)});
+        EXPECT_EQ(current(), ham);
+    }
 }
 
 TEST_F(ElementFilesTest, PolygonModelBlockNeverGrowsPastTheModelTable)

@@ -115,6 +115,20 @@ bool refuseOperation(RasqState& state, const FileRecord& file, int block, bool i
     return false;
 }
 
+// The blocks of one group, as the description file lists them, lie out of the file's order: the
+// fault is the description's, not the user's file's.
+struct GroupOutOfOrder
+{
+};
+
+void sayGroupOutOfOrder(RasqState& state, const FileRecord& file)
+{
+    ShowEditorError(state,
+                    "Data file error: the blocks that " + support::AddBackslash(state.DataDir) +
+                        "ham.fmt describes lie out of order in " + file.Path + ".",
+                    -1);
+}
+
 // ---- delete ----
 
 Plan planDelete(const RasqState& state, const FileRecord& file, std::span<const std::uint8_t> bytes,
@@ -136,6 +150,8 @@ Plan planDelete(const RasqState& state, const FileRecord& file, std::span<const 
     patchCounts(plan, whole, file, chosen, chosen.Count - 1, -removed);
     std::int64_t pos = 0;
     for (const auto& c : cut) {
+        if (c.offset < pos)
+            throw GroupOutOfOrder{};
         plan.copy(pos, c.offset);
         pos = c.offset + c.size;
     }
@@ -263,7 +279,7 @@ Plan planInsert(const RasqState& state, const FileRecord& file, std::span<const 
         const std::int64_t target =
             insertAt == -1 ? b.EndOffset : ElementOffset(state, b, insertAt);
         if (target < pos)
-            throw ReadError("group blocks out of order");
+            throw GroupOutOfOrder{};
         plan.copy(pos, target);
         pos = target;
         std::size_t size = b.ElementSize == VariableSize ? static_cast<std::size_t>(el.modelSize)
@@ -366,6 +382,9 @@ bool Rasq_Delete(RasqState& state, FileRecord& file, int block, int element)
             const auto plan = planDelete(state, file, contents.bytes(), block, element, removed);
             if (!plan.writeTo(host))
                 return writeFailed(state, file);
+        } catch (const GroupOutOfOrder&) {
+            sayGroupOutOfOrder(state, file);
+            return false;
         } catch (const ReadError&) {
             ShowEditorError(state, "The element lies outside " + file.Path + ".", -1);
             return false;
@@ -399,6 +418,9 @@ bool Rasq_Insert(RasqState& state, FileRecord& file, const std::string& path, in
             const auto plan = planInsert(state, file, contents.bytes(), el, block, insertAt, added);
             if (!plan.writeTo(host))
                 return writeFailed(state, file);
+        } catch (const GroupOutOfOrder&) {
+            sayGroupOutOfOrder(state, file);
+            return false;
         } catch (const ReadError&) {
             ShowEditorError(state, "The element lies outside " + file.Path + ".", -1);
             return false;
@@ -445,6 +467,9 @@ bool Rasq_Replace(RasqState& state, FileRecord& file, const std::string& path, i
             const auto plan = planInsert(state, after, middle, el, block, element, added);
             if (!plan.writeTo(host))
                 return writeFailed(state, file);
+        } catch (const GroupOutOfOrder&) {
+            sayGroupOutOfOrder(state, file);
+            return false;
         } catch (const ReadError&) {
             ShowEditorError(state, "The element lies outside " + file.Path + ".", -1);
             return false;
