@@ -98,7 +98,17 @@ frmSplash1::frmSplash1(QWidget* parent)
         Label2to5[static_cast<std::size_t>(i)]->setObjectName(QString("Label%1").arg(i + 2));
     lblWarning = label(this, "lblWarning", {240, 3840, 6855, 315}, "", {.points = 8.25}, text,
                        Centre, false);
+    // A press on a label stays with the label; only the window's own surface closes it.
+    for (auto* l : findChildren<QLabel*>())
+        l->installEventFilter(this);
     platform::centreOnScreen(*this);
+}
+
+bool frmSplash1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && qobject_cast<QLabel*>(watched))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmSplash1::load(const support::SupportContext& ctx)

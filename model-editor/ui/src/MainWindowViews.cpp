@@ -155,7 +155,9 @@ void ZoltMainForm::formResize()
     // does not correct again, so a window too small for both rules settles.
     if (inResize_)
         return;
-    const auto pos = splitterLimits(screenClass(screenWidthTwips()), layout.imgSplitter.left,
+    // The limits look at the place the splitter was released at, the panel's left edge (the
+    // grab area lies just left of it): a corrected splitter then passes the next check.
+    const auto pos = splitterLimits(screenClass(screenWidthTwips()), layout.Tright.left,
                                     layout.VertSplitter.top, w.outerWidth, w.outerHeight);
     if (!pos.correctedLeft && !pos.correctedTop)
         return;
