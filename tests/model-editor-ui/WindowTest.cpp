@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 
 #include "corvane/platform/CommandTable.h"
+#include "corvane/platform/Line.h"
 #include "corvane/platform/PictureBox.h"
 #include "corvane/platform/SplitterBar.h"
 #include "corvane/platform/TwipsLayout.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -315,4 +317,24 @@ TEST_F(WindowTest, SplashShowsTheVersionAndClosesOnAPress)
     EXPECT_TRUE(splash.isVisible());
     QTest::mouseClick(&splash, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(splash.isVisible());
+}
+
+TEST_F(WindowTest, ThePointerOverTheWindowClearsQuickHelpAndHoverFrames)
+{
+    startIn(0);
+    std::array<platform::Line*, 4> frame{};
+    for (auto*& line : frame) {
+        line = new platform::Line(form().client);
+        line->show();
+    }
+    form().iconFrames.push_back(frame);
+    form().QuickHelp->setText("Opens a model");
+    EXPECT_EQ(form().MainStatus->text(1).toStdString(), "Opens a model");
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), form().client->mapToGlobal(QPointF(3, 3)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form().client, &move);
+    EXPECT_EQ(form().QuickHelp->text().toStdString(), "");
+    EXPECT_EQ(form().MainStatus->text(1).toStdString(), "");
+    for (auto* line : frame)
+        EXPECT_FALSE(line->isVisible());
 }
