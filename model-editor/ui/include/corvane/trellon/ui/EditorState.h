@@ -31,8 +31,6 @@ struct EditorState
 
     // Main window.
     bool FormLoading = false;
-    bool UpdatingControls = false; // the controls are being filled: their events do nothing
-    bool BrowserFilling = false;   // the browser lists are being filled
     int SplitterH = MinSplitterH;
     int SplitterV = 0;
     int ZoomXY = 0, ZoomXZ = 0, ZoomZY = 0, ZoomISO = 0;
