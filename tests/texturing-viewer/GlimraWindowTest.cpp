@@ -276,3 +276,19 @@ TEST(GlimraWindow, InternetItemsAndTheWindowsOwnKeys)
     ASSERT_TRUE(pressKey(*v.window, Qt::Key_Down));
     EXPECT_FLOAT_EQ(v.m->ViewZoom, zoom - 0.1f);
 }
+
+TEST(GlimraWindow, TheMessagePanelsPictureFollowsTheKind)
+{
+    Viewer v;
+    v.window->ShowViewerStatus("Trouble", -1);
+    EXPECT_EQ(v.status(), "Trouble");
+    const QImage error = v.window->sbStatusBar->picture(5).toImage();
+    EXPECT_FALSE(error.isNull());
+    v.window->ShowViewerStatus("Kept", 2); // another kind leaves the picture
+    EXPECT_EQ(v.window->sbStatusBar->picture(5).toImage(), error);
+    v.window->ShowViewerStatus("Fine", 1);
+    EXPECT_NE(v.window->sbStatusBar->picture(5).toImage(), error);
+    v.window->ShowViewerStatus("", 0);
+    EXPECT_TRUE(v.window->sbStatusBar->picture(5).isNull());
+    EXPECT_EQ(v.status(), "");
+}
