@@ -1,28 +1,161 @@
-// What each view draws and what keys and the mouse do inside it. The frame hands every paint
-// and input event of a view box to these functions; until the drawing code is in, a view shows
-// its black background.
+// What each view draws and what keys and the mouse do inside it: the frame hands every paint and
+// input event of a view box here, and these hand it to the engine's view procedures with the
+// view's own axes, grid and snap.
+#include "corvane/model/ModelViews.h"
 #include "corvane/platform/PictureBox.h"
+#include "corvane/support/Procedures.h"
+#include "corvane/trellon/ui/EditorSettings.h"
 #include "corvane/trellon/ui/Views.h"
 #include "corvane/trellon/ui/ZoltMainForm.h"
 
+#include <QApplication>
+#include <QLineEdit>
+
+#include <algorithm>
+
 namespace corvane::trellon::ui {
+
+namespace {
+
+class FormViewHost : public model::ViewHost
+{
+public:
+    explicit FormViewHost(ZoltMainForm& f) : f_(f) {}
+
+    platform::DrawSurface* viewSurface(int view) override
+    {
+        if (view < 0 || view > 3)
+            return nullptr;
+        return f_.ViewBox[static_cast<std::size_t>(view)];
+    }
+    void Paintviews() override { f_.Paintviews(); }
+    void InitPolygonToolbar() override
+    {
+        if (f_.seams.initPolygonToolbar)
+            f_.seams.initPolygonToolbar(f_);
+    }
+    void ResetIconHighlights() override { f_.ResetIconHighlights(); }
+    void UpdateItsStatusBar(float grid, float snap) override { f_.UpdateItsStatusBar(grid, snap); }
+    void UpdateItsStatusBar2(int zoom, float move) override { f_.UpdateItsStatusBar2(zoom, move); }
+    void UpdateItsStatusBar3(double a, double b) override { f_.UpdateItsStatusBar3(a, b); }
+    void setBusyPointer(bool busy) override
+    {
+        // Only the window's own pointer, never an override another window may hold.
+        f_.setCursor(busy ? Qt::WaitCursor : Qt::ArrowCursor);
+    }
+    void setCentreBoxes(double x, double y, double z) override
+    {
+        const double v[3] = {x, y, z};
+        for (int i = 0; i < 3; ++i)
+            if (auto* box = f_.findChild<QLineEdit*>("TextCenter" + QString::number(i)))
+                box->setText(QString::fromStdString(support::FormatValue(v[i])));
+    }
+    int& zoomLevel(int view) override { return f_.viewZoom(view + 1); }
+    double& isoAngleH() override { return f_.state().IsoHAng; }
+    double& isoAngleV() override { return f_.state().IsoVAng; }
+    float& viewZoomFactor() override { return f_.state().ViewZoomFactor; }
+    float& viewMoveFactor() override { return f_.state().ViewMoveFactor; }
+    bool pmoveMode() const override { return f_.state().PmoveMode; }
+    float gridValue(int index) const override
+    {
+        return GridValues.at(static_cast<std::size_t>(std::clamp(index, 0, TableSize - 1)));
+    }
+    float snapValue(int index) const override
+    {
+        return SnapValues.at(static_cast<std::size_t>(std::clamp(index, 0, TableSize - 1)));
+    }
+
+private:
+    ZoltMainForm& f_;
+};
+
+platform::PictureBox* box(ZoltMainForm& form, int n)
+{
+    return n >= 1 && n <= 4 ? form.ViewBox[static_cast<std::size_t>(n - 1)] : nullptr;
+}
+
+} // namespace
 
 void paintView(ZoltMainForm& form, int n)
 {
-    if (n < 1 || n > 4)
+    auto* b = box(form, n);
+    if (!b)
         return;
-    form.ViewBox[static_cast<std::size_t>(n - 1)]->clear();
+    auto& s = form.state();
+    FormViewHost host(form);
+    if (n == 4) {
+        model::PaintIsoView(s.m, *b, s.IsoHAng, s.IsoVAng);
+        return;
+    }
+    // Each view draws with its own axes, whoever asked for the paint.
+    const auto& info = viewInfo(n);
+    model::PaintFlatView(s.m, s.views, host, *b, info.h, info.v, form.viewGrid(n));
 }
 
-void viewKeyDown(ZoltMainForm&, int, int, int) {}
-
-void viewMouseDown(ZoltMainForm&, int, int, int, double, double) {}
-
-double viewMouseMove(ZoltMainForm&, int, int, int, double, double y)
+void viewKeyDown(ZoltMainForm& form, int n, int keyCode, int shift)
 {
-    return -y;
+    auto& s = form.state();
+    FormViewHost host(form);
+    if (n == 4) {
+        model::IsoViewKeyDown(s.m, host, keyCode, shift);
+        return;
+    }
+    const auto& info = viewInfo(n >= 1 && n <= 3 ? n : 1);
+    model::FlatViewKeyDown(s.m, s.views, host, keyCode, shift, info.h, info.v, info.depth);
 }
 
-void viewMouseUp(ZoltMainForm&, int, int, int, double, double) {}
+void formKeyDown(ZoltMainForm& form, int keyCode, int shift)
+{
+    FormViewHost host(form);
+    model::FlatViewKeyDown(form.state().m, form.state().views, host, keyCode, shift, 1, 2, 3);
+}
+
+void viewMouseDown(ZoltMainForm& form, int n, int button, int shift, double x, double y)
+{
+    auto* b = box(form, n);
+    if (!b)
+        return;
+    auto& s = form.state();
+    FormViewHost host(form);
+    if (n == 4) {
+        model::IsoViewMouseDown(s.m, s.views, host, button, shift, static_cast<float>(x),
+                                static_cast<float>(y), s.IsoHAng, s.IsoVAng);
+        return;
+    }
+    const auto& info = viewInfo(n);
+    model::FlatViewMouseDown(s.m, s.views, host, button, shift, static_cast<float>(x),
+                             static_cast<float>(y), *b, info.h, info.v);
+}
+
+double viewMouseMove(ZoltMainForm& form, int n, int button, int shift, double x, double y)
+{
+    auto* b = box(form, n);
+    if (!b)
+        return -y;
+    auto& s = form.state();
+    FormViewHost host(form);
+    // The isometric view drags in X and Y by whole units.
+    const auto& info = viewInfo(n);
+    const int h = n == 4 ? 1 : info.h, v = n == 4 ? 2 : info.v;
+    const float grid = n == 4 ? 1.0f : form.viewGrid(n);
+    const float snap = n == 4 ? 1.0f : form.viewSnap(n);
+    return model::ViewMouseMove(s.m, s.views, host, button, shift, static_cast<float>(x),
+                                static_cast<float>(y), *b, h, v, grid, snap);
+}
+
+void viewMouseUp(ZoltMainForm& form, int n, int button, int shift, double x, double y)
+{
+    if (!box(form, n))
+        return;
+    auto& s = form.state();
+    if (n == 4) {
+        model::IsoViewMouseUp(s.m, s.views, button, shift, static_cast<float>(x),
+                              static_cast<float>(y), s.IsoHAng, s.IsoVAng);
+        return;
+    }
+    const auto& info = viewInfo(n);
+    model::FlatViewMouseUp(s.m, s.views, button, shift, static_cast<float>(x),
+                           static_cast<float>(y), info.h, info.v);
+}
 
 } // namespace corvane::trellon::ui

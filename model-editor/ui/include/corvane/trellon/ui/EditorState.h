@@ -2,6 +2,7 @@
 // The running editor's one state object: the model tables, the settings read at start-up and
 // the main window's view and layout variables.
 #include "corvane/model/ModelTables.h"
+#include "corvane/model/ModelViews.h"
 #include "corvane/support/SupportContext.h"
 #include "corvane/trellon/ui/EditorSettings.h"
 
@@ -49,6 +50,8 @@ struct EditorState
     // that would write into the model return at once.
     bool BrowserFilling = false;
     bool UpdatingControls = false;
+    // Drag corners, the painting guard and the saved coordinate system of the views.
+    model::ViewEditState views;
 };
 
 } // namespace corvane::trellon::ui

@@ -22,6 +22,8 @@ const ViewInfo& viewInfo(int n); // n in 1..4
 void paintView(ZoltMainForm& form, int n);
 // Key and mouse events of view n, in the box's own scale; y as the box gives it.
 void viewKeyDown(ZoltMainForm& form, int n, int keyCode, int shift);
+// The window's own keys: a flat view's keys with X across, Y up and Z as depth.
+void formKeyDown(ZoltMainForm& form, int keyCode, int shift);
 void viewMouseDown(ZoltMainForm& form, int n, int button, int shift, double x, double y);
 // Returns the y the coordinate label shows (model coordinates grow upwards).
 double viewMouseMove(ZoltMainForm& form, int n, int button, int shift, double x, double y);
