@@ -110,16 +110,21 @@ void checkRoundTrip(const std::string& bytes, const std::string& where)
     EXPECT_EQ(b.m.ElementNumber, o.ElementNumber) << where;
 }
 
-struct NullReporter : rasq::Reporter
+// Counts the boxes of a parse: a file the editor refuses (the demo's version-2 HAM, an unsigned
+// V-HAM) leaves the tables of the file before it, which must not be read as its own.
+struct CountingReporter : rasq::Reporter
 {
-    void showError(const corvane::platform::UserMessage&) override {}
-    void fatalError(const corvane::platform::UserMessage&) override {}
+    void showError(const corvane::platform::UserMessage&) override { ++boxes; }
+    void fatalError(const corvane::platform::UserMessage&) override { ++boxes; }
+    int boxes = 0;
 };
 
 // Takes every polygon model out of each resource file as an element file and checks it.
-void checkResourceFiles(const std::vector<fs::path>& files, bool roundTrip)
+// modelsInEveryFile: every file that is no archive holds models (the suite's generated files).
+void checkResourceFiles(const std::vector<fs::path>& files, bool roundTrip,
+                        bool modelsInEveryFile = false)
 {
-    NullReporter reporter;
+    CountingReporter reporter;
     rasq::IniFileReader ini;
     auto state = rasq::makeRasqState(
         reporter, ini,
@@ -138,7 +143,10 @@ void checkResourceFiles(const std::vector<fs::path>& files, bool roundTrip)
         for (int entry = 1; entry <= state->FileCount; ++entry) {
             state->CurrentFile = static_cast<std::int16_t>(entry);
             auto& file = *state->currentFile();
+            reporter.boxes = 0;
             rasq::InitRasq(*state, file);
+            if (reporter.boxes > 0)
+                continue;
             for (int b = 1; b <= state->NumBlocks; ++b) {
                 const auto& block = state->Blocks[static_cast<std::size_t>(b - 1)];
                 std::string ext = block.Extension;
@@ -162,9 +170,16 @@ void checkResourceFiles(const std::vector<fs::path>& files, bool roundTrip)
                 }
             }
         }
+        // The registered game's HAM holds models; a mission's HXM may replace robots only, and an
+        // archive may hold levels only.
+        std::string upper = path.filename().string();
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         const bool archive = path.extension() == ".hog" || path.extension() == ".HOG";
-        if (!archive) // an archive may hold levels only
-        {
+        const bool gameHam =
+            upper == "DESCENT2.HAM" &&
+            testing_::realEditionOf(path.parent_path()) == testing_::RealEdition::Registered;
+        if ((modelsInEveryFile && !archive) || gameHam) {
             EXPECT_GT(models, 0) << path;
         }
     }
@@ -199,8 +214,8 @@ TEST(RealModels, GeneratedResourceFilesAndTheDemoRobotPassTheSameChecks)
     testing_::writeFile(work / "mission.hog", demo::demoHog());
     // The generated files hold one-triangle models; the demo's models are the demo robot, which
     // must also survive a save.
-    checkResourceFiles({work / "mission.hxm", work / "d2x.ham"}, false);
-    checkResourceFiles({work / "demo.ham", work / "mission.hog"}, true);
+    checkResourceFiles({work / "mission.hxm", work / "d2x.ham"}, false, true);
+    checkResourceFiles({work / "demo.ham", work / "mission.hog"}, true, true);
     checkRoundTrip(demo::demoRobotPol(), "demo robot");
 }
 

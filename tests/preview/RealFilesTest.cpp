@@ -1,5 +1,8 @@
 // Every PIG and POL file of a folder of real game data (CORVANE_REAL_DATA; skipped when unset):
-// every bitmap decodes to exactly its size, every model reads and renders.
+// every bitmap decodes to exactly its size, every model reads and renders. The folder may hold
+// any installation (the registered game, the shareware demo with its one PIG set and its own
+// object-bitmap tables) or only mission files: facts of one edition are asserted only where that
+// edition is recognised.
 #include "corvane/formats/Pig.h"
 #include "corvane/testing/Bytes.h"
 #include "corvane/testing/OffscreenGl.h"
@@ -14,8 +17,10 @@
 
 #include <GL/gl.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace corvane::preview {
 namespace {
@@ -68,6 +73,23 @@ TEST(RealFiles, EveryBitmapOfEveryPigDecodesToItsSize)
     }
 }
 
+// The PIG file a model of this folder is shown with: GROUPA.PIG when the folder holds the
+// registered game's sets, else its one PIG (the demo has one set), else none (a mission folder).
+std::optional<fs::path> pigOfFolder(const fs::path& folder, const std::vector<fs::path>& pigs)
+{
+    std::optional<fs::path> chosen;
+    for (const auto& p : pigs) {
+        if (p.parent_path() != folder)
+            continue;
+        std::string name = p.filename().string();
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (name == "GROUPA.PIG" || !chosen)
+            chosen = p;
+    }
+    return chosen;
+}
+
 TEST(RealFiles, EveryPolModelReadsAndRendersOffscreen)
 {
     skipUnlessRealData();
@@ -77,17 +99,28 @@ TEST(RealFiles, EveryPolModelReadsAndRendersOffscreen)
     testing::OffscreenGl offscreen;
     const bool gl = offscreen.open(128, 128);
     const auto pigs = realFiles(".pig");
-    const std::string pig = pigs.empty() ? std::string() : readFile(pigs.front());
-    const fs::path game = pigs.empty() ? fs::path() : pigs.front().parent_path();
-    const BuiltinTables tables = game.empty() ? standInTables() : tablesFromGame(game);
     for (const auto& path : models) {
+        // Each model with the textures and tables of its own folder: another edition's PIG
+        // would give it bitmaps it was not made for.
+        const fs::path folder = path.parent_path();
+        const auto pigPath = pigOfFolder(folder, pigs);
+        const std::string pig = pigPath ? readFile(*pigPath) : std::string();
         QuibState state;
-        applyTables(state, tables);
+        applyTables(state, tablesFromGame(folder));
         const std::string file = readFile(path);
         const ReadOutcome r = readPolBytes(state, bytesOf(file));
-        ASSERT_EQ(r.kind, ReadOutcome::Ok) << path << ": " << r.message << " (" << r.exitCode << ")";
+        // A model of any mission may pass the preview's own limits, which it refuses with their
+        // messages; a game model is never "Bad Polymodel Data".
+        if (r.kind == ReadOutcome::Fatal) {
+            EXPECT_NE(r.exitCode, 1) << path << ": " << r.message;
+            continue;
+        }
+        ASSERT_EQ(r.kind, ReadOutcome::Ok) << path;
         const TextureOutcome t = readPigBytes(state, bytesOf(pig), !pig.empty());
-        ASSERT_FALSE(t.fatal) << path << ": " << t.message;
+        if (t.fatal) {
+            EXPECT_EQ(t.exitCode, 3) << path << ": " << t.message; // the texture limit only
+            continue;
+        }
         ChangeSize(state, 128, 128);
         if (gl) {
             Renderer renderer;
@@ -131,10 +164,14 @@ TEST(RealFiles, TheGameGivesItsObjectBitmapTablesAndItsSixPalettes)
     if (hams.empty() && hogs.empty())
         GTEST_SKIP() << "no DESCENT2.HAM or DESCENT2.HOG in CORVANE_REAL_DATA";
     for (const auto& dir : hams) {
+        // Any DESCENT2.HAM is read without harm; the tables are asserted where the registered
+        // game is recognised.
         const BuiltinTables t = tablesFromGame(dir);
+        if (testing::realEditionOf(dir) != testing::RealEdition::Registered)
+            continue;
         ASSERT_TRUE(t.tablesFromGame) << dir;
-        // The game's first pointers name the first object bitmaps one to one, and its first
-        // object bitmaps are these bitmap numbers.
+        // The registered game's first pointers name the first object bitmaps one to one, and
+        // its first object bitmaps are these bitmap numbers.
         for (std::size_t i = 0; i < 40; ++i)
             EXPECT_EQ(t.objBitmapPtr[i], i) << dir << " pointer " << i;
         const std::uint16_t first[10] = {1, 2, 3, 1, 2, 4, 5, 6, 4, 5};
@@ -143,12 +180,18 @@ TEST(RealFiles, TheGameGivesItsObjectBitmapTablesAndItsSixPalettes)
     }
     for (const auto& dir : hogs) {
         const BuiltinTables t = tablesFromGame(dir);
-        EXPECT_EQ(t.palettesFromGame, 6) << dir;
-        // Every game palette ends with white at the index the engine draws as transparent.
-        for (std::size_t p = 0; p < 6; ++p)
-            for (std::size_t c = 0; c < 3; ++c)
-                EXPECT_EQ(t.palette[768 * p + 3 * 255 + c], 63) << dir << " palette " << p;
-        // The cache built from the installation gives the same tables at the next start.
+        if (testing::realEditionOf(dir) == testing::RealEdition::Registered) {
+            EXPECT_EQ(t.palettesFromGame, 6) << dir;
+            // The registered game's palettes end with white at the index the engine draws as
+            // transparent.
+            for (std::size_t p = 0; p < 6; ++p)
+                for (std::size_t c = 0; c < 3; ++c)
+                    EXPECT_EQ(t.palette[768 * p + 3 * 255 + c], 63) << dir << " palette " << p;
+        }
+        // Whatever the folder holds, the cache built from it gives the same tables at the next
+        // start, and every colour is a 6-bit value.
+        for (const auto c : t.palette)
+            ASSERT_LE(c, 63) << dir;
         const fs::path cache = fs::path(std::getenv("CORVANE_ROOT")) / "quib-cache";
         const BuiltinTables built = loadBuiltinTables(cache, dir);
         const BuiltinTables again = loadBuiltinTables(cache, dir);

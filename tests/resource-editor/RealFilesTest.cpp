@@ -1,6 +1,8 @@
 // The game's own files, when the tester has them: CORVANE_REAL_DATA names a folder whose HAM,
 // V-HAM, HXM and HOG files are checked. Nothing is changed there: every file is copied into the
-// sandbox first.
+// sandbox first. The folder may hold any installation (the registered game, the shareware demo)
+// or only mission files: what every file must do is asserted for all, a fact of the game's own
+// files only where an edition is recognised.
 #include "EngineHarness.h"
 #include "corvane/testing/Sandbox.h"
 #include "corvane/support/Procedures.h"
@@ -75,8 +77,12 @@ TEST_F(RealFiles, EveryResourceFileParsesWithoutFindings)
                 continue;
             }
             EXPECT_TRUE(e.reporter.boxes.empty()) << path << " " << e.file().Name;
-            EXPECT_EQ(e.state->ErrorCount, 0) << path << " " << e.file().Name;
             EXPECT_GT(e.state->NumBlocks, 0) << path << " " << e.file().Name;
+            // The game's own files hold no duplicate replacements; a mission's may, and the
+            // log lists them.
+            if (testing::realEditionOf(path.parent_path()) != testing::RealEdition::Unknown) {
+                EXPECT_EQ(e.state->ErrorCount, 0) << path << " " << e.file().Name;
+            }
         }
     }
 }

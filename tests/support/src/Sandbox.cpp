@@ -81,4 +81,32 @@ std::vector<std::filesystem::path> realDataFiles(std::initializer_list<const cha
     return out;
 }
 
+RealEdition realEditionOf(const std::filesystem::path& folder)
+{
+    struct Known
+    {
+        const char* upperName;
+        std::uintmax_t size;
+        RealEdition edition;
+    };
+    static const Known known[] = {
+        {"DESCENT2.HAM", 1307598, RealEdition::Registered},
+        {"D2DEMO.HAM", 1961015, RealEdition::Demo},
+    };
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; it != end; it.increment(ec)) {
+        if (ec)
+            break;
+        if (!it->is_regular_file(ec))
+            continue;
+        std::string name = it->path().filename().string();
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        for (const Known& k : known)
+            if (name == k.upperName && it->file_size(ec) == k.size && !ec)
+                return k.edition;
+    }
+    return RealEdition::Unknown;
+}
+
 } // namespace corvane::testing

@@ -29,4 +29,15 @@ std::filesystem::path realDataDir();
 // given, sorted; empty when the folder is unset.
 std::vector<std::filesystem::path> realDataFiles(std::initializer_list<const char*> extensions);
 
+// The edition of the game a folder of real files holds, recognised as the register recognises it
+// (a file of exactly the size descent.det gives): facts of one edition are asserted only where
+// that edition is recognised. A folder of mission files is Unknown.
+enum class RealEdition
+{
+    Unknown,
+    Registered, // DESCENT2.HAM of 1,307,598 bytes
+    Demo,       // D2DEMO.HAM of 1,961,015 bytes (the shareware demo)
+};
+RealEdition realEditionOf(const std::filesystem::path& folder);
+
 } // namespace corvane::testing
