@@ -1,0 +1,120 @@
+// The views in the real window: every view paints the model with its own axes, and mouse and
+// keys sent to the boxes edit the model.
+#include "EditorFixture.h"
+
+#include "corvane/platform/PictureBox.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <cstdlib>
+
+using namespace corvane;
+using namespace corvane::trellon::ui;
+using namespace corvane::trellon::ui::test;
+
+namespace {
+
+class ViewsWindowTest : public EditorTest
+{
+protected:
+    void startQuad()
+    {
+        setIni("Interface", "InterfaceMode", "1");
+        start(DemoRobot);
+        form().activateWindow();
+        QApplication::processEvents();
+    }
+    platform::PictureBox& box(int view) { return *form().ViewBox[static_cast<std::size_t>(view)]; }
+    // The widget pixel of a view coordinate.
+    QPoint at(int view, double x, double y)
+    {
+        auto& b = box(view);
+        return b.innerRect().topLeft() + QPoint(static_cast<int>(b.scale().toPixelX(x)),
+                                                static_cast<int>(b.scale().toPixelY(y)));
+    }
+    static int litPixels(const QImage& image)
+    {
+        int lit = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                lit += (image.pixel(x, y) & 0xFFFFFF) != 0;
+        return lit;
+    }
+};
+
+TEST_F(ViewsWindowTest, EveryViewPaintsTheModelWithItsOwnAxes)
+{
+    startQuad();
+    ASSERT_GT(m().PointCount, 3);
+    // Zoom each view out until the robot (some five units across) fits.
+    for (int v = 0; v < 4; ++v) {
+        box(v).setFocus();
+        QApplication::processEvents();
+        for (int k = 0; k < 8; ++k)
+            QTest::keyClick(&box(v), Qt::Key_PageDown);
+    }
+    EXPECT_EQ(form().state().ZoomXY, -8);
+    EXPECT_EQ(form().state().ZoomISO, -8);
+    form().Paintviews();
+    for (int v = 0; v < 4; ++v)
+        EXPECT_GT(litPixels(box(v).picture()), 100) << "view " << v;
+    // A repaint the system asks for draws the XY view as the XY view, whichever view painted
+    // last: the XY and the ZY pictures of an unsymmetric model differ.
+    const QImage xy = box(0).picture();
+    box(2).refresh();
+    box(0).refresh();
+    EXPECT_EQ(box(0).picture(), xy);
+    if (const char* shot = std::getenv("CORVANE_VIEWS_SHOT"))
+        form().grab().save(shot);
+}
+
+TEST_F(ViewsWindowTest, MouseAndKeysEditTheModel)
+{
+    startQuad();
+    auto& xy = box(0);
+    xy.setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(m().CurrentView, 0);
+    // Put two points where the mouse can find them, away from the rest.
+    m().ModelPoints[1] = {100, 100, 0};
+    m().ModelPoints[2] = {101, 100, 0};
+    xy.setScaleLeft(98);
+    xy.setScaleTop(-102);
+    m().CurrentPoint = 1;
+    QTest::mouseClick(&xy, Qt::LeftButton, Qt::NoModifier, at(0, 101, -100));
+    EXPECT_EQ(m().CurrentPoint, 2);
+    // Shift drags the current point; the XY snap is the view's.
+    m().XYSnap = 0;
+    m().XYSnapValue = 0;
+    QTest::mousePress(&xy, Qt::LeftButton, Qt::ShiftModifier, at(0, 101, -100));
+    EXPECT_EQ(m().DragMode, 1);
+    QTest::mouseMove(&xy, at(0, 101.5, -100.5));
+    QTest::mouseRelease(&xy, Qt::LeftButton, Qt::ShiftModifier, at(0, 101.5, -100.5));
+    EXPECT_EQ(m().DragMode, 0);
+    EXPECT_NEAR(m().ModelPoints[2].X, 101.5, 0.05);
+    EXPECT_NEAR(m().ModelPoints[2].Y, 100.5, 0.05);
+    EXPECT_TRUE(m().Modified);
+
+    const int zoom = form().state().ZoomXY;
+    QTest::keyClick(&xy, Qt::Key_PageUp);
+    EXPECT_EQ(form().state().ZoomXY, zoom + 1);
+    QTest::keyClick(&xy, Qt::Key_U);
+    EXPECT_EQ(m().CurrentPoint, 3);
+    QTest::keyClick(&xy, Qt::Key_Space);
+    EXPECT_EQ(m().PointMarked[3], 1);
+    m().MoveRate = 0.5;
+    const double y = m().ModelPoints[3].Y;
+    QTest::keyClick(&xy, Qt::Key_8, Qt::KeypadModifier);
+    EXPECT_DOUBLE_EQ(m().ModelPoints[3].Y, y + 0.5);
+
+    // The isometric view turns with the arrows.
+    auto& iso = box(3);
+    iso.setFocus();
+    QApplication::processEvents();
+    const double h = form().state().IsoHAng;
+    QTest::keyClick(&iso, Qt::Key_Left);
+    EXPECT_DOUBLE_EQ(form().state().IsoHAng, h + 5);
+}
+
+} // namespace
