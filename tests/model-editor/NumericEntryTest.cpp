@@ -1,0 +1,67 @@
+// The number boxes' conversion and write-through.
+#include "corvane/model/NumericEntry.h"
+
+#include "ModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace corvane::model::test {
+namespace {
+
+TEST(NumericEntry, BoxNumberTable)
+{
+    struct Case
+    {
+        const char* text;
+        std::optional<double> value;
+    };
+    for (const Case c : {Case{"", 0.0}, {"-", 0.0}, {".", 0.0}, {"1.5-2", 1.5}, {"--3", 0.0},
+                         {"-12.25", -12.25}, {"007", 7.0}, {"32767.99", 32767.99},
+                         {"-32768", -32768.0}, {"32768", std::nullopt},
+                         {"-32768.5", std::nullopt}, {"99999999", std::nullopt},
+                         {"1e5", std::nullopt}}) {
+        EXPECT_EQ(BoxNumber(c.text), c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST(NumericEntry, PointBoxesWriteTheCurrentPointOrNothing)
+{
+    Fixture f;
+    f.point(1, 2, 3);
+    f.point(4, 5, 6);
+    f.m.CurrentPoint = 1;
+    EXPECT_TRUE(WritePointBoxes(f.m, {"", "-2.5", "7x"}));
+    EXPECT_DOUBLE_EQ(f.m.ModelPoints[1].X, 0);
+    EXPECT_DOUBLE_EQ(f.m.ModelPoints[1].Y, -2.5);
+    EXPECT_DOUBLE_EQ(f.m.ModelPoints[1].Z, 7);
+    EXPECT_TRUE(f.m.Modified);
+    EXPECT_DOUBLE_EQ(f.m.ModelPoints[0].X, 1);
+
+    f.m.Modified = false;
+    EXPECT_FALSE(WritePointBoxes(f.m, {"1", "40000", "2"}));
+    EXPECT_DOUBLE_EQ(f.m.ModelPoints[1].X, 0);
+    EXPECT_FALSE(f.m.Modified);
+    EXPECT_EQ(f.services.lastStatus(), ValueOutOfRange);
+    EXPECT_EQ(f.services.lastKind(), StatusError);
+}
+
+TEST(NumericEntry, UvBoxesWriteTheCurrentCornerOnly)
+{
+    Fixture f;
+    f.point(0, 0, 0);
+    f.point(1, 0, 0);
+    f.point(0, 1, 0);
+    f.polygon({0, 1, 2});
+    f.m.ModelPolygons[0].UV[2].L = 0.75f;
+    f.m.CurrentVertex = 2;
+    EXPECT_TRUE(WriteUvBoxes(f.m, {"0.5", "-1"}));
+    EXPECT_FLOAT_EQ(f.m.ModelPolygons[0].UV[2].U, 0.5f);
+    EXPECT_FLOAT_EQ(f.m.ModelPolygons[0].UV[2].V, -1);
+    EXPECT_FLOAT_EQ(f.m.ModelPolygons[0].UV[2].L, 0.75f);
+    EXPECT_FLOAT_EQ(f.m.ModelPolygons[0].UV[1].U, 0);
+    EXPECT_FALSE(WriteUvBoxes(f.m, {"-40000", "0"}));
+    EXPECT_FLOAT_EQ(f.m.ModelPolygons[0].UV[2].U, 0.5f);
+}
+
+} // namespace
+} // namespace corvane::model::test
