@@ -15,6 +15,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
+
 using namespace corvane;
 using namespace corvane::rasq::ui;
 using namespace corvane::rasq::ui::test;
@@ -426,5 +429,57 @@ TEST_F(ExplorerTest, FunctionKeysReachTheEnabledCommandsOnly)
     EXPECT_TRUE(boxes.responder.allAnswersUsed());
     // Extract (F4) is off at the file level: nothing opens.
     QTest::keyClick(w.HAM_Blocks, Qt::Key_F4);
+    EXPECT_TRUE(boxes.responder.allAnswersUsed());
+}
+
+TEST_F(ExplorerTest, SelectingAModelShowsItsFieldsAndHandsItToTheEmbeddedPreview)
+{
+    auto& w = open({DemoHam});
+    const auto blockOf = [&](const std::string& extension) {
+        for (int b = 1; b <= state().NumBlocks; ++b)
+            if (state().Blocks[static_cast<std::size_t>(b - 1)].Extension == extension)
+                return b;
+        return 0;
+    };
+    const int models = blockOf("POL");
+    ASSERT_GT(models, 0);
+    const auto modelFile = platform::toHostPath("c:\\temppol4.pol");
+    ASSERT_TRUE(modelFile);
+    std::filesystem::remove(*modelFile);
+
+    w.HAM_Blocks_NodeClick(MakeNodeKey(1, static_cast<std::int16_t>(models)));
+    w.HIcon_Click(11);
+    ASSERT_GE(w.listItems->count(), 1);
+    clickRow(0);
+    EXPECT_TRUE(w.PreviewShown);
+    EXPECT_EQ(w.LabelLT[0]->text().toStdString(), cell(0, 1));
+    // The selected model is what the preview reloads.
+    std::ifstream in(*modelFile, std::ios::binary);
+    std::string magic(4, '\0');
+    in.read(magic.data(), 4);
+    EXPECT_EQ(magic, "HMEL");
+
+    // Any other element takes the preview away again.
+    const int weapons = [&] {
+        for (int b = 1; b <= state().NumBlocks; ++b)
+            if (state().BlockNames[static_cast<std::size_t>(b - 1)] == "WEAPON_TYPES")
+                return b;
+        return 0;
+    }();
+    ASSERT_GT(weapons, 0);
+    w.HAM_Blocks_NodeClick(MakeNodeKey(1, static_cast<std::int16_t>(weapons)));
+    w.HIcon_Click(11);
+    clickRow(0);
+    EXPECT_FALSE(w.PreviewShown);
+    EXPECT_EQ(w.LabelLT[0]->text().toStdString(), cell(0, 1));
+    EXPECT_FALSE(w.LabelLT[1]->text().isEmpty()); // the weapon's field lines
+
+    // Edit opens the element's field editor.
+    ASSERT_TRUE(w.commandEnabled(Cmd::ElementEdit));
+    boxes.responder.expectWindow([](QWidget* shown) {
+        EXPECT_EQ(shown->objectName(), "HMEditor");
+        return 0;
+    });
+    w.HIcon_Click(4);
     EXPECT_TRUE(boxes.responder.allAnswersUsed());
 }

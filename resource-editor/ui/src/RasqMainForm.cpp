@@ -11,9 +11,11 @@
 #include "corvane/platform/TreeView.h"
 #include "corvane/platform/Twips.h"
 #include "corvane/platform/VbEvents.h"
+#include "corvane/rasq/ElementPreview.h"
 #include "corvane/rasq/Parser.h"
 #include "corvane/rasq/ui/AssistantPages.h"
 #include "corvane/rasq/ui/ExplorerContent.h"
+#include "corvane/rasq/ui/HMEditor.h"
 #include "corvane/rasq/ui/NodeKeys.h"
 #include "corvane/rasq/ui/PropertySheets.h"
 #include "corvane/rasq/ui/StartupRules.h"
@@ -61,6 +63,8 @@ std::string id(Cmd c)
 
 const char* const KobalIni = "kobal.ini";
 const char* const PositionKey = "ZIVERIVE32";
+// The model the embedded preview shows; set-up leaves a blank one there.
+const char* const EmbeddedModelFile = "c:\\temppol4.pol";
 
 } // namespace
 
@@ -74,8 +78,11 @@ RasqMainForm::RasqMainForm(RasqProgram& program, std::vector<std::string> comman
     const auto& v = program_.context.lib;
     if (!v.KobalDir.empty() && !v.DescDir.empty())
         pictures = ElementPictures(pictureCacheDir(v.KobalDir, v.DescDir, v.DescData));
-    seams.showElementPreview = [](RasqMainForm&) { return false; };
-    seams.editElement = [](RasqMainForm& w) { support::NotImplemented(w.program_.context); };
+    seams.showElementPreview = [](RasqMainForm& w) { return w.showFieldPreview(); };
+    seams.editElement = [](RasqMainForm& w) {
+        if (EditCurrentElement(w.program_, &w))
+            w.showFieldPreview(); // the fields may have changed under the preview lines
+    };
     seams.otherCommand = [](RasqMainForm& w, Cmd) { support::NotImplemented(w.program_.context); };
     createControls();
     createCommands();
@@ -562,6 +569,31 @@ void RasqMainForm::Assistent(std::int16_t screen)
     }
     if (const auto* f = s.currentFile())
         commands_->setEnabled(id(Cmd::FileVornel), f->HogOffset == 0);
+}
+
+bool RasqMainForm::showFieldPreview()
+{
+    const int row = HAM_Elements->selectedRow();
+    const std::string description =
+        row >= 0 ? listItems->cellText(row, 1).toStdString() : std::string();
+    std::array<std::string, 5> labels;
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        labels[i] = LabelLT[i]->text().toStdString();
+    bool shown = PreviewShown;
+    auto& ctx = program_.context;
+    const bool result = ShowElementPreview(
+        program_.state(), description, labels, shown, EmbeddedModelFile,
+        [&ctx](int command, int o1, int o2, int o3, int o4) {
+            support::PreviewCommand(ctx, static_cast<std::int16_t>(command),
+                                    static_cast<std::int16_t>(o1), static_cast<std::int16_t>(o2),
+                                    o3, static_cast<std::int16_t>(o4));
+        });
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        LabelLT[i]->setText(QString::fromStdString(labels[i]));
+    if (!result)
+        for (auto* b : PIcon)
+            b->hide();
+    return result;
 }
 
 void RasqMainForm::hideElementPreview(bool clearShown)

@@ -163,6 +163,9 @@ private:
     void fillList(const std::vector<struct ListColumn>& columns,
                   const std::vector<struct ListRow>& rows);
     void hideElementPreview(bool clearShown);
+    // The field lines of the selected item and, for a polygon model, the embedded preview
+    // reloaded with it; true when the preview now shows a model.
+    bool showFieldPreview();
     void assistantCommand(const char* status, std::int16_t screen, bool rebuildList);
 
     RasqProgram& program_;
