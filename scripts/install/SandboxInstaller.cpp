@@ -125,11 +125,32 @@ void installResources(InstallResult& r, const InstallOptions& o)
         {"ham.dsc", "RASQED32\\data"},      {"ham.prv", "RASQED32\\data"},
         {"textures.lst", "TRELLON32\\data"},
         {"textures.lst", "GLIMRA32\\data"}, {"descent.det", "DDATA"},
+        // The templates the first-run page copies into the user's template directory.
+        {"templates/template.ini", "RASQED32\\data"},
+        {"templates/emptyhxm.lib", "RASQED32\\data"},
+        {"templates/emptyvhm.lib", "RASQED32\\data"},
+        // The help assistant's sounds lie in the suite directory.
+        {"sounds/plactive.wav", ""},
+        {"sounds/plfound.wav", ""},
     };
     for (const auto& item : items) {
         const auto from = o.resources / item.source;
         if (fs::exists(from))
-            copyInto(r, from, host(std::string(SuiteDir) + item.targetDir), item.source);
+            copyInto(r, from, host(std::string(SuiteDir) + item.targetDir),
+                     from.filename().string());
+    }
+    // The resource editor's help package, its folders included.
+    const auto help = o.resources / "help";
+    std::error_code helpError;
+    for (auto it = fs::recursive_directory_iterator(help, helpError);
+         it != fs::recursive_directory_iterator(); it.increment(helpError)) {
+        if (!it->is_regular_file())
+            continue;
+        const auto rel = fs::relative(it->path(), help);
+        std::string dir = std::string(SuiteDir) + "RASQED32\\HELP";
+        for (const auto& part : rel.parent_path())
+            dir += "\\" + part.string();
+        copyInto(r, it->path(), host(dir), rel.filename().string());
     }
     // The empty model the resource editor's preview starts with is made by our own writer.
     const auto blank = host(std::string(SuiteDir) + "RASQED32\\data\\blank.pol");

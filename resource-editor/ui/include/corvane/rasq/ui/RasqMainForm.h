@@ -112,6 +112,11 @@ public:
     void showWelcome() override;
     void showOpenMode() override;
     void showOpenFile(const std::string& pattern) override;
+    void checkTemplates() override;
+    void showNewDest() override;
+    void showSaveTemplate() override;
+    void createFromTemplate() override;
+    void saveTemplate() override;
 
     // The model preview's window handle as StartPreview passes it.
     std::string previewHandle();

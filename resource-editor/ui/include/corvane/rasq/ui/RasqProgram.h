@@ -4,6 +4,7 @@
 // object per program, passed by reference; tests make a fresh one.
 #include "corvane/rasq/IniText.h"
 #include "corvane/rasq/RasqState.h"
+#include "corvane/rasq/ui/NewFileValues.h"
 #include "corvane/support/SupportContext.h"
 
 #include <QPixmap>
@@ -68,6 +69,7 @@ public:
     bool MultiplayerProtection = true;
     bool WelcomeAtStart = true;
     bool PathlingAtStart = true;
+    NewFileValues newFile;
 
     // Enters a file (or an archive's resource files) into the file table, remembering the table
     // as it was; false when an archive holds no resource file (the table is then unchanged).

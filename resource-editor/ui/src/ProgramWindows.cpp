@@ -1,0 +1,37 @@
+#include "corvane/rasq/ui/ProgramWindows.h"
+
+#include "corvane/rasq/ui/FirstRun.h"
+#include "corvane/rasq/ui/Options.h"
+#include "corvane/rasq/ui/Pathling.h"
+#include "corvane/rasq/ui/RasqMainForm.h"
+
+namespace corvane::rasq::ui {
+
+StartupSeams programSeams(RasqRun& run)
+{
+    StartupSeams seams;
+    seams.MarkConfigured = [&run](int page) { MarkConfigured(*run.program, page); };
+    seams.showPathling = [&run](RasqMainForm& window) { showPathling(run.support, &window); };
+    return seams;
+}
+
+void wireWindows(RasqMainForm& window)
+{
+    auto before = window.seams.otherCommand;
+    window.seams.otherCommand = [before](RasqMainForm& w, Cmd c) {
+        switch (c) {
+        case Cmd::ExtrasOptions:
+            showOptions(w.program().context, &w, w.program().MultiplayerProtection);
+            break;
+        case Cmd::HelpPathling:
+            showPathling(w.program().context, &w);
+            break;
+        default:
+            if (before)
+                before(w, c);
+            break;
+        }
+    };
+}
+
+} // namespace corvane::rasq::ui
