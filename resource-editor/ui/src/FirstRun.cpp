@@ -82,7 +82,7 @@ RasqInit1::RasqInit1(RasqProgram& program, FirstRunState& state, QWidget* parent
     rewire(ButtonNext);
     rewire(ButtonCancel);
     connect(ButtonNext, &QPushButton::clicked, this, [this] { next(); });
-    connect(ButtonCancel, &QPushButton::clicked, this, [this] { abortConfiguration(program_.context); });
+    connect(ButtonCancel, &QPushButton::clicked, this, [this] { cancel(); });
 
     const auto& v = program_.context.lib;
     const std::string drive = v.ModuleDir.substr(0, 2);
@@ -122,6 +122,11 @@ void RasqInit1::next()
     support::WriteIni(v.KobalDir, "descent.ini", "Directories", "HMELTemplate", tmpl);
     first_.InitScreen = 2;
     done(QDialog::Accepted);
+}
+
+void RasqInit1::cancel()
+{
+    abortConfiguration(program_.context);
 }
 
 void RasqInit1::reject()
@@ -172,8 +177,13 @@ RasqInit2::RasqInit2(RasqProgram& program, FirstRunState& state, QWidget* parent
         first_.InitScreen = 0;
         done(QDialog::Accepted);
     });
-    connect(ButtonCancel, &QPushButton::clicked, this, [this] { abortConfiguration(program_.context); });
+    connect(ButtonCancel, &QPushButton::clicked, this, [this] { cancel(); });
     support::ApplyFont(this);
+}
+
+void RasqInit2::cancel()
+{
+    abortConfiguration(program_.context);
 }
 
 void RasqInit2::reject()

@@ -115,9 +115,9 @@ TopicCheck checkTopic(const std::string& helpDir, std::string_view document,
 bool isWebAddress(std::string_view address)
 {
     const std::string lower = support::LowerLetters(address);
-    const bool scheme = lower.starts_with("http://") || lower.starts_with("https://");
-    const auto rest = lower.substr(lower.find("//") + 2);
-    return scheme && !rest.empty() &&
+    const std::size_t schemeLength =
+        lower.starts_with("http://") ? 7 : lower.starts_with("https://") ? 8 : 0;
+    return schemeLength > 0 && lower.size() > schemeLength &&
            std::none_of(address.begin(), address.end(),
                         [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 127; });
 }
@@ -217,7 +217,7 @@ bool addBookmark(support::SupportContext& ctx, const std::string& title)
             return true;
         }
     }
-    support::ShowError(ctx, {"", "All marks full", "Could not add bookmark."});
+    support::ShowError(ctx, {"", "All slots full", "Could not add bookmark."});
     return false;
 }
 

@@ -21,6 +21,7 @@ class RasqInit1 : public AssistantPage
 public:
     RasqInit1(RasqProgram& program, FirstRunState& state, QWidget* parent = nullptr);
     void next();
+    [[noreturn]] void cancel(); // ends the program
 
     QLineEdit* DirHMEL = nullptr;
     QLineEdit* DirTmpl = nullptr;
@@ -37,6 +38,7 @@ class RasqInit2 : public AssistantPage
     Q_OBJECT
 public:
     RasqInit2(RasqProgram& program, FirstRunState& state, QWidget* parent = nullptr);
+    [[noreturn]] void cancel();
 
 protected:
     void reject() override;
