@@ -4,6 +4,8 @@
 
 #include "corvane/platform/TabStrip.h"
 #include "corvane/rasq/ui/Options.h"
+#include "corvane/rasq/ui/Pathling.h"
+#include "corvane/rasq/ui/ProgramWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -235,4 +237,16 @@ TEST_F(OptionsTest, TheMenuCommandOpensOneModelessDialogThatTheExplorerStaysUsab
     open.front()->Command2->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.findChildren<Options*>().isEmpty());
+}
+
+TEST_F(OptionsTest, TheExplorersCommandsOpenTheOptionsAndTheHelpAssistant)
+{
+    auto& w = open();
+    wireWindows(w);
+    EXPECT_TRUE(w.runCommand(Cmd::ExtrasOptions));
+    EXPECT_EQ(w.findChildren<Options*>().size(), 1);
+    EXPECT_TRUE(w.runCommand(Cmd::HelpPathling));
+    auto* p = w.findChild<Pathling*>("Pathling");
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->isVisible());
 }

@@ -157,9 +157,9 @@ RasqInit2::RasqInit2(RasqProgram& program, FirstRunState& state, QWidget* parent
         QFont bold = n->font();
         bold.setBold(true);
         n->setFont(bold);
-        place(n, ContentLeft, top, 1920, 300);
+        place(n, ContentLeft, top, 2280, 300);
         auto* t = wrapped(this, note);
-        place(t, ContentLeft + 1920, top, ContentWidth - 1920, 540);
+        place(t, ContentLeft + 2280, top, ContentWidth - 2280, 540);
         top += 600;
     }
     auto* about = wrapped(this, "Go to the About dialog to download the newest versions of these "

@@ -596,7 +596,8 @@ void HMEditor::layoutControls()
         placeEditorButton();
 }
 
-bool EditCurrentElement(RasqProgram& program, QWidget* parent)
+bool EditCurrentElement(RasqProgram& program, QWidget* parent,
+                        std::function<void(QWidget*)> showOptions)
 {
     auto& state = program.state();
     const auto section = blockSection(state, state.CurrentBlock);
@@ -618,6 +619,7 @@ bool EditCurrentElement(RasqProgram& program, QWidget* parent)
         return false;
     const auto& block = state.Blocks[static_cast<std::size_t>(state.CurrentBlock - 1)];
     HMEditor editor(program, parent);
+    editor.showOptions = std::move(showOptions);
     editor.InitHAMSection(section, state.CurrentElement, block.Count, block.TableOffset,
                           block.ElementSize, "");
     platform::dialogs().execWindow(&editor, "HMEditor");

@@ -232,20 +232,21 @@ Options::Options(support::SupportContext& ctx, bool multiplayerProtection, QWidg
     // Tools
     makeControl<QLabel>(FrameTools, "LabelToolsPaths", {120, 0, 6375, 255},
                         "Enter the path to the programs here, including the EXE file to start:");
-    DirQuib = pathRow(FrameTools, "&Quib:", "DirQuib", 270, 1200, 5295);
-    DirVornel = pathRow(FrameTools, "&VORNEL:", "DirVornel", 630, 1200, 5295);
-    DirTarvik = pathRow(FrameTools, "T&arvik:", "DirTarvik", 990, 1200, 5295);
-    makeControl<QLabel>(FrameTools, "LabelToolsFound", {120, 1410, 6375, 255},
+    DirQuib = pathRow(FrameTools, "&Quib:", "DirQuib", 240, 1200, 5295);
+    DirVornel = pathRow(FrameTools, "&VORNEL:", "DirVornel", 570, 1200, 5295);
+    DirTarvik = pathRow(FrameTools, "T&arvik:", "DirTarvik", 900, 1200, 5295);
+    makeControl<QLabel>(FrameTools, "LabelToolsFound", {120, 1290, 6375, 255},
                         "Corvane Tools are automatically found and configured:");
-    VerTrellon32 = pathRow(FrameTools, "Corvane TRELLON32:", "VerTrellon32", 1680, 2520, 3975);
-    VerGlimra32 = pathRow(FrameTools, "Corvane GLIMRA32:", "VerGlimra32", 1980, 2520, 3975);
+    VerTrellon32 = pathRow(FrameTools, "Corvane TRELLON32:", "VerTrellon32", 1530, 2520, 3975);
+    VerGlimra32 = pathRow(FrameTools, "Corvane GLIMRA32:", "VerGlimra32", 1800, 2520, 3975);
     VerZezaZudaDOS =
-        pathRow(FrameTools, "Corvane VEVEDOZI/VAZ:", "VerZezaZudaDOS", 2280, 2520, 3975);
+        pathRow(FrameTools, "Corvane VEVEDOZI/VAZ:", "VerZezaZudaDOS", 2070, 2520, 3975);
     for (auto* box : {VerTrellon32, VerGlimra32, VerZezaZudaDOS}) {
         box->setReadOnly(true);
         box->setFrame(false);
+        box->setStyleSheet("background: transparent;");
+        box->setFocusPolicy(Qt::NoFocus);
     }
-    FrameTools->resize(FrameTools->width(), platform::twipsToPixels(2640));
 
     Command1 = makeControl<QPushButton>(this, "Command1", {4560, 3270, 1215, 375}, "&OK");
     Command2 = makeControl<QPushButton>(this, "Command2", {5880, 3270, 1215, 375}, "&Cancel");

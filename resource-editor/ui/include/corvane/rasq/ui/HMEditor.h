@@ -109,6 +109,7 @@ private:
 // The explorer's Edit command from reading the block's structure section to the modal editor:
 // the "Not Editable" boxes for model data and HXM models, else the editor for CurrentElement of
 // CurrentBlock. Returns whether the editor was shown (the caller then parses the file again).
-bool EditCurrentElement(RasqProgram& program, QWidget* parent);
+bool EditCurrentElement(RasqProgram& program, QWidget* parent,
+                        std::function<void(QWidget*)> showOptions = {});
 
 } // namespace corvane::rasq::ui

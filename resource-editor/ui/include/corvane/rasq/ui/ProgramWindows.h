@@ -9,8 +9,8 @@ namespace corvane::rasq::ui {
 // once the start-up has made it).
 StartupSeams programSeams(RasqRun& run);
 
-// The explorer's "Options / &Configuration" and "Pathling Help"; other commands go where they
-// went before.
+// The explorer's "Options / &Configuration", "Pathling Help" and the element editor (whose own
+// options command opens the same dialog); other commands go where they went before.
 void wireWindows(RasqMainForm& window);
 
 } // namespace corvane::rasq::ui
