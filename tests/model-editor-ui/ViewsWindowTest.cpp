@@ -3,8 +3,11 @@
 #include "EditorFixture.h"
 
 #include "corvane/platform/PictureBox.h"
+#include "corvane/support/Procedures.h"
+#include "corvane/trellon/ui/SmallCommands.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <cstdlib>
@@ -115,6 +118,50 @@ TEST_F(ViewsWindowTest, MouseAndKeysEditTheModel)
     const double h = form().state().IsoHAng;
     QTest::keyClick(&iso, Qt::Key_Left);
     EXPECT_DOUBLE_EQ(form().state().IsoHAng, h + 5);
+}
+
+TEST_F(ViewsWindowTest, TextureToggleAndTheWindowsOwnKeys)
+{
+    startQuad();
+    ASSERT_GT(m().PolygonCount, 0);
+    auto& poly = m().ModelPolygons[static_cast<std::size_t>(m().CurrentPolygon)];
+    const int pushes = preview.count(PreviewReload);
+    poly.Texture = 7;
+    m().Modified = false;
+    CommandTextureMode_Click(form());
+    EXPECT_EQ(poly.Texture, -1);
+    CommandTextureMode_Click(form());
+    EXPECT_EQ(poly.Texture, 0); // not back to 7
+    EXPECT_FALSE(m().Modified);
+    EXPECT_EQ(preview.count(PreviewReload), pushes + 2);
+
+    // A key the window gets itself goes to the current flat view, keypad in X, Y, Z.
+    m().CurrentView = 1;
+    const int zoom = form().state().ZoomXZ;
+    QKeyEvent pageUp(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+    QApplication::sendEvent(&form(), &pageUp);
+    EXPECT_EQ(form().state().ZoomXZ, zoom + 1);
+    for (int i = 0; i < m().PointCount; ++i)
+        m().PointMarked[static_cast<std::size_t>(i)] = 0;
+    m().PointMarked[0] = 1;
+    m().MoveRate = 1;
+    const double y = m().ModelPoints[0].Y;
+    QKeyEvent pad8(QEvent::KeyPress, Qt::Key_8, Qt::KeypadModifier, "8");
+    QApplication::sendEvent(&form(), &pad8);
+    EXPECT_DOUBLE_EQ(m().ModelPoints[0].Y, y + 1);
+}
+
+TEST_F(ViewsWindowTest, MoveRateSliderTakesOverOnClickAndStoresOnRelease)
+{
+    startQuad();
+    const double before = m().MoveRate;
+    EXPECT_EQ(MoveRateScroll(9), "1");
+    EXPECT_EQ(m().MoveRate, before);
+    EXPECT_EQ(MoveRateClick(form(), 3), "0.01");
+    EXPECT_FLOAT_EQ(static_cast<float>(m().MoveRate), 0.01f);
+    MoveRateMouseUp(form(), 0);
+    EXPECT_FLOAT_EQ(static_cast<float>(m().MoveRate), 0.001f);
+    EXPECT_EQ(support::ReadIni(ModuleDir, "trellon32.ini", "Options", "MoveRate"), "0");
 }
 
 } // namespace

@@ -173,6 +173,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Form_KeyDown: keys the window gets itself go to the flat views' key handler.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createControls();
