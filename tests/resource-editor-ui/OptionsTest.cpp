@@ -249,4 +249,9 @@ TEST_F(OptionsTest, TheExplorersCommandsOpenTheOptionsAndTheHelpAssistant)
     auto* p = w.findChild<Pathling*>("Pathling");
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->isVisible());
+    // The field editor's own options command opens the same dialog.
+    ASSERT_TRUE(w.seams.showOptions);
+    w.seams.showOptions(&w);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w.findChildren<Options*>().size(), 1);
 }

@@ -1,7 +1,6 @@
 #include "corvane/rasq/ui/ProgramWindows.h"
 
 #include "corvane/rasq/ui/FirstRun.h"
-#include "corvane/rasq/ui/HMEditor.h"
 #include "corvane/rasq/ui/Options.h"
 #include "corvane/rasq/ui/Pathling.h"
 #include "corvane/rasq/ui/RasqMainForm.h"
@@ -18,10 +17,8 @@ StartupSeams programSeams(RasqRun& run)
 
 void wireWindows(RasqMainForm& window)
 {
-    window.seams.editElement = [](RasqMainForm& w) {
-        EditCurrentElement(w.program(), &w, [&w](QWidget* editor) {
-            showOptions(w.program().context, editor, w.program().MultiplayerProtection);
-        });
+    window.seams.showOptions = [&window](QWidget* editor) {
+        showOptions(window.program().context, editor, window.program().MultiplayerProtection);
     };
     auto before = window.seams.otherCommand;
     window.seams.otherCommand = [before](RasqMainForm& w, Cmd c) {

@@ -80,7 +80,7 @@ RasqMainForm::RasqMainForm(RasqProgram& program, std::vector<std::string> comman
         pictures = ElementPictures(pictureCacheDir(v.KobalDir, v.DescDir, v.DescData));
     seams.showElementPreview = [](RasqMainForm& w) { return w.showFieldPreview(); };
     seams.editElement = [](RasqMainForm& w) {
-        if (EditCurrentElement(w.program_, &w))
+        if (EditCurrentElement(w.program_, &w, w.seams.showOptions))
             w.showFieldPreview(); // the fields may have changed under the preview lines
     };
     seams.otherCommand = [](RasqMainForm& w, Cmd) { support::NotImplemented(w.program_.context); };

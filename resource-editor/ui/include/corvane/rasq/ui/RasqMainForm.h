@@ -49,6 +49,8 @@ struct ExplorerSeams
     std::function<bool(RasqMainForm&)> showElementPreview;
     // The element field editor for the current element.
     std::function<void(RasqMainForm&)> editElement;
+    // The options dialog that the field editor's own options command opens (none: disabled).
+    std::function<void(QWidget*)> showOptions;
     // Launch commands, options dialog, help assistant and other windows named by their command.
     std::function<void(RasqMainForm&, Cmd)> otherCommand;
 };
