@@ -4,6 +4,7 @@
 #include "corvane/formats/ModelByteCode.h"
 #include "corvane/model/PolFile.h"
 #include "corvane/model/TextureTools.h"
+#include "corvane/platform/Checks.h"
 #include "corvane/platform/Files.h"
 
 #include <algorithm>
@@ -41,9 +42,8 @@ bool checkSubmodels(ModelTables& m, bool interactive)
         const auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
         bool isSpread = false;
         for (int k = 1; k < poly.VertexCount; ++k)
-            if (m.PointSubmodel[static_cast<std::size_t>(poly.Vertex[static_cast<std::size_t>(k)]) %
-                                MaxPoints] !=
-                m.PointSubmodel[static_cast<std::size_t>(poly.Vertex[0]) % MaxPoints])
+            if (platform::checkedAt(m.PointSubmodel, poly.Vertex[static_cast<std::size_t>(k)]) !=
+                platform::checkedAt(m.PointSubmodel, poly.Vertex[0]))
                 isSpread = true;
         if (!isSpread)
             continue;
@@ -160,7 +160,7 @@ std::int16_t findSorting(ModelTables& m, int s, bool interactive)
     const int parent = m.Submodels[static_cast<std::size_t>(s)].Parent;
     auto submodelOf = [&](const ModelPolygon& poly) {
         return poly.VertexCount > 0
-                   ? m.PointSubmodel[static_cast<std::size_t>(poly.Vertex[0]) % MaxPoints]
+                   ? platform::checkedAt(m.PointSubmodel, poly.Vertex[0])
                    : -1;
     };
     std::vector<int> candidates, parentPolygons;

@@ -1,5 +1,7 @@
 #include "corvane/model/TextureTools.h"
 
+#include "corvane/platform/Checks.h"
+
 #include <array>
 
 namespace corvane::model {
@@ -53,7 +55,7 @@ UvOutcome mapQuietly(ModelTables& m, int q)
     const auto n = static_cast<std::size_t>(poly.VertexCount);
     std::array<ModelPoint, MaxCorners> points{};
     for (std::size_t k = 0; k < n; ++k)
-        points[k] = m.ModelPoints[static_cast<std::size_t>(poly.Vertex[k]) % MaxPoints];
+        points[k] = platform::checkedAt(m.ModelPoints, poly.Vertex[k]);
     return mapCorners(std::span<TexCoord>(poly.UV).first(n),
                       std::span<const ModelPoint>(points).first(n));
 }

@@ -1,5 +1,7 @@
 #include "corvane/glimra/ViewerTextureTools.h"
 
+#include "corvane/platform/Checks.h"
+
 #include <array>
 #include <span>
 
@@ -79,7 +81,7 @@ UvOutcome ViewerMapPolygonTexture(ViewerModel& m, int polygon)
     const auto& poly = m.ViewerPolygons[static_cast<std::size_t>(polygon)];
     std::array<ViewerPoint, MaxCorners> points{};
     for (std::size_t k = 0; k < uv.size(); ++k)
-        points[k] = m.ViewerPoints[static_cast<std::size_t>(poly.Vertex[k]) % MaxPoints];
+        points[k] = platform::checkedAt(m.ViewerPoints, poly.Vertex[k]);
     return model::mapCorners(uv, std::span<const ViewerPoint>(points).first(uv.size()));
 }
 

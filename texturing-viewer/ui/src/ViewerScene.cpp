@@ -2,6 +2,7 @@
 
 #include "corvane/glimra/SceneContent.h"
 #include "corvane/glimra/TexturePicture.h"
+#include "corvane/platform/Checks.h"
 
 
 #include <GL/gl.h>
@@ -22,7 +23,7 @@ void color(const Rgb& c)
 
 void vertex(const ViewerModel& m, int point)
 {
-    const auto& p = m.ViewerPoints[static_cast<std::size_t>(point) % MaxPoints];
+    const auto& p = platform::checkedAt(m.ViewerPoints, point);
     glVertex3f(static_cast<float>(p.X), static_cast<float>(p.Y), static_cast<float>(p.Z));
 }
 
