@@ -1,0 +1,111 @@
+#include "corvane/trellon/ui/PreviewRemote.h"
+
+#include "corvane/support/PreviewLink.h"
+#include "corvane/support/Procedures.h"
+
+namespace corvane::trellon::ui {
+
+namespace {
+
+constexpr const char* Kobal = "kobal.ini";
+constexpr const char* Section = "QUIB";
+
+int stored(const std::string& dir, const char* key)
+{
+    return support::iniNumber(support::ReadIni(dir, Kobal, Section, key));
+}
+
+// The texture sets' preview commands by palette index.
+constexpr std::array<std::int16_t, 6> PaletteCommands = {112, 121, 108, 120, 104, 107};
+
+struct RemoteCommand
+{
+    std::int16_t command, o1, o2, o3, o4;
+};
+// Icons 4..9 of the remote control.
+constexpr std::array<RemoteCommand, 6> RemoteCommands = {{
+    {502, 0, 1, 1, 0},
+    {502, 0, 1, 0, 0},
+    {114, 0, 0, 0, 0},
+    {113, 0, 0, 0, 0},
+    {115, 0, 0, 0, 0},
+    {116, 0, 0, 0, 0},
+}};
+
+void call(const std::function<void()>& f)
+{
+    if (f)
+        f();
+}
+
+} // namespace
+
+IsoMenuMarks ISOInitMenu(const std::string& kobalDir)
+{
+    IsoMenuMarks marks;
+    // A hand-edited number outside the items checks none of them.
+    const int bk = stored(kobalDir, "BKColor");
+    if (bk >= 0 && bk < static_cast<int>(BackgroundCaptions.size()))
+        marks.background = bk;
+    const int set = stored(kobalDir, "TextureSet");
+    if (set >= 0 && set < static_cast<int>(PaletteCaptions.size()))
+        marks.palette = set;
+    for (std::size_t i = 0; i < IsoToggles.size(); ++i)
+        marks.toggles[i] = support::ReadIni(kobalDir, Kobal, Section, IsoToggles[i].key) == "1";
+    return marks;
+}
+
+void IsoToggleClick(const std::string& kobalDir, PreviewPort& port, IsoToggle toggle)
+{
+    const auto& item = IsoToggles[static_cast<std::size_t>(toggle)];
+    // Anything but "1" counts as off, so the click after a hand-edited value stores and sends 1.
+    const bool on = support::ReadIni(kobalDir, Kobal, Section, item.key) == "1";
+    const std::int16_t v = on ? 0 : 1;
+    support::WriteIni(kobalDir, Kobal, Section, item.key, std::to_string(v));
+    port.command(item.command, 1, v, 0, 0);
+}
+
+void IsoBackgroundClick(const std::string& kobalDir, PreviewPort& port, int index)
+{
+    if (index < 0 || index > 7)
+        return;
+    const auto i = static_cast<std::int16_t>(index);
+    port.command(129, 1, static_cast<std::int16_t>(i & 4), 0, 0);
+    port.command(130, 1, static_cast<std::int16_t>(i & 2), 0, 0);
+    port.command(131, 1, static_cast<std::int16_t>(i & 1), 0, 0);
+    support::WriteIni(kobalDir, Kobal, Section, "BKColor", std::to_string(index));
+}
+
+void IsoPaletteClick(const std::string& kobalDir, PreviewPort& port, int index)
+{
+    if (index < 0 || index >= static_cast<int>(PaletteCommands.size()))
+        return;
+    port.command(PaletteCommands[static_cast<std::size_t>(index)], 0, 0, 0, 0);
+    support::WriteIni(kobalDir, Kobal, Section, "TextureSet", std::to_string(index));
+}
+
+void HIsoIconClick(PreviewPort& port, RemoteHost& host, int index)
+{
+    switch (index) {
+    case 0:
+        call(host.openQuib);
+        return;
+    case 1:
+        port.command(106, 0, 0, 0, 0);
+        return;
+    case 2:
+        call(host.popUpMenu);
+        return;
+    case 3:
+        call(host.updatePreview);
+        return;
+    default:
+        break;
+    }
+    if (index >= 4 && index <= 9) {
+        const auto& c = RemoteCommands[static_cast<std::size_t>(index - 4)];
+        port.command(c.command, c.o1, c.o2, c.o3, c.o4);
+    }
+}
+
+} // namespace corvane::trellon::ui
