@@ -5,7 +5,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sys/socket.h>
@@ -284,20 +286,41 @@ TEST(DdeChannel, OtherUsersAreRefused)
     for (const fs::path& p : {folder, folder.parent_path(), folder.parent_path().parent_path()})
         ::chmod(p.c_str(), 0755);
     ::chmod(server.path().c_str(), 0777);
-    const std::string path = server.path();
+    // Everything the child needs is made before the fork: a child of a threaded process may
+    // only make plain system calls (the server thread may hold the allocator's lock).
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(server.path().size(), sizeof addr.sun_path);
+    std::memcpy(addr.sun_path, server.path().c_str(), server.path().size() + 1);
+    static constexpr char command[] = "X\x01\0\0\0\x05" "101 0";
     const pid_t child = ::fork();
     if (child == 0) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(3);
-        const int fd = rawConnect(path);
-        if (fd < 0)
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
             ::_exit(4);
-        ::_exit(answerTo(fd, std::string("X\x01\0\0\0\x05" "101 0", 11)).empty() ? 0 : 1);
+        // The server may refuse and close before the command is even written: that is a
+        // refusal too, not a broken pipe that kills the child.
+        if (::send(fd, command, sizeof command - 1, MSG_NOSIGNAL) !=
+            static_cast<ssize_t>(sizeof command - 1))
+            ::_exit(errno == EPIPE || errno == ECONNRESET ? 0 : 5);
+        // A refusal closes the link at once; the limit only keeps a stalled server from
+        // hanging the test, and is far above any load.
+        timeval tv{30, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        char buf[16];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            ::_exit(6);
+        ::_exit(n > 0 ? 1 : 0);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's command was answered";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: the other user's command was answered; 3: no other user; 4: no connection; "
+           "5: the command could not be sent; 6: the link was neither answered nor closed";
     EXPECT_TRUE(server.received().empty());
 }
 
