@@ -1,11 +1,12 @@
 // The preview remote control: check marks from kobal.ini [QUIB] and the commands its menu
 // items and icons send, against the recording preview port.
+#include "corvane/trellon/ui/PreviewRemote.h"
 #include "EditorFixture.h"
 #include "corvane/support/Procedures.h"
-#include "corvane/trellon/ui/PreviewRemote.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <tuple>
 
 namespace corvane::trellon::ui::test {
@@ -24,6 +25,16 @@ using test::RecordingPreview;
 
 constexpr const char* Dir = "C:\\CORVANE\\";
 
+// The suite directory of drive C: in the test's sandbox, without a kobal.ini yet.
+class PreviewRemote : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(corvane::testing::driveC() / "CORVANE");
+    }
+};
+
 std::string quib(const char* key)
 {
     return support::ReadIni(Dir, "kobal.ini", "QUIB", key);
@@ -33,7 +44,7 @@ void setQuib(const char* key, const char* value)
     support::WriteIni(Dir, "kobal.ini", "QUIB", key, value);
 }
 
-TEST(PreviewRemote, WithoutSettingsBlackGroupANoToggles)
+TEST_F(PreviewRemote, WithoutSettingsBlackGroupANoToggles)
 {
     const auto marks = ISOInitMenu(Dir);
     EXPECT_EQ(marks.background, 0);
@@ -49,7 +60,7 @@ TEST(PreviewRemote, WithoutSettingsBlackGroupANoToggles)
     EXPECT_TRUE(ISOInitMenu(Dir).toggles[3]);
 }
 
-TEST(PreviewRemote, TogglesStoreAndSendTheirValue)
+TEST_F(PreviewRemote, TogglesStoreAndSendTheirValue)
 {
     struct Case
     {
@@ -71,8 +82,8 @@ TEST(PreviewRemote, TogglesStoreAndSendTheirValue)
         IsoToggleClick(Dir, port, c.toggle);
         EXPECT_EQ(quib(c.key), "1");
         EXPECT_TRUE(ISOInitMenu(Dir).toggles[static_cast<std::size_t>(c.toggle)]);
-        EXPECT_EQ(log.commands, (std::vector<RecordedCommand>{{c.command, 1, 0, 0, 0},
-                                                               {c.command, 1, 1, 0, 0}}));
+        EXPECT_EQ(log.commands,
+                  (std::vector<RecordedCommand>{{c.command, 1, 0, 0, 0}, {c.command, 1, 1, 0, 0}}));
         // A hand-edited value reads as off: unchecked, and the next click stores and sends 1.
         setQuib(c.key, "2");
         EXPECT_FALSE(ISOInitMenu(Dir).toggles[static_cast<std::size_t>(c.toggle)]);
@@ -82,7 +93,7 @@ TEST(PreviewRemote, TogglesStoreAndSendTheirValue)
     }
 }
 
-TEST(PreviewRemote, BackgroundAndPalette)
+TEST_F(PreviewRemote, BackgroundAndPalette)
 {
     RecordingPreview::Log log;
     RecordingPreview port(log);
@@ -98,8 +109,8 @@ TEST(PreviewRemote, BackgroundAndPalette)
     EXPECT_EQ(quib("TextureSet"), "3");
     EXPECT_EQ(ISOInitMenu(Dir).palette, 3);
 
-    const std::pair<const char*, int> stored[] = {{"2.5", 2}, {"3.5", 4}, {"", 0},
-                                                  {"9", -1},  {"-1", -1}};
+    const std::pair<const char*, int> stored[] = {
+        {"2.5", 2}, {"3.5", 4}, {"", 0}, {"9", -1}, {"-1", -1}};
     for (const auto& [text, item] : stored) {
         setQuib("BKColor", text);
         EXPECT_EQ(ISOInitMenu(Dir).background, item) << text;
@@ -108,7 +119,7 @@ TEST(PreviewRemote, BackgroundAndPalette)
     EXPECT_EQ(ISOInitMenu(Dir).palette, -1);
 }
 
-TEST(PreviewRemote, IconsSendTheirCommands)
+TEST_F(PreviewRemote, IconsSendTheirCommands)
 {
     RecordingPreview::Log log;
     RecordingPreview port(log);
@@ -119,12 +130,12 @@ TEST(PreviewRemote, IconsSendTheirCommands)
         HIsoIconClick(port, host, i);
     EXPECT_EQ(calls, (std::vector<std::string>{"quib", "menu", "update"}));
     EXPECT_EQ(log.commands, (std::vector<RecordedCommand>{{106, 0, 0, 0, 0},
-                                                           {502, 0, 1, 1, 0},
-                                                           {502, 0, 1, 0, 0},
-                                                           {114, 0, 0, 0, 0},
-                                                           {113, 0, 0, 0, 0},
-                                                           {115, 0, 0, 0, 0},
-                                                           {116, 0, 0, 0, 0}}));
+                                                          {502, 0, 1, 1, 0},
+                                                          {502, 0, 1, 0, 0},
+                                                          {114, 0, 0, 0, 0},
+                                                          {113, 0, 0, 0, 0},
+                                                          {115, 0, 0, 0, 0},
+                                                          {116, 0, 0, 0, 0}}));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The tool bars' tables: texts, step boxes, the corner wrap and each icon's effect on a small
 // model.
+#include "corvane/trellon/ui/ToolBars.h"
 #include "../model-editor/ModelTestSupport.h"
 #include "corvane/model/UvOps.h"
-#include "corvane/trellon/ui/ToolBars.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +94,7 @@ TEST(ToolBarTexts, EveryBarHasItsIconsWithTextsAsShown)
 TEST(ToolBarSteps, StepBoxesReadTheirLeadingNumber)
 {
     const std::vector<std::pair<std::string, double>> cases = {
-        {"0.100", 0.1}, {"", 0.0},    {"abc", 0.0}, {"1.5mm", 1.5},
+        {"0.100", 0.1}, {"", 0.0},        {"abc", 0.0},   {"1.5mm", 1.5},
         {"2,5", 2.0},   {"-3.25", -3.25}, {"5.000", 5.0},
     };
     for (const auto& [text, value] : cases)
@@ -131,9 +131,8 @@ TEST(ToolBarDispatch, PolygonToolsChangeTheTextureAsTheirRowSays)
     };
     // Move 0.5, scale 2 about the mean (0.5, 0.5), rotate 90.
     const Case cases[] = {
-        {0, -0.5, 0},  {1, 0.5, 0},   {2, 0, -0.5},  {3, 0, 0.5},  {4, -0.5, 0},
-        {5, 0.25, 0},  {6, 0, -0.5},  {7, 0, 0.25},  {8, -0.5, -0.5}, {9, 0.25, 0.25},
-        {15, 1, 0},    {16, 0, 1},
+        {0, -0.5, 0}, {1, 0.5, 0},  {2, 0, -0.5},    {3, 0, 0.5},     {4, -0.5, 0}, {5, 0.25, 0},
+        {6, 0, -0.5}, {7, 0, 0.25}, {8, -0.5, -0.5}, {9, 0.25, 0.25}, {15, 1, 0},   {16, 0, 1},
     };
     for (const auto& c : cases) {
         Fixture f;
@@ -272,17 +271,16 @@ TEST(ToolBarDispatch, PointSubmodelModeAndOrderIcons)
     calls.log.clear();
     for (int i : {0, 3, 6, 7})
         HOMIconClick(f.m, host, i);
-    EXPECT_EQ(calls.log, (std::vector<std::string>{"makesub", "focus", "sorting", "focus",
-                                                   "unmarkpoints", "focus", "unmarkpolygons",
-                                                   "focus"}));
+    EXPECT_EQ(calls.log,
+              (std::vector<std::string>{"makesub", "focus", "sorting", "focus", "unmarkpoints",
+                                        "focus", "unmarkpolygons", "focus"}));
 
     int mode = 0;
     calls.log.clear();
     HO0IconClick(f.m, host, mode, 3);
     EXPECT_EQ(mode, 3);
     HO0IconClick(f.m, host, mode, 3); // the same mode rebuilds all the same
-    EXPECT_EQ(calls.log,
-              (std::vector<std::string>{"browser", "focus", "browser", "focus"}));
+    EXPECT_EQ(calls.log, (std::vector<std::string>{"browser", "focus", "browser", "focus"}));
 
     f.m.CurrentVertex = 0;
     HELIconClick(f.m, host, 2);

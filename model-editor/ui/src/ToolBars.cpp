@@ -50,11 +50,11 @@ constexpr IconText PointOrderTexts[] = {
 };
 
 constexpr IconText RemoteTexts[] = {
-    {0, "Open Quib", "Open Quib"},         {1, "Spin", "Spin"},
-    {2, "PopUp Menu", "PopUp Menu"},       {3, "Manual Update", "Manual Update"},
-    {4, "Zoom In", "Zoom In"},             {5, "Zoom Out", "Zoom Out"},
-    {6, "Rotate Left", "Rotate Left"},     {7, "Rotate Right", "Rotate Right"},
-    {8, "Rotate Up", "Rotate Up"},         {9, "Rotate Down", "Rotate Down"},
+    {0, "Open Quib", "Open Quib"},     {1, "Spin", "Spin"},
+    {2, "PopUp Menu", "PopUp Menu"},   {3, "Manual Update", "Manual Update"},
+    {4, "Zoom In", "Zoom In"},         {5, "Zoom Out", "Zoom Out"},
+    {6, "Rotate Left", "Rotate Left"}, {7, "Rotate Right", "Rotate Right"},
+    {8, "Rotate Up", "Rotate Up"},     {9, "Rotate Down", "Rotate Down"},
 };
 
 constexpr IconText BrowserModeTexts[] = {
@@ -191,8 +191,7 @@ constexpr std::array<PlainCommand, 11> SubmodelCommands = {
         // The browser shows the new value only at its next rebuild.
         const auto s = m.CurrentSubmodel;
         if (s >= 0 && s < model::MaxSubmodels)
-            m.Submodels[static_cast<std::size_t>(s)].SortPolygon =
-                model::FindSortingPolygon(m, s);
+            m.Submodels[static_cast<std::size_t>(s)].SortPolygon = model::FindSortingPolygon(m, s);
     },
     [](model::ModelTables&, ToolHost& h) { call(h.showSortingPolygons); },
     [](model::ModelTables& m, ToolHost&) { model::MarkSubmodelPoints(m); },
@@ -210,8 +209,7 @@ constexpr std::array<PlainCommand, 3> PointOrderCommands = {
     [](model::ModelTables& m, ToolHost&) { model::ReversePolygonVertices(m); },
 };
 
-template <std::size_t N, typename F>
-bool inTable(const std::array<F, N>& table, int index)
+template <std::size_t N, typename F> bool inTable(const std::array<F, N>& table, int index)
 {
     return index >= 0 && static_cast<std::size_t>(index) < N &&
            table[static_cast<std::size_t>(index)] != nullptr;
@@ -322,8 +320,8 @@ void HOUIconClick(model::ModelTables& m, ToolHost& host, const StepTexts& steps,
 {
     clearStatus(m);
     const double t = readStep(steps.uv);
-    m.CurrentVertex = static_cast<std::int16_t>(uvToolCorner(m.CurrentVertex, currentVertexCount,
-                                                             index));
+    m.CurrentVertex =
+        static_cast<std::int16_t>(uvToolCorner(m.CurrentVertex, currentVertexCount, index));
     const int c = m.CurrentVertex;
     switch (index) {
     case 0:

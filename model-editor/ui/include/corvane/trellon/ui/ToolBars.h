@@ -13,15 +13,15 @@ namespace corvane::trellon::ui {
 
 enum class IconBar
 {
-    Main,        // H0Icon
-    Navigation,  // HIcon
-    PointOrder,  // HELIcon
-    Remote,      // HIsoIcon
-    BrowserMode, // HO0Icon
-    Submodel,    // HOMIcon
-    PointTools,  // HOOIcon
+    Main,         // H0Icon
+    Navigation,   // HIcon
+    PointOrder,   // HELIcon
+    Remote,       // HIsoIcon
+    BrowserMode,  // HO0Icon
+    Submodel,     // HOMIcon
+    PointTools,   // HOOIcon
     PolygonTools, // HOPIcon
-    UvTools,     // HOUIcon
+    UvTools,      // HOUIcon
 };
 
 struct IconText
@@ -42,12 +42,12 @@ struct ToolHost
     std::function<void()> updatePreview;
     std::function<void()> refreshAlignment; // only called while the alignment window is open
     std::function<void()> reFocusView;
-    std::function<void()> showMakeSubMenu;   // submodel icon 0
+    std::function<void()> showMakeSubMenu; // submodel icon 0
     std::function<void()> showSortingPolygons;
     std::function<void()> unmarkAllPoints;
     std::function<void()> unmarkAllPolygons;
     std::function<void(double, double, double)> setCenter; // TextCenter 0..2
-    std::function<void()> pointComboClick; // shows the current corner's U and V
+    std::function<void()> pointComboClick;                 // shows the current corner's U and V
     bool alignWindowOpen = false;
 };
 
