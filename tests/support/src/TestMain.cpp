@@ -33,13 +33,29 @@ class BoxGuardPerTest : public ::testing::EmptyTestEventListener
 {
     void OnTestStart(const ::testing::TestInfo&) override
     {
+        // Every test expects an empty sandbox, as it has when CTest runs it alone; a program
+        // run by hand with many tests empties it between them.
+        if (started_++ > 0)
+            emptySandbox();
         guard_ = std::make_unique<corvane::testing::BoxGuard>();
     }
     // End events reach listeners in reverse order, so this runs before the result is printed
     // and leftover answers still count against the test.
     void OnTestEnd(const ::testing::TestInfo&) override { guard_.reset(); }
 
+    static void emptySandbox()
+    {
+        const char* root = std::getenv("CORVANE_ROOT");
+        if (!root || !*root)
+            return;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(root, ignored))
+            if (entry.path().filename() != "run")
+                std::filesystem::remove_all(entry.path(), ignored);
+    }
+
     std::unique_ptr<corvane::testing::BoxGuard> guard_;
+    int started_ = 0;
 };
 
 } // namespace
