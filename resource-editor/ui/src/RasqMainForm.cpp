@@ -14,6 +14,7 @@
 #include "corvane/rasq/ElementPreview.h"
 #include "corvane/rasq/Parser.h"
 #include "corvane/rasq/ui/AssistantPages.h"
+#include "corvane/rasq/ui/ElementPages.h"
 #include "corvane/rasq/ui/ExplorerContent.h"
 #include "corvane/rasq/ui/HMEditor.h"
 #include "corvane/rasq/ui/NodeKeys.h"
@@ -1106,6 +1107,16 @@ void RasqMainForm::showOpenMode()
 {
     GetOpenMode page(program_, this);
     platform::dialogs().execWindow(&page, "GetOpenMode");
+}
+
+bool RasqMainForm::assistConfirmDelete()
+{
+    return AssistConfirmDelete(program_, this);
+}
+
+bool RasqMainForm::assistDelete()
+{
+    return AssistDelete(program_);
 }
 
 void RasqMainForm::showOpenFile(const std::string& pattern)

@@ -119,6 +119,8 @@ public:
     void showSaveTemplate() override;
     void createFromTemplate() override;
     void saveTemplate() override;
+    bool assistConfirmDelete() override;
+    bool assistDelete() override;
 
     // The model preview's window handle as StartPreview passes it.
     std::string previewHandle();
