@@ -36,6 +36,23 @@ enum class Answer { Yes, Cancel, Frame, NoPage };
 class DeleteTest : public ExplorerTest
 {
 protected:
+    // The demo installation outlives the test: its archive goes back as it was.
+    void SetUp() override
+    {
+        ExplorerTest::SetUp();
+        original_ = bytesOf(DemoHog);
+    }
+    void TearDown() override
+    {
+        ExplorerTest::TearDown();
+        restore();
+    }
+    void restore()
+    {
+        std::ofstream(platform::toHostPath(DemoHog).value(), std::ios::binary) << original_;
+    }
+    std::string original_;
+
     // The archive's HXM file, its first block's first element selected.
     RasqMainForm& selectFirstElement()
     {
@@ -62,11 +79,10 @@ TEST_F(DeleteTest, TheConfirmationPageDecidesWhetherTheElementGoes)
         {Answer::Frame, "1", false},      {Answer::NoPage, "0", true},
         {Answer::Yes, "yes please", true},
     };
-    const auto original = bytesOf(DemoHog);
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.answer));
         window.reset();
-        std::ofstream(platform::toHostPath(DemoHog).value(), std::ios::binary) << original;
+        restore();
         if (c.confirmSetting)
             support::WriteIni(ctx.lib.ModuleDir, "rasqed32.ini", "General", "ConfirmateDelete",
                               c.confirmSetting);
