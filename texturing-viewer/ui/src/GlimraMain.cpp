@@ -9,24 +9,60 @@
 #include "corvane/support/SupportContext.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace corvane::glimra {
 
-std::unique_ptr<GlimraWindow> StartGlimra(support::SupportContext& ctx, ViewerModel& model,
-                                          const std::string& commandLine)
+namespace {
+
+// A pause that keeps handling events, so that the splash repaints and answers its key and press.
+void holdHandlingEvents(int ms)
 {
+    if (ms <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void closeSplash(GlimraStart& start)
+{
+    if (start.splash)
+        start.splash->close();
+}
+
+} // namespace
+
+GlimraStart StartGlimra(support::SupportContext& ctx, ViewerModel& model,
+                        const std::string& commandLine, int splashHoldMs)
+{
+    GlimraStart start;
     auto& lib = ctx.lib;
     lib.ModuleKey = "GLIMRA32";
     lib.ProgramTitle = "GLIMRA32";
     lib.VersionText = "1.0 Beta 01 (Build 12)";
     lib.BuildDate = "11/04/98";
+    ctx.errorBoxLoad = [&ctx](support::KobalEMsg& box) { support::loadEditorErrorBox(ctx, box); };
+
+    auto* splash = new support::EditorSplash(support::texturingViewerSplashDesign());
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    start.splash = splash;
+    splash->load(ctx);
+    splash->show();
+    splash->repaint();
+    for (int i = 0; i < 100; ++i)
+        support::Breathe();
     support::InitKobal(ctx);
     support::init_descent(ctx);
 
-    // The first-run pages are not there yet: a fresh installation gets the defaults their
-    // Finish writes (the element-file directory stays as the suite has it).
-    if (!ViewerConfigured(lib.ModuleDir))
+    if (!ViewerConfigured(lib.ModuleDir)) {
+        holdHandlingEvents(splashHoldMs);
+        closeSplash(start);
+        // The first-run pages are not there yet: a fresh installation gets the defaults their
+        // Finish writes (the element-file directory stays as the suite has it).
         WriteViewerDefaults(lib.ModuleDir);
+    }
 
     GlimraSettings settings;
     settings.moduleDir = lib.ModuleDir;
@@ -54,14 +90,22 @@ std::unique_ptr<GlimraWindow> StartGlimra(support::SupportContext& ctx, ViewerMo
     if (!path.empty())
         window->OpenModel(path);
     window->show();
-    return window;
+    // The splash stays on top of the shown window for the hold, then goes.
+    if (start.splash) {
+        if (splashHoldMs <= 0)
+            closeSplash(start);
+        else
+            QTimer::singleShot(splashHoldMs, start.splash.data(), &QWidget::close);
+    }
+    start.window = std::move(window);
+    return start;
 }
 
 int RunGlimra(const std::string& commandLine)
 {
     support::SupportContext ctx;
     ViewerModel model;
-    auto window = StartGlimra(ctx, model, commandLine);
+    auto start = StartGlimra(ctx, model, commandLine);
     return QApplication::exec();
 }
 
