@@ -5,6 +5,7 @@
 #include "corvane/support/LibraryValues.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/Startup.h"
+#include "corvane/trellon/ui/BrowserWindow.h"
 #include "corvane/trellon/ui/EditorSplash.h"
 #include "corvane/trellon/ui/ZoltMainForm.h"
 
@@ -142,6 +143,8 @@ void EditorStartup(TrellonRun& run, const std::string& commandLine)
 void Main(TrellonRun& run, const std::string& commandLine, std::unique_ptr<PreviewPort> preview)
 {
     run.window = std::make_unique<ZoltMainForm>(*run.state, std::move(preview));
+    // Owned by the window: it rebuilds the browser from then on.
+    new BrowserWindow(*run.window);
     run.state->FormLoading = true;
     EditorStartup(run, commandLine);
     run.window->load();
