@@ -90,8 +90,10 @@ GlimraStart StartGlimra(support::SupportContext& ctx, ViewerModel& model,
     if (!path.empty())
         window->OpenModel(path);
     window->show();
-    // The splash stays on top of the shown window for the hold, then goes.
+    // The splash stays on top of the shown window for the hold, then goes; raised as well, for
+    // displays whose window manager ignores the topmost hint.
     if (start.splash) {
+        start.splash->raise();
         if (splashHoldMs <= 0)
             closeSplash(start);
         else
