@@ -1,6 +1,7 @@
 #include "corvane/trellon/ui/ZoltMainForm.h"
 
 #include "corvane/model/BrowserRows.h"
+#include "corvane/modeldialogs/FirstRun.h"
 #include "corvane/model/PolFile.h"
 #include "corvane/model/SubmodelTools.h"
 #include "corvane/platform/CommandTable.h"
@@ -122,9 +123,11 @@ ZoltMainForm::ZoltMainForm(EditorState& state, std::unique_ptr<PreviewPort> prev
         const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
         return s ? platform::pixelsToTwips(s->geometry().width()) : 19200;
     };
-    seams.showAssistantPage = [](ZoltMainForm& f, int) {
-        support::NotImplemented(f.ctx());
-        f.state().AssistantStep = 0;
+    seams.showAssistantPage = [](ZoltMainForm& f, int page) {
+        int step = page;
+        modeldialogs::ShowFirstRunPage(f.ctx(), modeldialogs::trellonFirstRun(f.screenWidthTwips),
+                                       step);
+        f.state().AssistantStep = step;
     };
     seams.showAlignmentView = [](ZoltMainForm& f) { support::NotImplemented(f.ctx()); };
     seams.initBrowser = [](ZoltMainForm&) {};

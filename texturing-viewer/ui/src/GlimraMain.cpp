@@ -2,6 +2,7 @@
 
 #include "corvane/glimra/ViewerSettings.h"
 #include "corvane/model/ModelTables.h"
+#include "corvane/modeldialogs/FirstRun.h"
 #include "corvane/platform/Twips.h"
 #include "corvane/support/GameLookup.h"
 #include "corvane/support/Procedures.h"
@@ -59,9 +60,11 @@ GlimraStart StartGlimra(support::SupportContext& ctx, ViewerModel& model,
     if (!ViewerConfigured(lib.ModuleDir)) {
         holdHandlingEvents(splashHoldMs);
         closeSplash(start);
-        // The first-run pages are not there yet: a fresh installation gets the defaults their
-        // Finish writes (the element-file directory stays as the suite has it).
-        WriteViewerDefaults(lib.ModuleDir);
+        // The first-run pages: welcome, then the directory page, whose Finish writes the
+        // defaults.
+        const auto pages = modeldialogs::glimraFirstRun(WriteViewerDefaults);
+        for (int step = 1; step != 0;)
+            modeldialogs::ShowFirstRunPage(ctx, pages, step);
     }
 
     GlimraSettings settings;
