@@ -11,6 +11,7 @@
 #include "corvane/support/KobalEMsg.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/SupportContext.h"
+#include "corvane/testing/UiTest.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -83,6 +84,14 @@ TEST_F(GlimraStartup, AFreshInstallationStartsWithTheFirstRunDefaults)
 {
     support::WriteIni(ModuleDir, ViewerIniFile, "General", "Configured", "");
     support::WriteIni(ModuleDir, ViewerIniFile, "Positions", "MainPosition", "");
+    corvane::testing::boxes().expectWindow("ZoltInit1", [](QWidget* page) {
+        corvane::testing::click(*page, "ButtonNext");
+        return 1;
+    });
+    corvane::testing::boxes().expectWindow("ZoltInit3", [](QWidget* page) {
+        corvane::testing::click(*page, "ButtonNext"); // Finish
+        return 1;
+    });
     run("", 0);
     ASSERT_TRUE(start.window);
     EXPECT_TRUE(ViewerConfigured(ctx.lib.ModuleDir));
