@@ -65,6 +65,11 @@ int main(int argc, char** argv)
     // Where the built programs and the source tree are; the environment may say otherwise.
     setenv("CORVANE_BUILD_BIN", CORVANE_TEST_BUILD_BIN, 0);
     setenv("CORVANE_SOURCE_DIR", CORVANE_TEST_SOURCE_DIR, 0);
+    // Mesa's software renderer keeps worker threads that may be half gone when LeakSanitizer
+    // stops the process at exit, and its tracer then crashes; drawing on the calling thread
+    // avoids that (and keeps parallel test runs from oversubscribing the cores). The programs
+    // that tests start inherit it.
+    setenv("LP_NUM_THREADS", "0", 0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new BoxGuardPerTest);
 
