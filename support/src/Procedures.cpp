@@ -30,30 +30,6 @@ std::string iniPath(std::string_view dir, std::string_view file)
     return AddBackslash(dir) + std::string(file);
 }
 
-// The lines of a text file as VB's Line Input gives them: CR, LF or CR LF end a line; a last line
-// without an end counts.
-std::vector<std::string> textLines(const std::string& bytes)
-{
-    std::vector<std::string> lines;
-    std::string current;
-    bool pending = false;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(current);
-            current.clear();
-            pending = false;
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-        } else {
-            current += c;
-            pending = true;
-        }
-    }
-    if (pending)
-        lines.push_back(current);
-    return lines;
-}
 
 // Walks the entry lines of one section; visit returns false to stop early.
 template <typename Visit>
@@ -79,6 +55,29 @@ void forEachEntry(std::string_view dir, std::string_view file, std::string_view 
 }
 
 } // namespace
+
+std::vector<std::string> textLines(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    std::string current;
+    bool pending = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(current);
+            current.clear();
+            pending = false;
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        } else {
+            current += c;
+            pending = true;
+        }
+    }
+    if (pending)
+        lines.push_back(current);
+    return lines;
+}
 
 // --- ini values -------------------------------------------------------------------------------
 

@@ -121,29 +121,6 @@ std::string settingValue(RasqState& state, const std::string& setting, const std
     return state.ini.ReadIni(state.DataDir, items[1], items[2], key);
 }
 
-std::vector<std::string> textLines(std::string_view bytes)
-{
-    std::vector<std::string> lines;
-    std::string current;
-    bool pending = false;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(current);
-            current.clear();
-            pending = false;
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-        } else {
-            current += c;
-            pending = true;
-        }
-    }
-    if (pending)
-        lines.push_back(current);
-    return lines;
-}
-
 } // namespace
 
 FieldType classifyType(std::string_view type)
@@ -258,7 +235,7 @@ StructureText StructureText::parse(std::string_view text)
 {
     StructureText out;
     std::string current;
-    for (const auto& line : textLines(text)) {
+    for (const auto& line : support::textLines(text)) {
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             current = line.substr(1, line.size() - 2);
             continue;
