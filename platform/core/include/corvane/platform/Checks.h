@@ -6,16 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
-#include <source_location>
 #include <utility>
 
 namespace corvane::platform {
 
-[[noreturn]] inline void checkFailed(const char* what,
-                                     std::source_location where = std::source_location::current())
+// The caller's place comes from the compiler's builtins: clang 14, which builds the fuzz targets,
+// cannot compile the standard library's std::source_location.
+[[noreturn]] inline void checkFailed(const char* what, const char* file = __builtin_FILE(),
+                                     int line = __builtin_LINE())
 {
-    std::fprintf(stderr, "%s:%u: check failed: %s\n", where.file_name(),
-                 static_cast<unsigned>(where.line()), what);
+    std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, what);
     std::fflush(stderr);
     std::abort();
 }
@@ -23,11 +23,11 @@ namespace corvane::platform {
 // The element of a fixed-size table at an index that must lie inside it (an index that has
 // already been checked against the table's limits, or one the program itself made).
 template <typename Table, typename Index>
-constexpr decltype(auto) checkedAt(Table& table, Index index,
-                                   std::source_location where = std::source_location::current())
+constexpr decltype(auto) checkedAt(Table& table, Index index, const char* file = __builtin_FILE(),
+                                   int line = __builtin_LINE())
 {
     if (!std::cmp_greater_equal(index, 0) || !std::cmp_less(index, std::size(table)))
-        checkFailed("table index out of range", where);
+        checkFailed("table index out of range", file, line);
     return table[static_cast<std::size_t>(index)];
 }
 
