@@ -233,7 +233,7 @@ TEST_F(FieldContent, EveryKindHasPreviewLinesOnFieldsOfItsRecord)
     }
 }
 
-TEST(ElementPreview, LinesReplaceSpecificationsByValues)
+TEST(ElementPreview, LinesReplaceFieldReferencesByValues)
 {
     Engine e;
     ASSERT_TRUE(e.init());

@@ -22,7 +22,7 @@ std::string composePreviewLine(RasqState& state, const ByteReader& file, std::in
             continue;
         }
         // The closing "$" is looked for from the second character on, so "$$" opens a
-        // specification that begins with "$".
+        // field reference that begins with "$".
         const auto close = i + 2 <= line.size() ? line.find('$', i + 2) : std::string_view::npos;
         const auto spec = close == std::string_view::npos ? line.substr(i + 1)
                                                           : line.substr(i + 1, close - i - 1);

@@ -1,6 +1,6 @@
 #pragma once
 // The field lines under the explorer's element list: ham.prv names, per block kind, four lines
-// of text with $offset,unused,TYPE[,ham.dsc section]$ specifications that are replaced by the
+// of text with $offset,unused,TYPE[,ham.dsc section]$ field references that are replaced by the
 // selected element's values. No windows: the explorer gives its labels and its preview link.
 #include "corvane/rasq/FieldModel.h"
 
@@ -13,7 +13,7 @@ namespace corvane::rasq {
 
 inline constexpr const char* PreviewFile = "ham.prv";
 
-// One ham.prv line with every specification replaced by the value of the field at base plus
+// One ham.prv line with every field reference replaced by the value of the field at base plus
 // its offset.
 std::string composePreviewLine(RasqState& state, const formats::ByteReader& file, std::int64_t base,
                                std::string_view line);

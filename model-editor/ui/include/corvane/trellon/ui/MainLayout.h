@@ -33,8 +33,8 @@ inline constexpr int ClientWidth = 14385;
 inline constexpr int ClientHeight = 10185;
 } // namespace design
 
-// The frame a window of the editor is measured with: the Parts' outer size is the client area
-// plus a border of FrameSide on the left, right and bottom and FrameTop above (title and menu
+// The frame a window of the editor is measured with: a window's stored outer size is the client
+// area plus a border of FrameSide on the left, right and bottom and FrameTop above (title and menu
 // bar), whatever the desktop draws.
 inline constexpr int FrameSide = 60;
 inline constexpr int FrameTop = 615;
