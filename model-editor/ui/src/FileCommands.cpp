@@ -34,64 +34,6 @@ platform::FileDialogRequest polDialog(const support::SupportContext& ctx, bool s
 
 } // namespace
 
-void ZoltMainForm::createCommands()
-{
-    using platform::Command;
-    std::vector<Command> table = {
-        {.id = "MenuFileNew", .caption = "&New", .action = [this] { FileNew(); }},
-        {.id = "MenuFileOpen", .caption = "&Open ", .action = [this] { FileOpen(); }},
-        {.id = "MenuFileSave", .caption = "&Save", .action = [this] { FileSave(); }},
-        {.id = "MenuFileSaveAs", .caption = "Save &As", .action = [this] { FileSaveAs(); }},
-        {.id = "MenuFilePreview",
-         .caption = "&Preview in Quib",
-         .action = [this] { PreviewInViewer(); }},
-        {.id = "MenuViewTextureAlign",
-         .caption = "&Texture Alignment View",
-         .action = [this] { ShowAlignmentView(); }},
-        {.id = "MenuModelPutPointsCurrent",
-         .caption = "In current submodel (0)",
-         .action = [this] { model::PutPointsInSubmodel(m(), m().CurrentSubmodel); }},
-        {.id = "MenuModelPutPointsNew",
-         .caption = "In a new submodel (1)",
-         .action = [this] { model::PutPointsInSubmodel(m(), m().SubmodelCount); }},
-    };
-    static constexpr std::array<std::pair<const char*, const char*>, 8> Web = {{
-        {"MenuInternetTrellon", "&TRELLON32 Home Page"},
-        {"MenuInternetTrellonTut", "TRELLON32 T&utorial"},
-        {"MenuInternetKbart", "&Knowledge Base Project"},
-        {"MenuInternetCorvane", "&Corvane Home Page"},
-        {"MenuInternetFAQ", "Corvane &FAQ"},
-        {"MenuInternetBugs", "Known &Problems"},
-        {"MenuInternetOvnet", "The &Makers' Team"},
-        {"MenuInternetFanzor", "Descent 2 F&an Site"},
-    }};
-    for (int i = 0; i < 8; ++i)
-        table.push_back({.id = Web[static_cast<std::size_t>(i)].first,
-                         .caption = Web[static_cast<std::size_t>(i)].second,
-                         .action = [this, i] { OpenWebPage(i); }});
-    commands_ = new platform::CommandTable(this, std::move(table));
-    using platform::item;
-    using platform::menu;
-    using platform::separator;
-    std::vector<platform::MenuEntry> internet;
-    for (const auto& w : Web)
-        internet.push_back(item(w.first));
-    commands_->fillMenuBar(
-        *menuBar(),
-        {menu("MenuFile", "&File",
-              {item("MenuFileNew"), item("MenuFileOpen"), item("MenuFileSave"),
-               item("MenuFileSaveAs"), separator("MenuFileBlank1"), item("MenuFilePreview")}),
-         menu("MenuView", "&View", {item("MenuViewTextureAlign")}),
-         menu("MenuModel", "&Model",
-              {menu("MenuModelPutPoints", "&Put Marked Points in Submodel",
-                    {item("MenuModelPutPointsCurrent"), item("MenuModelPutPointsNew")})}),
-         menu("MenuHelp", "&Help", {menu("MenuHelpInternet", "&Internet", internet)})});
-    connect(commands_, &platform::CommandTable::quickHelp, this, [this](const QString& text) {
-        if (!text.isEmpty())
-            QuickHelp->setText(text);
-    });
-}
-
 void ZoltMainForm::setFileCaption()
 {
     const auto& name = state_.m.ModelFileName;

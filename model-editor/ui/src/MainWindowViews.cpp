@@ -12,6 +12,7 @@
 #include "corvane/trellon/ui/FormSurface.h"
 #include "corvane/trellon/ui/Views.h"
 #include "corvane/trellon/ui/ZoltMainForm.h"
+#include "corvane/trellon/ui/MenuCommands.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -127,6 +128,8 @@ void ZoltMainForm::load()
         for (int n = 4; n >= 1; --n)
             ViewType(n);
     }
+    ISOInitMenu(*this);
+    wirePointToolButtons(*this);
     ModelChanged(2);
     s.FormLoading = false;
 }

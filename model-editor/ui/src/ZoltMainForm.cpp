@@ -132,6 +132,8 @@ ZoltMainForm::ZoltMainForm(EditorState& state, std::unique_ptr<PreviewPort> prev
     seams.showAlignmentView = [](ZoltMainForm& f) { support::NotImplemented(f.ctx()); };
     seams.initBrowser = [](ZoltMainForm&) {};
     seams.initPolygonToolbar = [](ZoltMainForm&) {};
+    seams.showPolyForm = [](ZoltMainForm& f) { support::NotImplemented(f.ctx()); };
+    seams.showMapForm = [](ZoltMainForm& f) { support::NotImplemented(f.ctx()); };
     openDocument = [](std::string_view url) { return platform::openDocument(url); };
     startProgram = [](const std::string& program, const std::vector<std::string>& args) {
         return platform::startDetached(program, args).has_value();

@@ -5,6 +5,7 @@
 #include "corvane/model/ModelViews.h"
 #include "corvane/support/SupportContext.h"
 #include "corvane/trellon/ui/EditorSettings.h"
+#include "corvane/trellon/ui/PreviewRemote.h"
 
 #include <memory>
 #include <string>
@@ -45,6 +46,8 @@ struct EditorState
     std::string CurrentViewName;
     bool SkipViewRedraw = false;
     bool SplitterMoving = false;
+    // The check marks of the preview's pop-up menu, as ISOInitMenu last read them.
+    IsoMenuMarks IsoMarks;
     bool NumericEntryActive = false;
     // The browser is being filled by the program, and a refresh is running: change handlers
     // that would write into the model return at once.

@@ -47,6 +47,9 @@ struct EditorSeams
     // Rebuilds the object browser (ModelChanged) and the polygon surface panel (File Open).
     std::function<void(ZoltMainForm&)> initBrowser;
     std::function<void(ZoltMainForm&)> initPolygonToolbar;
+    // The polygon surface dialog ("Select Texture") and the texture mapping dialog, modal.
+    std::function<void(ZoltMainForm&)> showPolyForm;
+    std::function<void(ZoltMainForm&)> showMapForm;
 };
 
 class ZoltMainForm : public QMainWindow, public model::ModelServices
