@@ -116,24 +116,24 @@ void PrefForm::createControls()
             makeControl<QFrame>(this, platform::arrayName("OFrame", i), FrameRect);
 
     // Controlling
-    auto* movement = makeControl<QGroupBox>(OFrame[0], "FramePointMovement", {0, 0, 3000, 2160},
+    auto* movement = makeControl<QGroupBox>(OFrame[0], "FramePointMovement", {0, 0, 3420, 2160},
                                             "Point Movement Settings");
-    CheckCrossMark = makeControl<QCheckBox>(movement, "CheckCrossMark", {120, 270, 2790, 285},
+    CheckCrossMark = makeControl<QCheckBox>(movement, "CheckCrossMark", {120, 270, 3240, 285},
                                             "Show marked polygons as crossed");
-    CheckPointMove = makeControl<QCheckBox>(movement, "CheckPointMove", {120, 600, 2790, 285},
+    CheckPointMove = makeControl<QCheckBox>(movement, "CheckPointMove", {120, 600, 3240, 285},
                                             "XY Point Movement Mode");
     makeControl<QLabel>(movement, "LabelMoveRate", {120, 1020, 1080, 225}, "Move rate:");
     MoverateLabel1 = makeControl<QLabel>(movement, "MoverateLabel1", {1200, 1020, 1200, 225});
     MoverateSlider1 = makeControl<platform::Slider>(movement, "MoverateSlider1",
-                                                    {120, 1320, 2760, 420});
+                                                    {120, 1320, 3180, 420});
     MoverateSlider1->setRange(0, TableSize - 1);
     auto* offset =
-        makeControl<QGroupBox>(OFrame[0], "FrameInsertOffset", {3120, 0, 2700, 2160},
+        makeControl<QGroupBox>(OFrame[0], "FrameInsertOffset", {3540, 0, 2280, 2160},
                                "Insert Offset");
     const auto offsetBox = [offset](const char* name, const char* caption, int top) {
-        makeControl<QLabel>(offset, std::string("Label") + name, {120, top + 45, 1000, 225},
+        makeControl<QLabel>(offset, std::string("Label") + name, {120, top + 45, 900, 225},
                             caption);
-        return makeControl<QLineEdit>(offset, name, {1200, top, 1380, 315});
+        return makeControl<QLineEdit>(offset, name, {1020, top, 1140, 315});
     };
     XText = offsetBox("XText", "X Offset", 330);
     YText = offsetBox("YText", "Y Offset", 780);
@@ -181,31 +181,31 @@ void PrefForm::createControls()
     DirHMEL = makeControl<QLineEdit>(OFrame[3], "DirHMEL", {120, 570, 5580, 315});
 
     // Interface
-    auto* grid = makeControl<QGroupBox>(OFrame[4], "FrameGridSnap", {0, 0, 3600, 2160},
+    auto* grid = makeControl<QGroupBox>(OFrame[4], "FrameGridSnap", {0, 0, 3300, 2160},
                                         "Grid and Snap Settings");
     static constexpr std::array<const char*, 3> ViewCaptions = {"XYView", "XZView", "ZYView"};
     for (int i = 0; i < 3; ++i) {
         auto* b = makeControl<QRadioButton>(grid, platform::arrayName("OpView", i),
-                                            {120 + i * 1140, 270, 1100, 285},
+                                            {120 + i * 1050, 270, 1020, 285},
                                             ViewCaptions[static_cast<std::size_t>(i)]);
         OpView[static_cast<std::size_t>(i)] = b;
         connect(b, &QRadioButton::clicked, this, [this, i] { OpView_Click(i); });
     }
     makeControl<QLabel>(grid, "LabelGrid", {120, 780, 600, 225}, "Grid");
-    SliderGrid = makeControl<platform::Slider>(grid, "SliderGrid", {720, 690, 1980, 420});
-    GridSetting = makeControl<QLabel>(grid, "GridSetting", {2760, 780, 780, 225});
+    SliderGrid = makeControl<platform::Slider>(grid, "SliderGrid", {720, 690, 1800, 420});
+    GridSetting = makeControl<QLabel>(grid, "GridSetting", {2580, 780, 660, 225});
     makeControl<QLabel>(grid, "LabelSnap", {120, 1410, 600, 225}, "Snap");
-    SliderSnap = makeControl<platform::Slider>(grid, "SliderSnap", {720, 1320, 1980, 420});
-    SnapSettings = makeControl<QLabel>(grid, "SnapSettings", {2760, 1410, 780, 225});
+    SliderSnap = makeControl<platform::Slider>(grid, "SliderSnap", {720, 1320, 1800, 420});
+    SnapSettings = makeControl<QLabel>(grid, "SnapSettings", {2580, 1410, 660, 225});
     for (auto* s : {SliderGrid, SliderSnap})
         s->setRange(0, TableSize - 1);
-    auto* layoutBox = makeControl<QGroupBox>(OFrame[4], "FrameInterface", {3720, 0, 2100, 2160},
+    auto* layoutBox = makeControl<QGroupBox>(OFrame[4], "FrameInterface", {3420, 0, 2400, 2160},
                                              "Interface Settings");
     OptionInterface[0] = makeControl<QRadioButton>(layoutBox, "OptionInterface(0)",
-                                                   {120, 270, 1860, 285}, "SingleView");
+                                                   {120, 270, 2160, 285}, "SingleView");
     OptionInterface[1] = makeControl<QRadioButton>(layoutBox, "OptionInterface(1)",
-                                                   {120, 600, 1860, 285}, "QuadView");
-    CheckAutoFocus = makeControl<QCheckBox>(layoutBox, "CheckAutoFocus", {120, 1050, 1860, 285},
+                                                   {120, 600, 2160, 285}, "QuadView");
+    CheckAutoFocus = makeControl<QCheckBox>(layoutBox, "CheckAutoFocus", {120, 1050, 2220, 285},
                                             "New View Orientation");
 
     Command1 = makeControl<QPushButton>(this, "Command1", {3600, 2940, 1215, 375}, "&OK");
