@@ -262,6 +262,13 @@ InstallResult installSandbox(const InstallOptions& o)
         return r;
     }
     makeDir(r, "C:\\");
+    // The exchange files between the programs lie at the root of drive C: nobody else may
+    // plant or read them there.
+    fs::permissions(host("C:\\"), fs::perms::owner_all, ec);
+    if (ec) {
+        r.ok = false;
+        r.messages.push_back("cannot make drive C private");
+    }
     makeDir(r, SuiteDir);
     makeDir(r, std::string(SuiteDir) + "DDATA");
     makeDir(r, std::string(SuiteDir) + "_Temp");

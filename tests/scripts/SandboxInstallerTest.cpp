@@ -94,6 +94,16 @@ TEST_F(SandboxInstaller, LaysOutTheSuiteTheProgramsFindAtStart)
     EXPECT_EQ(install::mainProgram(options.root).filename(), "verlot32");
 }
 
+TEST_F(SandboxInstaller, DriveCIsTheUsersAlone)
+{
+    // Drive C holds the exchange files the programs hand each other.
+    const auto c = *platform::toHostPath("C:\\");
+    fs::create_directories(c);
+    fs::permissions(c, fs::perms::all);
+    ASSERT_TRUE(install::installSandbox(options).ok);
+    EXPECT_EQ(fs::status(c).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
 TEST_F(SandboxInstaller, RunningAgainKeepsWhatTheUserChanged)
 {
     ASSERT_TRUE(install::installSandbox(options).ok);

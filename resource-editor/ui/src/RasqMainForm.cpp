@@ -17,6 +17,7 @@
 #include "corvane/rasq/ui/ElementPages.h"
 #include "corvane/rasq/ui/ExplorerContent.h"
 #include "corvane/rasq/ui/HMEditor.h"
+#include "corvane/rasq/ui/Launch.h"
 #include "corvane/rasq/ui/NodeKeys.h"
 #include "corvane/rasq/ui/PropertySheets.h"
 #include "corvane/rasq/ui/StartupRules.h"
@@ -1031,8 +1032,26 @@ bool RasqMainForm::runCommand(Cmd c)
         support::OpenDocument(commandSpec(c).address);
         ProgressEnd();
         break;
+    case Cmd::ExtrasTrellon:
+        LaunchModule(*this, "TRELLON32", "Corvane TRELLON32");
+        break;
+    case Cmd::ExtrasGlimra:
+        LaunchModule(*this, "GLIMRA32", "Corvane GLIMRA32");
+        break;
+    case Cmd::ExtrasQuib:
+        MenuExtrasQuib_Click(*this);
+        break;
+    case Cmd::FileZezaZuda:
+        MenuFileZezaZuda_Click(*this);
+        break;
+    case Cmd::FileVornel:
+        MenuFileVornel_Click(*this);
+        break;
+    case Cmd::Manual:
+        MenuManual_Click(*this);
+        break;
     default:
-        // Replacing, the launch commands, options, help: windows of their own.
+        // Replacing, options, help: windows of their own.
         seams.otherCommand(*this, c);
         break;
     }

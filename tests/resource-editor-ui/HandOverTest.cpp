@@ -1,0 +1,535 @@
+// Handing a polygon model to another program and applying what it left, against a real child
+// process: a stand-in installed where trellon32 and glimra32 belong keeps, changes, truncates or
+// deletes the exchange file as its plan says. Also the stand-alone preview, the DOS edition,
+// Vornel and the manual.
+#include "ExplorerFixture.h"
+
+#include "corvane/demo/PolWriter.h"
+#include "corvane/glimra/ViewerPolFile.h"
+#include "corvane/glimra/ViewerSettings.h"
+#include "corvane/platform/Files.h"
+#include "corvane/rasq/ElementFiles.h"
+#include "corvane/rasq/ui/Launch.h"
+#include "corvane/rasq/ui/NodeKeys.h"
+
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+
+using namespace corvane;
+using namespace corvane::rasq;
+using namespace corvane::rasq::ui;
+using namespace corvane::rasq::ui::test;
+namespace d = corvane::demo;
+namespace fs = std::filesystem;
+namespace ct = corvane::testing;
+
+namespace {
+
+const std::string DemoHam = "C:\\GAMES\\DESCENT2\\DESCENT2.HAM";
+// A byte of the model header inside the exchange file (behind "HMEL", the version and the
+// element number or replacement number): no count, size or pointer, so any value is valid.
+constexpr long ChangedOffset = 40;
+constexpr int ChangedValue = 0x5A;
+
+fs::path handover()
+{
+    return ct::sandboxRoot() / "handover";
+}
+
+fs::path exchange()
+{
+    return *platform::toHostPath(ExchangeFile);
+}
+
+void plan(const std::string& text)
+{
+    ct::writeFile(handover() / "plan", text);
+}
+
+std::string recordedCommandLine()
+{
+    return ct::readFile(handover() / "args");
+}
+
+void installProgram(const fs::path& target, const char* from = CORVANE_HAND_OVER_CHILD)
+{
+    fs::create_directories(target.parent_path());
+    fs::copy_file(from, target, fs::copy_options::overwrite_existing);
+    fs::permissions(target, fs::perms::owner_all);
+}
+
+class HandOverTest : public ExplorerTest
+{
+protected:
+    void SetUp() override
+    {
+        ExplorerTest::SetUp();
+        fs::create_directories(handover());
+        fs::remove(handover() / "args");
+        installProgram(ct::driveC() / "CORVANE" / "TRELLON32" / "trellon32");
+        installProgram(ct::driveC() / "CORVANE" / "GLIMRA32" / "glimra32");
+        fs::remove(exchange());
+    }
+
+    // Opens the file and selects element n of its polygon-model block; returns the block.
+    int selectModel(const std::string& path, int n)
+    {
+        auto& w = open({path});
+        int models = 0;
+        for (int b = 1; b <= state().NumBlocks && !models; ++b)
+            if (state().BlockNames[static_cast<std::size_t>(b - 1)].rfind("POLYGON_MODELS", 0) ==
+                0)
+                models = b;
+        EXPECT_GT(models, 0);
+        w.HAM_Blocks_NodeClick(MakeNodeKey(1, static_cast<std::int16_t>(models)));
+        clickRow(n);
+        EXPECT_EQ(state().CurrentElement, n);
+        EXPECT_TRUE(w.commandEnabled(Cmd::ExtrasTrellon));
+        return models;
+    }
+    std::string hostBytes(const std::string& windowsPath)
+    {
+        return ct::readFile(*platform::toHostPath(windowsPath));
+    }
+    // The element as an element file, extracted afresh from the file on disk.
+    std::string extracted(int block, int element)
+    {
+        const std::string out = "C:\\CHECK.POL";
+        EXPECT_TRUE(Rasq_ExtractFile(state(), *state().currentFile(), block, element, out));
+        return hostBytes(out);
+    }
+    std::int32_t count(int block) { return state().Blocks[static_cast<std::size_t>(block - 1)].Count; }
+};
+
+} // namespace
+
+// Yes puts the changed model back: in a HAM or V-HAM file at its own place (the model-data
+// pointer written as 0), in an HXM file at the block's end; the count stays and nothing else of
+// the file changes but the model's bytes and where they lie.
+TEST_F(HandOverTest, YesAppliesTheChangedModelWhereThePartPutsIt)
+{
+    struct Row
+    {
+        const char* name;
+        std::string bytes;
+        int element;
+        int expectedIndex; // -1: the last of the block
+        bool hxm;
+    };
+    const Row rows[] = {
+        {"V.VHM", d::makeVham({}), 0, 0, false},
+        {"LAST.VHM", d::makeVham({}), 1, 1, false},
+        {"LEVEL.HXM", d::makeHxm({}), 0, -1, true},
+        {"LASTOF.HXM", d::makeHxm({}), 2, -1, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto path = writeC(std::string("MISSIONS/") + row.name, row.bytes);
+        const int block = selectModel(path, row.element);
+        const auto before = count(block);
+        plan("change " + std::to_string(ChangedOffset) + " " + std::to_string(ChangedValue));
+        boxes.responder.expectMessage(ApplyChangesTitle, ApplyChangesText, platform::vbYes);
+        window->runCommand(Cmd::ExtrasGlimra);
+
+        EXPECT_EQ(recordedCommandLine(), "C:\\TEMPPOL.POL");
+        std::string expected = ct::readFile(exchange());
+        ASSERT_GT(expected.size(), static_cast<std::size_t>(ChangedOffset));
+        EXPECT_EQ(static_cast<unsigned char>(expected[ChangedOffset]), ChangedValue);
+        if (!row.hxm)
+            expected.replace(20, 4, std::string(4, '\0'));
+        EXPECT_EQ(count(block), before);
+        EXPECT_EQ(hostBytes(path).size(), row.bytes.size());
+        const int at = row.expectedIndex < 0 ? count(block) - 1 : row.expectedIndex;
+        EXPECT_EQ(extracted(block, at), expected);
+        EXPECT_EQ(window->listItems->count(), count(block)); // the list was built anew
+        EXPECT_EQ(window->windowTitle().toStdString(), "Corvane ZIVERIVE32 - Resource Explorer");
+        EXPECT_TRUE(window->isEnabled());
+        EXPECT_EQ(status(1), "Ready");
+    }
+}
+
+TEST_F(HandOverTest, AnHxmModelKeptAsItWasMovesToTheBlocksEnd)
+{
+    const auto path = writeC("MISSIONS/LEVEL.HXM", d::makeHxm({}));
+    const int block = selectModel(path, 0);
+    const auto first = extracted(block, 0);
+    plan("keep");
+    boxes.responder.expectMessage(ApplyChangesTitle, ApplyChangesText, platform::vbYes);
+    window->runCommand(Cmd::ExtrasTrellon);
+    EXPECT_EQ(extracted(block, count(block) - 1), first);
+    EXPECT_NE(extracted(block, 0), first);
+}
+
+// A child that leaves no usable model behind: the engine says so and the resource file stays
+// byte for byte as it was.
+TEST_F(HandOverTest, YesWithABrokenExchangeFileLeavesTheResourceFileAlone)
+{
+    struct Row
+    {
+        const char* plan;
+        const char* box;
+    };
+    const Row rows[] = {
+        {"truncate 300", "Error : HMEL file is corrupt!"},
+        {"truncate 0", "Error : HMEL file is corrupt!"},
+        {"delete", "Error : Cannot read C:\\TEMPPOL.POL."},
+    };
+    const auto bytes = d::makeVham({});
+    const auto path = writeC("MISSIONS/V.VHM", bytes);
+    selectModel(path, 1);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.plan);
+        clickRow(1);
+        boxes.errorBoxes.clear();
+        plan(row.plan);
+        boxes.responder.expectMessage(ApplyChangesTitle, ApplyChangesText, platform::vbYes);
+        boxes.expectErrorBox();
+        window->runCommand(Cmd::ExtrasTrellon);
+        EXPECT_EQ(boxes.errorBoxes, std::vector<std::string>{row.box});
+        EXPECT_EQ(hostBytes(path), bytes);
+        EXPECT_EQ(window->listItems->count(), 2);
+    }
+}
+
+TEST_F(HandOverTest, NoSavesTheChangedModelElsewhereAndCancelKeepsItInTheExchangeFileOnly)
+{
+    const auto bytes = d::makeVham({});
+    const auto path = writeC("MISSIONS/V.VHM", bytes);
+    selectModel(path, 0);
+    // No, then a file name: a copy of what the child left.
+    plan("change " + std::to_string(ChangedOffset) + " " + std::to_string(ChangedValue));
+    boxes.responder.expectMessage(ApplyChangesTitle, ApplyChangesText, platform::vbNo);
+    boxes.responder.expectSave("", "C:\\SAVED\\MODEL.POL");
+    fs::create_directories(ct::driveC() / "SAVED");
+    window->runCommand(Cmd::ExtrasTrellon);
+    const auto& saveBox = boxes.responder.boxes().back();
+    EXPECT_EQ(saveBox.kind, "save");
+    EXPECT_EQ(saveBox.text, PolFilter);
+    EXPECT_EQ(hostBytes("C:\\SAVED\\MODEL.POL"), ct::readFile(exchange()));
+    EXPECT_EQ(static_cast<unsigned char>(hostBytes("C:\\SAVED\\MODEL.POL")[ChangedOffset]),
+              ChangedValue);
+    EXPECT_EQ(hostBytes(path), bytes);
+
+    // No, then Cancel in the dialog: nothing written, no message.
+    fs::remove(ct::driveC() / "SAVED" / "MODEL.POL");
+    // The rebuilt list has no selection: the user picks the model again.
+    EXPECT_FALSE(window->commandEnabled(Cmd::ExtrasTrellon));
+    clickRow(0);
+    boxes.responder.expectMessage(ApplyChangesTitle, ApplyChangesText, platform::vbNo);
+    boxes.responder.expectSave("", std::nullopt);
+    window->runCommand(Cmd::ExtrasTrellon);
+    EXPECT_FALSE(fs::exists(ct::driveC() / "SAVED" / "MODEL.POL"));
+    EXPECT_EQ(hostBytes(path), bytes);
+
+    // Cancel: the change stays in the exchange file only.
+    clickRow(0);
+    boxes.responder.expectMessage(ApplyChangesTitle, ApplyChangesText, platform::vbCancel);
+    window->runCommand(Cmd::ExtrasTrellon);
+    EXPECT_EQ(static_cast<unsigned char>(ct::readFile(exchange())[ChangedOffset]),
+              ChangedValue);
+    EXPECT_EQ(hostBytes(path), bytes);
+    // Cancel leaves the list and the selection as they were.
+    EXPECT_TRUE(window->commandEnabled(Cmd::ExtrasTrellon));
+}
+
+TEST_F(HandOverTest, TheSaveDialogStartsInTheElementDirectoryAndAsksBeforeReplacing)
+{
+    // The request itself, as the dialog service receives it.
+    struct Capture : platform::ScriptedResponder
+    {
+        using ScriptedResponder::ScriptedResponder;
+        std::optional<std::string> fileDialog(QWidget* parent,
+                                              platform::FileDialogRequest& r) override
+        {
+            request = r;
+            return ScriptedResponder::fileDialog(parent, r);
+        }
+        platform::FileDialogRequest request;
+    } capture([](const std::string& m) { ADD_FAILURE() << "unexpected box: " << m; });
+    support::WriteIni(ctx.lib.KobalDir, "descent.ini", "Directories", "HMEL",
+                      "C:\\CORVANE\\ELEMENTS");
+    const auto path = writeC("MISSIONS/V.VHM", d::makeVham({}));
+    selectModel(path, 0);
+    plan("keep");
+    capture.expectMessage(ApplyChangesTitle, ApplyChangesText, platform::vbNo);
+    capture.expectSave("", std::nullopt);
+    window->runCommand(Cmd::ExtrasTrellon);
+    EXPECT_TRUE(capture.request.save);
+    EXPECT_TRUE(capture.request.overwritePrompt);
+    EXPECT_EQ(capture.request.filterIndex, 1);
+    EXPECT_EQ(capture.request.initialDir, "C:\\CORVANE\\ELEMENTS");
+}
+
+// While the child runs the window is minimised, disabled and captioned; afterwards it is as it
+// was. The child says when it runs and waits for the test to let it go on.
+TEST_F(HandOverTest, TheWindowWaitsMinimisedDisabledAndRecaptionedWhileTheChildRuns)
+{
+    const auto path = writeC("MISSIONS/V.VHM", d::makeVham({}));
+    selectModel(path, 0);
+    ASSERT_EQ(::mkfifo((handover() / "started").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((handover() / "go").c_str(), 0600), 0);
+    const int started = ::open((handover() / "started").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(started, 0);
+    plan("keep\nhandshake");
+
+    bool seen = false;
+    QSocketNotifier notifier(started, QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+        notifier.setEnabled(false);
+        seen = true;
+        EXPECT_TRUE(window->windowState() & Qt::WindowMinimized);
+        EXPECT_FALSE(window->isEnabled());
+        EXPECT_EQ(window->windowTitle().toStdString(), WaitingCaption);
+        EXPECT_TRUE(window->busy());
+        // A close request meanwhile is refused: the editor waits for its child.
+        EXPECT_FALSE(window->close());
+        const int go = ::open((handover() / "go").c_str(), O_WRONLY);
+        ASSERT_GE(go, 0);
+        EXPECT_EQ(::write(go, "go\n", 3), 3);
+        ::close(go);
+    });
+    boxes.responder.expectMessage(ApplyChangesTitle, ApplyChangesText, platform::vbCancel);
+    window->runCommand(Cmd::ExtrasTrellon);
+    ::close(started);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(window->windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle().toStdString(), "Corvane ZIVERIVE32 - Resource Explorer");
+}
+
+// A program that is not there, not registered or not startable: its message, nothing extracted
+// and no question.
+TEST_F(HandOverTest, MissingOrBrokenProgramsAreReportedAndNothingIsAsked)
+{
+    const auto path = writeC("MISSIONS/V.VHM", d::makeVham({}));
+    selectModel(path, 0);
+    const auto trellon = ct::driveC() / "CORVANE" / "TRELLON32" / "trellon32";
+    const std::string kobal = ctx.lib.KobalDir;
+
+    // The program file gone.
+    fs::remove(trellon);
+    boxes.expectErrorBox();
+    window->runCommand(Cmd::ExtrasTrellon);
+    // Either key of the program table missing.
+    installProgram(trellon);
+    support::WriteIni(kobal, "kobal.ini", "Moduls_EXEs", "TRELLON32", "");
+    boxes.expectErrorBox();
+    window->runCommand(Cmd::ExtrasTrellon);
+    support::WriteIni(kobal, "kobal.ini", "Moduls_EXEs", "TRELLON32", "trellon32.exe");
+    support::WriteIni(kobal, "kobal.ini", "Moduls_Dirs", "TRELLON32", "");
+    boxes.expectErrorBox();
+    window->runCommand(Cmd::ExtrasTrellon);
+    EXPECT_EQ(boxes.errorBoxes,
+              std::vector<std::string>(3, "Error : Corvane TRELLON32 is not properly installed!"));
+    EXPECT_FALSE(fs::exists(exchange()));
+
+    // A program file that cannot be run: the start fails and is said so.
+    boxes.errorBoxes.clear();
+    const auto glimra = ct::driveC() / "CORVANE" / "GLIMRA32" / "glimra32";
+    ct::writeFile(glimra, "#!/no/such/interpreter\n");
+    fs::permissions(glimra, fs::perms::owner_all);
+    boxes.expectErrorBox();
+    window->runCommand(Cmd::ExtrasGlimra);
+    EXPECT_EQ(boxes.errorBoxes,
+              std::vector<std::string>{"Error : Corvane GLIMRA32 could not be started!"});
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(window->windowTitle().toStdString(), "Corvane ZIVERIVE32 - Resource Explorer");
+    EXPECT_FALSE(fs::exists(handover() / "args"));
+}
+
+TEST_F(HandOverTest, TheProtectedGameHamIsRefusedBeforeAnythingIsWritten)
+{
+    selectModel(DemoHam, 0);
+    boxes.expectErrorBox();
+    window->runCommand(Cmd::ExtrasTrellon);
+    EXPECT_EQ(boxes.errorBoxes,
+              std::vector<std::string>{"Error : Deleting from DESCENT2.HAM is not supported!"});
+    EXPECT_FALSE(fs::exists(exchange()));
+    EXPECT_FALSE(fs::exists(handover() / "args"));
+}
+
+TEST_F(HandOverTest, WithTheProtectionOffTheGameHamTakesTheModelBackAtItsPlace)
+{
+    const int block = selectModel(DemoHam, 1);
+    program->MultiplayerProtection = false; // as the command line's switch leaves it
+    const auto before = hostBytes(DemoHam);
+    plan("change " + std::to_string(ChangedOffset) + " " + std::to_string(ChangedValue));
+    boxes.responder.expectMessage(ApplyChangesTitle, ApplyChangesText, platform::vbYes);
+    window->runCommand(Cmd::ExtrasTrellon);
+    auto expected = ct::readFile(exchange());
+    expected.replace(20, 4, std::string(4, '\0'));
+    EXPECT_EQ(extracted(block, 1), expected);
+    EXPECT_EQ(hostBytes(DemoHam).size(), before.size());
+}
+
+TEST_F(HandOverTest, TheStandAlonePreviewGetsTheExchangeFileAndIsNotWaitedFor)
+{
+    const auto path = writeC("MISSIONS/V.VHM", d::makeVham({}));
+    const int block = selectModel(path, 1);
+
+    // Not configured: the message and no exchange file.
+    boxes.expectErrorBox();
+    window->runCommand(Cmd::ExtrasQuib);
+    EXPECT_EQ(boxes.errorBoxes,
+              std::vector<std::string>{
+                  "Error : Quib is not properly configured in the Configurations dialog!"});
+    EXPECT_FALSE(fs::exists(exchange()));
+
+    // Configured: the stand-in runs on, and tells when it has its command line.
+    const auto quib = ct::driveC() / "TOOLS" / "quib";
+    installProgram(quib);
+    support::WriteIni(ctx.lib.KobalDir, "descent.ini", "RAzuza", "Quib", "C:\\TOOLS\\quib");
+    ASSERT_EQ(::mkfifo((handover() / "started").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((handover() / "go").c_str(), 0600), 0);
+    plan("keep\nhandshake");
+    window->runCommand(Cmd::ExtrasQuib);
+    // The editor is back before the preview has even said it runs.
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(status(1), "Ready");
+    {
+        std::ifstream started(handover() / "started");
+        std::string line;
+        std::getline(started, line);
+        EXPECT_EQ(line, "running");
+    }
+    std::ofstream(handover() / "go") << "go\n";
+    EXPECT_EQ(recordedCommandLine(), "C:\\TEMPPOL.POL");
+    EXPECT_EQ(ct::readFile(exchange()), extracted(block, 1));
+}
+
+TEST_F(HandOverTest, TheDosEditionsArgumentNamesTheArchiveEntry)
+{
+    FileRecord plain{"C:\\MISSIONS\\LEVEL.HXM", "LEVEL.HXM", KindHxm, {}, "C:\\MISSIONS\\", 0, -1};
+    EXPECT_EQ(ZezaZudaArgument(plain), "C:\\MISSIONS\\LEVEL.HXM");
+    FileRecord entry{"C:\\MISSIONS\\DEMO.HOG", "LEVEL1.HXM", KindHxm, {}, "C:\\MISSIONS\\", 4242,
+                     100};
+    EXPECT_EQ(ZezaZudaArgument(entry), "C:\\MISSIONS\\DEMO.HOG..LEVEL1.HXM");
+}
+
+TEST_F(HandOverTest, TheDosEditionRunsOnTheOpenFileAndIsWaitedFor)
+{
+    auto& w = open({ctx.lib.DescDir + "MISSIONS\\DEMO.HOG"});
+    w.HAM_Blocks_NodeClick(MakeNodeKey(1, CodeFile));
+    ASSERT_GT(state().currentFile()->HogOffset, 0);
+    boxes.expectErrorBox();
+    w.runCommand(Cmd::FileZezaZuda);
+    EXPECT_EQ(boxes.errorBoxes,
+              std::vector<std::string>{"Error : VEVEDOZI/VAZ is not properly installed!"});
+
+    installProgram(ct::driveC() / "TOOLS" / "zezazuda");
+    support::WriteIni(ctx.lib.KobalDir, "kobal.ini", "Moduls_Dirs", "ZEZAZUDA", "C:\\TOOLS");
+    support::WriteIni(ctx.lib.KobalDir, "kobal.ini", "Moduls_EXEs", "ZEZAZUDA", "ZEZAZUDA.EXE");
+    plan("keep");
+    w.runCommand(Cmd::FileZezaZuda);
+    const auto* f = state().currentFile();
+    EXPECT_EQ(recordedCommandLine(), f->Path + ".." + f->Name);
+    EXPECT_TRUE(w.isEnabled());
+}
+
+TEST_F(HandOverTest, VornelTakesHxmFilesOnlyAndTheFileIsParsedAgainAfterwards)
+{
+    const auto vham = writeC("MISSIONS/V.VHM", d::makeVham({}));
+    auto& w = open({vham});
+    boxes.expectErrorBox();
+    w.runCommand(Cmd::FileVornel);
+    EXPECT_EQ(boxes.errorBoxes, std::vector<std::string>{"Error : VORNEL only supports HXM files."});
+
+    boxes.errorBoxes.clear();
+    const auto hxm = writeC("MISSIONS/LEVEL.HXM", d::makeHxm({}));
+    program->enterSingleFile(hxm);
+    w.Assistent(10);
+    boxes.expectErrorBox();
+    w.runCommand(Cmd::FileVornel);
+    EXPECT_EQ(boxes.errorBoxes,
+              std::vector<std::string>{
+                  "Error : VORNEL is not properly configured in the Configurations dialog!"});
+
+    // The stand-in edits the file as the HXM editor would: the parse afterwards sees it.
+    installProgram(ct::driveC() / "TOOLS" / "vornel");
+    support::WriteIni(ctx.lib.KobalDir, "descent.ini", "RAzuza", "Vornel", "C:\\TOOLS\\vornel");
+    // The first robot record's replacement number (5) lies right behind the signature, the
+    // version and the robot count.
+    int robots = 0;
+    for (int b = 1; b <= state().NumBlocks && !robots; ++b)
+        if (state().Blocks[static_cast<std::size_t>(b - 1)].Count == 2 &&
+            state().Blocks[static_cast<std::size_t>(b - 1)].Replacement[0] == 5)
+            robots = b;
+    ASSERT_GT(robots, 0);
+    plan("change 12 6");
+    w.runCommand(Cmd::FileVornel);
+    EXPECT_EQ(recordedCommandLine(), hxm);
+    EXPECT_EQ(state().Blocks[static_cast<std::size_t>(robots - 1)].Replacement[0], 6);
+    EXPECT_TRUE(w.isEnabled());
+}
+
+TEST_F(HandOverTest, TheManualThatIsNotInstalledIsSaidSo)
+{
+    auto& w = open();
+    boxes.expectErrorBox();
+    MenuManual_Click(w);
+    EXPECT_EQ(boxes.errorBoxes, std::vector<std::string>{"Error : Manual is not installed"});
+}
+
+// The whole road with the real viewer: the hand-over starts glimra32's start-up on the exchange
+// file, its user moves the current polygon's texture with a tool and saves, and the viewer's
+// in-place patch is what Yes puts into the HXM file. The exchange file differs from the extracted
+// model only in bytes the viewer may patch.
+TEST_F(HandOverTest, TheViewerPatchesTheExchangeFileInPlaceAndYesAppliesIt)
+{
+    installProgram(ct::driveC() / "CORVANE" / "GLIMRA32" / "glimra32", CORVANE_GLIMRA_USER);
+    support::WriteIni("C:\\CORVANE\\GLIMRA32\\", glimra::ViewerIniFile, "General", "Configured",
+                      "1");
+    // Real windows where there is an X server (the tests run under xvfb-run); the GL and X
+    // libraries' own allocations are not the viewer's.
+    const bool x = std::getenv("DISPLAY") != nullptr;
+    const std::string platformBefore =
+        std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+    const std::string asanBefore = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    if (x) {
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setenv("ASAN_OPTIONS", (asanBefore + ":detect_leaks=0").c_str(), 1);
+    }
+
+    d::HxmDescription description;
+    description.models = {d::ModelDescription{7, 3, 0, -1, -1, d::demoRobotPol()},
+                          d::ModelDescription{8, 4}};
+    const auto path = writeC("MISSIONS/ROBOT.HXM", d::makeHxm(description));
+    const int block = selectModel(path, 0);
+    const auto handedOver = extracted(block, 0);
+    boxes.responder.expectMessage(ApplyChangesTitle, ApplyChangesText, platform::vbYes);
+    window->runCommand(Cmd::ExtrasGlimra);
+    setenv("QT_QPA_PLATFORM", platformBefore.c_str(), 1);
+    setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+
+    const auto saved = ct::readFile(exchange());
+    ASSERT_EQ(saved.size(), handedOver.size());
+    auto viewer = std::make_unique<glimra::ViewerModel>();
+    ASSERT_EQ(glimra::ViewerReadPolFile(*viewer, ExchangeFile), "");
+    const auto& polygon = viewer->ViewerPolygons[0];
+    ASSERT_GT(polygon.UVLPos, 0) << "the first polygon is textured";
+    std::set<std::size_t> patchable;
+    for (int i = 0; i < 2; ++i)
+        patchable.insert(static_cast<std::size_t>(polygon.TexturePos + i));
+    for (int i = 0; i < 12 * polygon.VertexCount; ++i)
+        patchable.insert(static_cast<std::size_t>(polygon.UVLPos + i));
+    std::set<std::size_t> differing;
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        if (saved[i] != handedOver[i])
+            differing.insert(i);
+    EXPECT_FALSE(differing.empty()) << "the viewer saved the moved texture";
+    for (const auto i : differing)
+        EXPECT_TRUE(patchable.count(i)) << "byte " << i << " is not the polygon's to patch";
+
+    // Yes: the HXM file's record is the viewer's file, at the block's end.
+    EXPECT_EQ(count(block), 2);
+    EXPECT_EQ(extracted(block, 1), saved);
+}
