@@ -110,6 +110,8 @@ void installPrograms(InstallResult& r, const InstallOptions& o)
     makeDir(r, std::string(SuiteDir) + "QUIB");
     if (fs::exists(o.binDir / "quib"))
         copyInto(r, o.binDir / "quib", host(std::string(SuiteDir) + "QUIB"), "quib");
+    // The stand-alone preview the editors' Quib commands start; the options dialogs change it.
+    writeDefault(r, DescentIni, "RAzuza", "Quib", std::string(SuiteDir) + "QUIB\\quib.exe");
 }
 
 // Data files each program reads from its data folder, and the suite's detection table.

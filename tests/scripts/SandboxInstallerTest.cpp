@@ -2,6 +2,7 @@
 
 #include "corvane/platform/Ini.h"
 #include "corvane/platform/Paths.h"
+#include "corvane/platform/Process.h"
 #include "corvane/testing/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,8 @@ protected:
         options.resources = base / "resources";
         options.fontDir = base / "fonts";
         ct::writeFile(options.binDir / "verlot32", "#!/bin/sh\n");
+        ct::writeFile(options.binDir / "quib", "#!/bin/sh\n");
+        fs::permissions(options.binDir / "quib", fs::perms::owner_exec, fs::perm_options::add);
         // The installed detection table, so the demo installation is recognised.
         fs::create_directories(options.resources);
         fs::copy_file(ct::sourceDir() / "resources" / "descent.det",
@@ -88,6 +91,12 @@ TEST_F(SandboxInstaller, LaysOutTheSuiteTheProgramsFindAtStart)
         EXPECT_TRUE(fs::is_directory(*p)) << dir;
     }
     EXPECT_EQ(ini("quib.ini", "quib", "PigDir"), "C:\\GAMES\\DESCENT2\\");
+    // The editors' stand-alone preview command finds the installed preview program.
+    const auto quib = ini("C:\\CORVANE\\descent.ini", "RAzuza", "Quib");
+    EXPECT_EQ(quib, "C:\\CORVANE\\QUIB\\quib.exe");
+    const auto quibHost = platform::toHostPath("C:\\CORVANE\\QUIB\\quib");
+    ASSERT_TRUE(quibHost);
+    EXPECT_EQ(platform::resolveProgram(quib), quibHost->string());
     // The demo is registered and current, so the editing programs start on it.
     EXPECT_EQ(ini("C:\\CORVANE\\descent.ini", "Current", "DescDir"), "C:\\GAMES\\DESCENT2");
     EXPECT_EQ(ini("C:\\CORVANE\\descent.ini", "Current", "DescData"), "descent.CVDEMO");
@@ -111,6 +120,8 @@ TEST_F(SandboxInstaller, RunningAgainKeepsWhatTheUserChanged)
                                                     "C:\\CORVANE\\kobal.ini"));
     ASSERT_TRUE(platform::writePrivateProfileString("Positions", "ZIVERIVE32", "0,1,2,3,4",
                                                     "C:\\CORVANE\\kobal.ini"));
+    ASSERT_TRUE(platform::writePrivateProfileString("RAzuza", "Quib", "H:\\TOOLS\\quib.exe",
+                                                    "C:\\CORVANE\\descent.ini"));
     // The user deleted the demo entry: it must not come back.
     ASSERT_TRUE(platform::writePrivateProfileString("Desc1", "Type", "",
                                                     "C:\\CORVANE\\descent.ini"));
@@ -125,6 +136,7 @@ TEST_F(SandboxInstaller, RunningAgainKeepsWhatTheUserChanged)
 
     EXPECT_EQ(ini("C:\\CORVANE\\kobal.ini", "Moduls_Dirs", "RASQED32"), "H:\\MINE\\");
     EXPECT_EQ(ini("C:\\CORVANE\\kobal.ini", "Positions", "ZIVERIVE32"), "0,1,2,3,4");
+    EXPECT_EQ(ini("C:\\CORVANE\\descent.ini", "RAzuza", "Quib"), "H:\\TOOLS\\quib.exe");
     const auto program = platform::toHostPath("C:\\CORVANE\\VERLOT32\\verlot32");
     ASSERT_TRUE(program);
     EXPECT_EQ(ct::readFile(*program), "#!/bin/sh\n# newer build\n");
