@@ -50,15 +50,14 @@ TEST_F(ViewsWindowTest, EveryViewPaintsTheModelWithItsOwnAxes)
 {
     startQuad();
     ASSERT_GT(m().PointCount, 3);
-    // Zoom each view out until the robot (some five units across) fits.
+    // The robot opens inside every view; a Page Down in each zooms it out one step further.
     for (int v = 0; v < 4; ++v) {
+        const int zoom = form().viewZoom(v + 1);
         box(v).setFocus();
         QApplication::processEvents();
-        for (int k = 0; k < 8; ++k)
-            QTest::keyClick(&box(v), Qt::Key_PageDown);
+        QTest::keyClick(&box(v), Qt::Key_PageDown);
+        EXPECT_EQ(form().viewZoom(v + 1), zoom - 1) << "view " << v;
     }
-    EXPECT_EQ(form().state().ZoomXY, -8);
-    EXPECT_EQ(form().state().ZoomISO, -8);
     form().Paintviews();
     for (int v = 0; v < 4; ++v)
         EXPECT_GT(litPixels(box(v).picture()), 100) << "view " << v;

@@ -73,6 +73,32 @@ ViewScale initialViewScale(const TwipsRect& box)
     return {0, 0, box.width / 1000.0, box.height / 1000.0};
 }
 
+ViewScale resizedViewScale(const ViewScale& s, int oldWidthPx, int oldHeightPx, int newWidthPx,
+                           int newHeightPx, int twipsPerPixel)
+{
+    if (oldWidthPx <= 0 || oldHeightPx <= 0 || s.width == 0 || s.height == 0)
+        return initialViewScale(
+            {0, 0, std::max(newWidthPx, 0) * twipsPerPixel, std::max(newHeightPx, 0) * twipsPerPixel});
+    return {s.left, s.top, s.width * std::max(newWidthPx, 0) / oldWidthPx,
+            s.height * std::max(newHeightPx, 0) / oldHeightPx};
+}
+
+int zoomOutStepsToFit(double width, double height, double extentH, double extentV,
+                      float zoomFactor)
+{
+    // The current-point circle is 0.1 across the point; a little air beyond it.
+    constexpr double Margin = 0.25;
+    int steps = 0;
+    if (!(zoomFactor > 1.0f))
+        return 0;
+    while ((width / 2 < extentH + Margin || height / 2 < extentV + Margin) && height < 100) {
+        width *= zoomFactor;
+        height *= zoomFactor;
+        ++steps;
+    }
+    return steps;
+}
+
 ScreenClass screenClass(int screenWidthTwips)
 {
     if (screenWidthTwips < 10501)

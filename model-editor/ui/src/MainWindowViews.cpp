@@ -10,11 +10,13 @@
 #include "corvane/support/Startup.h"
 #include "corvane/support/WindowServices.h"
 #include "corvane/trellon/ui/FormSurface.h"
+#include "corvane/trellon/ui/NumericBoxes.h"
 #include "corvane/trellon/ui/Views.h"
 #include "corvane/trellon/ui/ZoltMainForm.h"
 #include "corvane/trellon/ui/MenuCommands.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 
 #include <charconv>
@@ -74,7 +76,7 @@ void ZoltMainForm::load()
     s.FormLoading = true;
     resize(platform::twipsToPixels(design::ClientWidth),
            platform::twipsToPixels(design::ClientHeight) + menuBar()->sizeHint().height());
-    m.MoveRate = MoveRateValues[static_cast<std::size_t>(s.MoveRatePosition)];
+    initMoveRateSlider(*this);
     s.SplitterH = s.settings.SplitterH;
     s.SplitterV = s.settings.SplitterV;
     s.ViewZoomFactor = 1.2f;
@@ -104,6 +106,10 @@ void ZoltMainForm::load()
     support::ApplyFont(this);
     MainStatus->setText(3, qs("V" + ctx().lib.VersionText));
 
+    // The views take their scales from their real size: the client area gets its place in the
+    // window now, not only when the window is first shown.
+    if (auto* l = QMainWindow::layout())
+        l->activate();
     layout = layoutPanels(measures(), s.SplitterH, s.SplitterV);
     applyPanels();
     for (auto* box : ViewBox) {
@@ -116,6 +122,7 @@ void ZoltMainForm::load()
         SingleSize();
         SetAllViewScales();
         CenterViewOrigins();
+        fitViewsToModel(*this);
         for (int v = 1; v < 4; ++v)
             ViewBox[static_cast<std::size_t>(v)]->hide();
         m.CurrentView = 0;
@@ -125,6 +132,7 @@ void ZoltMainForm::load()
         QuadLayout();
         SetAllViewScales();
         CenterViewOrigins();
+        fitViewsToModel(*this);
         for (int n = 4; n >= 1; --n)
             ViewType(n);
     }
@@ -216,18 +224,36 @@ void ZoltMainForm::PlacePreview()
                       r.width, static_cast<std::int16_t>(r.height));
 }
 
+void ZoltMainForm::placeView(std::size_t v, const TwipsRect& r)
+{
+    auto* box = ViewBox[v];
+    const QSize before = box->innerRect().size();
+    place(box, r);
+    const QSize after = box->innerRect().size();
+    // Until the scales are set the box's scale follows its size in twips by itself.
+    if (before == after || box->scaleMode() != platform::ScaleMode::User)
+        return;
+    const auto s = resizedViewScale(
+        {box->scaleLeft(), box->scaleTop(), box->scaleWidth(), box->scaleHeight()}, before.width(),
+        before.height(), after.width(), after.height(), platform::TwipsPerPixel);
+    box->setScaleWidth(s.width);
+    box->setScaleHeight(s.height);
+    box->setScaleLeft(s.left);
+    box->setScaleTop(s.top);
+}
+
 void ZoltMainForm::SingleSize()
 {
     const auto r = singleSize(measures(), layout);
-    for (auto* box : ViewBox)
-        place(box, r);
+    for (std::size_t v = 0; v < 4; ++v)
+        placeView(v, r);
 }
 
 void ZoltMainForm::QuadLayout()
 {
     const auto r = quadLayout(measures(), layout, state_.m.ViewOrient);
     for (std::size_t v = 0; v < 4; ++v)
-        place(ViewBox[v], r[v]);
+        placeView(v, r[v]);
 }
 
 void ZoltMainForm::CenterViewOrigins()
@@ -242,17 +268,7 @@ void ZoltMainForm::CenterViewOrigins()
 
 void ZoltMainForm::SetAllViewScales()
 {
-    for (auto* box : ViewBox) {
-        const QRect inner = box->innerRect();
-        const auto s = initialViewScale({0, 0, platform::pixelsToTwips(inner.width()),
-                                         platform::pixelsToTwips(inner.height())});
-        box->setScaleWidth(s.width);
-        box->setScaleHeight(s.height);
-        box->setScaleLeft(s.left);
-        box->setScaleTop(s.top);
-    }
-    UpdateItsStatusBar2(state_.ZoomXY, state_.ViewMoveFactor);
-    UpdateItsStatusBar(state_.m.XYGridValue, state_.m.XYSnapValue);
+    setViewScales(*this);
 }
 
 void ZoltMainForm::Singlemode()

@@ -5,6 +5,7 @@
 #include "corvane/platform/PictureBox.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/trellon/ui/EditorSettings.h"
+#include "corvane/trellon/ui/MainLayout.h"
 #include "corvane/trellon/ui/Views.h"
 #include "corvane/trellon/ui/ZoltMainForm.h"
 
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cmath>
 
 namespace corvane::trellon::ui {
 
@@ -90,6 +92,56 @@ void paintView(ZoltMainForm& form, int n)
     // Each view draws with its own axes, whoever asked for the paint.
     const auto& info = viewInfo(n);
     model::PaintFlatView(s.m, s.views, host, *b, info.h, info.v, form.viewGrid(n));
+}
+
+void setViewScales(ZoltMainForm& form)
+{
+    auto& s = form.state();
+    FormViewHost host(form);
+    // Each box's scale is first its real inner size in twips; the engine's scale setting then
+    // makes one view unit 1000 twips of it.
+    for (auto* b : form.ViewBox)
+        b->setScaleMode(platform::ScaleMode::Twips);
+    for (int n = 1; n <= 3; ++n)
+        model::SetFlatViewScale(host, *box(form, n), form.viewZoom(n), s.ViewMoveFactor,
+                                form.viewGrid(n), form.viewSnap(n));
+    model::SetIsoViewScale(host, *box(form, 4), s.ZoomISO, s.ViewMoveFactor);
+}
+
+void fitViewsToModel(ZoltMainForm& form)
+{
+    auto& s = form.state();
+    const auto& m = s.m;
+    for (int n = 1; n <= 4; ++n) {
+        double extentH = 0, extentV = 0;
+        for (int i = 0; i < m.PointCount && i < model::MaxPoints; ++i) {
+            const auto& p = m.ModelPoints[static_cast<std::size_t>(i)];
+            double h = 0, v = 0;
+            if (n == 4) {
+                const auto q = model::IsoProject(p, s.IsoHAng, s.IsoVAng);
+                h = q.x;
+                v = q.y;
+            } else {
+                h = model::axisValue(p, viewInfo(n).h);
+                v = model::axisValue(p, viewInfo(n).v);
+            }
+            extentH = std::max(extentH, std::abs(h));
+            extentV = std::max(extentV, std::abs(v));
+        }
+        auto* b = box(form, n);
+        const int steps = zoomOutStepsToFit(b->scaleWidth(), b->scaleHeight(), extentH, extentV,
+                                            s.ViewZoomFactor);
+        // The same steps Page Down takes, about the centred origin.
+        for (int k = 0; k < steps; ++k) {
+            const double w = b->scaleWidth() * s.ViewZoomFactor;
+            const double h = b->scaleHeight() * s.ViewZoomFactor;
+            b->setScaleWidth(w);
+            b->setScaleHeight(h);
+            b->setScaleLeft(-w / 2);
+            b->setScaleTop(-h / 2);
+        }
+        form.viewZoom(n) -= steps;
+    }
 }
 
 void viewKeyDown(ZoltMainForm& form, int n, int keyCode, int shift)

@@ -18,6 +18,7 @@
 #include "corvane/support/Startup.h"
 #include "corvane/support/WindowServices.h"
 #include "corvane/trellon/ui/FormSurface.h"
+#include "corvane/trellon/ui/NumericBoxes.h"
 #include "corvane/trellon/ui/Views.h"
 
 #include <QApplication>
@@ -139,6 +140,7 @@ ZoltMainForm::ZoltMainForm(EditorState& state, std::unique_ptr<PreviewPort> prev
         return platform::startDetached(program, args).has_value();
     };
     createControls();
+    createNumericBoxes(*this);
     createCommands();
 }
 

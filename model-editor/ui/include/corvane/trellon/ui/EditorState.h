@@ -49,6 +49,7 @@ struct EditorState
     // The check marks of the preview's pop-up menu, as ISOInitMenu last read them.
     IsoMenuMarks IsoMarks;
     bool NumericEntryActive = false;
+    int LastPointBox = 1; // the point box (1..3) whose text changed last
     // The browser is being filled by the program, and a refresh is running: change handlers
     // that would write into the model return at once.
     bool BrowserFilling = false;

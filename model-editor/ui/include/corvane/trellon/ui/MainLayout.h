@@ -77,6 +77,19 @@ struct ViewScale
 ViewScale centerViewOrigin(ViewScale s);
 // The scale the views start with: one unit per 1000 twips of the box's size at that moment.
 ViewScale initialViewScale(const TwipsRect& box);
+// The scale of a view box whose inner size changes from old to new pixels: it keeps its units per
+// pixel in both directions (its zoom), so a bigger box shows more of the model and never a
+// stretched picture. A box without a size or scale before takes the starting scale of its new
+// size.
+ViewScale resizedViewScale(const ViewScale& s, int oldWidthPx, int oldHeightPx, int newWidthPx,
+                           int newHeightPx, int twipsPerPixel);
+
+// The zoom-out steps (each multiplies a centred view window by zoomFactor, as Page Down does)
+// after which a model reaching extentH and extentV from the origin on the view's two axes lies
+// inside the window with a margin for its point circles; none when it fits already, and no step
+// once the window is 100 units high (the keys' limit).
+int zoomOutStepsToFit(double width, double height, double extentH, double extentV,
+                      float zoomFactor);
 
 // Screen-width classes of the splitter limits.
 enum class ScreenClass

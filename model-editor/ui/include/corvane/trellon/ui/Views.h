@@ -18,6 +18,12 @@ struct ViewInfo
 };
 const ViewInfo& viewInfo(int n); // n in 1..4
 
+// SetAllViewScales: every view's scale from its box's present inner size, one unit per 1000
+// twips, through the engine's scale setting of the flat and the isometric views.
+void setViewScales(ZoltMainForm& form);
+// At the start, each view zoomed out by whole Page Down steps until the model it opened with lies
+// inside it (the zoom levels count the steps).
+void fitViewsToModel(ZoltMainForm& form);
 // Draws view n (1..4) into its box.
 void paintView(ZoltMainForm& form, int n);
 // Key and mouse events of view n, in the box's own scale; y as the box gives it.

@@ -28,6 +28,8 @@ class CommandTable;
 class Line;
 class ListView;
 class PictureBox;
+class Slider;
+class TextBox;
 class SplitterBar;
 class StatusBar;
 } // namespace corvane::platform
@@ -157,6 +159,15 @@ public:
     platform::StatusBar* MainStatus = nullptr;
     std::array<platform::PictureBox*, 4> ViewBox{}; // XYViewBox, XZViewBox, ZYViewBox, ISOViewBox
     QLineEdit* QuickHelp = nullptr;
+    // Current point X, Y, Z (1..3), current corner U, V (0, 1) and the corner step (2), and the
+    // texture tools' steps; the move-rate slider and its value label (NumericBoxes.cpp).
+    std::array<platform::TextBox*, 4> TextPoints{};
+    std::array<platform::TextBox*, 3> TextUV{};
+    platform::TextBox* TextOPMove = nullptr;
+    platform::TextBox* TextOPScale = nullptr;
+    platform::TextBox* TextOPRotate = nullptr;
+    platform::Slider* MoverateSlider1 = nullptr;
+    QLabel* MoverateLabel1 = nullptr;
     // The main toolbar's icons; the view-mode switches (7, 8) and view icons (9..12) are
     // latched here once the bar exists.
     std::array<QLabel*, 13> H0Icon{};
@@ -186,6 +197,8 @@ private:
     void viewGotFocus(int n);
     void unload();
     void place(QWidget* w, const TwipsRect& r);
+    // A view box placed anew keeps its zoom: its scale follows its new size.
+    void placeView(std::size_t v, const TwipsRect& r);
 
     EditorState& state_;
     std::unique_ptr<PreviewPort> preview_;

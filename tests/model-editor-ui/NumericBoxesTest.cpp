@@ -1,0 +1,180 @@
+// The number boxes and the move-rate slider on the real window: keys through the filter, typed
+// values into the model at once, the refresh when a box is left, values the file cannot hold
+// refused, nothing written back while the window fills the boxes itself.
+#include "EditorFixture.h"
+
+#include "corvane/platform/Slider.h"
+#include "corvane/platform/TextBox.h"
+#include "corvane/trellon/ui/NumericBoxes.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+using namespace corvane;
+using namespace corvane::trellon::ui;
+using namespace corvane::trellon::ui::test;
+
+namespace {
+
+class NumericBoxesTest : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        start(DemoRobot);
+        m().Modified = false;
+    }
+    platform::TextBox& point(int i) { return *form().TextPoints[static_cast<std::size_t>(i)]; }
+    platform::TextBox& uv(int i) { return *form().TextUV[static_cast<std::size_t>(i)]; }
+    // Fills a box as the window does, without writing into the model.
+    void fill(platform::TextBox& box, const char* text)
+    {
+        form().state().BrowserFilling = true;
+        box.setText(text);
+        form().state().BrowserFilling = false;
+    }
+    static void focusIn(QWidget& w)
+    {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(&w, &in);
+    }
+    static void focusOut(QWidget& w)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(&w, &out);
+    }
+};
+
+} // namespace
+
+TEST_F(NumericBoxesTest, TypedPointValuesReachTheModelAtOnceAndTheViewsWhenTheBoxIsLeft)
+{
+    m().PreviewLinkMode = 2;
+    m().CurrentPoint = 2;
+    fill(point(1), "");
+    fill(point(2), "2.000");
+    fill(point(3), "-3.000");
+    focusIn(point(1));
+    EXPECT_TRUE(form().state().NumericEntryActive);
+    const int pushes = preview.count(PreviewReload);
+
+    // Letters, commas and pluses are dropped; the leading number counts.
+    QTest::keyClicks(&point(1), "1a,.+5");
+    EXPECT_EQ(point(1).text(), "1.5");
+    const auto& p = m().ModelPoints[2];
+    EXPECT_DOUBLE_EQ(p.X, 1.5);
+    EXPECT_DOUBLE_EQ(p.Y, 2.0);
+    EXPECT_DOUBLE_EQ(p.Z, -3.0);
+    EXPECT_TRUE(m().Modified);
+    EXPECT_EQ(form().state().LastPointBox, 1);
+    // Nothing reaches the preview while typing.
+    EXPECT_EQ(preview.count(PreviewReload), pushes);
+
+    focusOut(point(1));
+    EXPECT_FALSE(form().state().NumericEntryActive);
+    EXPECT_EQ(preview.count(PreviewReload), pushes + 1);
+}
+
+TEST_F(NumericBoxesTest, AValueTheFileCannotHoldIsRefusedAndChangesNothing)
+{
+    m().CurrentPoint = 1;
+    fill(point(1), "");
+    fill(point(2), "0");
+    fill(point(3), "0");
+    QTest::keyClicks(&point(1), "30000");
+    EXPECT_DOUBLE_EQ(m().ModelPoints[1].X, 30000.0);
+    QTest::keyClicks(&point(1), "0");
+    EXPECT_EQ(form().MainStatus->text(2).toStdString(), "Value out of range.");
+    EXPECT_DOUBLE_EQ(m().ModelPoints[1].X, 30000.0);
+}
+
+TEST_F(NumericBoxesTest, PastedTextPassesOnlyTheFilteredCharacters)
+{
+    fill(point(1), "");
+    point(1).insert("1.25");
+    EXPECT_EQ(point(1).text(), "1.25");
+    point(1).insert("x7");
+    EXPECT_EQ(point(1).text(), "1.25");
+}
+
+TEST_F(NumericBoxesTest, CornerBoxesWriteTheCurrentCornerAndTheStepWritesNothing)
+{
+    ASSERT_GT(m().PolygonCount, 0);
+    m().CurrentPolygon = 0;
+    m().CurrentVertex = 1;
+    auto& corner = m().ModelPolygons[0].UV[1];
+    const float l = corner.L;
+    fill(uv(0), "");
+    fill(uv(1), "0.75");
+    QTest::keyClicks(&uv(0), "-0.5");
+    EXPECT_FLOAT_EQ(corner.U, -0.5f);
+    EXPECT_FLOAT_EQ(corner.V, 0.75f);
+    EXPECT_FLOAT_EQ(corner.L, l);
+    EXPECT_TRUE(m().Modified);
+
+    m().Modified = false;
+    EXPECT_EQ(uv(2).text(), "0.100");
+    fill(uv(2), "");
+    QTest::keyClicks(&uv(2), "0.25");
+    EXPECT_FALSE(m().Modified);
+    EXPECT_FLOAT_EQ(corner.U, -0.5f);
+}
+
+TEST_F(NumericBoxesTest, BoxesFilledByTheWindowWriteNothingBack)
+{
+    m().CurrentPoint = 0;
+    const double x = m().ModelPoints[0].X;
+    fill(point(1), "9.000");
+    form().state().UpdatingControls = true;
+    point(2).setText("8.000");
+    form().state().UpdatingControls = false;
+    EXPECT_DOUBLE_EQ(m().ModelPoints[0].X, x);
+    EXPECT_FALSE(m().Modified);
+}
+
+TEST_F(NumericBoxesTest, MoveRateSliderTakesTheValueOverOnlyByTheMouse)
+{
+    auto& slider = *form().MoverateSlider1;
+    EXPECT_EQ(slider.toolTip(), "Adjust Move Rate");
+    // The load put it at the stored position (none stored: 6) and took it over.
+    EXPECT_EQ(slider.value(), 6);
+    EXPECT_EQ(form().MoverateLabel1->text(), "0.1");
+    EXPECT_FLOAT_EQ(static_cast<float>(m().MoveRate), 0.1f);
+
+    // The keyboard moves the knob and the label, not the rate.
+    slider.setFocus();
+    QTest::keyClick(&slider, Qt::Key_Left);
+    EXPECT_EQ(slider.value(), 5);
+    EXPECT_EQ(form().MoverateLabel1->text(), "0.05");
+    EXPECT_FLOAT_EQ(static_cast<float>(m().MoveRate), 0.1f);
+
+    // A click on the knob takes it over and stores it.
+    slider.setValue(3);
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.orientation = slider.orientation();
+    option.minimum = slider.minimum();
+    option.maximum = slider.maximum();
+    option.sliderPosition = slider.value();
+    option.sliderValue = slider.value();
+    const QRect handle =
+        slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider);
+    QTest::mouseClick(&slider, Qt::LeftButton, Qt::NoModifier, handle.center());
+    EXPECT_EQ(slider.value(), 3);
+    EXPECT_EQ(form().MoverateLabel1->text(), "0.01");
+    EXPECT_FLOAT_EQ(static_cast<float>(m().MoveRate), 0.01f);
+    EXPECT_EQ(support::ReadIni(ModuleDir, "trellon32.ini", "Options", "MoveRate"), "3");
+}
+
+TEST_F(EditorTest, TheStoredMoveRateSetsTheSliderAtLoad)
+{
+    setIni("Options", "MoveRate", "8");
+    start();
+    EXPECT_EQ(form().MoverateSlider1->value(), 8);
+    EXPECT_EQ(form().MoverateLabel1->text(), "0.5");
+    EXPECT_FLOAT_EQ(static_cast<float>(m().MoveRate), 0.5f);
+}
