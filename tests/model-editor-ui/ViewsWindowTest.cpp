@@ -131,7 +131,7 @@ TEST_F(ViewsWindowTest, TextureToggleAndTheWindowsOwnKeys)
     EXPECT_EQ(poly.Texture, -1);
     CommandTextureMode_Click(form());
     EXPECT_EQ(poly.Texture, 0); // not back to 7
-    EXPECT_FALSE(m().Modified);
+    EXPECT_TRUE(m().Modified);  // the file stores the polygon's kind
     EXPECT_EQ(preview.count(PreviewReload), pushes + 2);
 
     // A key the window gets itself goes to the current flat view, keypad in X, Y, Z.

@@ -2,6 +2,8 @@
 #include "corvane/platform/CommandTable.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -179,6 +181,25 @@ TEST(PictureButtonBar, DoubleClickIsReported)
     QTest::mouseDClick(t.icon(0), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(dbl.size(), 1);
     EXPECT_EQ(dbl[0][0].toInt(), 0);
+}
+
+TEST(PictureButtonBar, TheReleaseEndingADoubleClickIsNoSecondClick)
+{
+    // Press, release, double click, release: one Click and one DblClick, as VB raised them.
+    Toolbar t;
+    QSignalSpy clicks(&t.bar, &PictureButtonBar::clicked);
+    QSignalSpy dbl(&t.bar, &PictureButtonBar::doubleClicked);
+    QTest::mouseClick(t.icon(1), Qt::LeftButton, {}, QPoint(5, 5));
+    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(5, 5),
+                       t.icon(1)->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(t.icon(1), &second);
+    QTest::mouseRelease(t.icon(1), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicks.size(), 1);
+    EXPECT_EQ(dbl.size(), 1);
+    // The next press and release clicks again.
+    QTest::mouseClick(t.icon(1), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicks.size(), 2);
 }
 
 TEST(PictureButtonBar, ABoundIconFollowsItsCommand)

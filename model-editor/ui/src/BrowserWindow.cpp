@@ -2,8 +2,12 @@
 
 #include "corvane/platform/ItemModels.h"
 #include "corvane/platform/ListView.h"
+#include "corvane/platform/PictureButtonBar.h"
+#include "corvane/platform/TextBox.h"
+#include "corvane/trellon/ui/IconBars.h"
 #include "corvane/trellon/ui/ZoltMainForm.h"
 
+#include <QComboBox>
 #include <QLabel>
 
 namespace corvane::trellon::ui {
@@ -40,36 +44,80 @@ BrowserWindow::BrowserWindow(ZoltMainForm& form)
     connect(list, &platform::ListView::mouseUp, this,
             [this](int button, int, double, double) { button_ = button; });
     connect(list, &platform::ListView::itemClick, this, [this](int row) {
-        BrowserHost host{[this] { form_.ReFocusView(); },
-                         [this] { form_.seams.initPolygonToolbar(form_); },
-                         {},
-                         false};
+        auto host = browserHost();
         if (row < 0 || row >= static_cast<int>(content_.rows.size()))
             return;
         const auto r = static_cast<std::size_t>(row);
         const int tag = r < content_.tags.size() ? content_.tags[r] : -1;
-        browserItemClick(form_.m(), host, mode_, row, content_.rows[r][0], tag, browserRow_);
+        browserItemClick(form_.m(), host, mode(), row, content_.rows[r][0], tag,
+                         form_.state().BrowserRow);
     });
     connect(list, &platform::ListView::click, this, [this] {
-        BrowserHost host{[this] { form_.ReFocusView(); },
-                         [this] { form_.seams.initPolygonToolbar(form_); },
-                         {},
-                         false};
-        browserClick(form_.m(), host, mode_, button_, form_.OBList->selectedRow(), browserRow_);
+        auto host = browserHost();
+        browserClick(form_.m(), host, mode(), button_, form_.OBList->selectedRow(),
+                     form_.state().BrowserRow);
+        if (mode() == BrowserSubmodels)
+            showSubmodelFields();
     });
     connect(list, &platform::ListView::columnClick, this, [this](int column) {
         BrowserHost host{[this] { form_.ReFocusView(); }, {}, {}, false};
-        browserColumnClick(form_.m(), host, mode_, column);
+        browserColumnClick(form_.m(), host, mode(), column);
     });
     connect(list, &platform::ListView::mouseMove, this,
             [this](int, int, double, double) { form_.ResetIconHighlights(); });
 }
 
+int BrowserWindow::mode() const
+{
+    return form_.state().BrowserMode;
+}
+
+int BrowserWindow::browserRow() const
+{
+    return form_.state().BrowserRow;
+}
+
 void BrowserWindow::setMode(int mode)
 {
     if (mode >= 0 && mode <= 4)
-        mode_ = mode;
+        form_.state().BrowserMode = mode;
     InitBrowser();
+}
+
+BrowserHost BrowserWindow::browserHost()
+{
+    BrowserHost host;
+    host.reFocusView = [this] { form_.ReFocusView(); };
+    host.initPolygonToolbar = [this] {
+        if (form_.seams.initPolygonToolbar)
+            form_.seams.initPolygonToolbar(form_);
+    };
+    host.refreshAlignment = [this] {
+        if (form_.seams.refreshAlignment)
+            form_.seams.refreshAlignment(form_);
+    };
+    // The alignment window redraws only while it is open (its own window says when minimised).
+    host.alignmentShown = form_.state().AlignWindowOpen;
+    return host;
+}
+
+void BrowserWindow::showSubmodelFields()
+{
+    // A click on a submodel row shows its fields without writing anything back.
+    auto* bars = form_.bars;
+    if (!bars)
+        return;
+    const auto& m = form_.m();
+    auto& s = form_.state();
+    s.BrowserFilling = true;
+    if (m.CurrentSubmodel >= 0 && m.CurrentSubmodel < model::MaxSubmodels) {
+        const auto& sub = m.Submodels[static_cast<std::size_t>(m.CurrentSubmodel)];
+        bars->ComboSorting->setCurrentIndex(
+            bars->ComboSorting->findText(QString::number(sub.SortPolygon)));
+        const int parent = bars->ComboParent->findText(QString::number(sub.Parent));
+        bars->ComboParent->setCurrentIndex(parent);
+    }
+    s.BrowserFilling = false;
 }
 
 void BrowserWindow::InitBrowser()
@@ -77,6 +125,7 @@ void BrowserWindow::InitBrowser()
     auto& s = form_.state();
     s.BrowserFilling = true;
     const int oldCount = static_cast<int>(content_.rows.size());
+    const int mode_ = mode();
     auto next = buildBrowser(form_.m(), mode_);
     const bool reuse =
         reuseBrowserRows(static_cast<int>(next.rows.size()), oldCount, mode_, lastMode_);
@@ -94,7 +143,9 @@ void BrowserWindow::InitBrowser()
     }
     form_.OBList->selectRow(content_.selectedRow);
     if (mode_ == BrowserUvVectors && content_.selectedRow >= 0)
-        browserRow_ = content_.selectedRow + 1;
+        s.BrowserRow = content_.selectedRow + 1;
+    if (mode_ == BrowserPointOrder || mode_ == BrowserUvVectors)
+        s.CurrentVertexCount = content_.vertexCount;
     if (form_.LabelMode)
         form_.LabelMode->setText(QString::fromStdString(content_.modeLabel));
     for (std::size_t i = 0; i < form_.TF.size(); ++i) {
@@ -103,7 +154,98 @@ void BrowserWindow::InitBrowser()
         if (form_.TH[i])
             form_.TH[i]->setVisible(static_cast<int>(i) == mode_);
     }
+    fillPanels();
     s.BrowserFilling = false;
+}
+
+namespace {
+
+void setText(QLabel* label, const std::string& text)
+{
+    if (label)
+        label->setText(QString::fromStdString(text));
+}
+
+void setText(QLineEdit* box, const std::string& text)
+{
+    if (box)
+        box->setText(QString::fromStdString(text));
+}
+
+void fillCombo(QComboBox* box, const std::vector<std::string>& entries, int selected)
+{
+    box->clear();
+    for (const auto& e : entries)
+        box->addItem(QString::fromStdString(e));
+    box->setCurrentIndex(selected);
+}
+
+} // namespace
+
+void BrowserWindow::fillPanels()
+{
+    auto* bars = form_.bars;
+    if (!bars)
+        return;
+    const auto& c = content_;
+    const int m = mode();
+    // The mode's icon is latched with a white background; the others show the button face.
+    for (int i = 0; i <= 4; ++i)
+        if (auto* b = bars->icon(IconBar::BrowserMode, i)) {
+            b->setBorder(i == m);
+            b->setBackColor(i == m ? QColor(255, 255, 255) : QPalette().button().color());
+        }
+    const auto markIndicator = [&](IconBar bar, int index) {
+        if (auto* b = bars->icon(bar, index)) {
+            b->setBorder(c.currentMarked);
+            b->setQuickHelp(c.currentMarked ? "On" : "");
+        }
+    };
+    switch (m) {
+    case BrowserPoints:
+        setText(bars->LabelPointsHeader1, c.header1);
+        setText(bars->LabelPointsHeader2, c.header2);
+        setText(bars->LabelPointsCurrent, c.currentLabel);
+        for (std::size_t i = 0; i < 3; ++i)
+            setText(form_.TextPoints[i + 1], c.pointBoxes[i]);
+        markIndicator(IconBar::PointTools, 10);
+        break;
+    case BrowserPolygons:
+        setText(bars->LabelPolygonsHeader1, c.header1);
+        setText(bars->LabelPolygonsHeader2, c.header2);
+        setText(bars->LabelPolygonsCurrent, c.currentLabel);
+        if (form_.FrameFlat)
+            form_.FrameFlat->setVisible(c.flat);
+        if (form_.FrameTextured)
+            form_.FrameTextured->setVisible(!c.flat);
+        markIndicator(IconBar::PolygonTools, 12);
+        break;
+    case BrowserPointOrder:
+        setText(bars->LabelJointsHeader, c.header1);
+        setText(bars->LabelJointsCurrent, c.currentLabel);
+        for (int i = 0; i < 3; ++i)
+            if (auto* b = bars->icon(IconBar::PointOrder, i)) {
+                const auto k = static_cast<std::size_t>(i);
+                b->setPictures(iconPicture(iconResource(c.orderIcons[k]), b->size()));
+                b->setEnabled(c.orderEnabled[k]);
+            }
+        break;
+    case BrowserUvVectors:
+        setText(bars->LabelSidesHeader1, c.header1);
+        setText(bars->LabelSidesCurrent, c.currentLabel);
+        setText(form_.TextUV[0], c.uvBoxes[0]);
+        setText(form_.TextUV[1], c.uvBoxes[1]);
+        break;
+    case BrowserSubmodels:
+        setText(bars->LabelSubmodelsHeader, c.header1);
+        setText(bars->LabelSubmodelsCurrent, c.currentLabel);
+        fillCombo(bars->ComboSorting, c.sortingEntries, c.sortingSelected);
+        fillCombo(bars->ComboParent, c.parentEntries, c.parentSelected);
+        bars->ComboParent->setEnabled(c.parentEnabled);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace corvane::trellon::ui

@@ -2,6 +2,7 @@
 // and highlight of the current view.
 #include "corvane/model/BrowserRows.h"
 #include "corvane/platform/PictureBox.h"
+#include "corvane/platform/PictureButtonBar.h"
 #include "corvane/platform/SplitterBar.h"
 #include "corvane/platform/StatusBar.h"
 #include "corvane/platform/TwipsLayout.h"
@@ -37,16 +38,13 @@ std::string shortest(double v)
     return std::string(buf, res.ptr);
 }
 
-void setIcon(QLabel* icon, int resource, bool latched)
+void setIcon(platform::PictureButton* icon, int resource, bool latched)
 {
     if (!icon)
         return;
-    icon->setPixmap(iconResource(resource));
-    icon->setFrameShape(latched ? QFrame::Box : QFrame::NoFrame);
-    icon->setAutoFillBackground(true);
-    QPalette p = icon->palette();
-    p.setColor(QPalette::Window, latched ? QColor(255, 255, 255) : QPalette().button().color());
-    icon->setPalette(p);
+    icon->setPictures(iconPicture(iconResource(resource), icon->size()));
+    icon->setBorder(latched);
+    icon->setBackColor(latched ? QColor(255, 255, 255) : QPalette().button().color());
 }
 
 } // namespace
@@ -150,6 +148,7 @@ void ZoltMainForm::formResize()
     const auto w = measures();
     layout = layoutPanels(w, s.SplitterH, s.SplitterV);
     applyPanels();
+    Setricon();
     if (!s.FormLoading) {
         if (s.InterfaceMode == 0) {
             SingleSize();
@@ -341,6 +340,7 @@ void ZoltMainForm::viewGotFocus(int n)
     auto& s = state_;
     client->clearDrawing();
     s.m.CurrentView = static_cast<std::int16_t>(n - 1);
+    Setricon();
     if (s.InterfaceMode == 1)
         Hilite(n - 1);
     CoordinateZoom->setText(QString::number(viewZoom(n)));

@@ -45,6 +45,9 @@ void ToggleTextureMode(model::ModelTables& m)
     const int q = std::clamp<int>(m.CurrentPolygon, 0, model::MaxPolygons - 1);
     auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
     poly.Texture = static_cast<std::int16_t>(poly.Texture == -1 ? 0 : -1);
+    // The file stores the polygon's kind: discarding it now asks first.
+    if (model::isPolygon(m, m.CurrentPolygon))
+        m.Modified = true;
 }
 
 void CommandTextureMode_Click(ZoltMainForm& form)

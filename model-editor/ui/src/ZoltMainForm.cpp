@@ -18,6 +18,7 @@
 #include "corvane/support/Startup.h"
 #include "corvane/support/WindowServices.h"
 #include "corvane/trellon/ui/FormSurface.h"
+#include "corvane/trellon/ui/IconBars.h"
 #include "corvane/trellon/ui/NumericBoxes.h"
 #include "corvane/trellon/ui/Views.h"
 
@@ -140,6 +141,8 @@ ZoltMainForm::ZoltMainForm(EditorState& state, std::unique_ptr<PreviewPort> prev
         return platform::startDetached(program, args).has_value();
     };
     createControls();
+    // The bars make the texture tools' step boxes, which the number boxes' key rules then take.
+    new IconBars(*this);
     createNumericBoxes(*this);
     createCommands();
 }

@@ -118,12 +118,16 @@ void PictureButton::mouseMoveEvent(QMouseEvent* event)
 
 void PictureButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    emit mouseUp(vbButton(event->button()), vbShift(event->modifiers()),
-                 rect().contains(event->position().toPoint()));
+    // As in VB, the release that ends a double click raises no second Click: DblClick stands
+    // for it.
+    const bool click = rect().contains(event->position().toPoint()) && !afterDoubleClick_;
+    afterDoubleClick_ = false;
+    emit mouseUp(vbButton(event->button()), vbShift(event->modifiers()), click);
 }
 
 void PictureButton::mouseDoubleClickEvent(QMouseEvent*)
 {
+    afterDoubleClick_ = true;
     emit dblClick();
 }
 

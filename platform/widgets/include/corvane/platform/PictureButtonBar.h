@@ -73,6 +73,7 @@ public:
 signals:
     void mouseDown(int button, int shift);
     void mouseMove(int button, int shift);
+    // inside: released over the icon, and not the release that ends a double click.
     void mouseUp(int button, int shift, bool inside);
     void dblClick();
 
@@ -90,6 +91,7 @@ private:
     bool border_ = false;
     QColor back_;
     QString quickHelp_;
+    bool afterDoubleClick_ = false;
 };
 
 // Where the hover frame lies around an icon, in twips outward from its edges; the bottom line is

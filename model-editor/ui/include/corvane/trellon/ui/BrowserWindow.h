@@ -1,7 +1,8 @@
 #pragma once
 // The object browser put into the main window's list: the list's rows from buildBrowser (kept
-// and rewritten in place while mode and row count stay), the mode label, and the list's events
-// to the browser's handlers.
+// and rewritten in place while mode and row count stay), the mode label, the mode's header and
+// tool panels (labels, boxes, point-order icons, mark indicators, submodel lists), and the list's
+// events to the browser's handlers.
 #include "corvane/trellon/ui/ObjectBrowser.h"
 
 #include <QObject>
@@ -19,18 +20,22 @@ public:
     explicit BrowserWindow(ZoltMainForm& form);
 
     void InitBrowser();
+    // BrowserMode and BrowserRow live in the editor's state.
     void setMode(int mode);
-    int mode() const { return mode_; }
-    int browserRow() const { return browserRow_; }
+    int mode() const;
+    int browserRow() const;
     const BrowserContent& content() const { return content_; }
 
 private:
+    BrowserHost browserHost();
+    // Labels, boxes, icons and lists of the mode's panels from the content.
+    void fillPanels();
+    void showSubmodelFields();
+
     ZoltMainForm& form_;
     BrowserRowsModel* rows_;
     BrowserContent content_;
-    int mode_ = 0;
     int lastMode_ = 0;
-    int browserRow_ = 0;
     int button_ = 0;
 };
 

@@ -54,6 +54,14 @@ struct EditorState
     // that would write into the model return at once.
     bool BrowserFilling = false;
     bool UpdatingControls = false;
+    // Object browser: 0 Points, 1 Polygons, 2 Point Order, 3 UV Vectors, 4 Submodels; the
+    // current polygon's corner count as the browser last saw it; the 1-based row of the corner
+    // last chosen in the UV Vectors mode.
+    int BrowserMode = 0;
+    int CurrentVertexCount = 0;
+    int BrowserRow = 0;
+    // The texture-alignment window is loaded.
+    bool AlignWindowOpen = false;
     // Drag corners, the painting guard and the saved coordinate system of the views.
     model::ViewEditState views;
 };

@@ -28,6 +28,7 @@ class CommandTable;
 class Line;
 class ListView;
 class PictureBox;
+class PictureButton;
 class Slider;
 class TextBox;
 class SplitterBar;
@@ -37,6 +38,7 @@ class StatusBar;
 namespace corvane::trellon::ui {
 
 class FormSurface;
+class IconBars;
 class ZoltMainForm;
 
 // Windows that other parts of the editor supply; each default says so or does nothing.
@@ -52,6 +54,8 @@ struct EditorSeams
     // The polygon surface dialog ("Select Texture") and the texture mapping dialog, modal.
     std::function<void(ZoltMainForm&)> showPolyForm;
     std::function<void(ZoltMainForm&)> showMapForm;
+    // Redraws the alignment window for the current polygon (RefreshDisplay) while it is open.
+    std::function<void(ZoltMainForm&)> refreshAlignment;
 };
 
 class ZoltMainForm : public QMainWindow, public model::ModelServices
@@ -87,6 +91,10 @@ public:
     // True: the user keeps the unsaved model (do not go on).
     bool ConfirmDiscard();
     void ResetIconHighlights();
+    // The navigation icons offered for the current view and the screen's width.
+    void Setricon();
+    // The current corner's U and V into TextUV 0 and 1, and the alignment window redrawn.
+    void PointCombo_Click();
 
     // File, preview and web commands.
     void FileNew();
@@ -159,6 +167,8 @@ public:
     platform::StatusBar* MainStatus = nullptr;
     std::array<platform::PictureBox*, 4> ViewBox{}; // XYViewBox, XZViewBox, ZYViewBox, ISOViewBox
     QLineEdit* QuickHelp = nullptr;
+    // The nine icon bars, the tool panels' boxes, labels and lists (IconBars.cpp).
+    IconBars* bars = nullptr;
     // Current point X, Y, Z (1..3), current corner U, V (0, 1) and the corner step (2), and the
     // texture tools' steps; the move-rate slider and its value label (NumericBoxes.cpp).
     std::array<platform::TextBox*, 4> TextPoints{};
@@ -169,8 +179,8 @@ public:
     platform::Slider* MoverateSlider1 = nullptr;
     QLabel* MoverateLabel1 = nullptr;
     // The main toolbar's icons; the view-mode switches (7, 8) and view icons (9..12) are
-    // latched here once the bar exists.
-    std::array<QLabel*, 13> H0Icon{};
+    // latched by ViewType.
+    std::array<platform::PictureButton*, 13> H0Icon{};
     // The hover frames of the icon bars (left, top, right, bottom), hidden by
     // ResetIconHighlights.
     std::vector<std::array<platform::Line*, 4>> iconFrames;
@@ -208,7 +218,10 @@ private:
     bool pushing_ = false;
 };
 
-// Icon pictures of the editor's resources by number (109..112, 121..128); null when missing.
+// Icon pictures of the editor's resources by number (101..106, 109..112, 121..128); null when
+// missing.
 QPixmap iconResource(int number);
+// A 32 by 32 picture made to fit an icon box, smoothly.
+QPixmap iconPicture(const QPixmap& picture, const QSize& box);
 
 } // namespace corvane::trellon::ui
