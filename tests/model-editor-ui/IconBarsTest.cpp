@@ -259,6 +259,9 @@ TEST_F(IconBarsTest, PointOrderAndUvIconsFollowTheCurrentCorner)
     EXPECT_EQ(form().state().CurrentVertexCount, n);
     EXPECT_FALSE(icon(IconBar::PointOrder, 0)->isEnabled());
     EXPECT_TRUE(icon(IconBar::PointOrder, 1)->isEnabled());
+    // The disabled icon shows the white outline arrow as it is.
+    EXPECT_EQ(icon(IconBar::PointOrder, 0)->shownPicture().toImage(),
+              iconPicture(iconResource(104), icon(IconBar::PointOrder, 0)->size()).toImage());
     // A disabled icon raises no click.
     const auto first = m().ModelPolygons[0].Vertex[0];
     press(IconBar::PointOrder, 0);
@@ -291,7 +294,7 @@ TEST_F(IconBarsTest, SubmodelParentIsChosenFromTheEarlierSubmodelsOnly)
     m().CurrentSubmodel = 0;
     form().seams.initBrowser(form());
     EXPECT_EQ(bars->ComboParent->count(), 1);
-    EXPECT_EQ(bars->ComboParent->itemText(0).toStdString(), "-");
+    EXPECT_EQ(bars->ComboParent->currentText().toStdString(), "-");
     EXPECT_FALSE(bars->ComboParent->isEnabled());
     EXPECT_FALSE(bars->ComboParent->isEditable());
 
@@ -339,11 +342,22 @@ TEST_F(IconBarsTest, MainToolbarViewIconsChooseAndLatchTheView)
         EXPECT_FALSE(icon(IconBar::Navigation, 2)->isVisibleTo(&form()));
     }
 
-    // A file command runs on the press and its icon is released after it.
+    // A file command runs on the press and its icon is released after it; a disabled menu item
+    // leaves only the look.
     m().Modified = false;
+    form().commands().setEnabled("MenuFileNew", false);
+    form().ShowStatus("", model::StatusPlain);
+    press(IconBar::Main, 0);
+    EXPECT_EQ(status(), "");
+    form().commands().setEnabled("MenuFileNew", true);
     press(IconBar::Main, 0);
     EXPECT_EQ(status(), "Started new model");
     EXPECT_FALSE(icon(IconBar::Main, 0)->border());
+
+    // A press while a coordinate box is being edited ends that entry.
+    form().state().NumericEntryActive = true;
+    press(IconBar::Main, 9);
+    EXPECT_FALSE(form().state().NumericEntryActive);
 }
 
 TEST_F(IconBarsTest, NavigationIconsSendKeysToTheCurrentView)
@@ -382,6 +396,17 @@ TEST_F(IconBarsTest, RemoteControlAndItsPopUpMenu)
     QApplication::sendEvent(rotate, &second);
     QTest::mouseRelease(rotate, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(preview.count(114), 2);
+
+    // With its menu item disabled Open Quib does nothing (no start, no box).
+    std::vector<std::string> started;
+    form().startProgram = [&](const std::string& program, const std::vector<std::string>&) {
+        started.push_back(program);
+        return true;
+    };
+    form().commands().setEnabled("MenuFilePreview", false);
+    press(IconBar::Remote, 0);
+    EXPECT_TRUE(started.empty());
+    form().commands().setEnabled("MenuFilePreview", true);
 
     // No [QUIB] settings: Black and GroupA checked, no toggle.
     auto& cmds = form().commands();

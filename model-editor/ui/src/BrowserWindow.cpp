@@ -226,7 +226,9 @@ void BrowserWindow::fillPanels()
         for (int i = 0; i < 3; ++i)
             if (auto* b = bars->icon(IconBar::PointOrder, i)) {
                 const auto k = static_cast<std::size_t>(i);
-                b->setPictures(iconPicture(iconResource(c.orderIcons[k]), b->size()));
+                // The white outlines are the disabled look themselves.
+                const QPixmap picture = iconPicture(iconResource(c.orderIcons[k]), b->size());
+                b->setPictures(picture, picture);
                 b->setEnabled(c.orderEnabled[k]);
             }
         break;
@@ -240,7 +242,8 @@ void BrowserWindow::fillPanels()
         setText(bars->LabelSubmodelsHeader, c.header1);
         setText(bars->LabelSubmodelsCurrent, c.currentLabel);
         fillCombo(bars->ComboSorting, c.sortingEntries, c.sortingSelected);
-        fillCombo(bars->ComboParent, c.parentEntries, c.parentSelected);
+        // The root's list holds only "-", which it shows.
+        fillCombo(bars->ComboParent, c.parentEntries, c.parentEnabled ? c.parentSelected : 0);
         bars->ComboParent->setEnabled(c.parentEnabled);
         break;
     default:

@@ -9,6 +9,7 @@
 #include "corvane/support/LibraryValues.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/trellon/ui/MenuCommands.h"
+#include "corvane/trellon/ui/NumericBoxes.h"
 #include "corvane/trellon/ui/ObjectBrowser.h"
 #include "corvane/trellon/ui/Views.h"
 #include "corvane/trellon/ui/ZoltMainForm.h"
@@ -401,10 +402,8 @@ void IconBars::H0IconMouseDown(int index)
             f.Coordinate2->clear();
         }
     }
-    if (s.NumericEntryActive) {
-        f.ModelChanged(2);
-        s.NumericEntryActive = false;
-    }
+    if (s.NumericEntryActive)
+        TextPoints_LostFocus(f);
     if (index <= 8)
         bar(IconBar::Main)->release(index); // H0mup
     f.SetCaption();
