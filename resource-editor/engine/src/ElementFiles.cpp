@@ -402,7 +402,8 @@ bool Rasq_Insert(RasqState& state, FileRecord& file, const std::string& path, in
     ElementFile el;
     if (!loadElement(state, path, el) || !validateElement(state, file, block, path, el, false))
         return false;
-    if (insertAt < -1) {
+    // -1 and Count both append; a place beyond would land in the next block.
+    if (insertAt < -1 || insertAt > blockAt(state, block).Count) {
         ShowEditorError(state, "There is no such element.", -1);
         return false;
     }

@@ -935,7 +935,11 @@ void RasqMainForm::assistantCommand(const char* status, std::int16_t screen, boo
     if (rebuildList) {
         listItems->clear();
         HAM_Elements->hide();
-        ListBlockElements();
+        // Add and Import also run from a file's block list, which is then shown again.
+        if (program_.state().CurrentBlock == CodeFile)
+            ListFileBlocks();
+        else
+            ListBlockElements();
         HAM_Elements->show();
     }
     ProgressEnd();
@@ -985,6 +989,9 @@ bool RasqMainForm::runCommand(Cmd c)
     case Cmd::ElementAddInsert:
         s.InsertIndex = insertPosition_;
         assistantCommand("Adding", 21, true);
+        break;
+    case Cmd::ElementAddReplace:
+        MenuElementAddReplace_Click();
         break;
     case Cmd::ElementImport:
         if (!support::FileExists(program_.context.lib.DescDir + "DESCENT2.HAM")) {
@@ -1136,6 +1143,45 @@ bool RasqMainForm::assistConfirmDelete()
 bool RasqMainForm::assistDelete()
 {
     return AssistDelete(program_);
+}
+
+bool RasqMainForm::assistExtract()
+{
+    return AssistExtract(program_, this);
+}
+
+std::string RasqMainForm::assistChooseAdd()
+{
+    return AssistChooseAdd(program_, this);
+}
+
+bool RasqMainForm::assistAdd()
+{
+    return AssistAdd(program_);
+}
+
+void RasqMainForm::assistAssign()
+{
+    AssistAssign(program_, pictures, this);
+}
+
+void RasqMainForm::assistImport()
+{
+    AssistImport(program_, *this, pictures, this);
+}
+
+void RasqMainForm::MenuElementAddReplace_Click()
+{
+    auto& s = program_.state();
+    ProgressStart("Replacing");
+    s.ElementFilePath = AssistChooseAdd(program_, this);
+    if (support::IsFilled(s.ElementFilePath))
+        ReplaceCurrentElement(program_, s.ElementFilePath);
+    listItems->clear();
+    HAM_Elements->hide();
+    ListBlockElements();
+    HAM_Elements->show();
+    ProgressEnd();
 }
 
 void RasqMainForm::showOpenFile(const std::string& pattern)

@@ -121,6 +121,13 @@ public:
     void saveTemplate() override;
     bool assistConfirmDelete() override;
     bool assistDelete() override;
+    bool assistExtract() override;
+    std::string assistChooseAdd() override;
+    bool assistAdd() override;
+    void assistAssign() override;
+    void assistImport() override;
+    // Replaces the selected element by an element file chosen on the add page.
+    void MenuElementAddReplace_Click();
 
     // The model preview's window handle as StartPreview passes it.
     std::string previewHandle();

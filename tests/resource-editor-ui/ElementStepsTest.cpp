@@ -1,0 +1,926 @@
+// The element operations as the user runs them from the explorer: the extract, add, replace,
+// assign and import pages answered by script, on generated HAM, V-HAM, HXM and HOG files, with
+// the file's bytes checked afterwards against what the operation must leave.
+#include "ExplorerFixture.h"
+#include "UiHarness.h"
+
+#include "corvane/formats/ByteReader.h"
+#include "corvane/platform/FileListBox.h"
+#include "corvane/platform/ImageList.h"
+#include "corvane/platform/TreeView.h"
+#include "corvane/rasq/ElementFiles.h"
+#include "corvane/rasq/ui/ElementPages.h"
+#include "corvane/rasq/ui/NodeKeys.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <iostream>
+#include <set>
+
+using namespace corvane;
+using namespace corvane::rasq;
+using namespace corvane::rasq::ui;
+using namespace corvane::rasq::ui::test;
+namespace d = corvane::demo;
+
+namespace {
+
+// Block numbers of the generated files, as ham.fmt orders their blocks.
+constexpr int HamRobots = 8;
+constexpr int HamWeapons = 10;
+constexpr int VhamWeapons = 1;
+constexpr int VhamRobots = 2;
+constexpr int VhamObjBitmaps = 8;
+constexpr int HxmRobots = 1;
+constexpr int HxmJoints = 2;
+
+const std::string ElementDir = "C:\\ELEMENTS";
+
+std::string le32(std::int32_t v)
+{
+    std::string s;
+    formats::putI32(s, v);
+    return s;
+}
+
+// An element file: head, the element number (not from an HXM file), the records.
+std::string elementFile(std::optional<std::int32_t> number, const std::string& records)
+{
+    return "HMEL" + le32(1) + (number ? le32(*number) : std::string()) + records;
+}
+
+// Record bytes that show where they went.
+std::string pattern(std::size_t size, char seed)
+{
+    std::string s(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        s[i] = static_cast<char>(seed + static_cast<char>(i % 7));
+    return s;
+}
+
+std::string hostBytes(const std::string& windowsPath)
+{
+    return corvane::testing::readFile(platform::toHostPath(windowsPath).value());
+}
+
+void writeHost(const std::string& windowsPath, const std::string& bytes)
+{
+    corvane::testing::writeFile(platform::toHostPath(windowsPath).value(), bytes);
+}
+
+// What a block looked like before an operation.
+struct Before
+{
+    std::string bytes;
+    BlockRecord block;
+    FileRecord file;
+};
+
+} // namespace
+
+class ElementStepsTest : public ExplorerTest
+{
+protected:
+    void SetUp() override
+    {
+        ExplorerTest::SetUp();
+        support::WriteIni(ctx.lib.KobalDir, "descent.ini", "Directories", "HMEL", ElementDir);
+        std::filesystem::create_directories(corvane::testing::driveC() / "ELEMENTS");
+    }
+
+    // Opens the file (protection off unless asked) and selects an element of a block, or the
+    // block's list when element is -1.
+    RasqMainForm& select(const std::string& path, int block, int element, bool protect = false)
+    {
+        auto& w = protect ? open({path}) : open({"@", path});
+        w.HAM_Blocks_NodeClick(MakeNodeKey(1, static_cast<std::int16_t>(block)));
+        w.HIcon_Click(11);
+        if (element >= 0)
+            clickRow(element);
+        return w;
+    }
+    // In an archive: the file's (1-based) block.
+    RasqMainForm& selectInArchive(const std::string& hog, int file, int block, int element)
+    {
+        auto& w = open({"@", hog});
+        w.HAM_Blocks_NodeClick(
+            MakeNodeKey(static_cast<std::int16_t>(file), static_cast<std::int16_t>(block)));
+        w.HIcon_Click(11);
+        if (element >= 0)
+            clickRow(element);
+        return w;
+    }
+    Before before(int block)
+    {
+        const auto& f = *state().currentFile();
+        return {hostBytes(f.Path), state().Blocks[static_cast<std::size_t>(block - 1)], f};
+    }
+    BlockRecord blockNow(int block) const
+    {
+        return program->state().Blocks[static_cast<std::size_t>(block - 1)];
+    }
+    std::string fileBytes() { return hostBytes(state().currentFile()->Path); }
+
+    // The bytes an insert of payload at offset must leave: the block's count one up and, in an
+    // archive, the entry's size grown by the payload.
+    static std::string withInserted(const Before& b, std::int64_t at, const std::string& payload)
+    {
+        auto expected = b.bytes;
+        formats::pokeU32(expected, static_cast<std::size_t>(b.block.CountOffset),
+                         static_cast<std::uint32_t>(b.block.Count + 1));
+        if (b.file.HogOffset > 0) {
+            const auto sizeAt = static_cast<std::size_t>(b.file.HogOffset - 4);
+            const formats::ByteReader r(expected);
+            formats::pokeU32(expected, sizeAt,
+                             static_cast<std::uint32_t>(r.i32At(static_cast<std::int64_t>(sizeAt)) +
+                                                        static_cast<std::int32_t>(payload.size())));
+        }
+        expected.insert(static_cast<std::size_t>(at), payload);
+        return expected;
+    }
+
+    // Answers the add page by choosing a file of the list (empty: Cancel).
+    void chooseOnAddPage(const std::string& name, std::vector<std::string>* listed = nullptr)
+    {
+        boxes.responder.expectWindow("HMAdd", [name, listed](QWidget* shown) {
+            auto* page = qobject_cast<HMAdd*>(shown);
+            EXPECT_TRUE(page);
+            if (!page)
+                return 0;
+            EXPECT_EQ(page->windowTitle(), "Add Element");
+            EXPECT_FALSE(page->ButtonBack->isEnabled());
+            EXPECT_FALSE(page->ButtonNext->isEnabled()); // nothing chosen yet
+            EXPECT_EQ(page->ButtonNext->text(), "&Finish");
+            EXPECT_EQ(page->LabelDir->text().toStdString(), "Directory: " + ElementDir + "\\");
+            if (listed)
+                *listed = page->FileBoxAdd->fileNames();
+            if (name.empty()) {
+                QTest::mouseClick(page->ButtonCancel, Qt::LeftButton);
+                return page->result();
+            }
+            const auto names = page->FileBoxAdd->fileNames();
+            const auto it = std::find(names.begin(), names.end(), name);
+            EXPECT_NE(it, names.end()) << name;
+            if (it == names.end())
+                return 0;
+            page->FileBoxAdd->setCurrentRow(static_cast<int>(it - names.begin()));
+            EXPECT_TRUE(page->ButtonNext->isEnabled());
+            QTest::mouseClick(page->ButtonNext, Qt::LeftButton);
+            return page->result();
+        });
+    }
+    static std::string elementPath(const std::string& name) { return ElementDir + "\\" + name; }
+};
+
+// ---- Extract ----
+
+TEST_F(ElementStepsTest, ExtractProposesTheGameNumberAndWritesTheElementFile)
+{
+    struct Case
+    {
+        const char* what;
+        std::string path;
+        int block;
+        int element;
+        const char* proposed;
+        bool withNumber;
+    };
+    const Case cases[] = {
+        {"V-HAM robot: the base number plus the index", writeC("X/V.V-H", d::makeVham({})),
+         VhamRobots, 0, "HMEL66", true},
+        {"V-HAM weapon", writeC("X/W.V-H", d::makeVham({})), VhamWeapons, 1, "HMEL63", true},
+        {"HXM robot: its replacement number", writeC("X/L.HXM", d::makeHxm({})), HxmRobots, 1,
+         "HMEL9", false},
+        {"HAM weapon: its index", writeC("X/G.HAM", d::makeHam({})), HamWeapons, 2, "HMEL2", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& w = select(c.path, c.block, c.element);
+        const auto b = before(c.block);
+        const auto size = static_cast<std::size_t>(b.block.ElementSize);
+        const auto at = static_cast<std::size_t>(ElementOffset(state(), b.block, c.element));
+        std::string ext;
+        boxes.responder.expectWindow("HMExtract", [&](QWidget* shown) {
+            auto* page = qobject_cast<HMExtract*>(shown);
+            EXPECT_TRUE(page);
+            if (!page)
+                return 0;
+            EXPECT_EQ(page->windowTitle(), "Extract Element");
+            EXPECT_FALSE(page->ButtonBack->isEnabled());
+            EXPECT_EQ(page->HMFileName->text().toStdString(), c.proposed);
+            EXPECT_EQ(page->HMFileName->maxLength(), 8);
+            ext = page->HMExt->text().toStdString();
+            // A name the file system would misread keeps the page open.
+            for (const char* bad : {"", "A B", "A.B", "A*", "A:B"}) {
+                page->HMFileName->setText(bad);
+                EXPECT_FALSE(page->ButtonNext->isEnabled()) << bad;
+            }
+            page->HMFileName->setText(QString("MINE%1").arg(&c - cases));
+            EXPECT_TRUE(page->ButtonNext->isEnabled());
+            QTest::mouseClick(page->ButtonNext, Qt::LeftButton);
+            return page->result();
+        });
+        ASSERT_TRUE(w.commandEnabled(Cmd::ElementExtract));
+        w.runCommand(Cmd::ElementExtract);
+        EXPECT_TRUE(boxes.responder.allAnswersUsed());
+        EXPECT_EQ(ext, "." + b.block.Extension);
+        const auto mine = "MINE" + std::to_string(&c - cases) + ext;
+        EXPECT_EQ(state().ElementFilePath, elementPath(mine));
+        const auto expected =
+            elementFile(c.withNumber ? std::optional<std::int32_t>(c.element) : std::nullopt,
+                        b.bytes.substr(at, size));
+        EXPECT_EQ(hostBytes(elementPath(mine)), expected);
+        EXPECT_EQ(fileBytes(), b.bytes);
+        window.reset();
+    }
+}
+
+TEST_F(ElementStepsTest, ExtractAsksBeforeItReplacesAnEarlierElementFile)
+{
+    const auto path = writeC("X/V.V-H", d::makeVham({}));
+    const std::string earlier = "an element file the user has edited";
+    writeHost(elementPath("HMEL66.ROB"), earlier);
+    for (const int answer : {platform::vbNo, platform::vbYes}) {
+        SCOPED_TRACE(answer);
+        auto& w = select(path, VhamRobots, 0);
+        boxes.responder.expectMessage("Extract Element", platform::containing("exists already"),
+                                      answer);
+        boxes.responder.expectWindow("HMExtract", [answer](QWidget* shown) {
+            auto* page = qobject_cast<HMExtract*>(shown);
+            QTest::mouseClick(page->ButtonNext, Qt::LeftButton);
+            // No: the page stays for another name, here given up.
+            EXPECT_EQ(page->isVisible(), answer == platform::vbNo);
+            if (answer == platform::vbNo)
+                QTest::mouseClick(page->ButtonCancel, Qt::LeftButton);
+            return page->result();
+        });
+        w.runCommand(Cmd::ElementExtract);
+        EXPECT_TRUE(boxes.responder.allAnswersUsed());
+        const auto now = hostBytes(elementPath("HMEL66.ROB"));
+        if (answer == platform::vbNo) {
+            EXPECT_EQ(now, earlier);
+            EXPECT_EQ(state().ElementFilePath, "");
+        } else {
+            EXPECT_EQ(now.substr(0, 4), "HMEL");
+            EXPECT_EQ(now.size(), 12u + static_cast<std::size_t>(blockNow(VhamRobots).ElementSize));
+        }
+        window.reset();
+    }
+}
+
+TEST_F(ElementStepsTest, ExtractWithoutElementDirectoryOrCancelledWritesNothing)
+{
+    const auto path = writeC("X/V.V-H", d::makeVham({}));
+    enum class Way
+    {
+        NoDirectory,
+        Cancel,
+        Frame
+    };
+    for (const Way way : {Way::NoDirectory, Way::Cancel, Way::Frame}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        auto& w = select(path, VhamRobots, 0);
+        state().ElementFilePath = "C:\\LEFT.ROB";
+        if (way == Way::NoDirectory) {
+            support::WriteIni(ctx.lib.KobalDir, "descent.ini", "Directories", "HMEL", "");
+            boxes.expectErrorBox();
+        } else {
+            boxes.responder.expectWindow("HMExtract", [way](QWidget* shown) {
+                auto* page = qobject_cast<HMExtract*>(shown);
+                if (way == Way::Cancel)
+                    QTest::mouseClick(page->ButtonCancel, Qt::LeftButton);
+                else
+                    page->close();
+                return page->result();
+            });
+        }
+        w.runCommand(Cmd::ElementExtract);
+        EXPECT_TRUE(boxes.responder.allAnswersUsed());
+        EXPECT_TRUE(std::filesystem::is_empty(corvane::testing::driveC() / "ELEMENTS"));
+        EXPECT_EQ(state().AssistScreen, 0);
+        if (way == Way::NoDirectory) {
+            ASSERT_EQ(boxes.errorBoxes.size(), 1u);
+            EXPECT_NE(boxes.errorBoxes[0].find("No or invalid HMEL-Directory defined."),
+                      std::string::npos);
+            support::WriteIni(ctx.lib.KobalDir, "descent.ini", "Directories", "HMEL", ElementDir);
+        } else {
+            EXPECT_EQ(state().ElementFilePath, "");
+        }
+        window.reset();
+    }
+}
+
+// ---- Add, insert ----
+
+TEST_F(ElementStepsTest, AddAppendsAndInsertGoesBeforeTheSelectedElement)
+{
+    const auto vham = d::makeVham({});
+    const auto hxm = d::makeHxm({});
+    const auto hog = writeC("X/MISSION.HOG", d::makeHog({{"LEVEL.HAM", vham}, {"LEVEL.HXM", hxm}}));
+    struct Case
+    {
+        const char* what;
+        std::string path;
+        int file; // 0: a bare file
+        int block;
+        int element;
+        Cmd command;
+        bool hxm;
+    };
+    const Case cases[] = {
+        {"V-HAM append", writeC("X/V.V-H", vham), 0, VhamRobots, 0, Cmd::ElementAdd, false},
+        {"V-HAM insert before 1", writeC("X/V.V-H", vham), 0, VhamWeapons, 1, Cmd::ElementAddInsert,
+         false},
+        {"HAM insert before 0", writeC("X/G.HAM", d::makeHam({})), 0, HamRobots, 0,
+         Cmd::ElementAddInsert, false},
+        {"HXM append", writeC("X/L.HXM", hxm), 0, HxmJoints, 1, Cmd::ElementAdd, true},
+        {"archive's V-HAM, insert before 0", hog, 2, VhamRobots, 0, Cmd::ElementAddInsert, false},
+        {"archive's HXM, append", hog, 1, HxmRobots, 1, Cmd::ElementAdd, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& w = c.file ? selectInArchive(c.path, c.file, c.block, c.element)
+                         : select(c.path, c.block, c.element);
+        const auto b = before(c.block);
+        const auto record = pattern(static_cast<std::size_t>(b.block.ElementSize), 'a');
+        const std::string name = std::string("NEW.") + b.block.Extension;
+        writeHost(elementPath(name), elementFile(c.hxm ? std::nullopt : std::optional(40), record));
+        // A file of another kind is not offered.
+        writeHost(elementPath("OTHER.XYZ"), elementFile(0, record));
+        std::vector<std::string> listed;
+        chooseOnAddPage(name, &listed);
+        ASSERT_TRUE(w.commandEnabled(c.command));
+        w.runCommand(c.command);
+        EXPECT_TRUE(boxes.responder.allAnswersUsed());
+        EXPECT_EQ(listed, std::vector<std::string>{name});
+        const bool append = c.command == Cmd::ElementAdd;
+        EXPECT_EQ(state().InsertIndex, append ? -1 : c.element);
+        const std::int64_t at =
+            append ? b.block.EndOffset : ElementOffset(state(), b.block, c.element);
+        EXPECT_EQ(fileBytes(), withInserted(b, at, record));
+        // Parsed again, and the list shows one element more.
+        EXPECT_EQ(blockNow(c.block).Count, b.block.Count + 1);
+        EXPECT_EQ(w.listItems->count(), b.block.Count + 1);
+        EXPECT_TRUE(boxes.errorBoxes.empty());
+        window.reset();
+    }
+}
+
+TEST_F(ElementStepsTest, AddFromAFilesBlockListActsOnTheClickedBlock)
+{
+    const auto path = writeC("X/V.V-H", d::makeVham({}));
+    auto& w = open({"@", path});
+    w.HAM_Blocks_NodeClick(MakeNodeKey(1, CodeFile));
+    w.HIcon_Click(11);
+    clickRow(VhamRobots - 1);
+    ASSERT_EQ(program->SelectionKind, "Block");
+    ASSERT_EQ(state().CurrentBlock, CodeFile);
+    ASSERT_TRUE(w.commandEnabled(Cmd::ElementAdd));
+    const auto b = before(VhamRobots);
+    const auto record = pattern(static_cast<std::size_t>(b.block.ElementSize), 'k');
+    writeHost(elementPath("R.ROB"), elementFile(3, record));
+    chooseOnAddPage("R.ROB");
+    w.runCommand(Cmd::ElementAdd);
+    EXPECT_TRUE(boxes.responder.allAnswersUsed());
+    EXPECT_EQ(fileBytes(), withInserted(b, b.block.EndOffset, record));
+    // The block list is shown again.
+    EXPECT_EQ(w.listItems->count(), state().NumBlocks);
+}
+
+TEST_F(ElementStepsTest, AnAddThatCannotGoAheadLeavesTheFileByteIdentical)
+{
+    const auto path = writeC("X/V.V-H", d::makeVham({}));
+    struct Case
+    {
+        const char* what;
+        std::int16_t insertIndex;
+        std::string elementBytes;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"a position two past the end", 4, {}, "The insert position lies outside the block."},
+        {"a position below -1", -2, {}, "The insert position lies outside the block."},
+        {"a truncated element file", -1, "HMEL" + le32(1) + le32(0) + "short",
+         "HMEL file is corrupt!"},
+        {"another version", -1, "HMEL" + le32(2) + le32(0), "Unknown HMEL version!"},
+    };
+    select(path, VhamWeapons, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto b = before(VhamWeapons);
+        ASSERT_EQ(b.block.Count, 2);
+        writeHost(elementPath("E.WEA"),
+                  c.elementBytes.empty()
+                      ? elementFile(0, pattern(static_cast<std::size_t>(b.block.ElementSize), 'e'))
+                      : c.elementBytes);
+        state().ElementFilePath = elementPath("E.WEA");
+        state().InsertIndex = c.insertIndex;
+        boxes.expectErrorBox();
+        EXPECT_FALSE(AssistAdd(*program));
+        ASSERT_EQ(boxes.errorBoxes.size(), 1u);
+        EXPECT_NE(boxes.errorBoxes[0].find(c.box), std::string::npos) << boxes.errorBoxes[0];
+        boxes.errorBoxes.clear();
+        EXPECT_EQ(fileBytes(), b.bytes);
+    }
+    // The engine refuses such a position as well.
+    writeHost(elementPath("E.WEA"),
+              elementFile(0, pattern(static_cast<std::size_t>(blockNow(1).ElementSize), 'e')));
+    const auto original = fileBytes();
+    boxes.expectErrorBox();
+    EXPECT_FALSE(
+        Rasq_Insert(state(), *state().currentFile(), elementPath("E.WEA"), VhamWeapons, 3));
+    EXPECT_EQ(fileBytes(), original);
+}
+
+TEST_F(ElementStepsTest, TheProtectedGameHamRefusesAddAndReplace)
+{
+    const auto path = writeC("X/G.HAM", d::makeHam({}));
+    auto& w = select(path, HamWeapons, 0, true);
+    ASSERT_TRUE(program->MultiplayerProtection);
+    const auto original = fileBytes();
+    for (const Cmd c : {Cmd::ElementAdd, Cmd::ElementAddReplace}) {
+        SCOPED_TRACE(commandSpec(c).name);
+        boxes.expectErrorBox();
+        w.runCommand(c);
+        EXPECT_TRUE(boxes.responder.allAnswersUsed());
+        ASSERT_EQ(boxes.errorBoxes.size(), 1u);
+        EXPECT_NE(boxes.errorBoxes[0].find("Deleting from DESCENT2.HAM is not supported!"),
+                  std::string::npos);
+        boxes.errorBoxes.clear();
+        EXPECT_EQ(fileBytes(), original);
+    }
+    // The insert step refuses on its own too.
+    state().ElementFilePath = elementPath("W.WEA");
+    boxes.expectErrorBox();
+    EXPECT_FALSE(AssistAdd(*program));
+    EXPECT_EQ(fileBytes(), original);
+}
+
+// ---- Replace ----
+
+TEST_F(ElementStepsTest, ReplaceTakesTheChosenElementFileInTheElementsPlace)
+{
+    const auto vham = d::makeVham({});
+    const auto hxm = d::makeHxm({});
+    const auto hog = writeC("X/MISSION.HOG", d::makeHog({{"LEVEL.HXM", hxm}, {"LEVEL.HAM", vham}}));
+    struct Case
+    {
+        const char* what;
+        std::string path;
+        int file;
+        int block;
+        int element;
+        bool hxm;
+    };
+    const Case cases[] = {
+        {"V-HAM robot", writeC("X/V.V-H", vham), 0, VhamRobots, 0, false},
+        {"HAM weapon", writeC("X/G.HAM", d::makeHam({})), 0, HamWeapons, 1, false},
+        {"HXM joint: the record goes to the block's end", writeC("X/L.HXM", hxm), 0, HxmJoints, 0,
+         true},
+        {"archive's HXM robot", hog, 1, HxmRobots, 0, true},
+        {"archive's V-HAM weapon", hog, 2, VhamWeapons, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& w = c.file ? selectInArchive(c.path, c.file, c.block, c.element)
+                         : select(c.path, c.block, c.element);
+        const auto b = before(c.block);
+        const auto size = static_cast<std::size_t>(b.block.ElementSize);
+        const auto at = static_cast<std::size_t>(ElementOffset(state(), b.block, c.element));
+        const auto record = pattern(size, 'r');
+        const std::string name = "REP." + b.block.Extension;
+        writeHost(elementPath(name), elementFile(c.hxm ? std::nullopt : std::optional(7), record));
+        chooseOnAddPage(name);
+        ASSERT_TRUE(w.commandEnabled(Cmd::ElementAddReplace));
+        w.runCommand(Cmd::ElementAddReplace);
+        EXPECT_TRUE(boxes.responder.allAnswersUsed());
+        auto expected = b.bytes;
+        expected.erase(at, size);
+        expected.insert(c.hxm ? static_cast<std::size_t>(b.block.EndOffset) - size : at, record);
+        // Counts and archive sizes stay as they were.
+        EXPECT_EQ(fileBytes(), expected);
+        EXPECT_EQ(blockNow(c.block).Count, b.block.Count);
+        EXPECT_EQ(w.listItems->count(), b.block.Count);
+        EXPECT_TRUE(boxes.errorBoxes.empty());
+        window.reset();
+    }
+}
+
+TEST_F(ElementStepsTest, ReplaceWithABadElementFileOrCancelLeavesTheFileByteIdentical)
+{
+    const auto path = writeC("X/V.V-H", d::makeVham({}));
+    auto& w = select(path, VhamRobots, 0);
+    const auto original = fileBytes();
+    const auto size = static_cast<std::size_t>(blockNow(VhamRobots).ElementSize);
+    const std::pair<const char*, std::string> bad[] = {
+        {"HMEL file is corrupt!", elementFile(0, pattern(size - 1, 'x'))},
+        {"HMEL file is corrupt!", "LEMH" + le32(1) + le32(0) + pattern(size, 'x')},
+        {"Unknown HMEL version!", "HMEL" + le32(3) + le32(0) + pattern(size, 'x')},
+    };
+    for (const auto& [box, bytes] : bad) {
+        SCOPED_TRACE(box);
+        writeHost(elementPath("BAD.ROB"), bytes);
+        chooseOnAddPage("BAD.ROB");
+        clickRow(0); // the rebuilt list has no selection
+        ASSERT_TRUE(w.commandEnabled(Cmd::ElementAddReplace));
+        boxes.expectErrorBox();
+        w.runCommand(Cmd::ElementAddReplace);
+        EXPECT_TRUE(boxes.responder.allAnswersUsed());
+        ASSERT_EQ(boxes.errorBoxes.size(), 1u);
+        EXPECT_NE(boxes.errorBoxes[0].find(box), std::string::npos) << boxes.errorBoxes[0];
+        boxes.errorBoxes.clear();
+        EXPECT_EQ(fileBytes(), original);
+        EXPECT_EQ(blockNow(VhamRobots).Count, 1); // the tables describe the file again
+    }
+    chooseOnAddPage("");
+    clickRow(0);
+    w.runCommand(Cmd::ElementAddReplace);
+    EXPECT_TRUE(boxes.responder.allAnswersUsed());
+    EXPECT_EQ(fileBytes(), original);
+}
+
+// ---- Assign ----
+
+TEST_F(ElementStepsTest, AssignWritesTheChosenNumberInPlace)
+{
+    const auto hxm = d::makeHxm({});
+    const auto hogBytes = d::makeHog({{"LEVEL.HXM", hxm}, {"LEVEL.HAM", d::makeVham({})}});
+    enum class Way
+    {
+        Node,
+        Typed,
+        TypedFraction,
+        Cancel,
+        Frame
+    };
+    struct Case
+    {
+        Way way;
+        bool inArchive;
+        std::int32_t written; // -1: nothing written
+    };
+    const Case cases[] = {
+        {Way::Node, false, 3},    {Way::Typed, true, 300}, {Way::TypedFraction, false, 12},
+        {Way::Cancel, false, -1}, {Way::Frame, true, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.way));
+        auto& w = c.inArchive ? selectInArchive(writeC("X/MISSION.HOG", hogBytes), 1, HxmRobots, 1)
+                              : select(writeC("X/L.HXM", hxm), HxmRobots, 1);
+        const auto b = before(HxmRobots);
+        const auto at = static_cast<std::size_t>(ElementOffset(state(), b.block, 1));
+        boxes.responder.expectWindow("RasqAssign", [&c](QWidget* shown) {
+            auto* page = qobject_cast<RasqAssign*>(shown);
+            EXPECT_TRUE(page);
+            if (!page)
+                return 0;
+            EXPECT_EQ(page->windowTitle(), "Assign Element");
+            EXPECT_EQ(page->OldNumber, 9); // the number the record replaces now
+            EXPECT_EQ(page->TextNr->text(), "9");
+            EXPECT_TRUE(page->LabelElementOld->text().endsWith("(9)"));
+            // One node per robot picture of the game, keyed by index.
+            EXPECT_EQ(page->nodes->count(), 78);
+            EXPECT_EQ(page->nodes->textOf("Nr!3").toStdString(),
+                      page->BlockCopy.ElementNames[3] + " (3)");
+            EXPECT_EQ(page->ILElements16->count(), 78);
+            switch (c.way) {
+            case Way::Node:
+                page->ElementList->selectKey("Nr!3");
+                page->nodeClick("Nr!3");
+                EXPECT_EQ(page->TextNr->text(), "3");
+                EXPECT_EQ(page->LabelElementNew->text(), page->nodes->textOf("Nr!3"));
+                QTest::mouseClick(page->ButtonOK, Qt::LeftButton);
+                break;
+            case Way::Typed: {
+                page->TextNr->setText("7");
+                const auto label = page->LabelElementNew->text();
+                EXPECT_TRUE(label.endsWith("(7)"));
+                // Beyond the names the label keeps its text; the number is taken all the same.
+                page->TextNr->setText("300");
+                EXPECT_EQ(page->LabelElementNew->text(), label);
+                EXPECT_EQ(page->NewNumber, 300);
+                QTest::mouseClick(page->ButtonOK, Qt::LeftButton);
+                break;
+            }
+            case Way::TypedFraction:
+                page->TextNr->setText(" 11.6 robots");
+                EXPECT_EQ(page->NewNumber, 12);
+                QTest::mouseClick(page->ButtonOK, Qt::LeftButton);
+                break;
+            case Way::Cancel:
+                page->TextNr->setText("5");
+                QTest::mouseClick(page->ButtonCancel, Qt::LeftButton);
+                break;
+            case Way::Frame:
+                page->TextNr->setText("5");
+                page->close();
+                break;
+            }
+            return page->result();
+        });
+        ASSERT_TRUE(w.commandEnabled(Cmd::ElementAssign));
+        w.runCommand(Cmd::ElementAssign);
+        EXPECT_TRUE(boxes.responder.allAnswersUsed());
+        auto expected = b.bytes;
+        if (c.written >= 0)
+            formats::pokeU32(expected, at, static_cast<std::uint32_t>(c.written));
+        EXPECT_EQ(fileBytes(), expected);
+        if (c.written >= 0) { // parsed again: the list names the new number
+            EXPECT_EQ(RealElementNumber(state(), blockNow(HxmRobots), 1), c.written);
+        }
+        window.reset();
+    }
+}
+
+// ---- Import ----
+
+class ImportTest : public ElementStepsTest
+{
+protected:
+    // The record of element e of the game HAM's block of that kind, read through a second state.
+    std::string gameRecord(const std::string& extension, int e)
+    {
+        Harness h;
+        h.program.enterSingleFile(ctx.lib.DescDir + "DESCENT2.HAM");
+        InitRasq(h.state(), *h.state().currentFile());
+        for (int b = h.state().NumBlocks; b >= 1; --b) {
+            const auto& block = h.state().Blocks[static_cast<std::size_t>(b - 1)];
+            if (block.Extension == extension) {
+                const auto bytes = hostBytes(ctx.lib.DescDir + "DESCENT2.HAM");
+                return bytes.substr(static_cast<std::size_t>(ElementOffset(h.state(), block, e)),
+                                    static_cast<std::size_t>(block.ElementSize));
+            }
+        }
+        return {};
+    }
+    static void pickOnImportPage(QWidget* shown, int node, int gameCount)
+    {
+        auto* page = qobject_cast<HMImport*>(shown);
+        EXPECT_TRUE(page);
+        if (!page)
+            return;
+        EXPECT_EQ(page->windowTitle(), "Import Element");
+        EXPECT_FALSE(page->ButtonBack->isEnabled());
+        EXPECT_EQ(page->nodes->count(), gameCount);
+        if (node >= 0)
+            page->nodeClick(QString("Nr!%1").arg(node));
+        QTest::mouseClick(page->ButtonNext, Qt::LeftButton);
+    }
+    std::string exchangeFile(const std::string& extension)
+    {
+        return (corvane::testing::driveC() / ("TEMPPOL." + extension)).string();
+    }
+    std::string errorBox;
+};
+
+TEST_F(ImportTest, AnElementOfTheGameHamIsAppendedToTheUsersBlock)
+{
+    const auto vham = d::makeVham({});
+    const auto hog =
+        writeC("X/MISSION.HOG", d::makeHog({{"LEVEL.HXM", d::makeHxm({})}, {"LEVEL.HAM", vham}}));
+    struct Case
+    {
+        const char* what;
+        std::string path;
+        int file;
+        int block;
+        int node; // -1: none clicked, element 0
+        bool fromBlockList;
+    };
+    const Case cases[] = {
+        {"V-HAM robot 1", writeC("X/V.V-H", vham), 0, VhamRobots, 1, false},
+        {"no node clicked: element 0", writeC("X/V.V-H", vham), 0, VhamWeapons, -1, false},
+        {"from the file's block list", writeC("X/V.V-H", vham), 0, VhamWeapons, 2, true},
+        {"archive's V-HAM, after an Insert elsewhere", hog, 2, VhamRobots, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& w = c.file ? selectInArchive(c.path, c.file, c.block, 0) : select(c.path, c.block, 0);
+        if (c.fromBlockList) {
+            w.HAM_Blocks_NodeClick(MakeNodeKey(1, CodeFile));
+            clickRow(c.block - 1);
+            ASSERT_EQ(state().CurrentBlock, CodeFile);
+        }
+        // An earlier Insert's position must not place the import.
+        state().InsertIndex = 0;
+        const auto b = before(c.block);
+        const auto record = gameRecord(b.block.Extension, std::max(c.node, 0));
+        ASSERT_EQ(record.size(), static_cast<std::size_t>(b.block.ElementSize));
+        const int gameCount = [&] {
+            Harness h;
+            h.program.enterSingleFile(ctx.lib.DescDir + "DESCENT2.HAM");
+            InitRasq(h.state(), *h.state().currentFile());
+            for (int i = h.state().NumBlocks; i >= 1; --i)
+                if (h.state().Blocks[static_cast<std::size_t>(i - 1)].Extension ==
+                    b.block.Extension)
+                    return h.state().Blocks[static_cast<std::size_t>(i - 1)].Count;
+            return 0;
+        }();
+        boxes.responder.expectWindow("HMImport", [&](QWidget* shown) {
+            // While the page is open the game's HAM is the current file.
+            EXPECT_EQ(state().currentFile()->Name, "DESCENT2.HAM");
+            pickOnImportPage(shown, c.node, gameCount);
+            return 1;
+        });
+        ASSERT_TRUE(w.commandEnabled(Cmd::ElementImport));
+        w.runCommand(Cmd::ElementImport);
+        EXPECT_TRUE(boxes.responder.allAnswersUsed());
+        EXPECT_TRUE(boxes.errorBoxes.empty());
+        EXPECT_EQ(state().currentFile()->Path, b.file.Path);
+        EXPECT_EQ(state().currentFile()->HogOffset, b.file.HogOffset);
+        EXPECT_EQ(fileBytes(), withInserted(b, b.block.EndOffset, record));
+        EXPECT_EQ(blockNow(c.block).Count, b.block.Count + 1);
+        EXPECT_FALSE(std::filesystem::exists(exchangeFile(b.block.Extension)));
+        window.reset();
+    }
+}
+
+TEST_F(ImportTest, CancelAndAMissingBlockKindLeaveTheUsersFileCurrentAndUnchanged)
+{
+    const auto path = writeC("X/V.V-H", d::makeVham({}));
+    enum class Way
+    {
+        Cancel,
+        Frame,
+        MissingKind
+    };
+    for (const Way way : {Way::Cancel, Way::Frame, Way::MissingKind}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        const int block = way == Way::MissingKind ? VhamObjBitmaps : VhamRobots;
+        auto& w = select(path, block, 0);
+        const auto b = before(block);
+        if (way == Way::MissingKind) {
+            boxes.responder.expectWindow([this](QWidget*) {
+                errorBox = ctx.lib.ErrHeader + "|" + ctx.lib.ErrMessage;
+                return 1;
+            });
+        } else {
+            boxes.responder.expectWindow("HMImport", [way](QWidget* shown) {
+                auto* page = qobject_cast<HMImport*>(shown);
+                if (way == Way::Cancel)
+                    QTest::mouseClick(page->ButtonCancel, Qt::LeftButton);
+                else
+                    page->close();
+                return page->result();
+            });
+        }
+        w.runCommand(Cmd::ElementImport);
+        EXPECT_TRUE(boxes.responder.allAnswersUsed());
+        if (way == Way::MissingKind) {
+            EXPECT_EQ(errorBox, "Block does not exist |This block does not exist in DESCENT2.HAM!");
+        }
+        EXPECT_EQ(fileBytes(), b.bytes);
+        EXPECT_EQ(state().currentFile()->Path, b.file.Path);
+        EXPECT_EQ(state().CurrentBlock, block);
+        EXPECT_EQ(state().NumBlocks, 9); // the user's V-HAM parsed again
+        EXPECT_EQ(w.listItems->count(), b.block.Count);
+        window.reset();
+    }
+}
+
+TEST_F(ImportTest, IntoAProtectedHamTheInsertIsRefusedAndTheExchangeFileRemoved)
+{
+    const auto path = writeC("X/G.HAM", d::makeHam({}));
+    auto& w = select(path, HamWeapons, 0, true);
+    const auto b = before(HamWeapons);
+    boxes.responder.expectWindow("HMImport", [this](QWidget* shown) {
+        auto* page = qobject_cast<HMImport*>(shown);
+        page->nodeClick("Nr!1");
+        QTest::mouseClick(page->ButtonNext, Qt::LeftButton);
+        return page->result();
+    });
+    boxes.expectErrorBox();
+    // The command itself is offered for V-HAM and HXM files only; the step runs all the same.
+    w.Assistent(24);
+    EXPECT_TRUE(boxes.responder.allAnswersUsed());
+    ASSERT_EQ(boxes.errorBoxes.size(), 1u);
+    EXPECT_NE(boxes.errorBoxes[0].find("Deleting from DESCENT2.HAM is not supported!"),
+              std::string::npos);
+    EXPECT_EQ(fileBytes(), b.bytes);
+    EXPECT_EQ(state().currentFile()->Path, path);
+    EXPECT_EQ(state().Blocks[HamWeapons - 1].Count, b.block.Count);
+    EXPECT_FALSE(std::filesystem::exists(exchangeFile("WEA")));
+}
+
+// ---- The tester's own game files ----
+
+// CORVANE_REAL_DATA: every resource file, copied onto drive C first, goes through the pages'
+// extract, a replace with that same element file and a delete, for the first and the last
+// element of every block that has a count of its own records.
+TEST_F(ElementStepsTest, RealFilesExtractReplaceAndDeleteThroughThePages)
+{
+    if (!std::getenv("CORVANE_REAL_DATA") || !*std::getenv("CORVANE_REAL_DATA"))
+        GTEST_SKIP() << "CORVANE_REAL_DATA is not set: no real game files to check";
+    support::WriteIni(ctx.lib.ModuleDir, "rasqed32.ini", "General", "ConfirmateDelete", "0");
+    program->MultiplayerProtection = false;
+    auto& s = state();
+    // The extract step of the dispatcher shows no page.
+    struct NoPages : AssistantPages
+    {
+        using AssistantPages::AssistantPages;
+        void showWelcome() override { ADD_FAILURE(); }
+        void showOpenMode() override { ADD_FAILURE(); }
+        void showOpenFile(const std::string&) override { ADD_FAILURE(); }
+    } noPages(ctx);
+    for (const auto& source : corvane::testing::realDataFiles({".ham", ".hxm", ".hog"})) {
+        const auto name = source.filename().string();
+        const auto original = corvane::testing::readFile(source);
+        corvane::testing::writeFile(corvane::testing::driveC() / "REAL" / name, original);
+        const auto where = "C:\\REAL\\" + name;
+        if (!program->enterFile("C:\\REAL", name))
+            continue;
+        const int files = s.FileCount;
+        int checked = 0;
+        for (int f = 1; f <= files; ++f) {
+            // The file as it was, and the file table with the archive's sizes as they were.
+            const auto restore = [&](const std::string& bytes) {
+                writeHost(where, bytes);
+                program->enterFile("C:\\REAL", name);
+                s.CurrentFile = static_cast<std::int16_t>(f);
+                InitRasq(s, *s.currentFile());
+            };
+            s.CurrentFile = static_cast<std::int16_t>(f);
+            InitRasq(s, *s.currentFile());
+            if (s.AssistScreen == 1) { // a file the description refuses: said so by the box
+                boxes.responder.takeLeftovers();
+                s.AssistScreen = 0;
+                continue;
+            }
+            const bool hxm = s.currentFile()->Kind == KindHxm;
+            for (int b = 1; b <= s.NumBlocks; ++b) {
+                const auto first = s.Blocks[static_cast<std::size_t>(b - 1)];
+                if (first.CountOffset < 0 || first.ElementSize == VariableSize ||
+                    first.Count == 0 ||
+                    (first.Extension == "POL" && !hxm && first.ElementSize != PolygonHeaderSize))
+                    continue; // the group is changed through its first block
+                for (const int e : std::set<int>{0, first.Count - 1}) {
+                    SCOPED_TRACE(name + " file " + std::to_string(f) + " block " +
+                                 std::to_string(b) + " element " + std::to_string(e));
+                    s.CurrentBlock = static_cast<std::int16_t>(b);
+                    s.CurrentElement = static_cast<std::int16_t>(e);
+                    const auto block = s.Blocks[static_cast<std::size_t>(b - 1)];
+                    const auto bytes = hostBytes(where);
+                    const auto at = static_cast<std::size_t>(ElementOffset(s, block, e));
+                    const auto size = block.ElementSize == HxmPolygonRecordSize
+                                          ? static_cast<std::size_t>(
+                                                s.ModelDataSize[static_cast<std::size_t>(e)]) +
+                                                746
+                                          : static_cast<std::size_t>(block.ElementSize);
+                    support::KillIfExists(elementPath("REAL." + block.Extension));
+                    boxes.responder.expectWindow("HMExtract", [](QWidget* shown) {
+                        auto* page = qobject_cast<HMExtract*>(shown);
+                        page->HMFileName->setText("REAL");
+                        QTest::mouseClick(page->ButtonNext, Qt::LeftButton);
+                        return page->result();
+                    });
+                    ASSERT_TRUE(AssistExtract(*program, nullptr));
+                    RunAssistant(*program, noPages, 11);
+                    const auto element = hostBytes(s.ElementFilePath);
+                    ASSERT_EQ(element.substr(0, 4), "HMEL");
+                    ASSERT_TRUE(ReplaceCurrentElement(*program, s.ElementFilePath));
+                    auto expected = bytes;
+                    if (hxm) {
+                        const auto moved = expected.substr(at, size);
+                        expected.erase(at, size);
+                        expected.insert(static_cast<std::size_t>(block.EndOffset) - size, moved);
+                    } else if (block.Extension == "POL") {
+                        formats::pokeU32(expected, at + 8, 0);
+                    }
+                    ASSERT_EQ(hostBytes(where), expected);
+                    restore(bytes);
+                    ASSERT_TRUE(AssistConfirmDelete(*program, nullptr));
+                    ASSERT_TRUE(AssistDelete(*program));
+                    InitRasq(s, *s.currentFile());
+                    EXPECT_EQ(s.Blocks[static_cast<std::size_t>(b - 1)].Count, block.Count - 1);
+                    const auto after = hostBytes(where);
+                    if (hxm || elementGroup(s, b).size() == 1) {
+                        auto less = bytes;
+                        less.erase(at, size);
+                        formats::pokeU32(less, static_cast<std::size_t>(block.CountOffset),
+                                         static_cast<std::uint32_t>(block.Count - 1));
+                        if (s.currentFile()->HogOffset > 0) {
+                            const auto sizeAt =
+                                static_cast<std::size_t>(s.currentFile()->HogOffset - 4);
+                            formats::pokeU32(
+                                less, sizeAt,
+                                static_cast<std::uint32_t>(formats::ByteReader(bytes).i32At(
+                                                               static_cast<std::int64_t>(sizeAt)) -
+                                                           static_cast<std::int32_t>(size)));
+                        }
+                        EXPECT_EQ(after, less);
+                    } else {
+                        EXPECT_EQ(bytes.size() - after.size(), element.size() - 12);
+                    }
+                    restore(bytes);
+                    EXPECT_TRUE(boxes.errorBoxes.empty());
+                    ++checked;
+                }
+            }
+        }
+        EXPECT_EQ(hostBytes(where), original);
+        std::cout << name << ": " << checked << " elements extracted, replaced and deleted\n";
+    }
+}
