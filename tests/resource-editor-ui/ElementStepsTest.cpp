@@ -924,3 +924,26 @@ TEST_F(ElementStepsTest, RealFilesExtractReplaceAndDeleteThroughThePages)
         std::cout << name << ": " << checked << " elements extracted, replaced and deleted\n";
     }
 }
+
+TEST_F(ImportTest, AnElementWhoseRecordsDoNotFitTheUsersBlockIsRefused)
+{
+    // The game's object bitmaps are two 2-byte records; an HXM's are 6-byte records.
+    const auto path = writeC("X/L.HXM", d::makeHxm({}));
+    constexpr int HxmObjBitmaps = 4;
+    auto& w = select(path, HxmObjBitmaps, 0);
+    const auto b = before(HxmObjBitmaps);
+    ASSERT_EQ(b.block.Extension, "OBM");
+    boxes.responder.expectWindow("HMImport", [](QWidget* shown) {
+        auto* page = qobject_cast<HMImport*>(shown);
+        QTest::mouseClick(page->ButtonNext, Qt::LeftButton);
+        return page->result();
+    });
+    boxes.expectErrorBox();
+    w.runCommand(Cmd::ElementImport);
+    EXPECT_TRUE(boxes.responder.allAnswersUsed());
+    ASSERT_EQ(boxes.errorBoxes.size(), 1u);
+    EXPECT_NE(boxes.errorBoxes[0].find("HMEL file is corrupt!"), std::string::npos);
+    EXPECT_EQ(fileBytes(), b.bytes);
+    EXPECT_EQ(blockNow(HxmObjBitmaps).Count, b.block.Count);
+    EXPECT_FALSE(std::filesystem::exists(exchangeFile("OBM")));
+}

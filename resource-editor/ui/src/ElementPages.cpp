@@ -118,6 +118,7 @@ void makeTree(QWidget* parent, platform::TreeView*& tree, platform::TreeNodesMod
     images->setObjectName("ILElements16");
     tree->setNodes(nodes);
     tree->setImageList(images);
+    tree->setRootIsDecorated(false); // a flat list of elements
 }
 
 // VB's Val rounded to a whole number: the leading decimal number of the text, 0 when there is
@@ -669,13 +670,19 @@ void AssistImport(RasqProgram& program, AssistantPages& pages, ElementPictures& 
 
 bool ReplaceCurrentElement(RasqProgram& program, const std::string& elementFile)
 {
+    const auto& s = program.state();
+    return ReplaceElement(program, elementFile, s.CurrentBlock, s.CurrentElement);
+}
+
+bool ReplaceElement(RasqProgram& program, const std::string& elementFile, int block, int element)
+{
     if (RefuseGameHam(program))
         return false;
     auto& s = program.state();
     auto* file = s.currentFile();
-    if (!file || !blockRecord(s, s.CurrentBlock))
+    if (!file || !blockRecord(s, block))
         return false;
-    const bool replaced = Rasq_Replace(s, *file, elementFile, s.CurrentBlock, s.CurrentElement);
+    const bool replaced = Rasq_Replace(s, *file, elementFile, block, element);
     // Replace leaves the tables describing an intermediate state: the file is read again either
     // way.
     InitRasq(s, *file);

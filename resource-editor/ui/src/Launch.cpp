@@ -166,14 +166,11 @@ void LaunchModule(RasqMainForm& w, const std::string& moduleKey, const std::stri
 void ApplyChangesYes(RasqMainForm& w, std::int16_t block, std::int16_t element)
 {
     auto& s = w.program().state();
-    auto* file = s.currentFile();
-    if (!file)
+    if (!s.currentFile())
         return;
     // Delete and insert as one step: the exchange file is checked first, and the resource file
-    // changes only when both succeed. The engine reports a refusal itself.
-    Rasq_Replace(s, *file, s.ElementFilePath, block, element);
-    // Whatever happened, the tables must describe the file on disk again.
-    InitRasq(s, *s.currentFile());
+    // changes only when both succeed; the tables describe the file on disk again afterwards.
+    ReplaceElement(w.program(), s.ElementFilePath, block, element);
     rebuildElementList(w);
 }
 

@@ -163,5 +163,7 @@ void AssistImport(RasqProgram& program, AssistantPages& pages, ElementPictures& 
 // changes only when the delete and the insert both succeed), then parses the file again. False
 // when refused or failed; the file is then as it was.
 bool ReplaceCurrentElement(RasqProgram& program, const std::string& elementFile);
+// The same for another element of the current file (the one handed to another program).
+bool ReplaceElement(RasqProgram& program, const std::string& elementFile, int block, int element);
 
 } // namespace corvane::rasq::ui
