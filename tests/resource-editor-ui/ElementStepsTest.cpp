@@ -947,3 +947,91 @@ TEST_F(ImportTest, AnElementWhoseRecordsDoNotFitTheUsersBlockIsRefused)
     EXPECT_EQ(blockNow(HxmObjBitmaps).Count, b.block.Count);
     EXPECT_FALSE(std::filesystem::exists(exchangeFile("OBM")));
 }
+
+// ---- Add page, delete ----
+
+TEST_F(ElementStepsTest, TheAddPagesDirectoryButtonListsTheChosenDirectory)
+{
+    const auto path = writeC("X/V.V-H", d::makeVham({}));
+    auto& w = select(path, VhamRobots, 0);
+    const auto record = pattern(static_cast<std::size_t>(blockNow(VhamRobots).ElementSize), 'o');
+    writeHost("C:\\OTHER\\THERE.ROB", elementFile(0, record));
+    writeHost("C:\\OTHER\\THERE.WEA", elementFile(0, record));
+    writeHost(elementPath("HERE.ROB"), elementFile(0, record));
+    boxes.responder.expectWindow("HMAdd", [this](QWidget* shown) {
+        auto* page = qobject_cast<HMAdd*>(shown);
+        EXPECT_EQ(page->FileBoxAdd->fileNames(), std::vector<std::string>{"HERE.ROB"});
+        boxes.responder.expectWindow("KobalDirC", [this](QWidget*) {
+            EXPECT_EQ(support::AddBackslash(ctx.lib.DirChooserPath), ElementDir + "\\");
+            ctx.lib.DirChooserPath = "C:\\OTHER";
+            return 1;
+        });
+        QTest::mouseClick(page->ButtonDir, Qt::LeftButton);
+        EXPECT_EQ(page->LabelDir->text().toStdString(), "Directory: C:\\OTHER");
+        EXPECT_EQ(page->FileBoxAdd->fileNames(), std::vector<std::string>{"THERE.ROB"});
+        EXPECT_FALSE(page->ButtonNext->isEnabled());
+        // A double click on a file is the Finish button.
+        page->FileBoxAdd->setCurrentRow(0);
+        emit page->FileBoxAdd->itemDoubleClicked(page->FileBoxAdd->item(0));
+        return page->result();
+    });
+    const auto b = before(VhamRobots);
+    w.runCommand(Cmd::ElementAdd);
+    EXPECT_TRUE(boxes.responder.allAnswersUsed());
+    EXPECT_EQ(state().ElementFilePath, "C:\\OTHER\\THERE.ROB");
+    EXPECT_EQ(fileBytes(), withInserted(b, b.block.EndOffset, record));
+}
+
+TEST_F(ElementStepsTest, DeleteTakesTheElementOutOfTheFileAndTheArchive)
+{
+    support::WriteIni(ctx.lib.ModuleDir, "rasqed32.ini", "General", "ConfirmateDelete", "0");
+    const auto vham = d::makeVham({});
+    const auto hxm = d::makeHxm({});
+    const auto hogBytes = d::makeHog({{"LEVEL.HAM", vham}, {"LEVEL.HXM", hxm}});
+    struct Case
+    {
+        const char* what;
+        std::string relative;
+        std::string bytes;
+        int file;
+        int block;
+        int element;
+    };
+    const Case cases[] = {
+        {"V-HAM weapon 0", "X/V.V-H", vham, 0, VhamWeapons, 0},
+        {"HAM robot 1 (protection off)", "X/G.HAM", d::makeHam({}), 0, HamRobots, 1},
+        {"HXM joint 2, the last", "X/L.HXM", hxm, 0, HxmJoints, 2},
+        {"archive's V-HAM robot, the entry behind moves", "X/M.HOG", hogBytes, 2, VhamRobots, 0},
+        {"archive's HXM robot", "X/M.HOG", hogBytes, 1, HxmRobots, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto path = writeC(c.relative, c.bytes);
+        auto& w = c.file ? selectInArchive(path, c.file, c.block, c.element)
+                         : select(path, c.block, c.element);
+        const auto b = before(c.block);
+        const auto size = static_cast<std::size_t>(b.block.ElementSize);
+        auto expected = b.bytes;
+        expected.erase(static_cast<std::size_t>(ElementOffset(state(), b.block, c.element)), size);
+        formats::pokeU32(expected, static_cast<std::size_t>(b.block.CountOffset),
+                         static_cast<std::uint32_t>(b.block.Count - 1));
+        if (b.file.HogOffset > 0) {
+            const auto sizeAt = static_cast<std::size_t>(b.file.HogOffset - 4);
+            formats::pokeU32(expected, sizeAt,
+                             static_cast<std::uint32_t>(formats::ByteReader(b.bytes).i32At(
+                                                            static_cast<std::int64_t>(sizeAt)) -
+                                                        static_cast<std::int32_t>(size)));
+        }
+        ASSERT_TRUE(w.commandEnabled(Cmd::ElementDelete));
+        w.runCommand(Cmd::ElementDelete);
+        EXPECT_EQ(fileBytes(), expected);
+        EXPECT_EQ(blockNow(c.block).Count, b.block.Count - 1);
+        EXPECT_EQ(w.listItems->count(), b.block.Count - 1);
+        if (c.file == 2) { // the HXM behind the V-HAM is found where it now lies
+            w.HAM_Blocks_NodeClick(MakeNodeKey(1, HxmRobots));
+            EXPECT_EQ(state().Blocks[HxmRobots - 1].Count, 2);
+            EXPECT_TRUE(boxes.errorBoxes.empty());
+        }
+        window.reset();
+    }
+}
