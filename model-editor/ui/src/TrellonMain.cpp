@@ -6,6 +6,7 @@
 #include "corvane/support/Procedures.h"
 #include "corvane/support/Startup.h"
 #include "corvane/trellon/ui/BrowserWindow.h"
+#include "corvane/trellon/ui/SurfacePanel.h"
 #include "corvane/trellon/ui/EditorSplash.h"
 #include "corvane/trellon/ui/ZoltMainForm.h"
 
@@ -100,7 +101,11 @@ void EditorStartup(TrellonRun& run, const std::string& commandLine)
     m.PasteOffsetY = 0;
     m.PasteOffsetZ = 0.1;
 
-    if (!model::LoadTextureList(m, support::AddBackslashOld(v.ModuleDir)))
+    // The texture names and pictures are the current installation's, from the suite's cache.
+    s.textures = support::ensureGameTextures(support::gameTextureCacheRoot(), v.DescDir);
+    if (!model::LoadTextureNames(
+            m.TextureNames,
+            support::textureListFile(s.textures, support::AddBackslashOld(v.ModuleDir))))
         support::FatalError(ctx, {std::string(model::TextureListErrorCode),
                                   std::string(model::TextureListErrorHeader),
                                   std::string(model::TextureListErrorMessage)});
@@ -145,6 +150,7 @@ void Main(TrellonRun& run, const std::string& commandLine, std::unique_ptr<Previ
     run.window = std::make_unique<ZoltMainForm>(*run.state, std::move(preview));
     // Owned by the window: it rebuilds the browser from then on.
     new BrowserWindow(*run.window);
+    new SurfacePanel(*run.window);
     run.state->FormLoading = true;
     EditorStartup(run, commandLine);
     run.window->load();

@@ -3,6 +3,7 @@
 // the main window's view and layout variables.
 #include "corvane/model/ModelTables.h"
 #include "corvane/model/ModelViews.h"
+#include "corvane/support/GameTextures.h"
 #include "corvane/support/SupportContext.h"
 #include "corvane/trellon/ui/EditorSettings.h"
 #include "corvane/trellon/ui/PreviewRemote.h"
@@ -18,6 +19,8 @@ struct EditorState
     std::unique_ptr<model::ModelTables> tables = std::make_unique<model::ModelTables>();
     model::ModelTables& m = *tables;
     EditorSettings settings;
+    // The game's texture pictures and names of the current installation (or the stand-ins).
+    support::GameTextures textures;
     // The support library's values, program end and preview link of this program.
     support::SupportContext support;
 
