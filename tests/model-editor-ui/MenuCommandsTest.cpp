@@ -11,7 +11,9 @@
 
 #include <QKeySequence>
 #include <QMenu>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 
 #include <filesystem>
 #include <fstream>
@@ -476,4 +478,36 @@ TEST_F(MenuCommandsTest, RotateAndScaleButtonsReadTheirBoxes)
     ScaleButtonClick(form(), 1, {"0", "0", "0"}, {"2", "3 times", "1"});
     EXPECT_NEAR(t.ModelPoints[1].X, 2.0, 1e-9);
     EXPECT_NE(status(), "old");
+}
+
+TEST_F(MenuCommandsTest, PointPanelButtonsTakeTheirNumbersFromTheBoxes)
+{
+    square();
+    auto& t = m();
+    t.PointMarked[1] = 1;
+    t.MarkedPointCount = 1;
+    auto* panel = new QWidget(form().centralWidget());
+    const auto box = [panel](const QString& name, const char* text) {
+        auto* b = new QLineEdit(text, panel);
+        b->setObjectName(name);
+    };
+    box("TextCenter(0)", "1");
+    box("TextCenter(1)", "0");
+    box("TextCenter(2)", "0");
+    box("TextRotate", "180");
+    box("TextScale(0)", "3");
+    box("TextScale(1)", "1");
+    box("TextScale(2)", "1");
+    auto* rotate = new QPushButton("+", panel);
+    rotate->setObjectName("RotateXYinc");
+    auto* scale = new QPushButton("+", panel);
+    scale->setObjectName("ScaleInc");
+    wirePointToolButtons(form());
+    // Point 1 lies on the centre (1, 0, 0): turning keeps it; point 1 moved off it turns about it.
+    t.ModelPoints[1] = {2, 0, 0};
+    rotate->click();
+    EXPECT_NEAR(t.ModelPoints[1].X, 0.0, 1e-5);
+    EXPECT_NEAR(t.ModelPoints[1].Y, 0.0, 1e-5);
+    scale->click();
+    EXPECT_NEAR(t.ModelPoints[1].X, -2.0, 1e-5);
 }

@@ -542,10 +542,20 @@ std::string boxText(ZoltMainForm& form, const std::string& name)
     return box ? box->text().toStdString() : std::string();
 }
 
+// An element of a box array, named "TextCenter(0)" or, as the view handlers write the centre,
+// "TextCenter0".
+std::string elementText(ZoltMainForm& form, const char* base, int i)
+{
+    const auto* box =
+        form.findChild<QLineEdit*>(QString::fromStdString(platform::arrayName(base, i)));
+    if (!box)
+        box = form.findChild<QLineEdit*>(QString(base) + QString::number(i));
+    return box ? box->text().toStdString() : std::string();
+}
+
 std::array<std::string, 3> boxTexts(ZoltMainForm& form, const char* base)
 {
-    return {boxText(form, platform::arrayName(base, 0)), boxText(form, platform::arrayName(base, 1)),
-            boxText(form, platform::arrayName(base, 2))};
+    return {elementText(form, base, 0), elementText(form, base, 1), elementText(form, base, 2)};
 }
 
 } // namespace
