@@ -30,10 +30,9 @@ struct RecordingServices : ModelServices
     {
         boxes.push_back(title + "|" + text);
     }
-    void ShowErrorPaused(const std::string& code, const std::string&,
-                         const std::string& message) override
+    void ShowErrorPaused(const platform::UserMessage& error) override
     {
-        pausedErrors.push_back(code + "|" + message);
+        pausedErrors.push_back(error.code + "|" + error.header + "|" + error.message);
     }
     std::string lastStatus() const { return statuses.empty() ? "" : statuses.back().first; }
     int lastKind() const { return statuses.empty() ? 99 : statuses.back().second; }

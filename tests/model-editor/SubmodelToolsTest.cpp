@@ -99,7 +99,7 @@ TEST(SubmodelTools, CheckWarnsAboutSpreadPolygonsThroughThePausedBox)
     CheckSubmodels(f.m);
     ASSERT_EQ(f.services.pausedErrors.size(), 1u);
     EXPECT_EQ(f.services.pausedErrors[0],
-              "Submodel Checker|WARNING!  1 polygon(s) are spread across one or more submodels");
+              "Submodel Checker||WARNING!  1 polygon(s) are spread across one or more submodels");
     EXPECT_EQ(f.m.PolygonMarked[0], 1);
     EXPECT_EQ(f.m.MarkedPolygonCount, 1);
     EXPECT_EQ(f.m.ModelPoints[2].X, 1); // reordered all the same

@@ -60,7 +60,7 @@ bool checkSubmodels(ModelTables& m, bool interactive)
         const std::string warning = "WARNING!  " + std::to_string(spread) +
                                     " polygon(s) are spread across one or more submodels";
         if (interactive)
-            m.ui().ShowErrorPaused("Submodel Checker", "", warning);
+            m.ui().ShowErrorPaused({"Submodel Checker", "", warning});
         else
             m.ui().MessageBox("Submodel Checker", warning);
         m.CheckResult = 0;

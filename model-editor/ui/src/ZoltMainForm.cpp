@@ -425,11 +425,10 @@ void ZoltMainForm::MessageBox(const std::string& title, const std::string& text)
         preview_->command(PreviewTopmost, 0, 1, 0, 0);
 }
 
-void ZoltMainForm::ShowErrorPaused(const std::string& code, const std::string& header,
-                                   const std::string& message)
+void ZoltMainForm::ShowErrorPaused(const platform::UserMessage& error)
 {
     PreviewNotTopmost();
-    support::ShowError(ctx(), {code, header, message});
+    support::ShowError(ctx(), error);
     UpdatePreviewTopmost();
 }
 

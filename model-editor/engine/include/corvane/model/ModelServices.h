@@ -2,6 +2,8 @@
 // What the engine's tools ask of the editor's window: the status bar, the refresh after a
 // change, the push to the embedded preview and the few message boxes. The window fills it in;
 // the engine's own default does nothing, so tools run headless.
+#include "corvane/platform/UserMessage.h"
+
 #include <string>
 
 namespace corvane::model {
@@ -27,10 +29,7 @@ public:
     // A message box with an OK button.
     virtual void MessageBox(const std::string& /*title*/, const std::string& /*text*/) {}
     // The library's error box with the preview kept from covering it.
-    virtual void ShowErrorPaused(const std::string& /*code*/, const std::string& /*header*/,
-                                 const std::string& /*message*/)
-    {
-    }
+    virtual void ShowErrorPaused(const platform::UserMessage& /*error*/) {}
 };
 
 } // namespace corvane::model

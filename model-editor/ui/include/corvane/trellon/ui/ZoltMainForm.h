@@ -86,8 +86,7 @@ public:
     void PreviewNotTopmost() override;
     void UpdatePreviewTopmost() override;
     void MessageBox(const std::string& title, const std::string& text) override;
-    void ShowErrorPaused(const std::string& code, const std::string& header,
-                         const std::string& message) override;
+    void ShowErrorPaused(const platform::UserMessage& error) override;
     // True: the user keeps the unsaved model (do not go on).
     bool ConfirmDiscard();
     void ResetIconHighlights();
