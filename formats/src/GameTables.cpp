@@ -4,18 +4,6 @@
 
 namespace corvane::formats {
 
-namespace {
-
-std::string upper(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
-} // namespace
-
 std::optional<ObjectBitmapTables> objectBitmapTablesFromHam(std::span<const std::uint8_t> ham)
 {
     try {
@@ -79,28 +67,6 @@ std::optional<ObjectBitmapTables> objectBitmapTablesFromHam(std::span<const std:
     } catch (const ReadError&) {
         return std::nullopt;
     }
-}
-
-std::optional<std::span<const std::uint8_t>> hogEntry(std::span<const std::uint8_t> hog,
-                                                      const std::string& name)
-{
-    try {
-        ByteReader in(hog);
-        const auto sig = in.bytes(3);
-        if (sig[0] != 'D' || sig[1] != 'H' || sig[2] != 'F')
-            return std::nullopt;
-        while (in.remaining() >= 17) {
-            const std::string entryName = in.fixedText(13);
-            const std::int32_t length = in.i32();
-            if (length < 0)
-                return std::nullopt;
-            const auto data = in.bytes(length);
-            if (upper(entryName) == upper(name))
-                return data;
-        }
-    } catch (const ReadError&) {
-    }
-    return std::nullopt;
 }
 
 int pigEntryOfTexture(const ObjectBitmapTables& tables, int n)

@@ -3,6 +3,7 @@
 #include "corvane/formats/ByteReader.h"
 #include "corvane/formats/Palette.h"
 #include "corvane/platform/Files.h"
+#include "corvane/platform/TextCase.h"
 #include "corvane/preview/PolReader.h"
 
 #include <iterator>
@@ -24,20 +25,13 @@ std::span<const std::uint8_t> asBytes(const std::string& s)
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-std::string upper(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 // A file of the folder whose name matches without case.
 std::optional<fs::path> findNoCase(const fs::path& dir, const std::string& name)
 {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec))
-        if (upper(entry.path().filename().string()) == upper(name) && entry.is_regular_file(ec))
+        if (platform::equalsNoCase(entry.path().filename().string(), name) &&
+            entry.is_regular_file(ec))
             return entry.path();
     return std::nullopt;
 }

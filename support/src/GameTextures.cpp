@@ -2,6 +2,7 @@
 
 #include "corvane/formats/ByteReader.h"
 #include "corvane/formats/GameTables.h"
+#include "corvane/formats/Hog.h"
 #include "corvane/formats/Palette.h"
 #include "corvane/formats/Pig.h"
 #include "corvane/platform/Files.h"
@@ -98,15 +99,12 @@ bool complete(const fs::path& folder, const std::string& stamp)
     return true;
 }
 
-// A plain checked write: the cache can always be built again, and the stamp, written last and
-// atomically, says whether it is whole.
+// The cache can always be built again, and the stamp, written last and durably, says whether it
+// is whole: the pictures need not wait for the disk.
 bool writeFile(const fs::path& file, const std::string& bytes)
 {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    return std::fclose(out) == 0 && written;
+    return platform::replaceHostFileAtomically(file.string(), bytes,
+                                               platform::WriteSync::Rebuildable);
 }
 
 // Writes the pictures, then the names, and the stamp last: a cache without its stamp is built

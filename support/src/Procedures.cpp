@@ -3,6 +3,7 @@
 #include "corvane/platform/Files.h"
 #include "corvane/platform/Ini.h"
 #include "corvane/platform/Paths.h"
+#include "corvane/platform/TextCase.h"
 
 #include <QVariant>
 
@@ -200,20 +201,12 @@ bool IsFilled(std::string_view s)
 
 std::string UpperLetters(std::string_view s)
 {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
+    return platform::asciiUppered(s);
 }
 
 std::string LowerLetters(std::string_view s)
 {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
+    return platform::asciiLowered(s);
 }
 
 bool ReplaceFirst(std::string& s, std::string_view find, std::string_view replacement)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -242,6 +244,33 @@ TEST(Files, AtomicReplaceThatCannotWriteEverythingKeepsTheOldFile)
     EXPECT_EQ(sandbox::readFile(c / "big.ini"), "old contents");
     for (const auto& e : fs::directory_iterator(c))
         EXPECT_EQ(e.path().filename(), "big.ini");
+}
+
+TEST(Files, AtomicReplaceOfEitherSyncKeepsModeRefusesNonFilesAndLeavesNoTemporary)
+{
+    const fs::path c = sandbox::driveC();
+    for (const auto sync : {WriteSync::Durable, WriteSync::Rebuildable}) {
+        const auto what = sync == WriteSync::Durable ? "durable" : "rebuildable";
+        const fs::path dir = c / what;
+        fs::create_directories(dir / "sub");
+        sandbox::writeFile(dir / "f.bmp", "old");
+        ::chmod((dir / "f.bmp").c_str(), 0600);
+        ASSERT_TRUE(replaceHostFileAtomically((dir / "f.bmp").string(), "new", sync)) << what;
+        EXPECT_EQ(sandbox::readFile(dir / "f.bmp"), "new") << what;
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat((dir / "f.bmp").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << what;
+        EXPECT_TRUE(replaceHostFileAtomically((dir / "g.bmp").string(), "", sync)) << what;
+        EXPECT_FALSE(replaceHostFileAtomically((dir / "sub").string(), "x", sync)) << what;
+        EXPECT_TRUE(fs::is_directory(dir / "sub")) << what;
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(dir))
+            left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"f.bmp", "g.bmp", "sub"})) << what;
+    }
 }
 
 TEST(Files, AtomicReplaceFollowsALinkAndKeepsIt)

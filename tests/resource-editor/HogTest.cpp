@@ -40,24 +40,21 @@ TEST(Hog, WildcardAndFileSpecMatching)
 TEST(Hog, EntryHeadersReadInCapitalsAndWriteNameAndSize)
 {
     auto hog = makeHog({{"level1.hxm", "abcd"}, {"VERYLONGNAME12.TXT", "xy"}});
-    formats::ByteReader r(hog);
-    r.seek(3);
-    HogEntry a;
-    ReadHogEntry(r, a);
+    std::vector<HogEntry> entries;
+    ASSERT_EQ(walkHog(formats::ByteReader(hog), entries), "");
+    ASSERT_EQ(entries.size(), 2u);
+    const HogEntry a = entries[0];
     EXPECT_EQ(a.Name, "LEVEL1.HXM");
     EXPECT_EQ(a.Size, 4);
     EXPECT_EQ(a.DataOffset, 20);
-    r.seek(a.DataOffset + a.Size);
-    HogEntry b;
-    ReadHogEntry(r, b);
+    HogEntry b = entries[1];
     EXPECT_EQ(b.Name, "VERYLONGNAME1") << "13 bytes without a zero";
     b.Name = "other.txt";
     b.Size = 2;
     WriteHogEntry(hog, b);
-    formats::ByteReader again(hog);
-    again.seek(b.DataOffset - 17);
-    HogEntry c;
-    ReadHogEntry(again, c);
+    ASSERT_EQ(walkHog(formats::ByteReader(hog), entries), "");
+    ASSERT_EQ(entries.size(), 2u);
+    const HogEntry c = entries[1];
     EXPECT_EQ(c.Name, "OTHER.TXT");
     EXPECT_EQ(c.Size, 2);
     b.Name = "ABCDEFGHIJKLMNOP";

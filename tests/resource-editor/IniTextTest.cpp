@@ -1,5 +1,7 @@
 #include "EngineHarness.h"
 
+#include "corvane/platform/Ini.h"
+
 namespace corvane::rasq::test {
 namespace {
 
@@ -12,6 +14,42 @@ TEST(IniText, NamesWithoutCaseValuesTrimmedCommentsIgnored)
     EXPECT_EQ(ini.value("Other", "X"), "1");
     EXPECT_EQ(ini.value("Sec", "a comment"), "");
     EXPECT_EQ(ini.value("missing", "x"), "");
+}
+
+TEST(IniText, ReadsEveryValueAsThePrivateProfileReaderDoes)
+{
+    const std::string text = "\xEF\xBB\xBF"
+                             "early=before any section\r\n"
+                             "[Quoted]\r\n"
+                             "both=\"  padded  \"\r\n"
+                             "one=\"open\r\n"
+                             "inner=a \"b\" c\r\n"
+                             "\ttabbed\t=\tvalue\t\r\n"
+                             "empty=\r\n"
+                             "eq=a=b\r\n"
+                             "; key=comment\r\n"
+                             "[ Spaced ]\n"
+                             "k=lf only\n"
+                             "[Quoted]\n"
+                             "both=second\n"
+                             "late=last line without end";
+    const struct
+    {
+        const char* section;
+        const char* key;
+    } rows[] = {{"", "early"},        {"Quoted", "both"},  {"quoted", "ONE"}, {"Quoted", "inner"},
+                {"Quoted", "tabbed"}, {"Quoted", "empty"}, {"Quoted", "eq"},  {"Quoted", "; key"},
+                {"spaced", "k"},      {"Quoted", "late"},  {"Quoted", "none"}};
+    const auto file = testing::driveC() / "agree.ini";
+    testing::writeFile(file, text);
+    const auto ini = IniText::parse(text);
+    for (const auto& row : rows)
+        EXPECT_EQ(
+            ini.value(row.section, row.key),
+            platform::getPrivateProfileString(row.section, row.key, "", "C:\\agree.ini", 4096))
+            << row.section << " / " << row.key;
+    EXPECT_EQ(ini.value("Quoted", "both"), "  padded  ");
+    EXPECT_EQ(ini.value("Quoted", "tabbed"), "value");
 }
 
 TEST(IniText, ReaderTurnsDollarIntoEmptyAndCutsLongValues)

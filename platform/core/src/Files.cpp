@@ -121,7 +121,7 @@ bool wildcardMatch(std::string_view pattern, std::string_view name)
             starP = p++;
             starN = n;
         } else if (p < pattern.size() &&
-                   (pattern[p] == '?' || detail::foldAscii(pattern[p]) == detail::foldAscii(name[n]))) {
+                   (pattern[p] == '?' || asciiLower(pattern[p]) == asciiLower(name[n]))) {
             ++p;
             ++n;
         } else if (starP != std::string_view::npos) {
@@ -155,7 +155,7 @@ std::vector<DirEntry> listDirectory(std::string_view windowsDir, std::string_vie
     std::sort(result.begin(), result.end(), [](const DirEntry& a, const DirEntry& b) {
         const auto n = std::min(a.name.size(), b.name.size());
         for (std::size_t i = 0; i < n; ++i) {
-            const char x = detail::foldAscii(a.name[i]), y = detail::foldAscii(b.name[i]);
+            const char x = asciiLower(a.name[i]), y = asciiLower(b.name[i]);
             if (x != y)
                 return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
         }
@@ -312,7 +312,7 @@ bool replaceFileAtomically(std::string_view windowsPath, std::string_view bytes)
     return host && replaceHostFileAtomically(host->string(), bytes);
 }
 
-bool replaceHostFileAtomically(const std::string& hostPath, std::string_view bytes)
+bool replaceHostFileAtomically(const std::string& hostPath, std::string_view bytes, WriteSync sync)
 {
     if (hostPath.empty())
         return false;
@@ -342,7 +342,8 @@ bool replaceHostFileAtomically(const std::string& hostPath, std::string_view byt
 
     struct stat old{};
     const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 &&
+              (sync == WriteSync::Rebuildable || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     if (ok)
         ok = ::rename(temp.c_str(), target.c_str()) == 0;
@@ -350,6 +351,8 @@ bool replaceHostFileAtomically(const std::string& hostPath, std::string_view byt
         ::unlink(temp.c_str());
         return false;
     }
+    if (sync == WriteSync::Rebuildable)
+        return true;
     // The new name itself must survive a crash too.
     const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {

@@ -2,6 +2,8 @@
 
 #include "TextCase.h"
 
+#include "corvane/platform/Ini.h"
+
 namespace corvane::platform::detail {
 
 namespace {
@@ -262,3 +264,26 @@ std::vector<std::string> IniDocument::keys(std::string_view section) const
 }
 
 } // namespace corvane::platform::detail
+
+namespace corvane::platform {
+
+void forEachIniEntry(std::string_view text, const IniEntryVisitor& visit)
+{
+    using namespace detail;
+    if (text.substr(0, Bom.size()) == Bom)
+        text.remove_prefix(Bom.size());
+    std::string_view section;
+    bool inSection = false;
+    forEachLine(text, [&](std::string_view line) {
+        const LineView view = classifyView(line);
+        if (view.kind == Kind::Section) {
+            section = view.name;
+            inSection = true;
+        } else if (inSection && view.kind == Kind::Key) {
+            visit(section, view.name, unquoted(line, view.valueStart));
+        }
+        return true;
+    });
+}
+
+} // namespace corvane::platform

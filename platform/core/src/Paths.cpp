@@ -3,14 +3,12 @@
 #include "corvane/platform/Files.h"
 
 #include "IniDocument.h"
+#include "PlainFileRead.h"
 #include "TextCase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -35,7 +33,7 @@ constexpr TypeName TypeNames[] = {
 std::optional<DriveType> parseType(std::string_view name)
 {
     for (const auto& t : TypeNames)
-        if (detail::equalsNoCase(t.name, name))
+        if (equalsNoCase(t.name, name))
             return t.type;
     return std::nullopt;
 }
@@ -123,7 +121,7 @@ fs::path matchComponent(const fs::path& dir, const std::string& name, bool& dirE
         std::vector<std::string> matches;
         for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
             const std::string candidate = it->path().filename().string();
-            if (detail::equalsNoCase(candidate, name))
+            if (equalsNoCase(candidate, name))
                 matches.push_back(candidate);
         }
         if (!matches.empty()) {
@@ -164,14 +162,11 @@ std::vector<Drive> drives()
     if (c.valid && c.file == file.string() && c.stamp == stamp && c.size == size)
         return c.drives;
 
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    // A drive map is a few lines; a larger file or one that is no plain file is not ours.
+    std::string text;
+    if (detail::readPlainFile(file, 1024 * 1024, text) != detail::PlainRead::Ok)
         return defaultDrives();
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return defaultDrives();
-    c.drives = parseDriveMap(text.str());
+    c.drives = parseDriveMap(text);
     c.file = file.string();
     c.stamp = stamp;
     c.size = size;
@@ -335,9 +330,7 @@ char driveLetterOf(std::string_view windowsPath)
 {
     if (windowsPath.size() < 2 || windowsPath[1] != ':')
         return 0;
-    const char c = windowsPath[0];
-    if (c >= 'a' && c <= 'z')
-        return static_cast<char>(c - 'a' + 'A');
+    const char c = asciiUpper(windowsPath[0]);
     return (c >= 'A' && c <= 'Z') ? c : 0;
 }
 

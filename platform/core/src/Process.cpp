@@ -72,7 +72,7 @@ std::optional<std::string> resolveProgram(std::string_view windowsProgramPath)
         return host->string();
     constexpr std::string_view Exe = ".exe";
     if (windowsProgramPath.size() > Exe.size() &&
-        detail::equalsNoCase(windowsProgramPath.substr(windowsProgramPath.size() - Exe.size()), Exe)) {
+        equalsNoCase(windowsProgramPath.substr(windowsProgramPath.size() - Exe.size()), Exe)) {
         const auto bare = windowsProgramPath.substr(0, windowsProgramPath.size() - Exe.size());
         if (const auto host = toHostPath(bare); host && isExecutableFile(*host))
             return host->string();

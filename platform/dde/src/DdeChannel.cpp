@@ -1,4 +1,5 @@
 #include "corvane/platform/DdeChannel.h"
+#include "corvane/platform/TextCase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,19 +29,10 @@ namespace corvane::platform {
 
 namespace {
 
-std::string lowered(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // Only letters, digits, '-' and '_' reach the file name; anything else becomes '_'.
 std::string fileSafe(std::string_view s)
 {
-    std::string out = lowered(s);
+    std::string out = asciiLowered(s);
     for (char& c : out) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         if (!ok)

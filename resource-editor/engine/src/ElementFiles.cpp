@@ -2,6 +2,7 @@
 #include "corvane/support/Procedures.h"
 
 #include "FileAccess.h"
+#include "corvane/platform/Files.h"
 #include "corvane/rasq/Parser.h"
 
 namespace corvane::rasq {
@@ -13,7 +14,7 @@ using formats::ReadError;
 namespace {
 
 // Element files are small; anything larger than this is not one.
-constexpr qint64 MaxElementFile = 16 * 1024 * 1024;
+constexpr std::size_t MaxElementFile = 16 * 1024 * 1024;
 
 bool validBlock(const RasqState& state, int block)
 {
@@ -353,7 +354,7 @@ bool Rasq_ExtractFile(RasqState& state, const FileRecord& file, int block, int e
         ShowEditorError(state, "The element lies outside " + file.Path + ".", -1);
         return false;
     }
-    if (!detail::writeWholeFile(state.hostPath(outPath), out)) {
+    if (!platform::replaceHostFileAtomically(state.hostPath(outPath), out)) {
         ShowEditorError(state, "Could not write " + outPath + ".", -1);
         return false;
     }

@@ -2,6 +2,7 @@
 #include "corvane/support/Procedures.h"
 
 #include "FileAccess.h"
+#include "corvane/platform/Files.h"
 
 #include <charconv>
 #include <cmath>
@@ -512,7 +513,7 @@ std::string SaveElement(RasqState& state, const ElementRows& rows)
     }
     if (!patched)
         return {};
-    if (!detail::writeWholeFile(host, bytes))
+    if (!platform::replaceHostFileAtomically(host, bytes))
         return "The element could not be written into " + current->Path +
                "; the file is unchanged.";
     return {};

@@ -2,55 +2,15 @@
 
 #include "corvane/platform/Files.h"
 
-#include <QFile>
-
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace corvane::rasq::detail {
 
-namespace {
-
-// Only a plain file is read: opening a pipe or a device could block for ever.
-bool plainFile(const std::string& hostPath)
-{
-    struct stat st
-    {
-    };
-    return ::stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-} // namespace
-
 bool FileBytes::open(const std::string& hostPath)
 {
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    struct stat st
-    {
-    };
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) {
-        bytes_.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t got = 0;
-        while (ok && got < bytes_.size()) {
-            const auto n = ::read(fd, bytes_.data() + got, bytes_.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                ok = false;
-            else
-                got += static_cast<std::size_t>(n);
-        }
-    }
-    ::close(fd);
-    if (!ok)
-        bytes_.clear();
-    return ok;
+    auto bytes = platform::readWholeHostFile(hostPath);
+    bytes_ = bytes ? std::move(*bytes) : std::string();
+    return bytes.has_value();
 }
 
 void Plan::copy(std::int64_t from, std::int64_t to)
@@ -103,26 +63,16 @@ bool Plan::writeTo(const std::string& hostPath) const
 {
     std::string out;
     materialize(out);
-    return writeWholeFile(hostPath, out);
+    return platform::replaceHostFileAtomically(hostPath, out);
 }
 
-bool readSmallFile(const std::string& hostPath, std::string& out, qint64 maxSize)
+bool readSmallFile(const std::string& hostPath, std::string& out, std::size_t maxSize)
 {
-    if (!plainFile(hostPath))
+    auto bytes = platform::readWholeHostFile(hostPath, maxSize);
+    if (!bytes)
         return false;
-    QFile f(QString::fromStdString(hostPath));
-    if (!f.open(QIODevice::ReadOnly) || f.size() > maxSize)
-        return false;
-    const auto bytes = f.readAll();
-    if (bytes.size() != f.size())
-        return false;
-    out.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    out = std::move(*bytes);
     return true;
-}
-
-bool writeWholeFile(const std::string& hostPath, std::string_view bytes)
-{
-    return platform::replaceHostFileAtomically(hostPath, bytes);
 }
 
 } // namespace corvane::rasq::detail

@@ -3,8 +3,6 @@
 // replacement as a list of pieces through a temporary file that is renamed over the target.
 #include "corvane/formats/ByteReader.h"
 
-#include <QtGlobal>
-
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -14,9 +12,9 @@
 
 namespace corvane::rasq::detail {
 
-// The whole file, read into memory with plain reads. Never mapped: another program that cuts the
-// file short while we hold it would end us with SIGBUS at the first page past its new end; a
-// copy in memory is the file as it was, and what changed is found by the checked reads.
+// The whole plain file, read into memory by the platform's reader. Never mapped: another program
+// that cuts the file short while we hold it would end us with SIGBUS at the first page past its new
+// end; a copy in memory is the file as it was, and what changed is found by the checked reads.
 class FileBytes
 {
 public:
@@ -62,8 +60,7 @@ private:
     std::int64_t size_ = 0;
 };
 
-// Reads a small whole file (element files); false when it cannot be read or exceeds maxSize.
-bool readSmallFile(const std::string& hostPath, std::string& out, qint64 maxSize);
-bool writeWholeFile(const std::string& hostPath, std::string_view bytes);
+// Reads a small whole plain file (element files); false when it cannot be read or exceeds maxSize.
+bool readSmallFile(const std::string& hostPath, std::string& out, std::size_t maxSize);
 
 } // namespace corvane::rasq::detail

@@ -1,4 +1,5 @@
 #include "corvane/rasq/Hog.h"
+#include "corvane/platform/TextCase.h"
 #include "corvane/support/Procedures.h"
 
 #include "FileAccess.h"
@@ -8,13 +9,12 @@
 namespace corvane::rasq {
 
 using formats::ByteReader;
-using formats::ReadError;
 
-void ReadHogEntry(ByteReader& reader, HogEntry& entry)
+HogEntry editorEntry(const formats::HogEntryHeader& header)
 {
-    entry.Name = support::UpperLetters(reader.fixedText(13));
-    entry.Size = reader.i32();
-    entry.DataOffset = static_cast<std::int32_t>(reader.pos());
+    // Callers refuse archives past the Int32 reach before they walk them.
+    return {support::UpperLetters(header.name), static_cast<std::int32_t>(header.dataOffset),
+            header.size};
 }
 
 void WriteHogEntry(std::string& archive, const HogEntry& entry)
@@ -28,16 +28,14 @@ void WriteHogEntry(std::string& archive, const HogEntry& entry)
 
 bool MatchWildcard(std::string_view pattern, std::string_view name)
 {
-    const auto lower = [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
+    using platform::asciiLower;
     bool result = true;
     std::size_t i = 0;
     while (i < pattern.size() && result) {
-        const char p = lower(pattern[i]);
+        const char p = asciiLower(pattern[i]);
         if (p == '*')
             break;
-        if (i >= name.size() || (p != '?' && p != lower(name[i])))
+        if (i >= name.size() || (p != '?' && p != asciiLower(name[i])))
             result = false;
         ++i;
     }
@@ -85,22 +83,20 @@ std::string walkHog(ByteReader archive, std::vector<HogEntry>& entries)
     // that reach would be read at wrapped offsets.
     if (archive.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         return "it is larger than 2 GB";
-    try {
-        archive.seek(HogHeadSize);
-        while (!archive.atEnd()) {
-            if (archive.remaining() < static_cast<std::size_t>(HogEntryHeaderSize))
-                return "the last entry header is cut off";
-            HogEntry entry;
-            ReadHogEntry(archive, entry);
-            if (entry.Size < 0)
-                return "the entry " + entry.Name + " has a negative size";
-            if (!archive.contains(entry.DataOffset, entry.Size))
-                return "the entry " + entry.Name + " runs past the end of the archive";
-            archive.seek(static_cast<std::int64_t>(entry.DataOffset) + entry.Size);
-            entries.push_back(entry);
-        }
-    } catch (const ReadError& e) {
-        return e.what();
+    // The editor reads archives by their entries alone: the signature is not checked.
+    formats::HogWalker walk(archive.data());
+    while (const auto header = walk.next())
+        entries.push_back(editorEntry(*header));
+    switch (walk.fault()) {
+    case formats::HogFault::None:
+        return {};
+    case formats::HogFault::CutHeader:
+        return "the last entry header is cut off";
+    case formats::HogFault::NegativeSize:
+        return "the entry " + editorEntry(walk.faultyEntry()).Name + " has a negative size";
+    case formats::HogFault::PastEnd:
+        return "the entry " + editorEntry(walk.faultyEntry()).Name +
+               " runs past the end of the archive";
     }
     return {};
 }
@@ -111,25 +107,17 @@ bool FindHogEntry(const RasqState& state, const std::string& hogPath, std::strin
     detail::FileBytes contents;
     if (!contents.open(state.hostPath(hogPath)))
         return false;
-    ByteReader archive(contents.bytes());
+    const auto archive = contents.bytes();
     if (offset < 0 || static_cast<std::size_t>(offset) >= archive.size() ||
         archive.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         return false;
-    try {
-        std::int64_t at = offset;
-        while (static_cast<std::size_t>(at) < archive.size()) {
-            archive.seek(at);
-            HogEntry e;
-            ReadHogEntry(archive, e);
-            if (e.Size < 0 || !archive.contains(e.DataOffset, e.Size))
-                return false;
-            if (MatchFileSpec(pattern, e.Name)) {
-                entry = e;
-                return true;
-            }
-            at = static_cast<std::int64_t>(e.DataOffset) + e.Size;
+    formats::HogWalker walk(archive, offset);
+    while (const auto header = walk.next()) {
+        auto e = editorEntry(*header);
+        if (MatchFileSpec(pattern, e.Name)) {
+            entry = std::move(e);
+            return true;
         }
-    } catch (const ReadError&) {
     }
     return false;
 }

@@ -5,7 +5,6 @@
 #include "corvane/support/Procedures.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace corvane::rasq::ui {
 
@@ -180,12 +179,10 @@ bool readTwoBytes(const RasqState& s, std::int64_t offset, unsigned char (&out)[
     const auto* file = s.currentFile();
     if (!file || offset < 0)
         return false;
-    std::ifstream in(s.hostPath(file->Path), std::ios::binary);
-    if (!in)
-        return false;
-    in.seekg(offset);
-    char bytes[2];
-    if (!in.read(bytes, 2))
+    support::BinaryFile in(s.hostPath(file->Path), support::BinaryFile::Mode::Read);
+    in.seek(offset);
+    const auto bytes = in.read(2);
+    if (bytes.size() != 2)
         return false;
     out[0] = static_cast<unsigned char>(bytes[0]);
     out[1] = static_cast<unsigned char>(bytes[1]);

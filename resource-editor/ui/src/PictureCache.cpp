@@ -2,6 +2,7 @@
 
 #include "corvane/formats/ByteReader.h"
 #include "corvane/formats/GameTables.h"
+#include "corvane/formats/Hog.h"
 #include "corvane/formats/Palette.h"
 #include "corvane/formats/Pig.h"
 #include "corvane/platform/Files.h"
@@ -28,7 +29,6 @@
 
 #include <GL/gl.h>
 
-#include <fstream>
 #include <map>
 #include <optional>
 
@@ -194,7 +194,8 @@ int buildPictureCache(const fs::path& cacheDir, const std::string& descDir, cons
     fs::create_directories(cacheDir, ec);
     int written = 0;
     const auto finish = [&] {
-        std::ofstream(cacheDir / PictureCacheMarker) << "pictures " << written << "\n";
+        platform::replaceHostFileAtomically((cacheDir / PictureCacheMarker).string(),
+                                            "pictures " + std::to_string(written) + "\n");
         return written;
     };
     const auto in = readInstallation(descDir);

@@ -1,10 +1,9 @@
 #include "corvane/rasq/ui/WavePlayer.h"
+#include "corvane/platform/Files.h"
 
 #include <alsa/asoundlib.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace corvane::rasq::ui {
 
@@ -114,11 +113,11 @@ void WavePlayer::stop()
 void WavePlayer::play(const std::string& hostPath)
 {
     stop();
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in)
+    // The help's sounds are short; anything larger is not one of them.
+    const auto bytes = platform::readWholeHostFile(hostPath, 64 * 1024 * 1024);
+    if (!bytes)
         return;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto wave = parseWave(bytes);
+    auto wave = parseWave(*bytes);
     if (!wave)
         return;
     thread_ = std::thread([this, w = std::move(*wave)] { playOn(w, stop_, started_); });

@@ -1,13 +1,11 @@
 #pragma once
 // Tables of the game's own files that several programs take: the object-bitmap tables of a HAM
-// file (which lead a model's texture number to its bitmap in the PIG file) and the entries of a
-// HOG archive.
+// file, which lead a model's texture number to its bitmap in the PIG file. HOG archives: Hog.h.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 
 namespace corvane::formats {
 
@@ -27,10 +25,5 @@ std::optional<ObjectBitmapTables> objectBitmapTablesFromHam(std::span<const std:
 // The PIG entry (0-based) of the bitmap that absolute model texture n shows, or -1 when the
 // tables lead nowhere.
 int pigEntryOfTexture(const ObjectBitmapTables& tables, int n);
-
-// The bytes of a named entry of a HOG archive ("DHF", then name[13], length, data, ...), the
-// name compared without case; nullopt when the archive has no such entry or is malformed before.
-std::optional<std::span<const std::uint8_t>> hogEntry(std::span<const std::uint8_t> hog,
-                                                      const std::string& name);
 
 } // namespace corvane::formats

@@ -5,6 +5,7 @@
 // program, with plain stand-ins (grey ramps, tables that lead texture n to PIG entry n) for
 // whatever the game does not give.
 #include "corvane/formats/GameTables.h"
+#include "corvane/formats/Hog.h"
 #include "corvane/preview/QuibState.h"
 
 #include <filesystem>

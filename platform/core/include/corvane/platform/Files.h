@@ -59,12 +59,23 @@ std::optional<std::string> readWholeFile(std::string_view windowsPath,
 std::optional<std::string> readWholeHostFile(const std::string& hostPath,
                                              std::size_t maxBytes = std::string::npos);
 
+// How far a replacement waits for the disk. Durable: the new file and its name survive a crash.
+// Rebuildable: for cache files that are built again when found incomplete (hundreds of pictures
+// at a time, where a wait for the disk each would cost seconds); readers still never see half a
+// file, but a crash may leave an old or empty one.
+enum class WriteSync
+{
+    Durable,
+    Rebuildable,
+};
+
 // Writes bytes to a uniquely named temporary file beside the target, checks every write and
 // flushes, then renames it over the target in one step. On any failure the target is unchanged,
 // the temporary file is removed and false is returned.
 bool replaceFileAtomically(std::string_view windowsPath, std::string_view bytes);
 
 // The same for a host path.
-bool replaceHostFileAtomically(const std::string& hostPath, std::string_view bytes);
+bool replaceHostFileAtomically(const std::string& hostPath, std::string_view bytes,
+                               WriteSync sync = WriteSync::Durable);
 
 } // namespace corvane::platform

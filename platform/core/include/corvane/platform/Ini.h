@@ -6,6 +6,7 @@
 // temporary file beside it, under a lock file so that two suite programs writing the same file
 // never lose each other's change. A file name without a directory lies in the Windows folder.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,5 +31,13 @@ bool deletePrivateProfileKey(std::string_view section, std::string_view key,
 // The section names of the file, and the key names of one section, in file order.
 std::vector<std::string> getPrivateProfileSectionNames(std::string_view file);
 std::vector<std::string> getPrivateProfileKeys(std::string_view section, std::string_view file);
+
+// Every key of an ini text in file order, with the name of the section it stands in, read by the
+// rules of getPrivateProfileString (names and values trimmed, one pair of quotes around a value
+// dropped, ";" lines and keys before the first section skipped): for readers that keep a whole
+// file of their own, such as data files read thousands of times.
+using IniEntryVisitor =
+    std::function<void(std::string_view section, std::string_view key, std::string_view value)>;
+void forEachIniEntry(std::string_view text, const IniEntryVisitor& visit);
 
 } // namespace corvane::platform

@@ -2,6 +2,7 @@
 // HOG archives as the resource editor walks them, and the listing of the resource files of a
 // plain file or an archive into the file table.
 #include "corvane/formats/ByteReader.h"
+#include "corvane/formats/Hog.h"
 #include "corvane/rasq/RasqState.h"
 
 #include <cstdint>
@@ -10,8 +11,8 @@
 
 namespace corvane::rasq {
 
-inline constexpr std::int64_t HogHeadSize = 3;
-inline constexpr std::int64_t HogEntryHeaderSize = 17;
+using formats::HogEntryHeaderSize;
+using formats::HogHeadSize;
 
 struct HogEntry
 {
@@ -20,8 +21,8 @@ struct HogEntry
     std::int32_t Size = 0;
 };
 
-// Reads one 17-byte entry header at the reader's position.
-void ReadHogEntry(formats::ByteReader& reader, HogEntry& entry);
+// An entry as the editor keeps it: the name in capitals, offsets in the Int32 of its tables.
+HogEntry editorEntry(const formats::HogEntryHeader& header);
 // Writes the header of entry back in place (offset DataOffset - 17) into the archive bytes.
 void WriteHogEntry(std::string& archive, const HogEntry& entry);
 
