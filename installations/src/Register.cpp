@@ -1,13 +1,14 @@
 #include "corvane/verlot/Register.h"
 
+#include "corvane/support/Numbers.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/VersionRegister.h"
 
 #include "corvane/platform/Files.h"
 #include "corvane/platform/Ini.h"
+#include "corvane/platform/TextCase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 
 namespace corvane::verlot {
@@ -24,57 +25,12 @@ std::string descSection(int n)
     return "Desc" + std::to_string(n);
 }
 
-bool equalNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
 // The keys of an entry, in the order RegisterVersion writes them.
 constexpr const char* EntryKeys[] = {"Dir",      "Type",         "TypeShort",
                                      "Version",  "VersionShort", "SwitchesLink",
                                      "DataFile", "LevelDir",     "DescentEXE"};
 
 } // namespace
-
-long long numericValue(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > INT_MAX) {
-            value = INT_MAX;
-            break;
-        }
-    }
-    return negative ? -value : value;
-}
-
-std::optional<long long> strictNumber(std::string_view text)
-{
-    const auto first = text.find_first_not_of(' ');
-    const auto last = text.find_last_not_of(' ');
-    if (first == std::string_view::npos)
-        return std::nullopt;
-    text = text.substr(first, last - first + 1);
-    if (text.size() > 10 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    const long long value = std::stoll(std::string(text));
-    if (value > INT_MAX)
-        return std::nullopt;
-    return value;
-}
 
 std::string readRegister(const support::LibraryValues& lib, const std::string& section,
                          const std::string& key)
@@ -106,8 +62,8 @@ void LoadDetectionTable(VerlotState& state)
         r.exe = fields[2];
         // A size that is no number would read as 0 and match any empty file of that name: such
         // a record is kept (the numbering stays) but never matches.
-        if (const auto size = strictNumber(fields[3])) {
-            r.size = static_cast<std::int32_t>(*size);
+        if (const auto size = support::wholeNumber(fields[3])) {
+            r.size = *size;
             r.sizeValid = !r.exe.empty() && !r.key.empty();
         }
         r.switchesLink = fields[4];
@@ -127,7 +83,8 @@ Detection detectInListing(VerlotState& state, const std::vector<ListedFile>& pla
         if (!r.sizeValid)
             continue;
         const bool matches = std::any_of(plainFiles.begin(), plainFiles.end(), [&](const auto& f) {
-            return f.size == static_cast<std::uint64_t>(r.size) && equalNoCase(f.name, r.exe);
+            return f.size == static_cast<std::uint64_t>(r.size) &&
+                   platform::equalsNoCase(f.name, r.exe);
         });
         if (!matches)
             continue;
@@ -161,8 +118,8 @@ std::vector<int> presentEntries(const support::LibraryValues& lib)
 {
     std::vector<int> numbers;
     for (const auto& name : platform::getPrivateProfileSectionNames(registerPath(lib))) {
-        if (name.size() > 4 && equalNoCase(name.substr(0, 4), "Desc")) {
-            if (const auto n = strictNumber(name.substr(4)); n && *n >= 1 && *n < INT_MAX)
+        if (name.size() > 4 && platform::equalsNoCase(name.substr(0, 4), "Desc")) {
+            if (const auto n = support::wholeNumber(name.substr(4)); n && *n >= 1 && *n < INT_MAX)
                 numbers.push_back(static_cast<int>(*n));
         }
     }
@@ -174,7 +131,8 @@ std::vector<int> presentEntries(const support::LibraryValues& lib)
 
 int lastEntryNumber(const support::LibraryValues& lib)
 {
-    long long last = std::max(0LL, numericValue(readRegister(lib, "Installed DescVersions", "Last")));
+    long long last = std::max<long long>(
+        0, support::leadingInteger(readRegister(lib, "Installed DescVersions", "Last")));
     if (const auto present = presentEntries(lib); !present.empty())
         last = std::max<long long>(last, present.back());
     // One below the largest int, so that the next number still fits.
@@ -212,7 +170,7 @@ int RegisterVersion(const VerlotState& state, const std::string& directory, int 
     written = writeRegister(lib, section, "DataFile", "descent." + r->key) && written;
     written = writeRegister(lib, section, "LevelDir", d) && written;
     written = writeRegister(lib, section, "DescentEXE", r->exe) && written;
-    if (slot > last || !strictNumber(readRegister(lib, "Installed DescVersions", "Last")))
+    if (slot > last || !support::wholeNumber(readRegister(lib, "Installed DescVersions", "Last")))
         written =
             writeRegister(lib, "Installed DescVersions", "Last", std::to_string(std::max(slot, last))) &&
             written;

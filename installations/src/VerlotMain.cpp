@@ -2,6 +2,7 @@
 
 #include "corvane/platform/Dialogs.h"
 #include "corvane/platform/SingleInstance.h"
+#include "corvane/support/Numbers.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/Startup.h"
 #include "corvane/verlot/Register.h"
@@ -44,7 +45,8 @@ void runLoop(VerlotState& state)
     for (;;) {
         switch (state.AssMode) {
         case AssDecide: {
-            const auto number = strictNumber(readRegister(state.support.lib, "Installed DescVersions", "Number"));
+            const auto number = support::wholeNumber(
+                readRegister(state.support.lib, "Installed DescVersions", "Number"));
             state.AssMode = number && *number != 0 ? AssMainList : AssAssistant;
             break;
         }

@@ -2,14 +2,14 @@
 
 #include "corvane/platform/DdeChannel.h"
 #include "corvane/platform/Process.h"
-#include "corvane/support/SupportContext.h"
+#include "corvane/support/Numbers.h"
 #include "corvane/support/Procedures.h"
+#include "corvane/support/SupportContext.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -64,18 +64,7 @@ std::string previewCommandText(std::int16_t command, std::int16_t option1, std::
 
 std::int16_t iniNumber(std::string_view value)
 {
-    const std::string text(value);
-    const char* start = text.c_str();
-    while (*start == ' ' || *start == '\t')
-        ++start;
-    char* end = nullptr;
-    const double v = std::strtod(start, &end);
-    if (end == start || !std::isfinite(v))
-        return 0;
-    const double rounded = std::nearbyint(v); // the default rounding mode: half to even
-    if (rounded > 32767 || rounded < -32768)
-        return 0;
-    return static_cast<std::int16_t>(rounded);
+    return roundedInt16(value).value_or(0);
 }
 
 bool PreviewLinked(const SupportContext& ctx)

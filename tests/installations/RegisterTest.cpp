@@ -1,7 +1,8 @@
 #include "VerlotSandbox.h"
 
-#include "corvane/testing/Sandbox.h"
+#include "corvane/support/Numbers.h"
 #include "corvane/support/Startup.h"
+#include "corvane/testing/Sandbox.h"
 #include "corvane/verlot/Register.h"
 
 #include <gtest/gtest.h>
@@ -263,7 +264,7 @@ TEST(Register, HandEditedRegisterLosesNoEntry)
         writeFile(suiteDir() / "descent.ini", row.ini);
         EXPECT_EQ(RegisterVersion(state, "C:\\NEW", 1), row.expectedSlot);
         EXPECT_EQ(reg("Installed DescVersions", "Number"), row.expectedNumber);
-        EXPECT_EQ(numericValue(reg("Installed DescVersions", "Last")),
+        EXPECT_EQ(corvane::support::leadingInteger(reg("Installed DescVersions", "Last")),
                   std::max(row.expectedSlot, lastEntryNumber(suite())));
     }
 }
@@ -325,10 +326,10 @@ TEST(Register, ReadsNumbersAsTheRegisterDoes)
         {"99999999999999999999", 2147483647},
     };
     for (const auto& [text, value] : rows)
-        EXPECT_EQ(numericValue(text), value) << text;
-    EXPECT_EQ(strictNumber(" 42 "), 42);
-    EXPECT_FALSE(strictNumber("4 2").has_value());
-    EXPECT_FALSE(strictNumber("").has_value());
+        EXPECT_EQ(corvane::support::leadingInteger(text), value) << text;
+    EXPECT_EQ(corvane::support::wholeNumber(" 42 "), 42);
+    EXPECT_FALSE(corvane::support::wholeNumber("4 2").has_value());
+    EXPECT_FALSE(corvane::support::wholeNumber("").has_value());
 }
 
 TEST(Register, SetUpRegistersAnInstallationAndKeepsAUsersCurrentChoice)

@@ -31,7 +31,7 @@ std::vector<Layout> layouts()
     const auto fmt = IniText::parse(readFile(Resources / "ham.fmt"));
     std::vector<Layout> out;
     for (const char* type : {"HAMtype_ham", "HAMtype_vhm", "HAMtype_hxm"}) {
-        const auto n = leadingNumber(fmt.value(type, "NumBlocks"));
+        const auto n = support::leadingInteger(fmt.value(type, "NumBlocks"));
         for (int i = 1; i <= n; ++i) {
             support::FieldList f;
             support::SplitList(fmt.value(type, "Block" + std::to_string(i)), f);
@@ -49,7 +49,7 @@ bool editable(const Layout& l)
 std::int32_t structSize(const std::string& kind)
 {
     const auto lst = IniText::parse(readFile(Resources / "ham.lst"));
-    return static_cast<std::int32_t>(leadingNumber(lst.value("StructSizes", kind)));
+    return static_cast<std::int32_t>(support::leadingInteger(lst.value("StructSizes", kind)));
 }
 
 class FieldContent : public ::testing::Test
@@ -151,7 +151,7 @@ TEST_F(FieldContent, EveryFieldLineNamesAKnownTypeAndAnExistingList)
             EXPECT_TRUE(support::IsFilled(f[2])) << "a field without a name";
             if (classifyType(f[1]).cls == FieldClass::Nested) {
                 EXPECT_NE(text.fieldLines(f[1]), nullptr) << "a nested layout without a section";
-                EXPECT_GT(leadingNumber(lst.value("SubBlocks_Sizes", f[1])), 0)
+                EXPECT_GT(support::leadingInteger(lst.value("SubBlocks_Sizes", f[1])), 0)
                     << "a nested layout without a size";
             }
             if (support::IsFilled(f[3])) {
@@ -179,7 +179,7 @@ std::vector<Spec> specsOf(const std::string& line)
     for (std::sregex_iterator it(line.begin(), line.end(), spec), end; it != end; ++it) {
         support::FieldList f;
         support::SplitList((*it)[1].str(), f);
-        specs.push_back({leadingNumber(f[1]), f[3], f[4]});
+        specs.push_back({support::leadingInteger(f[1]), f[3], f[4]});
     }
     return specs;
 }

@@ -71,7 +71,7 @@ TEST(IniText, LeadingNumberReadsLikeTheIniValues)
         long long value;
     } rows[] = {{"12", 12}, {" -3 ", -3}, {"7abc", 7}, {"", 0}, {"x1", 0}, {"+4", 4}};
     for (const auto& row : rows)
-        EXPECT_EQ(leadingNumber(row.text), row.value) << '"' << row.text << '"';
+        EXPECT_EQ(support::leadingInteger(row.text), row.value) << '"' << row.text << '"';
 }
 
 } // namespace

@@ -1,13 +1,11 @@
 #include "corvane/trellon/ui/EditorSettings.h"
 
 #include "corvane/model/ModelTables.h"
+#include "corvane/support/Numbers.h"
 #include "corvane/support/PreviewLink.h"
 #include "corvane/support/Procedures.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <cstdlib>
 
 namespace corvane::trellon::ui {
 
@@ -35,21 +33,9 @@ FirstRunDecision firstRunDecision(std::string_view configured)
 
 int settingNumber(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        ++i;
-    if (i < text.size() && text[i] == '.')
-        ++i;
-    if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i])))
-        return -1;
-    const std::string value(text);
-    const double v = std::nearbyint(std::strtod(value.c_str(), nullptr)); // halves to even
     // Held in 16 bits: a number past them is no setting.
-    if (!std::isfinite(v) || v > 32767 || v < -32768)
-        return -1;
-    return static_cast<int>(v);
+    const auto v = support::roundedInt16(text);
+    return v ? *v : -1;
 }
 
 namespace {

@@ -122,7 +122,8 @@ namespace {
 
 std::int32_t sixteenBit(const std::string& text)
 {
-    return static_cast<std::int32_t>(std::clamp<long long>(leadingNumber(text), -32768, 32767));
+    return static_cast<std::int32_t>(
+        std::clamp<long long>(support::leadingInteger(text), -32768, 32767));
 }
 
 } // namespace

@@ -108,8 +108,8 @@ std::int64_t componentValue(std::span<const std::uint8_t> b, const FieldType& t)
 
 std::int64_t sizeOfNested(RasqState& state, std::string_view type)
 {
-    const auto size =
-        leadingNumber(state.ini.ReadIni(state.DataDir, StructureFile, SubBlockSizes, type));
+    const auto size = support::leadingInteger(
+        state.ini.ReadIni(state.DataDir, StructureFile, SubBlockSizes, type));
     if (size < 0)
         return 0;
     return std::min<long long>(size, std::numeric_limits<std::int32_t>::max());
@@ -154,7 +154,7 @@ FieldType classifyType(std::string_view type)
     else if (type == "CHAR")
         t = text(1);
     if (type.substr(0, 6) == "0TCHAR") {
-        const auto n = leadingNumber(type.substr(6));
+        const auto n = support::leadingInteger(type.substr(6));
         t = text(static_cast<int>(std::clamp<long long>(n, 0, std::numeric_limits<int>::max())));
     }
     return t;

@@ -316,8 +316,8 @@ ParseResult parseBytes(RasqState& state, FileRecord& file, ByteReader whole)
     if (typeSection == "HAMtype_ham" && version != 3)
         return invalid(state);
 
-    const auto numBlocks =
-        leadingNumber(state.ini.ReadIni(state.DataDir, FormatFile, typeSection, "NumBlocks"));
+    const auto numBlocks = support::leadingInteger(
+        state.ini.ReadIni(state.DataDir, FormatFile, typeSection, "NumBlocks"));
     if (numBlocks > MaxBlocks)
         return invalid(state);
     const int blockCount = numBlocks < 0 ? 0 : static_cast<int>(numBlocks);
@@ -355,7 +355,7 @@ ParseResult parseBytes(RasqState& state, FileRecord& file, ByteReader whole)
         const auto idx = static_cast<std::size_t>(i);
         kinds[idx] = *kind;
         located[idx] = work.loc[static_cast<std::size_t>(kindIndex(*kind))];
-        const auto v = leadingNumber(fields[3]);
+        const auto v = support::leadingInteger(fields[3]);
         vhamBase[idx] = fields[3].empty() ? 0 : static_cast<std::int16_t>(v);
     }
 

@@ -1,8 +1,6 @@
 #include "corvane/rasq/RasqState.h"
 #include "corvane/support/Procedures.h"
 
-#include <charconv>
-
 namespace corvane::rasq {
 
 RasqState::RasqState(Reporter& reporter_, IniReader& ini_, std::string dataDir,
@@ -48,34 +46,7 @@ std::string trimAll(std::string_view s)
     return t;
 }
 
-long long leadingNumber(std::string_view s)
-{
-    const auto t = trimAll(s);
-    std::size_t i = 0;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+'))
-        ++i;
-    std::size_t j = i;
-    while (j < t.size() && t[j] >= '0' && t[j] <= '9' && j - i < 12)
-        ++j;
-    if (j == i)
-        return 0;
-    long long v = 0;
-    std::from_chars(t.data() + i, t.data() + j, v);
-    return t[0] == '-' ? -v : v;
-}
-
 namespace {
-
-// A whole decimal number and nothing else (ham.lst sizes).
-bool strictNumber(std::string_view s, std::int32_t& out)
-{
-    const auto t = trimAll(s);
-    if (t.empty())
-        return false;
-    const auto* end = t.data() + t.size();
-    const auto [p, ec] = std::from_chars(t.data(), end, out);
-    return ec == std::errc() && p == end;
-}
 
 std::int16_t toInt16(long long v)
 {
@@ -97,8 +68,10 @@ void InitBlockType(RasqState& state, BlockRecord& record, const std::string& sec
     state.reporter.status("Initializing " + record.Title);
     for (auto& name : record.ElementNames)
         name.clear();
-    auto min = toInt16(leadingNumber(state.ini.ReadIni(state.DataDir, "ham.dsc", section, "Min")));
-    auto max = toInt16(leadingNumber(state.ini.ReadIni(state.DataDir, "ham.dsc", section, "Max")));
+    auto min = toInt16(
+        support::leadingInteger(state.ini.ReadIni(state.DataDir, "ham.dsc", section, "Min")));
+    auto max = toInt16(
+        support::leadingInteger(state.ini.ReadIni(state.DataDir, "ham.dsc", section, "Max")));
     if (max < 0 || min > max)
         return;
     if (min < 0)
@@ -120,10 +93,9 @@ bool initBlockTypesChecked(RasqState& state)
             r.ElementSize = VariableSize;
             continue;
         }
-        std::int32_t size = 0;
-        if (strictNumber(state.ini.ReadIni(state.DataDir, "ham.lst", "StructSizes", info.name),
-                         size))
-            r.ElementSize = size;
+        if (const auto size = support::wholeNumber(
+                state.ini.ReadIni(state.DataDir, "ham.lst", "StructSizes", info.name)))
+            r.ElementSize = *size;
         else
             ok = false;
     }

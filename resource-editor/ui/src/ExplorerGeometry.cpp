@@ -34,7 +34,7 @@ void enforceMinimumSize(int& width, int& height)
 double storedSplitter(std::string_view storedText)
 {
     // Val(): the leading number of the text, 0 when there is none.
-    double x = static_cast<double>(leadingNumber(storedText));
+    double x = static_cast<double>(support::leadingInteger(storedText));
     if (x < 300)
         x = 2500;
     return x;

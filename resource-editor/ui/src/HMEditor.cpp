@@ -265,7 +265,8 @@ void HMEditor::InitHAMSection(const std::string& section, std::int16_t curElmnr,
         loadElementRows(program_.state(), *rows, section, curElmnr, blockN, blockP, blockL);
 
     // Fill the rows.
-    const auto depth = static_cast<int>(leadingNumber(hmEditorSetting("Branches2Display")));
+    const auto depth =
+        static_cast<int>(support::leadingInteger(hmEditorSetting("Branches2Display")));
     const auto shown = initialRowsShown(*rows, depth);
     for (int i = 0; i < rows->RowCount; ++i) {
         const int r = MSFlexGrid1->addRow(

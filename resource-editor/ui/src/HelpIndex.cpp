@@ -27,7 +27,7 @@ std::vector<HelpTopic> ReadHelpIndex(const std::string& helpDir)
     for (int n = 1; n <= count; ++n) {
         support::FieldList f;
         support::SplitList(support::GetSectionEntry(dir, IndexFile, "Index", n), f);
-        const long long level = leadingNumber(f[1]);
+        const long long level = support::leadingInteger(f[1]);
         if (level < 0 || level > MaxTopicLevel)
             continue;
         const int lvl = static_cast<int>(level);

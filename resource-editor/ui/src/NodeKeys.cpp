@@ -34,7 +34,8 @@ void ParseNodeKey(std::string_view key, std::int16_t& file, std::int16_t& code)
         code = CodeHog;
         return;
     }
-    file = static_cast<std::int16_t>(leadingNumber(key.size() > 4 ? key.substr(4, 2) : ""));
+    file =
+        static_cast<std::int16_t>(support::leadingInteger(key.size() > 4 ? key.substr(4, 2) : ""));
     const std::string_view rest = key.size() > 7 ? key.substr(7) : std::string_view{};
     if (rest == "Root")
         code = CodeFile;
@@ -47,7 +48,8 @@ void ParseNodeKey(std::string_view key, std::int16_t& file, std::int16_t& code)
     else if (rest == "Advanced")
         code = CodeAdvanced;
     else
-        code = static_cast<std::int16_t>(leadingNumber(rest.size() > 5 ? rest.substr(5) : ""));
+        code = static_cast<std::int16_t>(
+            support::leadingInteger(rest.size() > 5 ? rest.substr(5) : ""));
 }
 
 } // namespace corvane::rasq::ui

@@ -25,7 +25,7 @@ constexpr int ContentWidth = PageWidthTwips - ContentLeft - 240;
 
 int numberOf(const std::string& value)
 {
-    return static_cast<int>(std::clamp<long long>(leadingNumber(value), -1, 1'000'000));
+    return static_cast<int>(std::clamp<long long>(support::leadingInteger(value), -1, 1'000'000));
 }
 
 // The bytes of the current file as a template holds them: an archive's entry alone, a plain

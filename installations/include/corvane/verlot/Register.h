@@ -88,13 +88,6 @@ struct RegisterListing
 };
 RegisterListing listRegister(const support::LibraryValues& lib);
 
-// The numeric value of a text as the register reads numbers: leading blanks skipped, an optional
-// sign, then digits up to the first other character; no digits gives 0. Clamped to int range.
-long long numericValue(std::string_view text);
-
-// A strictly decimal, non-negative number without other characters, or nullopt.
-std::optional<long long> strictNumber(std::string_view text);
-
 // descent.ini in KobalDir, as a Windows path.
 std::string registerPath(const support::LibraryValues& lib);
 

@@ -38,8 +38,8 @@ bool PreviewLinked(const SupportContext& ctx);
 std::string previewCommandText(std::int16_t command, std::int16_t option1, std::int16_t option2,
                                std::int32_t option3, std::int16_t option4);
 
-// The whole number an ini value stands for: its leading number (blanks skipped), rounded half
-// to even; 0 when it has none.
+// The whole number a stored preview setting stands for: roundedInt16 (Numbers.h), and 0 where
+// that has none.
 std::int16_t iniNumber(std::string_view value);
 
 // Waits up to timeoutMs for the quib that the last StartPreview started to end; true when it

@@ -150,7 +150,8 @@ void ShowNoMarkedPoints(ModelTables& m);
 void ShowZeroScale(ModelTables& m);
 
 // The leading number of a text box's text (blanks skipped wherever they stand, "." as the
-// separator, optional exponent); 0 when the text has none.
+// separator, optional exponent); 0 when the text has none. Not one of support/Numbers.h by
+// design: a box holds a fraction and may hold blanks inside the number, as typed.
 double LeadingNumber(std::string_view text);
 
 // True when index names a point or polygon in use.

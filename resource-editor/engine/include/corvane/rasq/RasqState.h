@@ -4,6 +4,7 @@
 // program, passed by reference; tests make a fresh one.
 #include "corvane/rasq/BlockTypes.h"
 #include "corvane/rasq/Services.h"
+#include "corvane/support/Numbers.h"
 
 #include <array>
 #include <cstdint>
@@ -123,8 +124,5 @@ void ShowEditorError(RasqState& state, const std::string& message, std::int16_t 
 
 // TrimAll of the support library, as a value.
 std::string trimAll(std::string_view s);
-// The leading whole number of a text as the ini values hold them ("12", " -3", "7abc"); 0 when
-// none.
-long long leadingNumber(std::string_view s);
 
 } // namespace corvane::rasq
