@@ -90,7 +90,7 @@ int nodeIndex(const QString& key)
 {
     std::string k = key.toStdString();
     support::CutLeft(k, 3);
-    return static_cast<int>(leadingNumber(k));
+    return static_cast<int>(support::leadingInteger(k));
 }
 
 // The tree of a page: nodes 0..count-1, node i with picture i + 1 (the rule that gives a kind's
