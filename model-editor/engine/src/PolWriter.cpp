@@ -256,13 +256,26 @@ struct Box
     float radius() const { return static_cast<float>(0.4 * geometry::length(max - min)); }
 };
 
-void compile(ModelTables& m, std::string& out)
+[[noreturn]] void fail(std::string_view error)
+{
+    throw WriteFailure{std::string(error)};
+}
+
+// The submodel of a polygon: that of its first corner (checked to be a point in use).
+int polygonSubmodel(const ModelTables& m, const ModelPolygon& poly)
+{
+    return static_cast<int>(m.PointSubmodel[static_cast<std::size_t>(poly.Vertex[0])]);
+}
+
+// What must hold before anything is written: table counts in range, every coordinate a 16.16
+// value, every submodel with points and an earlier parent, every corner a point in use.
+void checkWritable(const ModelTables& m)
 {
     const int n = m.SubmodelCount;
     const int pointCount = m.PointCount;
     if (n < 1 || n > MaxSubmodels || pointCount < 0 || pointCount > MaxPoints ||
         m.PolygonCount < 0 || m.PolygonCount > MaxPolygons)
-        throw WriteFailure{std::string(GeneralWriteError)};
+        fail(GeneralWriteError);
     // Every coordinate must fit 16.16 before any derived value (mean, box, radius) is formed.
     for (int p = 0; p < pointCount; ++p) {
         const auto& pt = m.ModelPoints[static_cast<std::size_t>(p)];
@@ -273,28 +286,37 @@ void compile(ModelTables& m, std::string& out)
     for (int i = 1; i < n; ++i) {
         const auto& sub = m.Submodels[static_cast<std::size_t>(i)];
         if (sub.PointCount < 1)
-            throw WriteFailure{std::string(GeneralWriteError)};
+            fail(GeneralWriteError);
         if (sub.Parent >= i) // also 255: such a submodel would never be called
-            throw WriteFailure{std::string(SizeMismatchError)};
+            fail(SizeMismatchError);
     }
     // Every corner must name a point in use, or its polygon would be dropped unseen.
-    auto polygonSubmodel = [&](const ModelPolygon& poly) {
-        return static_cast<int>(m.PointSubmodel[static_cast<std::size_t>(poly.Vertex[0])]);
-    };
     for (int q = 0; q < m.PolygonCount; ++q) {
         const auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
         if (poly.VertexCount < 1 || poly.VertexCount > MaxCorners)
-            throw WriteFailure{std::string(GeneralWriteError)};
+            fail(GeneralWriteError);
         for (int k = 0; k < poly.VertexCount; ++k)
             if (!isPoint(m, poly.Vertex[static_cast<std::size_t>(k)]))
-                throw WriteFailure{std::string(GeneralWriteError)};
-        if (polygonSubmodel(poly) >= n)
-            throw WriteFailure{std::string(GeneralWriteError)};
+                fail(GeneralWriteError);
+        if (polygonSubmodel(m, poly) >= n)
+            fail(GeneralWriteError);
     }
+}
 
-    // First pass: code starts, first points, positions and sizes.
+// Where each submodel sits and where its code starts, and the code's whole size.
+struct Layout
+{
     std::array<Vec, MaxSubmodels> position{};
     std::array<std::size_t, MaxSubmodels> codeStart{};
+    std::size_t dataSize = 0;
+};
+
+// First pass: code starts, first points, positions (the submodel's mean point) and sizes. The
+// submodels' FirstPoint and offsets are set as the file will hold them.
+Layout layOut(ModelTables& m)
+{
+    const int n = m.SubmodelCount;
+    Layout l;
     std::size_t running = 0;
     int runningPoint = 0;
     std::array<std::size_t, MaxSubmodels> children{};
@@ -303,11 +325,11 @@ void compile(ModelTables& m, std::string& out)
     for (int i = 0; i < n; ++i) {
         auto& sub = m.Submodels[static_cast<std::size_t>(i)];
         // A submodel's code is its call blocks, then its points and polygons.
-        codeStart[static_cast<std::size_t>(i)] = running;
+        l.codeStart[static_cast<std::size_t>(i)] = running;
         running += 56 * children[static_cast<std::size_t>(i)];
         sub.FirstPoint = runningPoint;
-        if (runningPoint + sub.PointCount > pointCount || sub.PointCount < 0)
-            throw WriteFailure{std::string(GeneralWriteError)};
+        if (runningPoint + sub.PointCount > m.PointCount || sub.PointCount < 0)
+            fail(GeneralWriteError);
         Vec pos{};
         if (i > 0) {
             for (int p = 0; p < sub.PointCount; ++p)
@@ -315,14 +337,14 @@ void compile(ModelTables& m, std::string& out)
                       geometry::toVec(m.ModelPoints[static_cast<std::size_t>(runningPoint + p)]);
             pos = {pos.x / sub.PointCount, pos.y / sub.PointCount, pos.z / sub.PointCount};
         }
-        position[static_cast<std::size_t>(i)] = pos;
+        l.position[static_cast<std::size_t>(i)] = pos;
         sub.OffsetX = pos.x;
         sub.OffsetY = pos.y;
         sub.OffsetZ = pos.z;
         std::size_t size = 8 + 12 * static_cast<std::size_t>(sub.PointCount) + 4;
         for (int q = 0; q < m.PolygonCount; ++q) {
             const auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
-            if (polygonSubmodel(poly) == i)
+            if (polygonSubmodel(m, poly) == i)
                 size += formats::polygonRecordLength(
                     poly.Texture == -1 ? formats::ModelOp::FlatPoly : formats::ModelOp::TmapPoly,
                     static_cast<std::size_t>(poly.VertexCount));
@@ -330,57 +352,85 @@ void compile(ModelTables& m, std::string& out)
         runningPoint += sub.PointCount;
         running += size;
     }
-    const std::size_t dataSize = running;
-    if (dataSize > MaxCodeSize)
-        throw WriteFailure{std::string(GeneralWriteError)};
+    l.dataSize = running;
+    if (l.dataSize > MaxCodeSize)
+        fail(GeneralWriteError);
+    return l;
+}
 
-    // Sort polygons: one of the submodel's own polygons, else the one the search finds.
-    std::array<int, MaxSubmodels> sortPolygon{};
-    for (int i = 1; i < n; ++i) {
-        auto& sub = m.Submodels[static_cast<std::size_t>(i)];
-        if (sub.SortPolygon == -1)
-            sub.SortPolygon = 0;
-        int q = sub.SortPolygon;
-        if (!isPolygon(m, q) || polygonSubmodel(m.ModelPolygons[static_cast<std::size_t>(q)]) != i)
-            q = findSorting(m, i, false);
-        sortPolygon[static_cast<std::size_t>(i)] = isPolygon(m, q) ? q : -1;
+// Each submodel's place against its parent and the plane that sorts it: one of the submodel's
+// own polygons, else the one the search finds (the submodel's stored choice is set to it).
+class SubmodelFrames
+{
+public:
+    SubmodelFrames(ModelTables& m, const Layout& layout) : m_(m), layout_(layout)
+    {
+        for (int i = 1; i < m.SubmodelCount; ++i) {
+            auto& sub = m.Submodels[static_cast<std::size_t>(i)];
+            if (sub.SortPolygon == -1)
+                sub.SortPolygon = 0;
+            int q = sub.SortPolygon;
+            if (!isPolygon(m, q) ||
+                polygonSubmodel(m, m.ModelPolygons[static_cast<std::size_t>(q)]) != i)
+                q = findSorting(m, i, false);
+            sortPolygon_[static_cast<std::size_t>(i)] = isPolygon(m, q) ? q : -1;
+        }
     }
-    auto sortNormal = [&](int i) -> Vec {
-        const int q = sortPolygon[static_cast<std::size_t>(i)];
-        return q < 0 ? Vec{}
-                     : geometry::polygonNormal(m, m.ModelPolygons[static_cast<std::size_t>(q)]);
-    };
-    auto sortPoint = [&](int i) -> Vec {
-        const int q = sortPolygon[static_cast<std::size_t>(i)];
-        return q < 0 ? position[static_cast<std::size_t>(i)]
-                     : geometry::cornerPoint(m, m.ModelPolygons[static_cast<std::size_t>(q)], 0);
-    };
-    auto relativeOffset = [&](int i) -> Vec {
-        const int parent = m.Submodels[static_cast<std::size_t>(i)].Parent;
-        if (parent == 0 || parent == 255)
-            return position[static_cast<std::size_t>(i)];
-        return position[static_cast<std::size_t>(i)] - position[static_cast<std::size_t>(parent)];
-    };
 
-    // Header.
+    Vec sortNormal(int i) const
+    {
+        const int q = sortPolygon_[static_cast<std::size_t>(i)];
+        return q < 0 ? Vec{}
+                     : geometry::polygonNormal(m_, m_.ModelPolygons[static_cast<std::size_t>(q)]);
+    }
+    Vec sortPoint(int i) const
+    {
+        const int q = sortPolygon_[static_cast<std::size_t>(i)];
+        return q < 0 ? position(i)
+                     : geometry::cornerPoint(m_, m_.ModelPolygons[static_cast<std::size_t>(q)], 0);
+    }
+    Vec relativeOffset(int i) const
+    {
+        const int parent = m_.Submodels[static_cast<std::size_t>(i)].Parent;
+        if (parent == 0 || parent == 255)
+            return position(i);
+        return position(i) - position(parent);
+    }
+    Vec position(int i) const { return layout_.position[static_cast<std::size_t>(i)]; }
+
+private:
+    const ModelTables& m_;
+    const Layout& layout_;
+    std::array<int, MaxSubmodels> sortPolygon_{};
+};
+
+// The header from the element number to the textures, with zero defp offsets that the code
+// pass fills in.
+void writeHeader(const ModelTables& m, const Layout& layout, const SubmodelFrames& frames,
+                 std::string& out)
+{
+    const int n = m.SubmodelCount;
     out.clear();
-    out.reserve(PolCodeOffset + dataSize + 8);
+    out.reserve(PolCodeOffset + layout.dataSize + 8);
     out += "HMEL";
     formats::putI32(out, 1);
     formats::putI32(out, m.ElementNumber);
     formats::putI32(out, n);
-    formats::putU32(out, static_cast<std::uint32_t>(dataSize));
+    formats::putU32(out, static_cast<std::uint32_t>(layout.dataSize));
     formats::putU32(out, 0);
     for (int i = 0; i < MaxSubmodels; ++i)
         formats::putU32(
-            out, i < n ? static_cast<std::uint32_t>(codeStart[static_cast<std::size_t>(i)]) : 0);
+            out,
+            i < n ? static_cast<std::uint32_t>(layout.codeStart[static_cast<std::size_t>(i)]) : 0);
+    for (int i = 0; i < MaxSubmodels; ++i)
+        formats::putFixVector(out, i < n && i > 0 ? toFix(frames.relativeOffset(i))
+                                                  : formats::FixVector{});
     for (int i = 0; i < MaxSubmodels; ++i)
         formats::putFixVector(out,
-                              i < n && i > 0 ? toFix(relativeOffset(i)) : formats::FixVector{});
+                              i < n && i > 0 ? toFix(frames.sortNormal(i)) : formats::FixVector{});
     for (int i = 0; i < MaxSubmodels; ++i)
-        formats::putFixVector(out, i < n && i > 0 ? toFix(sortNormal(i)) : formats::FixVector{});
-    for (int i = 0; i < MaxSubmodels; ++i)
-        formats::putFixVector(out, i < n && i > 0 ? toFix(sortPoint(i)) : formats::FixVector{});
+        formats::putFixVector(out,
+                              i < n && i > 0 ? toFix(frames.sortPoint(i)) : formats::FixVector{});
     std::array<Box, MaxSubmodels> boxes{};
     Box modelBox;
     for (int i = 0; i < n; ++i) {
@@ -388,10 +438,10 @@ void compile(ModelTables& m, std::string& out)
         for (int p = 0; p < sub.PointCount; ++p) {
             const Vec v =
                 geometry::toVec(m.ModelPoints[static_cast<std::size_t>(sub.FirstPoint + p)]);
-            boxes[static_cast<std::size_t>(i)].add(v - position[static_cast<std::size_t>(i)]);
+            boxes[static_cast<std::size_t>(i)].add(v - frames.position(i));
         }
     }
-    for (int p = 0; p < pointCount; ++p)
+    for (int p = 0; p < m.PointCount; ++p)
         modelBox.add(geometry::toVec(m.ModelPoints[static_cast<std::size_t>(p)]));
     for (int i = 0; i < MaxSubmodels; ++i)
         formats::putI32(out, i < n ? toFix(boxes[static_cast<std::size_t>(i)].radius()) : 0);
@@ -410,26 +460,52 @@ void compile(ModelTables& m, std::string& out)
     formats::putU8(out, m.TextureCount);
     formats::putU16(out, m.FirstTexture);
     formats::putU8(out, 0);
+}
 
-    // Byte code.
-    std::string code;
-    code.reserve(dataSize);
+// One polygon of a submodel whose points are given relative to here.
+void writePolygon(const ModelTables& m, const ModelPolygon& poly, const Vec& here,
+                  std::string& code)
+{
+    std::array<std::uint16_t, MaxCorners> vertices{};
+    std::array<formats::FixUvl, MaxCorners> uvls{};
+    const auto count = static_cast<std::size_t>(poly.VertexCount);
+    for (std::size_t k = 0; k < count; ++k) {
+        vertices[k] = static_cast<std::uint16_t>(poly.Vertex[k]);
+        uvls[k] = {toFix(poly.UV[k].U), toFix(poly.UV[k].V), 0};
+    }
+    const auto point = toFix(geometry::cornerPoint(m, poly, 0) - here);
+    const auto normal = toFix(geometry::polygonNormal(m, poly));
+    if (poly.Texture == -1)
+        formats::putModelFlatPoly(code, point, normal, poly.Color,
+                                  std::span(vertices).first(count));
+    else
+        formats::putModelTmapPoly(code, point, normal, static_cast<std::uint16_t>(poly.Texture),
+                                  std::span(vertices).first(count), std::span(uvls).first(count));
+}
+
+// The byte code, submodel by submodel: the calls of its children (each behind its sorting
+// plane), then its points and polygons. Returns where each submodel's points start.
+std::array<std::size_t, MaxSubmodels> writeCode(const ModelTables& m, const Layout& layout,
+                                                const SubmodelFrames& frames, std::string& code)
+{
+    const int n = m.SubmodelCount;
+    code.reserve(layout.dataSize);
     std::array<std::size_t, MaxSubmodels> defpAt{};
     for (int i = 0; i < n; ++i) {
-        const Vec here = position[static_cast<std::size_t>(i)];
+        const Vec here = frames.position(i);
         for (int j = i + 1; j < n; ++j) {
             if (m.Submodels[static_cast<std::size_t>(j)].Parent != i)
                 continue;
-            formats::putModelSortNorm(code, toFix(sortNormal(j)), toFix(sortPoint(j) - here), 56,
-                                      34);
+            formats::putModelSortNorm(code, toFix(frames.sortNormal(j)),
+                                      toFix(frames.sortPoint(j) - here), 56, 34);
             formats::putModelEof(code);
             const std::size_t callAt = code.size();
             formats::putModelSubCall(
-                code, static_cast<std::uint16_t>(j), toFix(relativeOffset(j)),
-                static_cast<std::uint16_t>(codeStart[static_cast<std::size_t>(j)] - callAt));
+                code, static_cast<std::uint16_t>(j), toFix(frames.relativeOffset(j)),
+                static_cast<std::uint16_t>(layout.codeStart[static_cast<std::size_t>(j)] - callAt));
             formats::putModelEof(code);
         }
-        // Call targets come from the expected layout; the size comparison below proves it.
+        // Call targets come from the expected layout; the caller's size comparison proves it.
         const auto& sub = m.Submodels[static_cast<std::size_t>(i)];
         defpAt[static_cast<std::size_t>(i)] = code.size();
         std::vector<formats::FixVector> pts;
@@ -441,34 +517,29 @@ void compile(ModelTables& m, std::string& out)
         formats::putModelDefPStart(code, static_cast<std::uint16_t>(sub.FirstPoint), pts);
         for (int q = 0; q < m.PolygonCount; ++q) {
             const auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
-            if (polygonSubmodel(poly) != i)
-                continue;
-            std::array<std::uint16_t, MaxCorners> vertices{};
-            std::array<formats::FixUvl, MaxCorners> uvls{};
-            const auto count = static_cast<std::size_t>(poly.VertexCount);
-            for (std::size_t k = 0; k < count; ++k) {
-                vertices[k] = static_cast<std::uint16_t>(poly.Vertex[k]);
-                uvls[k] = {toFix(poly.UV[k].U), toFix(poly.UV[k].V), 0};
-            }
-            const auto point = toFix(geometry::cornerPoint(m, poly, 0) - here);
-            const auto normal = toFix(geometry::polygonNormal(m, poly));
-            if (poly.Texture == -1)
-                formats::putModelFlatPoly(code, point, normal, poly.Color,
-                                          std::span(vertices).first(count));
-            else
-                formats::putModelTmapPoly(
-                    code, point, normal, static_cast<std::uint16_t>(poly.Texture),
-                    std::span(vertices).first(count), std::span(uvls).first(count));
+            if (polygonSubmodel(m, poly) == i)
+                writePolygon(m, poly, here, code);
         }
         formats::putModelEof(code);
         formats::putModelEof(code);
     }
-    if (code.size() != dataSize)
-        throw WriteFailure{std::string(SizeMismatchError)};
+    return defpAt;
+}
+
+void compile(ModelTables& m, std::string& out)
+{
+    checkWritable(m);
+    const Layout layout = layOut(m);
+    const SubmodelFrames frames(m, layout);
+    writeHeader(m, layout, frames, out);
+    std::string code;
+    const auto defpAt = writeCode(m, layout, frames, code);
+    if (code.size() != layout.dataSize)
+        fail(SizeMismatchError);
     out += code;
     formats::putI32(out, m.DyingModel);
     formats::putI32(out, m.DeadModel);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < m.SubmodelCount; ++i)
         formats::pokeU32(out, 24 + 4 * static_cast<std::size_t>(i),
                          static_cast<std::uint32_t>(defpAt[static_cast<std::size_t>(i)]));
 }

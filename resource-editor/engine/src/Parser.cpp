@@ -5,6 +5,7 @@
 
 #include <array>
 #include <limits>
+#include <optional>
 
 namespace corvane::rasq {
 
@@ -274,68 +275,85 @@ ParseResult invalid(RasqState& state)
     return ParseResult::Invalid;
 }
 
-} // namespace
-
-ParseResult parseBytes(RasqState& state, FileRecord& file, ByteReader whole)
+// The bytes the file's parse may read: the entry of an archive, or the whole plain file.
+std::optional<ByteReader> entryReader(const FileRecord& file, const ByteReader& whole)
 {
-    state.ErrorCount = 0;
-
-    // Nothing is read past the entry of an archive, nor past the end of a plain file.
     std::int64_t end = static_cast<std::int64_t>(whole.size());
     if (end > std::numeric_limits<std::int32_t>::max() || file.HogOffset < 0)
-        return invalid(state);
+        return std::nullopt;
     if (file.HogSize >= 0) {
         if (!whole.contains(file.HogOffset, file.HogSize))
-            return invalid(state);
+            return std::nullopt;
         end = static_cast<std::int64_t>(file.HogOffset) + file.HogSize;
     }
-    ByteReader r = whole.sub(0, end);
+    return whole.sub(0, end);
+}
 
-    std::int32_t signature = 0;
+// What ham.fmt says the file is, from its signature and version.
+struct FileType
+{
+    std::string section; // HAMtype_ham, HAMtype_vhm, HAMtype_hxm
+    std::string desc;
     std::int32_t version = 0;
+};
+
+std::optional<FileType> readFileType(RasqState& state, ByteReader& r, const FileRecord& file)
+{
+    FileType t;
+    std::int32_t signature = 0;
     try {
         r.seek(file.HogOffset);
         signature = r.i32();
     } catch (const ReadError&) {
-        return invalid(state);
+        return std::nullopt;
     }
-    const auto typeSection =
-        state.ini.ReadIni(state.DataDir, FormatFile, "HAMtypes", std::to_string(signature));
-    const auto typeDesc = typeSection.empty()
-                              ? std::string()
-                              : state.ini.ReadIni(state.DataDir, FormatFile, typeSection, "Desc");
-    if (!support::IsFilled(typeDesc))
-        return invalid(state);
+    t.section = state.ini.ReadIni(state.DataDir, FormatFile, "HAMtypes", std::to_string(signature));
+    t.desc = t.section.empty() ? std::string()
+                               : state.ini.ReadIni(state.DataDir, FormatFile, t.section, "Desc");
+    if (!support::IsFilled(t.desc))
+        return std::nullopt;
     try {
-        version = r.i32();
+        t.version = r.i32();
     } catch (const ReadError&) {
-        return invalid(state);
+        return std::nullopt;
     }
     // Version 2 (the demo's HAM) carries a sound offset and older weapon records that no block
     // list can describe; only the registered game's version 3 is read.
-    if (typeSection == "HAMtype_ham" && version != 3)
-        return invalid(state);
+    if (t.section == "HAMtype_ham" && t.version != 3)
+        return std::nullopt;
+    return t;
+}
 
-    const auto numBlocks = support::leadingInteger(
-        state.ini.ReadIni(state.DataDir, FormatFile, typeSection, "NumBlocks"));
-    if (numBlocks > MaxBlocks)
-        return invalid(state);
-    const int blockCount = numBlocks < 0 ? 0 : static_cast<int>(numBlocks);
-
+// The blocks of the file as ham.fmt lists them, located in the bytes but not yet in the tables.
+struct BlockPlan
+{
+    int count = 0;
     ParseWork work;
-    for (int k = 0; k < KindCount; ++k) {
-        const auto& rec = state.BlockTypes[static_cast<std::size_t>(k)];
-        work.loc[static_cast<std::size_t>(k)] =
-            Located{rec.Count, rec.TableOffset, rec.EndOffset, rec.CountOffset};
-    }
-    work.dataSize = state.ModelDataSize;
-    work.dataOffset = state.ModelDataOffset;
-
     std::array<BlockKind, MaxBlocks> kinds{};
     std::array<Located, MaxBlocks> located{};
     std::array<std::int16_t, MaxBlocks> vhamBase{};
-    for (int i = 0; i < blockCount; ++i) {
-        const auto fields = splitList(state.ini.ReadIni(state.DataDir, FormatFile, typeSection,
+};
+
+// Locates every block of the type's list; Parsed when all were found, else what the parse ends
+// with (the message is shown).
+ParseResult locateBlocks(RasqState& state, ByteReader& r, const FileType& type, BlockPlan& plan)
+{
+    const auto numBlocks = support::leadingInteger(
+        state.ini.ReadIni(state.DataDir, FormatFile, type.section, "NumBlocks"));
+    if (numBlocks > MaxBlocks)
+        return invalid(state);
+    plan.count = numBlocks < 0 ? 0 : static_cast<int>(numBlocks);
+
+    for (int k = 0; k < KindCount; ++k) {
+        const auto& rec = state.BlockTypes[static_cast<std::size_t>(k)];
+        plan.work.loc[static_cast<std::size_t>(k)] =
+            Located{rec.Count, rec.TableOffset, rec.EndOffset, rec.CountOffset};
+    }
+    plan.work.dataSize = state.ModelDataSize;
+    plan.work.dataOffset = state.ModelDataOffset;
+
+    for (int i = 0; i < plan.count; ++i) {
+        const auto fields = splitList(state.ini.ReadIni(state.DataDir, FormatFile, type.section,
                                                         "Block" + std::to_string(i + 1)));
         const auto kind = kindByName(fields[0]);
         if (!kind) {
@@ -346,69 +364,96 @@ ParseResult parseBytes(RasqState& state, FileRecord& file, ByteReader whole)
         }
         try {
             locate(*kind, state.BlockTypes[static_cast<std::size_t>(kindIndex(*kind))].ElementSize,
-                   r, work);
+                   r, plan.work);
         } catch (const ReadError&) {
             return invalid(state);
         } catch (const Damaged&) {
             return invalid(state);
         }
         const auto idx = static_cast<std::size_t>(i);
-        kinds[idx] = *kind;
-        located[idx] = work.loc[static_cast<std::size_t>(kindIndex(*kind))];
+        plan.kinds[idx] = *kind;
+        plan.located[idx] = plan.work.loc[static_cast<std::size_t>(kindIndex(*kind))];
         const auto v = support::leadingInteger(fields[3]);
-        vhamBase[idx] = fields[3].empty() ? 0 : static_cast<std::int16_t>(v);
+        plan.vhamBase[idx] = fields[3].empty() ? 0 : static_cast<std::int16_t>(v);
     }
+    return ParseResult::Parsed;
+}
 
-    // The file is sound: the tables take what was located.
-    state.TypeSection = typeSection;
-    state.TypeDesc = typeDesc;
-    state.FileVersion = version;
-    file.Description = typeDesc + " Version " + std::to_string(version);
-    state.NumBlocks = static_cast<std::int16_t>(blockCount);
+// The file is sound: the tables take what was located.
+void takeBlocks(RasqState& state, FileRecord& file, const FileType& type, const BlockPlan& plan)
+{
+    state.TypeSection = type.section;
+    state.TypeDesc = type.desc;
+    state.FileVersion = type.version;
+    file.Description = type.desc + " Version " + std::to_string(type.version);
+    state.NumBlocks = static_cast<std::int16_t>(plan.count);
     for (int k = 0; k < KindCount; ++k) {
         auto& rec = state.BlockTypes[static_cast<std::size_t>(k)];
-        const auto& l = work.loc[static_cast<std::size_t>(k)];
+        const auto& l = plan.work.loc[static_cast<std::size_t>(k)];
         rec.Count = l.Count;
         rec.TableOffset = l.TableOffset;
         rec.EndOffset = l.EndOffset;
         rec.CountOffset = l.CountOffset;
     }
-    state.ModelDataSize = work.dataSize;
-    state.ModelDataOffset = work.dataOffset;
-    for (int i = 0; i < blockCount; ++i) {
+    state.ModelDataSize = plan.work.dataSize;
+    state.ModelDataOffset = plan.work.dataOffset;
+    for (int i = 0; i < plan.count; ++i) {
         const auto idx = static_cast<std::size_t>(i);
         auto& block = state.Blocks[idx];
-        block = state.BlockTypes[static_cast<std::size_t>(kindIndex(kinds[idx]))];
-        block.Count = located[idx].Count;
-        block.TableOffset = located[idx].TableOffset;
-        block.EndOffset = located[idx].EndOffset;
-        block.CountOffset = located[idx].CountOffset;
-        block.VhamBase = vhamBase[idx];
-        state.BlockNames[idx] = kindInfo(kinds[idx]).name;
+        block = state.BlockTypes[static_cast<std::size_t>(kindIndex(plan.kinds[idx]))];
+        block.Count = plan.located[idx].Count;
+        block.TableOffset = plan.located[idx].TableOffset;
+        block.EndOffset = plan.located[idx].EndOffset;
+        block.CountOffset = plan.located[idx].CountOffset;
+        block.VhamBase = plan.vhamBase[idx];
+        state.BlockNames[idx] = kindInfo(plan.kinds[idx]).name;
     }
+    if (plan.count < 1)
+        return;
+    if (type.section == "HAMtype_ham")
+        file.Kind = KindHam;
+    else if (type.section == "HAMtype_vhm")
+        file.Kind = KindVham;
+    else if (type.section == "HAMtype_hxm")
+        file.Kind = KindHxm;
+}
 
-    if (blockCount >= 1) {
-        if (typeSection == "HAMtype_ham")
-            file.Kind = KindHam;
-        else if (typeSection == "HAMtype_vhm")
-            file.Kind = KindVham;
-        else if (typeSection == "HAMtype_hxm")
-            file.Kind = KindHxm;
-        if (file.Kind == KindHxm) {
-            for (int i = 0; i < blockCount; ++i) {
-                auto& block = state.Blocks[static_cast<std::size_t>(i)];
-                const auto n = std::min(block.Count, 256);
-                for (std::int32_t j = 0; j < n; ++j) {
-                    try {
-                        block.Replacement[static_cast<std::size_t>(j)] =
-                            static_cast<std::int16_t>(r.i32At(elementAt(state, block, j)));
-                    } catch (const ReadError&) {
-                    }
-                }
+// An HXM file's elements name the game's elements they replace; the first 256 of each block
+// are kept in the block's table.
+void readReplacements(RasqState& state, const ByteReader& r)
+{
+    for (int i = 0; i < state.NumBlocks; ++i) {
+        auto& block = state.Blocks[static_cast<std::size_t>(i)];
+        const auto n = std::min(block.Count, 256);
+        for (std::int32_t j = 0; j < n; ++j) {
+            try {
+                block.Replacement[static_cast<std::size_t>(j)] =
+                    static_cast<std::int16_t>(r.i32At(elementAt(state, block, j)));
+            } catch (const ReadError&) {
             }
         }
     }
-    buildRelations(state, file.Kind, r);
+}
+
+} // namespace
+
+ParseResult parseBytes(RasqState& state, FileRecord& file, ByteReader whole)
+{
+    state.ErrorCount = 0;
+    // Nothing is read past the entry of an archive, nor past the end of a plain file.
+    auto r = entryReader(file, whole);
+    if (!r)
+        return invalid(state);
+    const auto type = readFileType(state, *r, file);
+    if (!type)
+        return invalid(state);
+    BlockPlan plan;
+    if (const auto located = locateBlocks(state, *r, *type, plan); located != ParseResult::Parsed)
+        return located;
+    takeBlocks(state, file, *type, plan);
+    if (plan.count >= 1 && file.Kind == KindHxm)
+        readReplacements(state, *r);
+    buildRelations(state, file.Kind, *r);
     state.AssistScreen = 0;
     return ParseResult::Parsed;
 }
