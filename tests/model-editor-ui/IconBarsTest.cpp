@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -438,6 +439,33 @@ TEST_F(IconBarsTest, RemoteControlAndItsPopUpMenu)
     const int reloads = preview.count(PreviewReload);
     cmds.action("MenuISOManual")->trigger();
     EXPECT_EQ(preview.count(PreviewReload), reloads + 1);
+}
+
+TEST_F(IconBarsTest, GetCenterFillsTheCentreBoxesThatTheRotateButtonsTurnAbout)
+{
+    open();
+    auto& t = m();
+    t.PointMarked = {};
+    t.PointMarked[0] = 1;
+    t.PointMarked[1] = 1;
+    t.MarkedPointCount = 2;
+    const auto p0 = t.ModelPoints[0], p1 = t.ModelPoints[1];
+    press(IconBar::PointTools, 9);
+    const double cx = (p0.X + p1.X) / 2, cy = (p0.Y + p1.Y) / 2, cz = (p0.Z + p1.Z) / 2;
+    EXPECT_EQ(form().TextCenter[0]->text().toStdString(), support::FormatValue(cx));
+    EXPECT_EQ(form().TextCenter[1]->text().toStdString(), support::FormatValue(cy));
+    EXPECT_EQ(form().TextCenter[2]->text().toStdString(), support::FormatValue(cz));
+    EXPECT_EQ(form().TextRotate->text().toStdString(), "5.000");
+    EXPECT_EQ(form().TextScale[0]->text().toStdString(), "1.100");
+
+    // Half a turn in the XY plane about that centre swaps the two points' X and Y.
+    form().TextRotate->setText("180");
+    auto* plus = form().findChild<QPushButton*>("RotateXYinc");
+    ASSERT_NE(plus, nullptr);
+    QTest::mouseClick(plus, Qt::LeftButton);
+    EXPECT_NEAR(t.ModelPoints[0].X, p1.X, 1e-3);
+    EXPECT_NEAR(t.ModelPoints[0].Y, p1.Y, 1e-3);
+    EXPECT_NEAR(t.ModelPoints[0].Z, p0.Z, 1e-9);
 }
 
 TEST_F(IconBarsTest, SubmodelToolsReachTheWindowsRoutines)

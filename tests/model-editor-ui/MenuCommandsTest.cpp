@@ -486,10 +486,11 @@ TEST_F(MenuCommandsTest, PointPanelButtonsTakeTheirNumbersFromTheBoxes)
     auto& t = m();
     t.PointMarked[1] = 1;
     t.MarkedPointCount = 1;
-    auto* panel = new QWidget(form().centralWidget());
-    const auto box = [panel](const QString& name, const char* text) {
-        auto* b = new QLineEdit(text, panel);
-        b->setObjectName(name);
+    // The window's own boxes and buttons in the point panel, wired at load.
+    const auto box = [this](const QString& name, const char* text) {
+        auto* b = form().findChild<QLineEdit*>(name);
+        ASSERT_NE(b, nullptr) << name.toStdString();
+        b->setText(text);
     };
     box("TextCenter(0)", "1");
     box("TextCenter(1)", "0");
@@ -498,11 +499,10 @@ TEST_F(MenuCommandsTest, PointPanelButtonsTakeTheirNumbersFromTheBoxes)
     box("TextScale(0)", "3");
     box("TextScale(1)", "1");
     box("TextScale(2)", "1");
-    auto* rotate = new QPushButton("+", panel);
-    rotate->setObjectName("RotateXYinc");
-    auto* scale = new QPushButton("+", panel);
-    scale->setObjectName("ScaleInc");
-    wirePointToolButtons(form());
+    auto* rotate = form().findChild<QPushButton*>("RotateXYinc");
+    auto* scale = form().findChild<QPushButton*>("ScaleInc");
+    ASSERT_NE(rotate, nullptr);
+    ASSERT_NE(scale, nullptr);
     // Point 1 lies on the centre (1, 0, 0): turning keeps it; point 1 moved off it turns about it.
     t.ModelPoints[1] = {2, 0, 0};
     rotate->click();

@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace corvane::trellon::ui {
 
@@ -225,7 +226,7 @@ void IconBars::createBars()
 
     fill(IconBar::BrowserMode, f.T0, 0, 4, [](int i) { return QPoint(30 + i * 435, 52); });
     fill(IconBar::PointTools, f.TF[0], 1, 10,
-         [](int i) { return QPoint(1320 + (i - 1) * IconPitch, 360); });
+         [](int i) { return QPoint(1320 + (i - 1) % 5 * IconPitch, 360 + (i - 1) / 5 * IconPitch); });
     fill(IconBar::PolygonTools, f.TF[1], 0, 17,
          [](int i) { return QPoint(60 + (i % 9) * IconPitch, 330 + (i / 9) * IconPitch); });
     fill(IconBar::PointOrder, f.TF[2], 0, 2,
@@ -263,6 +264,8 @@ void IconBars::createPanels()
     LabelJointsCurrent = panelLabel(f.TF[2], "LabelJointsCurrent", current, "Polygon Point #");
     LabelSidesCurrent = panelLabel(f.TF[3], "LabelSidesCurrent", besideBoxes, "UV Vector #");
     LabelSubmodelsCurrent = panelLabel(f.TF[4], "LabelSubmodelsCurrent", current, "Submodel #");
+
+    createTransformTools();
 
     // The texture tools' steps, beside the polygon bar.
     panelLabel(f.TF[1], "LabelOPMove", {3950, 90, 650, 225}, "Move");
@@ -304,6 +307,61 @@ void IconBars::createPanels()
         w->installEventFilter(this);
     for (QWidget* w : f.TH)
         w->installEventFilter(this);
+}
+
+void showCentre(ZoltMainForm& form, double x, double y, double z)
+{
+    const double v[] = {x, y, z};
+    for (std::size_t i = 0; i < 3; ++i)
+        if (auto* box = form.TextCenter[i])
+            box->setText(QString::fromStdString(support::FormatValue(v[i])));
+}
+
+void IconBars::createTransformTools()
+{
+    // Right of the point tools: the centre, the angle with a "-" and "+" pair per plane, and the
+    // factors with their pair. The buttons are wired with the menus' point-panel handlers.
+    auto* panel = form_.TF[0];
+    using platform::makeControl;
+    const platform::FontSpec small{.family = "Small Fonts", .points = 6.75};
+    const auto box = [&](const std::string& name, int left, int top, const char* text,
+                         const platform::FontSpec& font) {
+        auto* b = makeControl<platform::TextBox>(panel, name, {left, top, 750, 315}, font);
+        b->setText(text);
+        return b;
+    };
+    const auto button = [&](const char* name, int left, int top, const char* caption) {
+        auto* b = makeControl<QPushButton>(panel, name, {left, top, 285, 315},
+                                           platform::FontSpec{}, caption);
+        b->setFocusPolicy(Qt::TabFocus);
+    };
+    constexpr int Label = 3550, Boxes = 4200;
+    panelLabel(panel, "LabelCenter", {Label, 105, 650, 225}, "Center");
+    for (int i = 0; i < 3; ++i)
+        form_.TextCenter[static_cast<std::size_t>(i)] =
+            box(platform::arrayName("TextCenter", i), Boxes + i * 800, 60, "0.000", small);
+    panelLabel(panel, "LabelRotate", {Label, 480, 650, 225}, "Rotate");
+    form_.TextRotate = box("TextRotate", Boxes, 435, "5.000", platform::FontSpec{});
+    static constexpr std::array<std::array<const char*, 3>, 3> Planes = {{
+        {"XY", "RotateXYdec", "RotateXYinc"},
+        {"XZ", "RotateXZdec", "RotateXZinc"},
+        {"ZY", "RotateZYdec", "RotateZYinc"},
+    }};
+    for (std::size_t p = 0; p < Planes.size(); ++p) {
+        const int left = Boxes + 800 + static_cast<int>(p) * 900;
+        panelLabel(panel, (std::string("LabelRotate") + Planes[p][0]).c_str(),
+                   {left, 480, 300, 225}, Planes[p][0]);
+        button(Planes[p][1], left + 300, 435, "-");
+        button(Planes[p][2], left + 585, 435, "+");
+    }
+    panelLabel(panel, "LabelScale", {Label, 855, 650, 225}, "Scale");
+    static constexpr std::array<const char*, 3> Factors = {"1.100", "1.000", "1.000"};
+    for (int i = 0; i < 3; ++i)
+        form_.TextScale[static_cast<std::size_t>(i)] =
+            box(platform::arrayName("TextScale", i), Boxes + i * 800, 810,
+                Factors[static_cast<std::size_t>(i)], small);
+    button("ScaleDec", Boxes + 2400, 810, "-");
+    button("ScaleInc", Boxes + 2685, 810, "+");
 }
 
 void IconBars::watchLeave(QWidget* surface)
@@ -356,14 +414,7 @@ ToolHost IconBars::toolHost()
     h.showSortingPolygons = [&f] { ShowSortingPolygons(f.m()); };
     h.unmarkAllPoints = [&f] { UnmarkAllPoints(f.m()); };
     h.unmarkAllPolygons = [&f] { UnmarkAllPolygons(f.m()); };
-    h.setCenter = [&f](double x, double y, double z) {
-        // The transform tools' centre boxes, where the window has them.
-        const double v[] = {x, y, z};
-        for (int i = 0; i < 3; ++i)
-            if (auto* box = f.findChild<QLineEdit*>(
-                    QString::fromStdString(platform::arrayName("TextCenter", i))))
-                box->setText(QString::fromStdString(support::FormatValue(v[i])));
-    };
+    h.setCenter = [&f](double x, double y, double z) { showCentre(f, x, y, z); };
     h.pointComboClick = [&f] { f.PointCombo_Click(); };
     h.alignWindowOpen = f.state().AlignWindowOpen;
     return h;

@@ -5,6 +5,7 @@
 #include "corvane/platform/PictureBox.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/trellon/ui/EditorSettings.h"
+#include "corvane/trellon/ui/IconBars.h"
 #include "corvane/trellon/ui/MainLayout.h"
 #include "corvane/trellon/ui/Views.h"
 #include "corvane/trellon/ui/ZoltMainForm.h"
@@ -45,13 +46,7 @@ public:
         // Only the window's own pointer, never an override another window may hold.
         f_.setCursor(busy ? Qt::WaitCursor : Qt::ArrowCursor);
     }
-    void setCentreBoxes(double x, double y, double z) override
-    {
-        const double v[3] = {x, y, z};
-        for (int i = 0; i < 3; ++i)
-            if (auto* box = f_.findChild<QLineEdit*>("TextCenter" + QString::number(i)))
-                box->setText(QString::fromStdString(support::FormatValue(v[i])));
-    }
+    void setCentreBoxes(double x, double y, double z) override { showCentre(f_, x, y, z); }
     int& zoomLevel(int view) override { return f_.viewZoom(view + 1); }
     double& isoAngleH() override { return f_.state().IsoHAng; }
     double& isoAngleV() override { return f_.state().IsoVAng; }

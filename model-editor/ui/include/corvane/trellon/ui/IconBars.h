@@ -58,6 +58,9 @@ struct NavigationPlace
 // For icons 2..6 and 11..14; the zoom icons 0 and 1 are not touched.
 NavigationPlace navigationPlace(int index, int currentView, int screenWidthTwips);
 
+// The mean of the marked points into the centre boxes TextCenter 0..2 ("0.000" style).
+void showCentre(ZoltMainForm& form, double x, double y, double z);
+
 class IconBars : public QObject
 {
     Q_OBJECT
@@ -93,6 +96,7 @@ protected:
 private:
     void createBars();
     void createPanels();
+    void createTransformTools();
     void fill(IconBar which, QWidget* container, int first, int last,
               const std::function<QPoint(int)>& place);
     void watchLeave(QWidget* surface);

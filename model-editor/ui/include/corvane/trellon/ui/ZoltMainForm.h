@@ -175,6 +175,10 @@ public:
     platform::TextBox* TextOPMove = nullptr;
     platform::TextBox* TextOPScale = nullptr;
     platform::TextBox* TextOPRotate = nullptr;
+    // The point transform tools' centre, angle and factors (IconBars.cpp).
+    std::array<platform::TextBox*, 3> TextCenter{};
+    platform::TextBox* TextRotate = nullptr;
+    std::array<platform::TextBox*, 3> TextScale{};
     platform::Slider* MoverateSlider1 = nullptr;
     QLabel* MoverateLabel1 = nullptr;
     // The main toolbar's icons; the view-mode switches (7, 8) and view icons (9..12) are
