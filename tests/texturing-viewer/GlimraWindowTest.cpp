@@ -13,8 +13,12 @@
 #include "corvane/testing/OffscreenGl.h"
 #include "corvane/testing/UiTest.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
+#include <QScrollBar>
+#include <QTest>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -180,10 +184,107 @@ TEST(GlimraWindow, ARaisedCountBelowTheTexturesInUseIsRefused)
     Viewer v;
     boxes().expectWindow("KobalEMsg", [](QWidget*) { return 1; });
     v.window->Text3->setText("1");
-    emit v.window->Text3->editingFinished();
+    emit v.window->Text3->returnPressed();
     EXPECT_EQ(v.m->TextureCount, 3); // textures 0 to 2 are in use
     EXPECT_EQ(v.window->Text3->text(), "3");
     EXPECT_TRUE(v.m->Modified);
+}
+
+namespace {
+void leave(QWidget& box, Qt::FocusReason reason)
+{
+    QFocusEvent out(QEvent::FocusOut, reason);
+    QApplication::sendEvent(&box, &out);
+}
+} // namespace
+
+TEST(GlimraWindow, LeavingARangeBoxChecksItEvenUnchanged)
+{
+    Viewer v;
+    // Leaving a box the user did not touch still counts as a check of the range.
+    leave(*v.window->Text2, Qt::TabFocusReason);
+    EXPECT_TRUE(v.m->Modified);
+    EXPECT_EQ(v.m->FirstTexture, 10);
+
+    // A typed value applies when the box is left; a fraction is shown as the value in force.
+    v.m->Modified = false;
+    v.window->Text2->setText("12.7");
+    leave(*v.window->Text2, Qt::MouseFocusReason);
+    EXPECT_EQ(v.m->FirstTexture, 12);
+    EXPECT_EQ(v.window->Text2->text(), "12");
+    EXPECT_TRUE(v.m->Modified);
+
+    // Another window taking the focus is no leaving of the box.
+    v.m->Modified = false;
+    v.window->Text3->setText("5");
+    leave(*v.window->Text3, Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(v.m->TextureCount, 3);
+    EXPECT_FALSE(v.m->Modified);
+    leave(*v.window->Text3, Qt::BacktabFocusReason);
+    EXPECT_EQ(v.m->TextureCount, 5);
+}
+
+TEST(GlimraWindow, TheSpinnersApplyThroughTheBoxesCheck)
+{
+    Viewer v;
+    v.m->Modified = false;
+    // The bottom arrow raises the count by one, through the same check as typing it.
+    v.window->VScroll3->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(v.window->Text3->text(), "4");
+    EXPECT_EQ(v.m->TextureCount, 4);
+    EXPECT_TRUE(v.m->Modified);
+    v.window->VScroll2->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(v.m->FirstTexture, 9);
+    EXPECT_EQ(v.window->Text2->text(), "9");
+
+    // Values beyond the spinners' ranges, as a file may hold them, are shown as they are and
+    // stay until the user enters a value in range.
+    v.m->TextureCount = 25;
+    v.m->FirstTexture = 700;
+    v.m->Modified = false;
+    v.window->ShowTextureRange();
+    EXPECT_EQ(v.window->Text3->text(), "25");
+    EXPECT_EQ(v.window->Text2->text(), "700");
+    EXPECT_EQ(v.m->TextureCount, 25);
+    EXPECT_EQ(v.m->FirstTexture, 700);
+    EXPECT_FALSE(v.m->Modified);
+}
+
+TEST(GlimraWindow, TheKeyboardReachesTheToolsAndMovesThroughTheBrowser)
+{
+    Viewer v;
+    QApplication::setActiveWindow(v.window.get());
+    // The whole-texture bar takes the focus from Tab and presses on Space.
+    QToolButton* right = v.window->HOPIcon[1];
+    EXPECT_EQ(right->focusPolicy(), Qt::TabFocus);
+    v.window->TextOPMove->setText("0.5");
+    right->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(right, Qt::Key_Space);
+    EXPECT_TRUE(v.m->Modified);
+    EXPECT_FLOAT_EQ(v.m->ViewerPolygons[0].UV[1].U, 1.5f);
+
+    // Arrow keys in the polygon list make the row's polygon current and finish as a click: the
+    // list is filled again (here it shows a mark set behind its back).
+    QWidget* rows = v.window->OBList->currentView();
+    rows->setFocus();
+    v.m->PolygonMarks[3] = 1;
+    QTest::keyClick(rows, Qt::Key_Down);
+    EXPECT_EQ(v.m->CurrentPolygon, 1);
+    auto* items = static_cast<platform::ListItemsModel*>(v.window->OBList->model());
+    EXPECT_FALSE(items->cellText(3, 1).isEmpty());
+    QTest::keyClick(rows, Qt::Key_Down);
+    EXPECT_EQ(v.m->CurrentPolygon, 2);
+    EXPECT_EQ(v.window->OBList->selectedRow(), 2);
+    QTest::keyClick(rows, Qt::Key_Home);
+    EXPECT_EQ(v.m->CurrentPolygon, 0);
+
+    // In the corner list the keys choose the row as a click does.
+    ASSERT_TRUE(trigger(*v.window, "mnuTextureAlign"));
+    rows = v.window->OBList->currentView();
+    rows->setFocus();
+    QTest::keyClick(rows, Qt::Key_Down);
+    QTest::keyClick(rows, Qt::Key_Down);
+    EXPECT_EQ(v.m->BrowserRow, 3);
 }
 
 TEST(ViewerScene, DrawsFlatAndTexturedPolygonsAndTheIndicator)

@@ -138,3 +138,29 @@ TEST(ViewerBrowser, MarkAllWithoutPolygonsReportsMarkedEveryTime)
     EXPECT_EQ(ViewerMarkAllPolygons(m), "Marked all polygons");
     EXPECT_EQ(ViewerMarkAllPolygons(m), "Marked all polygons");
 }
+
+TEST(ViewerBrowser, KeysThatMoveTheSelectionFinishAsALeftClick)
+{
+    struct Row
+    {
+        int mode;
+        int key;
+        BrowserClickAction action;
+        int browserRow;
+    };
+    const Row rows[] = {
+        {1, 38, BrowserClickAction::Redraw, 0}, {1, 40, BrowserClickAction::Redraw, 0},
+        {1, 33, BrowserClickAction::Redraw, 0}, {1, 34, BrowserClickAction::Redraw, 0},
+        {1, 35, BrowserClickAction::Redraw, 0}, {1, 36, BrowserClickAction::Redraw, 0},
+        {1, 37, BrowserClickAction::None, 0},   {1, 78, BrowserClickAction::None, 0},
+        {3, 40, BrowserClickAction::None, 3},   {3, 65, BrowserClickAction::None, 0},
+    };
+    for (const auto& r : rows) {
+        auto m = std::make_unique<ViewerModel>();
+        m->PolygonCount = 4;
+        m->BrowserMode = static_cast<std::int16_t>(r.mode);
+        EXPECT_EQ(BrowserKeyUp(*m, r.key, 2), r.action) << r.mode << " " << r.key;
+        EXPECT_EQ(m->BrowserRow, r.browserRow) << r.mode << " " << r.key;
+        EXPECT_EQ(m->PolygonMarks[2], 0); // a key never marks
+    }
+}

@@ -83,6 +83,21 @@ BrowserClickAction BrowserClick(ViewerModel& m, int button, int selectedRow)
     return BrowserClickAction::None;
 }
 
+BrowserClickAction BrowserKeyUp(ViewerModel& m, int keyCode, int selectedRow)
+{
+    switch (keyCode) {
+    case 33: // Page Up
+    case 34: // Page Down
+    case 35: // End
+    case 36: // Home
+    case 38: // Up
+    case 40: // Down
+        return BrowserClick(m, 1, selectedRow);
+    default:
+        return BrowserClickAction::None;
+    }
+}
+
 BrowserClickAction BrowserColumnClick(ViewerModel& m, int column, std::string& statusText)
 {
     statusText.clear();

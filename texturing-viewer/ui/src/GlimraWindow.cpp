@@ -24,6 +24,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QGroupBox>
@@ -204,6 +205,12 @@ GlimraWindow::GlimraWindow(support::SupportContext& ctx, ViewerModel& model,
             InitBrowser();
         }
     });
+    connect(OBList, &platform::ListView::keyUp, this, [this](int key, int) {
+        if (BrowserKeyUp(m_, key, OBList->selectedRow()) == BrowserClickAction::Redraw) {
+            RenderAll();
+            InitBrowser();
+        }
+    });
     connect(OBList, &platform::ListView::columnClick, this, [this](int column) {
         std::string status;
         if (BrowserColumnClick(m_, column, status) == BrowserClickAction::Redraw) {
@@ -222,7 +229,12 @@ GlimraWindow::GlimraWindow(support::SupportContext& ctx, ViewerModel& model,
     layoutFrame();
 }
 
-GlimraWindow::~GlimraWindow() = default;
+GlimraWindow::~GlimraWindow()
+{
+    // The boxes lose the focus while the window goes: that is no leaving to check.
+    Text2->removeEventFilter(this);
+    Text3->removeEventFilter(this);
+}
 
 void GlimraWindow::readViewSettings()
 {
@@ -375,6 +387,8 @@ void GlimraWindow::buildStrips()
         b->setToolTip(tooltip);
         const int i = index;
         connect(b, &QToolButton::clicked, this, [this, i] { WholeTextureBar(i); });
+        // The tool bars' commands are in no menu: Tab reaches them and Space presses them.
+        b->setFocusPolicy(Qt::TabFocus);
         HOPIcon.push_back(b);
         left += IconPixels + 4;
     }
@@ -389,6 +403,7 @@ void GlimraWindow::buildStrips()
         b->setToolTip(pointTips[i]);
         b->setVisible(false);
         b->setEnabled(false);
+        b->setFocusPolicy(Qt::TabFocus);
         connect(b, &QToolButton::clicked, this, [this, i] { PointBar(i); });
         HOMIcon.push_back(b);
     }
@@ -417,8 +432,12 @@ void GlimraWindow::buildPanel()
     VScroll3->setObjectName("VScroll3");
     VScroll3->setGeometry(127, 44, 16, 20);
     VScroll3->setRange(1, 19);
-    connect(Text2, &QLineEdit::editingFinished, this, [this] { applyRange(false); });
-    connect(Text3, &QLineEdit::editingFinished, this, [this] { applyRange(true); });
+    // Leaving a box checks it even when it was not edited (the event filter); Return checks it
+    // in place.
+    connect(Text2, &QLineEdit::returnPressed, this, [this] { applyRange(false); });
+    connect(Text3, &QLineEdit::returnPressed, this, [this] { applyRange(true); });
+    Text2->installEventFilter(this);
+    Text3->installEventFilter(this);
     connect(VScroll2, &QScrollBar::valueChanged, this, [this](int v) { rangeSpinner(false, v); });
     connect(VScroll3, &QScrollBar::valueChanged, this, [this](int v) { rangeSpinner(true, v); });
 
@@ -562,6 +581,13 @@ void GlimraWindow::RenderAll()
 
 bool GlimraWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == Text2 || watched == Text3) && event->type() == QEvent::FocusOut) {
+        // Another window taking the focus (the error box of the check itself) is no leaving.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            applyRange(watched == Text3);
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (watched != XYView)
         return QMainWindow::eventFilter(watched, event);
     const auto redraw = [this] {
@@ -693,11 +719,14 @@ void GlimraWindow::applyRange(bool count)
 
 void GlimraWindow::rangeSpinner(bool count, int value)
 {
+    // While the program writes the range the box holds the model's value already, also one the
+    // spinner's range cannot take (a count above 19 read from a file).
+    if (RangeUpdating)
+        return;
     QLineEdit* text = count ? Text3 : Text2;
     if (text->text() != QString::number(value))
         text->setText(QString::number(value));
-    if (!RangeUpdating)
-        applyRange(count);
+    applyRange(count);
 }
 
 void GlimraWindow::OpenModel(const std::string& fileName)

@@ -51,6 +51,11 @@ enum class BrowserClickAction
 };
 BrowserClickAction BrowserClick(ViewerModel& m, int button, int selectedRow);
 
+// A key released in the list (key code as the window system numbers it): a key that moves the
+// selection (arrows, Page Up/Down, Home, End) has raised the item event already and finishes as
+// a left-button click does, so keyboard users see the polygon they moved to.
+BrowserClickAction BrowserKeyUp(ViewerModel& m, int keyCode, int selectedRow);
+
 // A click on column header number column (0-based): in mode 1 the "#" header marks or unmarks
 // every polygon; the status text goes into statusText (empty when nothing happened).
 BrowserClickAction BrowserColumnClick(ViewerModel& m, int column, std::string& statusText);
