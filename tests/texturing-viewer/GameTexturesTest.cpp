@@ -215,8 +215,24 @@ TEST(TexturePicture, OverrideFilesOnlyForTheBuiltInNumbers)
     ASSERT_TRUE(red.save(QString::fromStdString((moduleHost / "TEXTURES" / "TEX0007.BMP").string())));
     p = glimra::GetTexturePicture(module, t, 7);
     EXPECT_EQ(p.size(), QSize(16, 8));
-    EXPECT_TRUE(glimra::GetTexturePicture(module, t, 599).isNull());
-    EXPECT_TRUE(glimra::GetTexturePicture(module, t, -1).isNull());
+    // Numbers past the built-in pictures have no override and show the grey placeholder, even
+    // when a file of that name lies in the folder.
+    ASSERT_TRUE(red.save(QString::fromStdString((moduleHost / "TEXTURES" / "TEX0599.BMP").string())));
+    for (int n : {599, -1, 12345}) {
+        p = glimra::GetTexturePicture(module, t, n);
+        ASSERT_EQ(p.size(), QSize(64, 64)) << n;
+        EXPECT_EQ(p.pixel(0, 0) & 0xFFFFFF, qRgb(128, 128, 128) & 0xFFFFFF) << n;
+        EXPECT_EQ(p.pixel(63, 63) & 0xFFFFFF, qRgb(128, 128, 128) & 0xFFFFFF) << n;
+    }
+    // A cached picture that cannot be read gives the number's stand-in, not an empty tile.
+    std::filesystem::remove(support::builtinTexturePicture(t, 8));
+    p = glimra::GetTexturePicture(module, t, 8);
+    ASSERT_EQ(p.size(), QSize(64, 64));
+    const auto standIn = support::standInTexturePicture(8);
+    const auto k = standIn.pixels[static_cast<std::size_t>(10 * 64 + 20)];
+    EXPECT_EQ(p.pixel(20, 10) & 0xFFFFFF,
+              qRgb(standIn.palette[3u * k], standIn.palette[3u * k + 1], standIn.palette[3u * k + 2]) &
+                  0xFFFFFF);
 
     // The upload's texels ignore overrides and come from the built-in pictures.
     const auto rgb = glimra::BuiltinTextureRgb(t, 7);

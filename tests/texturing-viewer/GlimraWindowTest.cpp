@@ -139,6 +139,37 @@ TEST(GlimraWindow, TogglesAreStoredAndTheToolsPatchTheFileOnSave)
     EXPECT_FALSE(v.m->Modified);
 }
 
+TEST(GlimraWindow, AFailedSaveKeepsTheChangesAndSaysSoAsAnError)
+{
+    Viewer v;
+    v.window->TextOPMove->setText("0.5");
+    ASSERT_TRUE(click(*v.window, "HOPIcon(1)"));
+    v.window->ShowViewerStatus("Fine", 1);
+    const QImage ok = v.window->sbStatusBar->picture(5).toImage();
+
+    // The file went away after it was read: nothing is created, the changes stay unsaved.
+    std::filesystem::remove(v.path);
+    ASSERT_TRUE(trigger(*v.window, "mnuSave"));
+    EXPECT_EQ(v.status(), "Cannot open " + QString::fromStdString(v.path) + " for writing.");
+    EXPECT_NE(v.window->sbStatusBar->picture(5).toImage(), ok);
+    EXPECT_FALSE(v.window->sbStatusBar->picture(5).isNull());
+    EXPECT_TRUE(v.m->Modified);
+    EXPECT_TRUE(v.m->ViewerPolygons[0].Changed);
+    EXPECT_FALSE(std::filesystem::exists(v.path));
+    EXPECT_TRUE(findAction(*v.window, "mnuSave")->isEnabled());
+
+    // The same file back: the next save writes the change that was kept.
+    const std::string original = demo::writePol(sampleModel());
+    writeModelFile("window.pol", original);
+    ASSERT_TRUE(trigger(*v.window, "mnuSave"));
+    EXPECT_EQ(v.status(), "Saved texture changes.");
+    EXPECT_FALSE(v.m->Modified);
+    const std::string bytes = readFile(v.path);
+    ASSERT_EQ(bytes.size(), original.size());
+    formats::ByteReader r(bytes);
+    EXPECT_EQ(r.i32At(v.m->ViewerPolygons[0].UVLPos + 12), 65536 + 32768);
+}
+
 TEST(GlimraWindow, AlignmentModeShowsTheCornersAndThePointBar)
 {
     Viewer v;

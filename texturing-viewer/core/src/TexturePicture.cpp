@@ -42,17 +42,15 @@ QImage GetTexturePicture(std::string_view moduleDir, const support::GameTextures
                          int textureNumber)
 {
     const std::string file = TextureOverrideFile(moduleDir, textureNumber);
-    if (file.empty())
-        return {};
-    if (support::FileExists(file)) {
+    if (!file.empty() && support::FileExists(file)) {
         QImage picture = loadHost(file);
         if (!picture.isNull())
             return picture;
     }
-    const auto builtin = support::builtinTexturePicture(textures, textureNumber);
-    if (builtin.empty())
-        return {};
-    return QImage(QString::fromStdString(builtin.string()));
+    // Every caller shows a tile: the built-in picture, its stand-in, or the grey placeholder.
+    const int size = support::TexturePictureSize;
+    const auto rgb = BuiltinTextureRgb(textures, textureNumber);
+    return QImage(rgb.data(), size, size, size * 3, QImage::Format_RGB888).copy();
 }
 
 std::vector<std::uint8_t> BuiltinTextureRgb(const support::GameTextures& textures, int n)

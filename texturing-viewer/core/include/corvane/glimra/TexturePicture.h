@@ -18,7 +18,9 @@ namespace corvane::glimra {
 // number outside the 599 built-in textures, which have no override.
 std::string TextureOverrideFile(std::string_view moduleDir, int textureNumber);
 
-// GetTexturePicture: a null image for a number outside 0 to 598 or a picture that cannot be read.
+// GetTexturePicture: the override file's picture when there is a readable one, else the 64 x 64
+// built-in picture (its stand-in when the cache cannot give it, the grey placeholder for a number
+// outside 0 to 598). Never a null image.
 QImage GetTexturePicture(std::string_view moduleDir, const support::GameTextures& textures,
                          int textureNumber);
 
