@@ -5,6 +5,7 @@
 #include "ExplorerFixture.h"
 
 #include "corvane/demo/PolWriter.h"
+#include "corvane/formats/ByteReader.h"
 #include "corvane/glimra/ViewerPolFile.h"
 #include "corvane/glimra/ViewerSettings.h"
 #include "corvane/platform/Files.h"
@@ -18,10 +19,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <set>
+#include <vector>
 
 using namespace corvane;
 using namespace corvane::rasq;
@@ -346,6 +349,84 @@ TEST_F(HandOverTest, MissingOrBrokenProgramsAreReportedAndNothingIsAsked)
     EXPECT_FALSE(fs::exists(handover() / "args"));
 }
 
+// The program table's path is taken as one program name: a folder with a blank in its name is
+// not split into a program and arguments, and the exchange file is the one argument.
+TEST_F(HandOverTest, AProgramInAFolderWithABlankStartsWithTheExchangeFileAsItsArgument)
+{
+    const auto path = writeC("MISSIONS/V.VHM", d::makeVham({}));
+    selectModel(path, 0);
+    installProgram(ct::driveC() / "PROGRAM FILES" / "GLIMRA 32" / "glimra32");
+    support::WriteIni(ctx.lib.KobalDir, "kobal.ini", "Moduls_Dirs", "GLIMRA32",
+                      "C:\\PROGRAM FILES\\GLIMRA 32");
+    fs::remove(ct::driveC() / "CORVANE" / "GLIMRA32" / "glimra32");
+    // A program where the first word alone leads: split at the blank, it would run with the
+    // rest of the path as its arguments.
+    installProgram(ct::driveC() / "PROGRAM");
+    plan("keep");
+    boxes.responder.expectMessage(ApplyChangesTitle, ApplyChangesText, platform::vbCancel);
+    window->runCommand(Cmd::ExtrasGlimra);
+    EXPECT_EQ(recordedCommandLine(), "C:\\TEMPPOL.POL");
+    EXPECT_TRUE(boxes.errorBoxes.empty());
+}
+
+// What lies at the program's path must be a program: a plain file or a folder is not installed.
+TEST_F(HandOverTest, APathThatIsNoProgramCountsAsNotInstalled)
+{
+    const auto path = writeC("MISSIONS/V.VHM", d::makeVham({}));
+    selectModel(path, 0);
+    const auto trellon = ct::driveC() / "CORVANE" / "TRELLON32" / "trellon32";
+    fs::permissions(trellon, fs::perms::owner_read | fs::perms::owner_write);
+    boxes.expectErrorBox();
+    window->runCommand(Cmd::ExtrasTrellon);
+    fs::remove(trellon);
+    fs::create_directories(trellon);
+    boxes.expectErrorBox();
+    window->runCommand(Cmd::ExtrasTrellon);
+    EXPECT_EQ(boxes.errorBoxes,
+              std::vector<std::string>(2, "Error : Corvane TRELLON32 is not properly installed!"));
+    EXPECT_FALSE(fs::exists(exchange()));
+    EXPECT_FALSE(fs::exists(handover() / "args"));
+}
+
+// When the model cannot be written to the exchange file, nothing is started on whatever lies
+// there and nothing is asked.
+TEST_F(HandOverTest, AnExchangeFileThatCannotBeWrittenStartsNothing)
+{
+    const auto bytes = d::makeVham({});
+    const auto path = writeC("MISSIONS/V.VHM", bytes);
+    selectModel(path, 0);
+    fs::create_directories(exchange());
+    plan("keep");
+    boxes.expectErrorBox();
+    window->runCommand(Cmd::ExtrasTrellon);
+    EXPECT_EQ(boxes.errorBoxes, std::vector<std::string>{"Error : Could not write C:\\TEMPPOL.POL."});
+    EXPECT_FALSE(fs::exists(handover() / "args"));
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(status(1), "Ready");
+    EXPECT_EQ(hostBytes(path), bytes);
+}
+
+// No after a child that removed the exchange file: the copy cannot be made and is said so;
+// nothing is written where the user chose.
+TEST_F(HandOverTest, NoWithoutAnExchangeFileSaysTheCopyFailed)
+{
+    const auto bytes = d::makeVham({});
+    const auto path = writeC("MISSIONS/V.VHM", bytes);
+    selectModel(path, 0);
+    fs::create_directories(ct::driveC() / "SAVED");
+    plan("delete");
+    boxes.responder.expectMessage(ApplyChangesTitle, ApplyChangesText, platform::vbNo);
+    boxes.responder.expectSave("", "C:\\SAVED\\MODEL.POL");
+    boxes.expectErrorBox();
+    window->runCommand(Cmd::ExtrasTrellon);
+    EXPECT_EQ(boxes.errorBoxes,
+              std::vector<std::string>{
+                  "Error : The changed model could not be saved as C:\\SAVED\\MODEL.POL."});
+    EXPECT_FALSE(fs::exists(ct::driveC() / "SAVED" / "MODEL.POL"));
+    EXPECT_EQ(hostBytes(path), bytes);
+    EXPECT_EQ(window->listItems->count(), 2);
+}
+
 TEST_F(HandOverTest, TheProtectedGameHamIsRefusedBeforeAnythingIsWritten)
 {
     selectModel(DemoHam, 0);
@@ -479,55 +560,85 @@ TEST_F(HandOverTest, TheManualThatIsNotInstalledIsSaidSo)
     EXPECT_EQ(boxes.errorBoxes, std::vector<std::string>{"Error : Manual is not installed"});
 }
 
-// The whole road with the real viewer: the hand-over starts glimra32's start-up on the exchange
-// file, its user moves the current polygon's texture with a tool and saves, and the viewer's
-// in-place patch is what Yes puts into the HXM file. The exchange file differs from the extracted
-// model only in bytes the viewer may patch.
-TEST_F(HandOverTest, TheViewerPatchesTheExchangeFileInPlaceAndYesAppliesIt)
+// Sets environment variables for the children started meanwhile and puts them back.
+class ChildEnvironment
 {
-    installProgram(ct::driveC() / "CORVANE" / "GLIMRA32" / "glimra32", CORVANE_GLIMRA_USER);
-    support::WriteIni("C:\\CORVANE\\GLIMRA32\\", glimra::ViewerIniFile, "General", "Configured",
-                      "1");
-    // Real windows where there is an X server (the tests run under xvfb-run); the GL and X
-    // libraries' own allocations are not the viewer's.
-    const bool x = std::getenv("DISPLAY") != nullptr;
-    const std::string platformBefore =
-        std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
-    const std::string asanBefore = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-    if (x) {
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        setenv("ASAN_OPTIONS", (asanBefore + ":detect_leaks=0").c_str(), 1);
+public:
+    void set(const char* name, const std::string& value)
+    {
+        const char* before = std::getenv(name);
+        saved_.push_back({name, before != nullptr, before ? before : ""});
+        setenv(name, value.c_str(), 1);
+    }
+    ~ChildEnvironment()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->had)
+                setenv(it->name, it->value.c_str(), 1);
+            else
+                unsetenv(it->name);
+        }
     }
 
+private:
+    struct Saved
+    {
+        const char* name;
+        bool had;
+        std::string value;
+    };
+    std::vector<Saved> saved_;
+};
+
+// The whole road with the real viewer: the hand-over starts the built glimra32 on the exchange
+// file, its user (a style plugin that only this test's child loads) moves the current polygon's
+// texture with a tool and saves, and the viewer's in-place patch is what Yes puts into the HXM
+// file. The exchange file differs from the extracted model only in bytes the viewer may patch.
+TEST_F(HandOverTest, TheViewerPatchesTheExchangeFileInPlaceAndYesAppliesIt)
+{
+    installProgram(ct::driveC() / "CORVANE" / "GLIMRA32" / "glimra32", CORVANE_GLIMRA32);
+    support::WriteIni("C:\\CORVANE\\GLIMRA32\\", glimra::ViewerIniFile, "General", "Configured",
+                      "1");
     d::HxmDescription description;
     description.models = {d::ModelDescription{7, 3, 0, -1, -1, d::demoRobotPol()},
                           d::ModelDescription{8, 4}};
     const auto path = writeC("MISSIONS/ROBOT.HXM", d::makeHxm(description));
     const int block = selectModel(path, 0);
     const auto handedOver = extracted(block, 0);
-    boxes.responder.expectMessage(ApplyChangesTitle, ApplyChangesText, platform::vbYes);
-    window->runCommand(Cmd::ExtrasGlimra);
-    setenv("QT_QPA_PLATFORM", platformBefore.c_str(), 1);
-    setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+    {
+        ChildEnvironment env;
+        env.set("QT_PLUGIN_PATH", CORVANE_GLIMRA_USER_PLUGINS);
+        env.set("QT_STYLE_OVERRIDE", "corvaneuser");
+        // Real windows where there is an X server (the tests run under xvfb-run); the GL and X
+        // libraries' own allocations are not the viewer's.
+        if (std::getenv("DISPLAY")) {
+            env.set("QT_QPA_PLATFORM", "xcb");
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            env.set("ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0");
+        }
+        boxes.responder.expectMessage(ApplyChangesTitle, ApplyChangesText, platform::vbYes);
+        window->runCommand(Cmd::ExtrasGlimra);
+    }
+    EXPECT_EQ(boxes.errorBoxes, std::vector<std::string>{});
 
-    const auto saved = ct::readFile(exchange());
-    ASSERT_EQ(saved.size(), handedOver.size());
+    // The tool moved every corner of the first polygon right by the move step 0.1: each u grew
+    // by 0.1 x 65536, rounded; v, l and every other byte are as handed over.
     auto viewer = std::make_unique<glimra::ViewerModel>();
     ASSERT_EQ(glimra::ViewerReadPolFile(*viewer, ExchangeFile), "");
     const auto& polygon = viewer->ViewerPolygons[0];
     ASSERT_GT(polygon.UVLPos, 0) << "the first polygon is textured";
-    std::set<std::size_t> patchable;
-    for (int i = 0; i < 2; ++i)
-        patchable.insert(static_cast<std::size_t>(polygon.TexturePos + i));
-    for (int i = 0; i < 12 * polygon.VertexCount; ++i)
-        patchable.insert(static_cast<std::size_t>(polygon.UVLPos + i));
-    std::set<std::size_t> differing;
-    for (std::size_t i = 0; i < saved.size(); ++i)
-        if (saved[i] != handedOver[i])
-            differing.insert(i);
-    EXPECT_FALSE(differing.empty()) << "the viewer saved the moved texture";
-    for (const auto i : differing)
-        EXPECT_TRUE(patchable.count(i)) << "byte " << i << " is not the polygon's to patch";
+    ASSERT_GT(polygon.VertexCount, 0);
+    auto expected = handedOver;
+    for (int corner = 0; corner < polygon.VertexCount; ++corner) {
+        const auto at = static_cast<std::size_t>(polygon.UVLPos + 12 * corner);
+        const auto u = formats::ByteReader(expected).i32At(static_cast<std::int64_t>(at));
+        formats::pokeU32(expected, at, static_cast<std::uint32_t>(u + 6554));
+    }
+    const auto saved = ct::readFile(exchange());
+    ASSERT_EQ(saved.size(), handedOver.size());
+    const auto differs = std::mismatch(saved.begin(), saved.end(), expected.begin());
+    EXPECT_EQ(differs.first, saved.end())
+        << "first unexpected byte at " << (differs.first - saved.begin());
 
     // Yes: the HXM file's record is the viewer's file, at the block's end.
     EXPECT_EQ(count(block), 2);

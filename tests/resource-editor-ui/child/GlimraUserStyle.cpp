@@ -1,0 +1,96 @@
+// A user at the real glimra32, for the end-to-end hand-over test. Qt loads this style plugin into
+// the program only when the child's environment asks for it (QT_PLUGIN_PATH naming its folder and
+// QT_STYLE_OVERRIDE=corvaneuser); the program itself knows nothing of it. The style looks like
+// Fusion. When the viewer's main window is first shown, with the model of its command line open
+// and the first polygon current, the user clicks the whole-texture tool "move right", chooses
+// File > Save and closes the window.
+// Exit code 6: a control the user needs is not there; 4: the viewer asked before closing, so the
+// save left the model unsaved.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStylePlugin>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void giveUp(int code, const QString& why)
+{
+    std::fprintf(stderr, "glimra32's user: %s\n", why.toLocal8Bit().constData());
+    std::fflush(stderr);
+    ::_exit(code);
+}
+
+class GlimraUser : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!started_ && event->type() == QEvent::Show && watched->isWidgetType() &&
+            watched->objectName() == QLatin1String("frmGlimra")) {
+            started_ = true;
+            QPointer<QWidget> window = static_cast<QWidget*>(watched);
+            QTimer::singleShot(0, this, [window] {
+                if (window)
+                    work(*window);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void work(QWidget& window)
+    {
+        auto* moveRight = window.findChild<QAbstractButton*>(QStringLiteral("HOPIcon(1)"));
+        if (!moveRight)
+            giveUp(6, QStringLiteral("no whole-texture tool \"move right\""));
+        moveRight->click();
+        auto* save = window.findChild<QAction*>(QStringLiteral("mnuSave"));
+        if (!save)
+            giveUp(6, QStringLiteral("no File > Save"));
+        save->trigger();
+        // A question on closing means the model is still unsaved; it is looked at from inside
+        // the question's own loop.
+        QTimer::singleShot(0, [] {
+            if (auto* box = QApplication::activeModalWidget()) {
+                const auto* message = qobject_cast<QMessageBox*>(box);
+                giveUp(4, QStringLiteral("asked on closing: ") +
+                              (message ? message->text() : box->windowTitle()));
+            }
+        });
+        window.close();
+    }
+
+    bool started_ = false;
+};
+
+} // namespace
+
+class GlimraUserStyle : public QStylePlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QStyleFactoryInterface_iid FILE "GlimraUserStyle.json")
+
+public:
+    QStyle* create(const QString& key) override
+    {
+        if (key.compare(QLatin1String("corvaneuser"), Qt::CaseInsensitive) != 0)
+            return nullptr;
+        qApp->installEventFilter(new GlimraUser(qApp));
+        return new QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    }
+};
+
+#include "GlimraUserStyle.moc"
