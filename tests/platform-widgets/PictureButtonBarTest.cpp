@@ -137,6 +137,37 @@ TEST(PictureButtonBar, PressAndReleaseGiveThePressedLookAndAClick)
     EXPECT_EQ(t.log, (QStringList{"down 2 2", "up 2 2"}));
 }
 
+TEST(PictureButtonBar, AnIconThatTakesTheFocusIsPressedWithSpace)
+{
+    Toolbar t;
+    // Without a focus policy an icon stays out of the Tab order, as the suite's toolbars are.
+    EXPECT_EQ(t.icon(0)->focusPolicy(), Qt::NoFocus);
+    for (int i : {1, 2})
+        t.icon(i)->setFocusPolicy(Qt::TabFocus);
+    t.strip.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&t.strip));
+    t.icon(1)->setFocus();
+    ASSERT_TRUE(t.icon(1)->hasFocus());
+    QTest::keyPress(t.icon(1), Qt::Key_Space);
+    EXPECT_TRUE(t.icon(1)->border());
+    QTest::keyRelease(t.icon(1), Qt::Key_Space);
+    EXPECT_FALSE(t.icon(1)->border());
+    EXPECT_EQ(t.log, (QStringList{"down 1 1", "up 1 1", "click 1"}));
+
+    // Tab moves on to the next icon that takes the focus; other keys press nothing.
+    t.log.clear();
+    QTest::keyClick(t.icon(1), Qt::Key_Tab);
+    EXPECT_TRUE(t.icon(2)->hasFocus());
+    QTest::keyClick(t.icon(2), Qt::Key_A);
+    QTest::keyClick(t.icon(2), Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_TRUE(t.log.isEmpty());
+    // The focused icon shows a focus rectangle inside its edge.
+    const QImage focused = t.icon(2)->grab().toImage();
+    t.icon(1)->setFocus();
+    const QImage unfocused = t.icon(2)->grab().toImage();
+    EXPECT_NE(focused, unfocused);
+}
+
 TEST(PictureButtonBar, ADisabledIconShowsItsDisabledPictureAndDoesNothing)
 {
     Toolbar t;

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -104,6 +105,10 @@ void PictureButton::paintEvent(QPaintEvent*)
     }
     if (border_)
         drawSunkenBorder(p, rect());
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
 }
 
 void PictureButton::mousePressEvent(QMouseEvent* event)
@@ -129,6 +134,30 @@ void PictureButton::mouseDoubleClickEvent(QMouseEvent*)
 {
     afterDoubleClick_ = true;
     emit dblClick();
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Space || event->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat())
+        emit mouseDown(vbLeftButton, 0);
+    event->accept();
+}
+
+void PictureButton::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Space || event->modifiers() != Qt::NoModifier) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat()) {
+        afterDoubleClick_ = false;
+        emit mouseUp(vbLeftButton, 0, true);
+    }
+    event->accept();
 }
 
 void PictureButton::changeEvent(QEvent* event)

@@ -8,6 +8,10 @@
 // left-button release inside an enabled icon clicks it. Icons are placed in twips inside the
 // container.
 //
+// An icon given a focus policy (setFocusPolicy(Qt::TabFocus)) is reached with Tab, shows a dotted
+// focus rectangle and is pressed with Space: the key's press and release act as the left
+// button's (so a key release clicks it).
+//
 // An icon bound to a command's QAction (CommandTable::action(id)) follows its enabled,
 // visible and checked state (checked = the border stays on, a latched icon), takes its tooltip
 // and picture where it has none of its own, triggers it on click (which does nothing while the
@@ -83,6 +87,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
