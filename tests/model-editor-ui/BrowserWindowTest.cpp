@@ -1,11 +1,15 @@
 // The object browser in the real window: the demo robot's rows in each mode, reuse of the
 // rows, and clicks on the list.
+#include "corvane/trellon/ui/BrowserWindow.h"
 #include "EditorFixture.h"
 #include "corvane/platform/ListView.h"
-#include "corvane/trellon/ui/BrowserWindow.h"
+#include "corvane/trellon/ui/IconBars.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +66,93 @@ TEST_F(BrowserWindowTest, ModesFillTheListAndClicksPick)
     EXPECT_EQ(model->index(2, 1).data().toString(), "#");
     emit form().OBList->columnClick(1);
     EXPECT_EQ(status(), "Unmarked all points");
+}
+
+TEST_F(BrowserWindowTest, ArrowKeysPickRowsAsALeftClickDoes)
+{
+    start(DemoRobot);
+    ASSERT_GE(m().PolygonCount, 3);
+    auto* browser = form().findChild<BrowserWindow*>();
+    ASSERT_NE(browser, nullptr);
+    form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    auto* view = form().OBList->currentView();
+
+    // Points: Down makes the next point current and the list keeps the focus for the next key.
+    m().CurrentPoint = 0;
+    browser->setMode(0);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(m().CurrentPoint, 1);
+    EXPECT_EQ(form().bars->LabelPointsCurrent->text(), "Point #1");
+    EXPECT_TRUE(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(m().CurrentPoint, 2);
+    EXPECT_EQ(m().PointMarked[2], 0); // a key is a left click: no mark toggled
+
+    // Polygons: the polygon moved to shows in the panel as a click would show it.
+    m().CurrentPolygon = 0;
+    m().ModelPolygons[1].Texture = -1;
+    browser->setMode(1);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(m().CurrentPolygon, 1);
+    EXPECT_EQ(form().bars->LabelPolygonsCurrent->text(), "Polygon #1");
+    EXPECT_TRUE(form().FrameFlat->isVisibleTo(&form()));
+
+    // UV Vectors: the corner moved to is current and its row recorded.
+    m().CurrentVertex = 0;
+    browser->setMode(3);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(m().CurrentVertex, 1);
+    EXPECT_EQ(browser->browserRow(), 2);
+
+    // A mouse click still returns the focus to the view.
+    const QRect row0 = view->visualRect(view->model()->index(0, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row0.center());
+    EXPECT_EQ(m().CurrentVertex, 0);
+    EXPECT_FALSE(view->hasFocus());
+}
+
+TEST_F(BrowserWindowTest, ASubmodelRowShowsItsOwnParentChoices)
+{
+    start(DemoRobot);
+    auto* browser = form().findChild<BrowserWindow*>();
+    ASSERT_NE(browser, nullptr);
+    auto* bars = form().bars;
+    m().SubmodelCount = 4;
+    for (int i = 1; i < 4; ++i)
+        m().Submodels[static_cast<std::size_t>(i)].Parent = static_cast<std::uint8_t>(i - 1);
+    m().Submodels[1].SortPolygon = -1;
+    m().CurrentSubmodel = 3;
+    browser->setMode(4);
+    ASSERT_EQ(bars->ComboParent->count(), 3);
+    m().Modified = false;
+
+    // Clicking submodel 1: its parent can only be 0, and its sorting polygon -1 selects none.
+    emit form().OBList->itemClick(1);
+    emit form().OBList->mouseUp(1, 0, 0, 0);
+    emit form().OBList->click();
+    EXPECT_EQ(m().CurrentSubmodel, 1);
+    ASSERT_EQ(bars->ComboParent->count(), 1);
+    EXPECT_EQ(bars->ComboParent->currentText(), "0");
+    EXPECT_TRUE(bars->ComboParent->isEnabled());
+    EXPECT_EQ(bars->ComboSorting->currentIndex(), -1);
+    EXPECT_EQ(bars->LabelSubmodelsCurrent->text(), "Submodel #1");
+    EXPECT_FALSE(m().Modified);
+
+    // The root shows "-" and cannot be given a parent.
+    emit form().OBList->itemClick(0);
+    emit form().OBList->click();
+    EXPECT_EQ(bars->ComboParent->count(), 1);
+    EXPECT_EQ(bars->ComboParent->currentText(), "-");
+    EXPECT_FALSE(bars->ComboParent->isEnabled());
+    EXPECT_FALSE(m().Modified);
+    EXPECT_EQ(m().Submodels[1].Parent, 0);
+    EXPECT_EQ(m().Submodels[3].Parent, 2);
 }
 
 } // namespace

@@ -2,17 +2,17 @@
 // hover frames and their reset, presses with QTest that change the model, the main toolbar's
 // view icons, the navigation icons per view, the remote control and its pop-up menu, and the
 // browser's panels that the bars sit in.
+#include "corvane/trellon/ui/IconBars.h"
 #include "EditorFixture.h"
-#include "corvane/platform/CommandTable.h"
 #include "corvane/model/BrowserRows.h"
 #include "corvane/model/UvOps.h"
+#include "corvane/platform/CommandTable.h"
 #include "corvane/platform/Line.h"
 #include "corvane/platform/ListView.h"
 #include "corvane/platform/PictureBox.h"
 #include "corvane/platform/PictureButtonBar.h"
 #include "corvane/platform/TextBox.h"
 #include "corvane/trellon/ui/BrowserWindow.h"
-#include "corvane/trellon/ui/IconBars.h"
 #include "corvane/trellon/ui/MenuCommands.h"
 #include "corvane/trellon/ui/SmallCommands.h"
 
@@ -150,8 +150,8 @@ TEST_F(IconBarsTest, EveryIconShowsItsPictureTooltipAndQuickHelp)
               "Try to find best-fitting points for sorting trees in all submodels");
     EXPECT_EQ(icon(IconBar::PolygonTools, 1)->toolTip().toStdString(), "Texture Tanslate Right");
     // Every resource icon the window loads at run time exists.
-    for (int n : {101, 102, 103, 104, 105, 106, 109, 110, 111, 112, 121, 122, 123, 124, 125, 126,
-                  127, 128})
+    for (int n :
+         {101, 102, 103, 104, 105, 106, 109, 110, 111, 112, 121, 122, 123, 124, 125, 126, 127, 128})
         EXPECT_FALSE(iconResource(n).isNull()) << n;
 }
 
@@ -317,6 +317,50 @@ TEST_F(IconBarsTest, SubmodelParentIsChosenFromTheEarlierSubmodelsOnly)
     emit bars->ComboParent->activated(2);
     form().state().BrowserFilling = false;
     EXPECT_EQ(m().Submodels[3].Parent, 1);
+}
+
+TEST_F(IconBarsTest, TabReachesTheIconsAndSpacePressesThem)
+{
+    open();
+    form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    for (IconBar b : {IconBar::Main, IconBar::Navigation, IconBar::PointOrder, IconBar::Remote,
+                      IconBar::BrowserMode, IconBar::Submodel, IconBar::PointTools,
+                      IconBar::PolygonTools, IconBar::UvTools})
+        for (int i : bars->bar(b)->indexes())
+            EXPECT_EQ(icon(b, i)->focusPolicy(), Qt::TabFocus) << i;
+
+    // Tab from Insert A Point reaches Delete Points; Space on the first inserts a point.
+    auto* insert = icon(IconBar::PointTools, 1);
+    insert->setFocus();
+    ASSERT_TRUE(insert->hasFocus());
+    QTest::keyClick(insert, Qt::Key_Tab);
+    EXPECT_TRUE(icon(IconBar::PointTools, 2)->hasFocus());
+    insert->setFocus();
+    const int points = m().PointCount;
+    QTest::keyClick(insert, Qt::Key_Space);
+    EXPECT_EQ(m().PointCount, points + 1);
+    // Then the view has the keys again, as after a click.
+    EXPECT_TRUE(form().ViewBox[static_cast<std::size_t>(m().CurrentView)]->hasFocus());
+
+    // The main toolbar runs its command on the key's press, as on the button's.
+    auto* zy = icon(IconBar::Main, 11);
+    zy->setFocus();
+    QTest::keyClick(zy, Qt::Key_Space);
+    EXPECT_EQ(m().CurrentView, 2);
+    EXPECT_TRUE(zy->border());
+
+    // The remote control's menu icon opens ISO Color below the icon when the pointer is away.
+    QCursor::setPos(form().mapToGlobal(QPoint(2, 2)));
+    auto* popUp = icon(IconBar::Remote, 2);
+    popUp->setFocus();
+    QTest::keyClick(popUp, Qt::Key_Space);
+    QMenu* menu = form().commands().menu("ISO_Color");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    // Just below the icon (the screen's edge may push it to the left).
+    EXPECT_EQ(menu->y(), popUp->mapToGlobal(QPoint(0, popUp->height())).y());
+    menu->hide();
 }
 
 TEST_F(IconBarsTest, MainToolbarViewIconsChooseAndLatchTheView)

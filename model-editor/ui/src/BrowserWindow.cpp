@@ -47,18 +47,20 @@ BrowserWindow::BrowserWindow(ZoltMainForm& form)
         auto host = browserHost();
         if (row < 0 || row >= static_cast<int>(content_.rows.size()))
             return;
+        // Moved by a key, the list keeps the focus so that the next key goes on from here.
+        const bool keyed = keying_;
+        if (keyed)
+            host.reFocusView = {};
         const auto r = static_cast<std::size_t>(row);
         const int tag = r < content_.tags.size() ? content_.tags[r] : -1;
         browserItemClick(form_.m(), host, mode(), row, content_.rows[r][0], tag,
                          form_.state().BrowserRow);
+        if (keyed)
+            clickRow(1);
     });
-    connect(list, &platform::ListView::click, this, [this] {
-        auto host = browserHost();
-        browserClick(form_.m(), host, mode(), button_, form_.OBList->selectedRow(),
-                     form_.state().BrowserRow);
-        if (mode() == BrowserSubmodels)
-            showSubmodelFields();
-    });
+    connect(list, &platform::ListView::click, this, [this] { clickRow(button_); });
+    connect(list, &platform::ListView::keyDown, this, [this](int, int) { keying_ = true; });
+    connect(list, &platform::ListView::keyUp, this, [this](int, int) { keying_ = false; });
     connect(list, &platform::ListView::columnClick, this, [this](int column) {
         BrowserHost host{[this] { form_.ReFocusView(); }, {}, {}, false};
         browserColumnClick(form_.m(), host, mode(), column);
@@ -84,6 +86,15 @@ void BrowserWindow::setMode(int mode)
     InitBrowser();
 }
 
+void BrowserWindow::clickRow(int button)
+{
+    auto host = browserHost();
+    browserClick(form_.m(), host, mode(), button, form_.OBList->selectedRow(),
+                 form_.state().BrowserRow);
+    if (mode() == BrowserSubmodels)
+        showSubmodelFields();
+}
+
 BrowserHost BrowserWindow::browserHost()
 {
     BrowserHost host;
@@ -103,21 +114,13 @@ BrowserHost BrowserWindow::browserHost()
 
 void BrowserWindow::showSubmodelFields()
 {
-    // A click on a submodel row shows its fields without writing anything back.
-    auto* bars = form_.bars;
-    if (!bars)
-        return;
-    const auto& m = form_.m();
+    // The clicked submodel's fields, nothing written back. Its parent can only be one of the
+    // submodels before it, so both lists are refilled for it.
     auto& s = form_.state();
+    const bool was = s.BrowserFilling;
     s.BrowserFilling = true;
-    if (m.CurrentSubmodel >= 0 && m.CurrentSubmodel < model::MaxSubmodels) {
-        const auto& sub = m.Submodels[static_cast<std::size_t>(m.CurrentSubmodel)];
-        bars->ComboSorting->setCurrentIndex(
-            bars->ComboSorting->findText(QString::number(sub.SortPolygon)));
-        const int parent = bars->ComboParent->findText(QString::number(sub.Parent));
-        bars->ComboParent->setCurrentIndex(parent);
-    }
-    s.BrowserFilling = false;
+    fillSubmodelLists(buildBrowser(form_.m(), BrowserSubmodels));
+    s.BrowserFilling = was;
 }
 
 void BrowserWindow::InitBrowser()
@@ -240,15 +243,23 @@ void BrowserWindow::fillPanels()
         break;
     case BrowserSubmodels:
         setText(bars->LabelSubmodelsHeader, c.header1);
-        setText(bars->LabelSubmodelsCurrent, c.currentLabel);
-        fillCombo(bars->ComboSorting, c.sortingEntries, c.sortingSelected);
-        // The root's list holds only "-", which it shows.
-        fillCombo(bars->ComboParent, c.parentEntries, c.parentEnabled ? c.parentSelected : 0);
-        bars->ComboParent->setEnabled(c.parentEnabled);
+        fillSubmodelLists(c);
         break;
     default:
         break;
     }
+}
+
+void BrowserWindow::fillSubmodelLists(const BrowserContent& c)
+{
+    auto* bars = form_.bars;
+    if (!bars)
+        return;
+    setText(bars->LabelSubmodelsCurrent, c.currentLabel);
+    fillCombo(bars->ComboSorting, c.sortingEntries, c.sortingSelected);
+    // The root's list holds only "-", which it shows.
+    fillCombo(bars->ComboParent, c.parentEntries, c.parentEnabled ? c.parentSelected : 0);
+    bars->ComboParent->setEnabled(c.parentEnabled);
 }
 
 } // namespace corvane::trellon::ui

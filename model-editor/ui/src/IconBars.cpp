@@ -68,6 +68,16 @@ platform::TextBox* stepBox(QWidget* parent, const std::string& name, const Twips
     return box;
 }
 
+// Where an icon's pop-up menu opens: at the pointer, or below the icon when it was pressed with
+// the keyboard and the pointer is elsewhere.
+QPoint popupPlace(const QWidget* icon)
+{
+    const QPoint pointer = QCursor::pos();
+    if (!icon || icon->rect().contains(icon->mapFromGlobal(pointer)))
+        return pointer;
+    return icon->mapToGlobal(QPoint(0, icon->height()));
+}
+
 } // namespace
 
 QPixmap barPicture(IconBar bar, int index)
@@ -178,6 +188,8 @@ void IconBars::fill(IconBar which, QWidget* container, int first, int last,
         icon->setPictures(iconPicture(barPicture(which, i), icon->size()));
         icon->setToolTip(QString::fromUtf8(text->tooltip));
         icon->setQuickHelp(QString::fromUtf8(text->quickHelp));
+        // Several of these commands are in no menu: Tab reaches every icon, Space presses it.
+        icon->setFocusPolicy(Qt::TabFocus);
     }
     form_.iconFrames.push_back({b->frameLine(platform::PictureButtonBar::LeftLine),
                                 b->frameLine(platform::PictureButtonBar::TopLine),
@@ -407,9 +419,9 @@ ToolHost IconBars::toolHost()
             f.seams.refreshAlignment(f);
     };
     h.reFocusView = [&f] { f.ReFocusView(); };
-    h.showMakeSubMenu = [&f] {
+    h.showMakeSubMenu = [&f, at = popupPlace(icon(IconBar::Submodel, 0))] {
         const char* name = f.commands().menu("MakeSubMenu") ? "MakeSubMenu" : "MenuModelPutPoints";
-        f.commands().popup(name, QCursor::pos());
+        f.commands().popup(name, at);
     };
     h.showSortingPolygons = [&f] { ShowSortingPolygons(f.m()); };
     h.unmarkAllPoints = [&f] { UnmarkAllPoints(f.m()); };
@@ -478,7 +490,9 @@ void IconBars::HIsoIconClick(int index)
     auto& f = form_;
     RemoteHost host;
     host.openQuib = [&f] { f.commands().run("MenuFilePreview"); };
-    host.popUpMenu = [&f] { f.commands().popup("ISO_Color", QCursor::pos()); };
+    host.popUpMenu = [&f, at = popupPlace(icon(IconBar::Remote, 2))] {
+        f.commands().popup("ISO_Color", at);
+    };
     host.updatePreview = [&f] { f.UpdatePreview(); };
     ui::HIsoIconClick(f.preview(), host, index);
     f.ReFocusView();

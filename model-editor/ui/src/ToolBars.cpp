@@ -209,6 +209,22 @@ constexpr std::array<PlainCommand, 3> PointOrderCommands = {
     [](model::ModelTables& m, ToolHost&) { model::ReversePolygonVertices(m); },
 };
 
+// The texture-coordinate tools on corner c of the current polygon with the step t.
+using UvCommand = void (*)(model::ModelTables&, ToolHost&, int c, double t);
+constexpr std::array<UvCommand, 7> UvCommands = {
+    [](model::ModelTables& m, ToolHost&, int c, double) {
+        model::AlignUVPoint(m, m.CurrentPolygon, c);
+    },
+    [](model::ModelTables& m, ToolHost&, int c, double) {
+        model::AlignUVPoint(m, m.CurrentPolygon, c);
+    },
+    [](model::ModelTables& m, ToolHost&, int c, double t) { model::ShiftUV(m, c, -t, 0); },
+    [](model::ModelTables& m, ToolHost&, int c, double t) { model::ShiftUV(m, c, t, 0); },
+    [](model::ModelTables& m, ToolHost&, int c, double t) { model::ShiftUV(m, c, 0, -t); },
+    [](model::ModelTables& m, ToolHost&, int c, double t) { model::ShiftUV(m, c, 0, t); },
+    [](model::ModelTables& m, ToolHost& h, int, double) { ResetTextureAlignment(m, h); },
+};
+
 template <std::size_t N, typename F> bool inTable(const std::array<F, N>& table, int index)
 {
     return index >= 0 && static_cast<std::size_t>(index) < N &&
@@ -322,30 +338,8 @@ void HOUIconClick(model::ModelTables& m, ToolHost& host, const StepTexts& steps,
     const double t = readStep(steps.uv);
     m.CurrentVertex =
         static_cast<std::int16_t>(uvToolCorner(m.CurrentVertex, currentVertexCount, index));
-    const int c = m.CurrentVertex;
-    switch (index) {
-    case 0:
-    case 1:
-        model::AlignUVPoint(m, m.CurrentPolygon, c);
-        break;
-    case 2:
-        model::ShiftUV(m, c, -t, 0);
-        break;
-    case 3:
-        model::ShiftUV(m, c, t, 0);
-        break;
-    case 4:
-        model::ShiftUV(m, c, 0, -t);
-        break;
-    case 5:
-        model::ShiftUV(m, c, 0, t);
-        break;
-    case 6:
-        ResetTextureAlignment(m, host);
-        break;
-    default:
-        break;
-    }
+    if (inTable(UvCommands, index))
+        UvCommands[static_cast<std::size_t>(index)](m, host, m.CurrentVertex, t);
     call(host.initBrowser);
     afterTextureTool(host);
     call(host.reFocusView);

@@ -30,13 +30,18 @@ private:
     BrowserHost browserHost();
     // Labels, boxes, icons and lists of the mode's panels from the content.
     void fillPanels();
+    void fillSubmodelLists(const BrowserContent& c);
     void showSubmodelFields();
+    // A click's second half: OBList_Click for the button of the last release.
+    void clickRow(int button);
 
     ZoltMainForm& form_;
     BrowserRowsModel* rows_;
     BrowserContent content_;
     int lastMode_ = 0;
     int button_ = 0;
+    // A key is down in the list: a selection it moves is picked as a left click picks it.
+    bool keying_ = false;
 };
 
 } // namespace corvane::trellon::ui
