@@ -10,6 +10,8 @@
 #include "corvane/glimra/ViewerSettings.h"
 #include "corvane/platform/Files.h"
 #include "corvane/rasq/ElementFiles.h"
+#include "corvane/rasq/Parser.h"
+#include "corvane/rasq/ui/ElementPages.h"
 #include "corvane/rasq/ui/Launch.h"
 #include "corvane/rasq/ui/NodeKeys.h"
 
@@ -23,7 +25,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
+#include <set>
 #include <vector>
 
 using namespace corvane;
@@ -558,6 +562,99 @@ TEST_F(HandOverTest, TheManualThatIsNotInstalledIsSaidSo)
     boxes.expectErrorBox();
     MenuManual_Click(w);
     EXPECT_EQ(boxes.errorBoxes, std::vector<std::string>{"Error : Manual is not installed"});
+}
+
+// CORVANE_REAL_DATA: every resource file, copied onto drive C first, hands the first and the
+// last model of each polygon-model block over to a child that changes one header byte, and Yes
+// must leave the file exactly as the element pages' replace leaves it with that same changed
+// element file. A child that cuts the exchange file short leaves the file as it was.
+TEST_F(HandOverTest, RealFilesTakeTheirChangedModelsBackAsTheReplaceDoes)
+{
+    if (!std::getenv("CORVANE_REAL_DATA") || !*std::getenv("CORVANE_REAL_DATA"))
+        GTEST_SKIP() << "CORVANE_REAL_DATA is not set: no real game files to check";
+    open();
+    program->MultiplayerProtection = false;
+    auto& s = state();
+    const std::string changed = "C:\\CHANGED.POL";
+    for (const auto& source : ct::realDataFiles({".ham", ".hxm", ".hog"})) {
+        const auto name = source.filename().string();
+        const auto original = ct::readFile(source);
+        ct::writeFile(ct::driveC() / "REAL" / name, original);
+        const auto where = "C:\\REAL\\" + name;
+        if (!program->enterFile("C:\\REAL", name))
+            continue;
+        const int files = s.FileCount;
+        int checked = 0;
+        for (int f = 1; f <= files; ++f) {
+            const auto reopen = [&](const std::string& bytes) {
+                ct::writeFile(*platform::toHostPath(where), bytes);
+                program->enterFile("C:\\REAL", name);
+                s.CurrentFile = static_cast<std::int16_t>(f);
+                InitRasq(s, *s.currentFile());
+            };
+            s.CurrentFile = static_cast<std::int16_t>(f);
+            InitRasq(s, *s.currentFile());
+            if (s.AssistScreen == 1) { // a file the description refuses: said so by the box
+                boxes.responder.takeLeftovers();
+                boxes.errorBoxes.clear();
+                s.AssistScreen = 0;
+                continue;
+            }
+            const bool hxm = s.currentFile()->Kind == KindHxm;
+            bool cutShort = false;
+            for (int b = 1; b <= s.NumBlocks; ++b) {
+                const auto block = s.Blocks[static_cast<std::size_t>(b - 1)];
+                if (block.Extension != "POL" || block.Count == 0 || block.CountOffset < 0 ||
+                    block.ElementSize == VariableSize ||
+                    (!hxm && block.ElementSize != PolygonHeaderSize))
+                    continue; // the group is handed over through its first block
+                for (const int e : std::set<int>{0, block.Count - 1}) {
+                    SCOPED_TRACE(name + " file " + std::to_string(f) + " block " +
+                                 std::to_string(b) + " element " + std::to_string(e));
+                    const auto bytes = hostBytes(where);
+                    s.CurrentBlock = static_cast<std::int16_t>(b);
+                    s.CurrentElement = static_cast<std::int16_t>(e);
+                    const auto handedOver = extracted(b, e);
+                    plan("change " + std::to_string(ChangedOffset) + " " +
+                         std::to_string(ChangedValue));
+                    boxes.responder.expectMessage(ApplyChangesTitle, ApplyChangesText,
+                                                  platform::vbYes);
+                    LaunchModule(*window, "TRELLON32", "Corvane TRELLON32");
+                    const auto applied = hostBytes(where);
+                    auto saved = handedOver;
+                    saved[ChangedOffset] = static_cast<char>(ChangedValue);
+                    ASSERT_EQ(ct::readFile(exchange()), saved);
+                    ct::writeFile(*platform::toHostPath(changed), saved);
+
+                    reopen(bytes);
+                    ASSERT_TRUE(ReplaceElement(*program, changed, b, e));
+                    EXPECT_EQ(applied, hostBytes(where));
+                    EXPECT_EQ(applied.size(), bytes.size());
+                    reopen(bytes);
+
+                    if (!cutShort) {
+                        cutShort = true;
+                        s.CurrentBlock = static_cast<std::int16_t>(b);
+                        s.CurrentElement = static_cast<std::int16_t>(e);
+                        plan("truncate 300");
+                        boxes.responder.expectMessage(ApplyChangesTitle, ApplyChangesText,
+                                                      platform::vbYes);
+                        boxes.expectErrorBox();
+                        LaunchModule(*window, "TRELLON32", "Corvane TRELLON32");
+                        EXPECT_EQ(boxes.errorBoxes,
+                                  std::vector<std::string>{"Error : HMEL file is corrupt!"});
+                        boxes.errorBoxes.clear();
+                        EXPECT_EQ(hostBytes(where), bytes);
+                        reopen(bytes);
+                    }
+                    EXPECT_TRUE(boxes.errorBoxes.empty());
+                    ++checked;
+                }
+            }
+        }
+        EXPECT_EQ(hostBytes(where), original);
+        std::cout << name << ": " << checked << " models handed over and applied\n";
+    }
 }
 
 // Sets environment variables for the children started meanwhile and puts them back.
