@@ -4,13 +4,14 @@
 // Fusion. When the viewer's main window is first shown, with the model of its command line open
 // and the first polygon current, the user clicks the whole-texture tool "move right", chooses
 // File > Save and closes the window.
-// Exit code 6: a control the user needs is not there; 4: the viewer asked before closing, so the
-// save left the model unsaved.
+// Exit code 7: a box or page came before the window (an error at start, the first-run pages);
+// 6: a control the user needs is not there; 4: the viewer asked before closing, so the save left
+// the model unsaved. Each is said on the error stream, so the test never waits on a box.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
-#include <QMessageBox>
+#include <QLabel>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -30,6 +31,16 @@ namespace {
     ::_exit(code);
 }
 
+// A box's title and texts, for the report.
+QString describe(const QWidget& box)
+{
+    QString text = box.windowTitle();
+    for (const auto* label : box.findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            text += QStringLiteral(" | ") + label->text();
+    return text;
+}
+
 class GlimraUser : public QObject
 {
 public:
@@ -38,8 +49,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!started_ && event->type() == QEvent::Show && watched->isWidgetType() &&
-            watched->objectName() == QLatin1String("frmGlimra")) {
+        if (started_ || event->type() != QEvent::Show || !watched->isWidgetType())
+            return QObject::eventFilter(watched, event);
+        const auto* shown = static_cast<QWidget*>(watched);
+        if (shown->isWindow() && shown->isModal())
+            giveUp(7, QStringLiteral("before the window: ") + describe(*shown));
+        if (watched->objectName() == QLatin1String("frmGlimra")) {
             started_ = true;
             QPointer<QWidget> window = static_cast<QWidget*>(watched);
             QTimer::singleShot(0, this, [window] {
@@ -64,11 +79,8 @@ private:
         // A question on closing means the model is still unsaved; it is looked at from inside
         // the question's own loop.
         QTimer::singleShot(0, [] {
-            if (auto* box = QApplication::activeModalWidget()) {
-                const auto* message = qobject_cast<QMessageBox*>(box);
-                giveUp(4, QStringLiteral("asked on closing: ") +
-                              (message ? message->text() : box->windowTitle()));
-            }
+            if (const auto* box = QApplication::activeModalWidget())
+                giveUp(4, QStringLiteral("asked on closing: ") + describe(*box));
         });
         window.close();
     }
