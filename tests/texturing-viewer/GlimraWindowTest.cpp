@@ -7,6 +7,7 @@
 #include "corvane/platform/ItemModels.h"
 #include "corvane/platform/ListView.h"
 #include "corvane/platform/StatusBar.h"
+#include "corvane/platform/Twips.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/SupportContext.h"
 #include "corvane/glimra/ViewerScene.h"
@@ -17,6 +18,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 #include <QLineEdit>
@@ -24,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -423,4 +427,91 @@ TEST(GlimraWindow, TheMessagePanelsPictureFollowsTheKind)
     v.window->ShowViewerStatus("", 0);
     EXPECT_TRUE(v.window->sbStatusBar->picture(5).isNull());
     EXPECT_EQ(v.status(), "");
+}
+
+namespace {
+// The controls Tab reaches from the view, in order, until it comes back to the view.
+std::vector<QWidget*> tabRound(GlimraWindow& w)
+{
+    QApplication::setActiveWindow(&w);
+    w.XYView->setFocus(Qt::OtherFocusReason);
+    std::vector<QWidget*> reached;
+    for (int i = 0; i < 80; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (now == nullptr || now == w.XYView)
+            break;
+        reached.push_back(now);
+    }
+    return reached;
+}
+} // namespace
+
+TEST(GlimraWindow, TabLeavesTheViewAndReachesEveryToolAndBox)
+{
+    Viewer v;
+    const auto has = [](const std::vector<QWidget*>& reached, const QWidget* w) {
+        return std::find(reached.begin(), reached.end(), w) != reached.end();
+    };
+    auto reached = tabRound(*v.window);
+    ASSERT_FALSE(reached.empty()) << "Tab stays in the view";
+    EXPECT_EQ(QApplication::focusWidget(), v.window->XYView) << "the round comes back";
+    EXPECT_TRUE(has(reached, v.window->OBList->currentView()));
+    for (QToolButton* b : v.window->HOPIcon)
+        EXPECT_TRUE(has(reached, b)) << b->objectName().toStdString();
+    for (QWidget* box : std::initializer_list<QWidget*>{v.window->Text2, v.window->Text3,
+                                                        v.window->TextOPMove, v.window->TextOPRotate,
+                                                        v.window->TextOPScale})
+        EXPECT_TRUE(has(reached, box)) << box->objectName().toStdString();
+    EXPECT_FALSE(has(reached, v.window->HOMIcon[0])); // hidden until the alignment mode
+
+    // The button Space would press shows that it has the focus.
+    QToolButton* right = v.window->HOPIcon[1];
+    v.window->XYView->setFocus(Qt::OtherFocusReason);
+    const QImage unfocused = right->grab().toImage();
+    right->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(right->hasFocus());
+    EXPECT_NE(right->grab().toImage(), unfocused);
+
+    // The view's own keys stay with the view.
+    v.window->XYView->setFocus(Qt::OtherFocusReason);
+    const float zoom = v.m->ViewZoom;
+    QTest::keyClick(v.window->XYView, Qt::Key_PageUp);
+    EXPECT_NE(v.m->ViewZoom, zoom);
+    EXPECT_EQ(QApplication::focusWidget(), v.window->XYView);
+
+    ASSERT_TRUE(trigger(*v.window, "mnuTextureAlign"));
+    reached = tabRound(*v.window);
+    for (QToolButton* b : v.window->HOMIcon)
+        EXPECT_TRUE(has(reached, b)) << b->objectName().toStdString();
+    EXPECT_TRUE(has(reached, v.window->TextUV[2]));
+}
+
+TEST(GlimraWindow, EveryPanelBoxFitsThePanelAtTheFirstWindowSize)
+{
+    Viewer v;
+    // The first-run size, 7950 by 7300 twips, leaves the panel about 290 pixels wide.
+    const TwipsPlace first;
+    v.window->resize(platform::twipsToPixels(first.width), platform::twipsToPixels(first.height));
+    QApplication::processEvents();
+    ASSERT_TRUE(trigger(*v.window, "mnuTextureAlign"));
+    ASSERT_TRUE(v.window->TextUV[2]->isVisible());
+    const QRect panel = v.window->XZView->rect();
+    std::vector<QWidget*> parts = {v.window->Frame3, v.window->TextOPMove, v.window->TextOPRotate,
+                                   v.window->TextOPScale};
+    for (std::size_t i = 0; i < 3; ++i) {
+        parts.push_back(v.window->TextUV[i]);
+        parts.push_back(v.window->LabelUV[i]);
+    }
+    for (QWidget* w : parts) {
+        const QRect r(w->mapTo(v.window->XZView, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(panel.contains(r)) << w->objectName().toStdString() << " at " << r.x() << ","
+                                       << r.y() << " " << r.width() << "x" << r.height()
+                                       << " outside " << panel.width() << "x" << panel.height();
+    }
+    // The range boxes and their spinners inside their frame.
+    for (QWidget* w : std::initializer_list<QWidget*>{v.window->Text2, v.window->VScroll2,
+                                                      v.window->Text3, v.window->VScroll3})
+        EXPECT_TRUE(v.window->Frame3->rect().contains(w->geometry()))
+            << w->objectName().toStdString();
 }

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QGroupBox>
@@ -37,6 +38,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvane::glimra {
@@ -413,24 +415,44 @@ void GlimraWindow::buildStrips()
         pal.setColor(QPalette::Window, QColor(212, 208, 200));
         strip->setPalette(pal);
     }
+    // The bars' raised faces draw no focus frame of their own: a keyboard user must see which
+    // button Space presses.
+    for (QWidget* strip : {LowerTools, thirdtb})
+        strip->setStyleSheet("QToolButton:focus { border: 2px solid rgb(0, 84, 227); }");
 }
 
 void GlimraWindow::buildPanel()
 {
+    // The panel is only 290 pixels wide in the window's first size: the range boxes stand under
+    // their labels and each step column is as wide as its longest label, so that the alignment
+    // mode's boxes fit as well.
+    const QFontMetrics metrics(font());
+    const auto labelWidth = [&metrics](std::initializer_list<const char*> texts) {
+        int widest = 0;
+        for (const char* t : texts)
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(t)));
+        return widest + 4;
+    };
+    constexpr int BoxWidth = 40;
+    constexpr int BoxHeight = 20;
+    constexpr int RowStep = 26;
+    constexpr int Gap = 4;
+    const int rangeLabels = labelWidth({"First Texture", "Num Textures"});
+    const int frameWidth = std::max({rangeLabels, 40 + 17, labelWidth({"Global Settings"})}) + 10;
     Frame3 = new QGroupBox("Global Settings", XZView);
     Frame3->setObjectName("Frame3");
-    Frame3->setGeometry(4, 0, 150, 104);
-    label(Frame3, "First Texture", QRect(6, 16, 80, 18));
-    Text2 = box(Frame3, "Text2", "0", QRect(86, 16, 40, 20));
+    Frame3->setGeometry(4, 0, frameWidth, 104);
+    label(Frame3, "First Texture", QRect(6, 16, rangeLabels, 16));
+    Text2 = box(Frame3, "Text2", "0", QRect(6, 32, 40, BoxHeight));
     VScroll2 = new QScrollBar(Qt::Vertical, Frame3);
     VScroll2->setObjectName("VScroll2");
-    VScroll2->setGeometry(127, 16, 16, 20);
+    VScroll2->setGeometry(47, 32, 16, BoxHeight);
     VScroll2->setRange(0, 579);
-    label(Frame3, "Num Textures", QRect(6, 44, 80, 18));
-    Text3 = box(Frame3, "Text3", "0", QRect(86, 44, 40, 20));
+    label(Frame3, "Num Textures", QRect(6, 56, rangeLabels, 16));
+    Text3 = box(Frame3, "Text3", "0", QRect(6, 72, 40, BoxHeight));
     VScroll3 = new QScrollBar(Qt::Vertical, Frame3);
     VScroll3->setObjectName("VScroll3");
-    VScroll3->setGeometry(127, 44, 16, 20);
+    VScroll3->setGeometry(47, 72, 16, BoxHeight);
     VScroll3->setRange(1, 19);
     // Leaving a box checks it even when it was not edited (the event filter); Return checks it
     // in place.
@@ -445,17 +467,23 @@ void GlimraWindow::buildPanel()
     const char* stepNames[3] = {"TextOPMove", "TextOPRotate", "TextOPScale"};
     const char* stepTexts[3] = {"0.100", "5.000", "1.100"};
     QLineEdit** stepBoxes[3] = {&TextOPMove, &TextOPRotate, &TextOPScale};
+    const int stepLeft = 4 + frameWidth + Gap;
+    const int stepLabels = labelWidth({"Move", "Rotate", "Scale"});
     for (int i = 0; i < 3; ++i) {
-        label(XZView, steps[i], QRect(164, 6 + i * 26, 50, 18));
-        *stepBoxes[i] = box(XZView, stepNames[i], stepTexts[i], QRect(214, 6 + i * 26, 56, 20));
+        label(XZView, steps[i], QRect(stepLeft, 6 + i * RowStep, stepLabels, 18));
+        *stepBoxes[i] = box(XZView, stepNames[i], stepTexts[i],
+                            QRect(stepLeft + stepLabels, 6 + i * RowStep, BoxWidth, BoxHeight));
     }
     const char* uvLabels[3] = {"U", "V", "Translate"};
     const char* uvTexts[3] = {"", "", "0.100"};
+    const int uvLeft = stepLeft + stepLabels + BoxWidth + Gap;
+    const int uvLabelWidth = labelWidth({"U", "V", "Translate"});
     for (int i = 0; i < 3; ++i) {
-        LabelUV[static_cast<std::size_t>(i)] = label(XZView, uvLabels[i], QRect(282, 6 + i * 26, 54, 18));
+        LabelUV[static_cast<std::size_t>(i)] =
+            label(XZView, uvLabels[i], QRect(uvLeft, 6 + i * RowStep, uvLabelWidth, 18));
         TextUV[static_cast<std::size_t>(i)] =
             box(XZView, ("TextUV(" + std::to_string(i) + ")").c_str(), uvTexts[i],
-                QRect(336, 6 + i * 26, 56, 20));
+                QRect(uvLeft + uvLabelWidth, 6 + i * RowStep, BoxWidth, BoxHeight));
         LabelUV[static_cast<std::size_t>(i)]->setVisible(false);
         TextUV[static_cast<std::size_t>(i)]->setVisible(false);
     }
@@ -597,6 +625,9 @@ bool GlimraWindow::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Tab and Shift+Tab leave the view as from any control; the view's own keys stay here.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return QMainWindow::eventFilter(watched, event);
         std::string status;
         switch (ViewKeyDown(m_, vbKey(key->key()), vbShift(key->modifiers()), &status)) {
         case ViewAction::Redraw:
