@@ -12,6 +12,7 @@
 #include "corvane/platform/PictureBox.h"
 #include "corvane/platform/PictureButtonBar.h"
 #include "corvane/platform/TextBox.h"
+#include "corvane/platform/TwipsLayout.h"
 #include "corvane/trellon/ui/BrowserWindow.h"
 #include "corvane/trellon/ui/MenuCommands.h"
 #include "corvane/trellon/ui/SmallCommands.h"
@@ -141,6 +142,7 @@ TEST_F(IconBarsTest, EveryIconShowsItsPictureTooltipAndQuickHelp)
             auto* w = icon(b, t.index);
             ASSERT_NE(w, nullptr) << t.tooltip;
             EXPECT_EQ(w->toolTip().toStdString(), t.tooltip);
+            EXPECT_EQ(w->objectName().toStdString(), platform::arrayName(barName(b), t.index));
             EXPECT_FALSE(w->enabledPicture().isNull()) << t.tooltip;
             EXPECT_FALSE(barPicture(b, t.index).isNull()) << t.tooltip;
         }

@@ -183,8 +183,7 @@ void IconBars::fill(IconBar which, QWidget* container, int first, int last,
             continue;
         const QPoint at = place(i);
         auto* icon = b->add(i, at.x(), at.y(), IconSize, IconSize);
-        icon->setObjectName(QString::fromStdString(
-            platform::arrayName(container->objectName().toStdString() + "Icon", i)));
+        icon->setObjectName(QString::fromStdString(platform::arrayName(barName(which), i)));
         icon->setPictures(iconPicture(barPicture(which, i), icon->size()));
         icon->setToolTip(QString::fromUtf8(text->tooltip));
         icon->setQuickHelp(QString::fromUtf8(text->quickHelp));
@@ -209,10 +208,8 @@ void IconBars::createBars()
     });
     auto* main = bar(IconBar::Main);
     main->setAutoPressLook(false);
-    for (int i = 0; i <= 12; ++i) {
+    for (int i = 0; i <= 12; ++i)
         f.H0Icon[static_cast<std::size_t>(i)] = main->button(i);
-        main->button(i)->setObjectName(QString::fromStdString(platform::arrayName("H0Icon", i)));
-    }
     connect(main, &platform::PictureButtonBar::mouseDown, this,
             [this](int index, int, int) { H0IconMouseDown(index); });
 

@@ -240,6 +240,31 @@ void afterTextureTool(ToolHost& host)
 
 } // namespace
 
+const char* barName(IconBar bar)
+{
+    switch (bar) {
+    case IconBar::Main:
+        return "H0Icon";
+    case IconBar::Navigation:
+        return "HIcon";
+    case IconBar::PointOrder:
+        return "HELIcon";
+    case IconBar::Remote:
+        return "HIsoIcon";
+    case IconBar::BrowserMode:
+        return "HO0Icon";
+    case IconBar::Submodel:
+        return "HOMIcon";
+    case IconBar::PointTools:
+        return "HOOIcon";
+    case IconBar::PolygonTools:
+        return "HOPIcon";
+    case IconBar::UvTools:
+        return "HOUIcon";
+    }
+    return "";
+}
+
 std::span<const IconText> iconTexts(IconBar bar)
 {
     switch (bar) {

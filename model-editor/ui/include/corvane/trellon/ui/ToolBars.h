@@ -31,6 +31,9 @@ struct IconText
     const char* quickHelp;
 };
 
+// The bar's control-array name (H0Icon, HIcon, ...): its icons are named name(index).
+const char* barName(IconBar bar);
+
 // The icons of a bar in index order (indexes may have gaps).
 std::span<const IconText> iconTexts(IconBar bar);
 const IconText* iconText(IconBar bar, int index);
