@@ -18,8 +18,9 @@ int shiftOf(int index)
     return 10 - 5 * index; // red 14-10, green 9-5, blue 4-0
 }
 
-// The box's whole text as a number; nullopt when it is none.
-std::optional<double> wholeNumber(std::string_view text)
+} // namespace
+
+std::optional<double> boxNumber(std::string_view text)
 {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
@@ -33,8 +34,6 @@ std::optional<double> wholeNumber(std::string_view text)
         return std::nullopt;
     return v;
 }
-
-} // namespace
 
 int percentOfChannel(int channel)
 {
@@ -77,7 +76,7 @@ SavedColor saveColor(const std::array<std::string, 3>& boxes,
     SavedColor s;
     int color = 0;
     for (int i = 0; i < 3; ++i) {
-        const auto number = wholeNumber(boxes[static_cast<std::size_t>(i)]);
+        const auto number = boxNumber(boxes[static_cast<std::size_t>(i)]);
         if (!number || *number < -32768.5 || *number > 32767.5)
             break;
         int v = static_cast<int>(std::nearbyint(*number)); // halves to the even neighbour
@@ -127,7 +126,7 @@ std::optional<WorkingTexture> workingTexture(std::string_view text, int textureC
 {
     if (text.empty())
         return std::nullopt;
-    const auto number = wholeNumber(text);
+    const auto number = boxNumber(text);
     if (!number)
         return std::nullopt; // the rule ends without a message
     const double t = std::floor(*number);

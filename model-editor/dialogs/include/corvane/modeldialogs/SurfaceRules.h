@@ -59,6 +59,8 @@ std::optional<WorkingTexture> workingTexture(std::string_view text, int textureC
 
 // The numeric value a text begins with (blanks skipped; none: 0).
 double leadingValue(std::string_view text);
+// The number a box's whole text is (blanks around it allowed); nullopt when it is none.
+std::optional<double> boxNumber(std::string_view text);
 
 // The global settings: a first texture from 0 to 579; a texture count from 1 to 19 and not
 // below the lowest count. nullopt: refused, the box shows the model's value again.
