@@ -20,6 +20,7 @@
 #include "corvane/trellon/ui/FormSurface.h"
 #include "corvane/trellon/ui/IconBars.h"
 #include "corvane/trellon/ui/NumericBoxes.h"
+#include "corvane/trellon/ui/SelectTexture.h"
 #include "corvane/trellon/ui/Views.h"
 
 #include <QApplication>
@@ -134,7 +135,7 @@ ZoltMainForm::ZoltMainForm(EditorState& state, std::unique_ptr<PreviewPort> prev
     seams.showAlignmentView = [](ZoltMainForm& f) { support::NotImplemented(f.ctx()); };
     seams.initBrowser = [](ZoltMainForm&) {};
     seams.initPolygonToolbar = [](ZoltMainForm&) {};
-    seams.showPolyForm = [](ZoltMainForm& f) { support::NotImplemented(f.ctx()); };
+    seams.showPolyForm = [](ZoltMainForm& f) { ShowPolyForm(f); };
     seams.showMapForm = [](ZoltMainForm& f) { support::NotImplemented(f.ctx()); };
     openDocument = [](std::string_view url) { return platform::openDocument(url); };
     startProgram = [](const std::string& program, const std::vector<std::string>& args) {
