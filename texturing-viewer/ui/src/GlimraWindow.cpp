@@ -286,6 +286,9 @@ void GlimraWindow::buildCommands()
          .checked = [this] { return flags_.ViewTextured; }, .action = [this] { ToggleDisplay(10); }},
         {.id = "mnuBackground", .caption = "Background", .startsEnabled = false,
          .startsVisible = false},
+        {.id = "mnuSelTexture", .caption = "Select Texture",
+         .picture = labelIcon("Sel", QColor(250, 230, 190)), .tooltip = "Select Texture",
+         .action = [this] { SelectTexture(); }},
         {.id = "mnuTexMap", .caption = "Texture Map", .startsEnabled = false,
          .startsVisible = false},
         {.id = "mnuTextureAlign", .caption = "Texture Alignment",
@@ -342,7 +345,8 @@ void GlimraWindow::buildCommands()
          menu("mnuDisplay", "&Display",
               {item("mnuIndicator"), item("mnuPoints"), item("mnuLines"), item("mnuTextured"),
                item("mnuBackground")}),
-         menu("mnuTools", "&Tools", {item("mnuTexMap"), item("mnuTextureAlign")}),
+         menu("mnuTools", "&Tools",
+              {item("mnuSelTexture"), item("mnuTexMap"), item("mnuTextureAlign")}),
          menu("mnuView", "&View", views),
          menu("mnuhelp", "&Help",
               {item("mnuHelpContents"), item("mnuHelpSearch"),
@@ -358,7 +362,8 @@ void GlimraWindow::buildStrips()
 {
     // Main toolbar: the icons' places as the design's twips (Left / 15), 4 and 6 left empty.
     const std::pair<int, std::string> mainIcons[] = {
-        {1, "mnuFileOpen"},      {2, "mnuSave"},          {5, "mnuTextureAlign"},
+        {1, "mnuFileOpen"},      {2, "mnuSave"},          {3, "mnuSelTexture"},
+        {5, "mnuTextureAlign"},
         {7, "mnuIndicator"},     {8, "mnuPoints"},        {9, "mnuLines"},
         {10, "mnuTextured"},     {11, "mnuViewOrient11"}, {12, "mnuViewOrient12"},
         {13, "mnuViewOrient13"}, {14, "mnuViewOrient14"}, {15, "mnuViewOrient15"},

@@ -69,6 +69,8 @@ public:
     void ToggleDisplay(int icon); // 7 Indicator, 8 Points, 9 Lines, 10 Textured
     void ShowPreset(int index);
     void TextureAlignment();
+    // Tools > Select Texture: the Select Texture window for the current polygon.
+    void SelectTexture();
     void PointBar(int index);
     void WholeTextureBar(int index);
 
