@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -129,4 +131,40 @@ TEST_F(GlimraStartup, TheViewersErrorBoxShowsItsHeaderAfterABlankInTahoma)
     ctx.errorBoxLoad(box);
     EXPECT_EQ(box.ErrorHeader->text(), " Header");
     EXPECT_EQ(box.ErrorHeader->font().family(), "Tahoma");
+}
+
+TEST_F(GlimraStartup, CancelOnEitherPageEndsTheProgramWithNothingWrittenAndThePagesComeAgain)
+{
+    support::WriteIni(ModuleDir, ViewerIniFile, "General", "Configured", "");
+    const std::string kobalDir = "C:\\CORVANE\\";
+    const std::string hmelBefore = support::ReadIni(kobalDir, "descent.ini", "Directories", "HMEL");
+    for (const char* cancelled : {"ZoltInit1", "ZoltInit3"}) {
+        support::WriteIni(ModuleDir, ViewerIniFile, "Positions", "MainPosition", "");
+        if (std::string(cancelled) == "ZoltInit3") {
+            corvane::testing::boxes().expectWindow("ZoltInit1", [](QWidget* page) {
+                corvane::testing::click(*page, "ButtonNext");
+                return 1;
+            });
+        }
+        corvane::testing::boxes().expectWindow(cancelled, [](QWidget* page) {
+            // The directory page's box holds a changed directory that must not be stored.
+            if (auto* dir = page->findChild<QLineEdit*>("DirHMEL"))
+                dir->setText("C:\\ELSEWHERE");
+            corvane::testing::click(*page, "Command3");
+            return 0;
+        });
+        corvane::testing::boxes().expectWindow("KobalEMsg", [](QWidget* w) {
+            auto* box = qobject_cast<support::KobalEMsg*>(w);
+            EXPECT_TRUE(box && box->ErrorHeader->text().contains("Abort"));
+            EXPECT_TRUE(box && box->ErrorMessage->toPlainText() == "Main Configuration was aborted.");
+            return 1;
+        });
+        EXPECT_THROW(run("", 0), ProgramEnded) << cancelled;
+        EXPECT_FALSE(start.window) << cancelled;
+        EXPECT_FALSE(ViewerConfigured(ModuleDir)) << cancelled;
+        EXPECT_EQ(support::ReadIni(ModuleDir, ViewerIniFile, "Positions", "MainPosition"), "")
+            << cancelled;
+        EXPECT_EQ(support::ReadIni(kobalDir, "descent.ini", "Directories", "HMEL"), hmelBefore)
+            << cancelled;
+    }
 }
