@@ -146,8 +146,13 @@ TEST(PictureButtonBar, AnIconThatTakesTheFocusIsPressedWithSpace)
         t.icon(i)->setFocusPolicy(Qt::TabFocus);
     t.strip.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&t.strip));
-    t.icon(1)->setFocus();
+    t.icon(1)->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(t.icon(1)->hasFocus());
+    // Reached with the keyboard: the frame and the quick help as under the pointer.
+    EXPECT_EQ(t.bar.frameIndex(), 1);
+    EXPECT_TRUE(t.bar.frameVisible());
+    EXPECT_EQ(t.log, (QStringList{"help Help 1"}));
+    t.log.clear();
     QTest::keyPress(t.icon(1), Qt::Key_Space);
     EXPECT_TRUE(t.icon(1)->border());
     QTest::keyRelease(t.icon(1), Qt::Key_Space);
@@ -158,9 +163,20 @@ TEST(PictureButtonBar, AnIconThatTakesTheFocusIsPressedWithSpace)
     t.log.clear();
     QTest::keyClick(t.icon(1), Qt::Key_Tab);
     EXPECT_TRUE(t.icon(2)->hasFocus());
+    EXPECT_EQ(t.log, (QStringList{"help Help 2"}));
+    t.log.clear();
     QTest::keyClick(t.icon(2), Qt::Key_A);
     QTest::keyClick(t.icon(2), Qt::Key_Space, Qt::ShiftModifier);
     EXPECT_TRUE(t.log.isEmpty());
+    // A window that takes the key's press itself gets no click from the release either.
+    struct EatPress : QObject
+    {
+        bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::KeyPress; }
+    } eat;
+    t.icon(2)->installEventFilter(&eat);
+    QTest::keyClick(t.icon(2), Qt::Key_Space);
+    EXPECT_TRUE(t.log.isEmpty());
+    t.icon(2)->removeEventFilter(&eat);
     // The focused icon shows a focus rectangle inside its edge.
     const QImage focused = t.icon(2)->grab().toImage();
     t.icon(1)->setFocus();

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -142,8 +143,10 @@ void PictureButton::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (!event->isAutoRepeat())
+    if (!event->isAutoRepeat()) {
+        keyDown_ = true;
         emit mouseDown(vbLeftButton, 0);
+    }
     event->accept();
 }
 
@@ -153,11 +156,28 @@ void PictureButton::keyReleaseEvent(QKeyEvent* event)
         QWidget::keyReleaseEvent(event);
         return;
     }
-    if (!event->isAutoRepeat()) {
+    // Only the release of a press this icon saw: a window that takes the press itself keeps it.
+    if (!event->isAutoRepeat() && keyDown_) {
+        keyDown_ = false;
         afterDoubleClick_ = false;
         emit mouseUp(vbLeftButton, 0, true);
     }
     event->accept();
+}
+
+void PictureButton::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    // Reached with the keyboard, the icon shows its frame and quick help as under the pointer;
+    // not when the window or a closing menu merely hands the focus back.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        emit mouseMove(0, 0);
+}
+
+void PictureButton::focusOutEvent(QFocusEvent* event)
+{
+    keyDown_ = false;
+    QWidget::focusOutEvent(event);
 }
 
 void PictureButton::changeEvent(QEvent* event)

@@ -9,8 +9,8 @@
 // container.
 //
 // An icon given a focus policy (setFocusPolicy(Qt::TabFocus)) is reached with Tab, shows a dotted
-// focus rectangle and is pressed with Space: the key's press and release act as the left
-// button's (so a key release clicks it).
+// focus rectangle, shows its hover frame and quick help as under the pointer, and is pressed with
+// Space: the key's press and release act as the left button's (so a key release clicks it).
 //
 // An icon bound to a command's QAction (CommandTable::action(id)) follows its enabled,
 // visible and checked state (checked = the border stays on, a latched icon), takes its tooltip
@@ -89,6 +89,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -98,6 +100,7 @@ private:
     QColor back_;
     QString quickHelp_;
     bool afterDoubleClick_ = false;
+    bool keyDown_ = false;
 };
 
 // Where the hover frame lies around an icon, in twips outward from its edges; the bottom line is
