@@ -2,6 +2,7 @@
 // model.
 #include "corvane/trellon/ui/ToolBars.h"
 #include "../model-editor/ModelTestSupport.h"
+#include "corvane/model/PolFile.h"
 #include "corvane/model/UvOps.h"
 
 #include <gtest/gtest.h>
@@ -248,6 +249,91 @@ TEST(ToolBarDispatch, TextureCoordinateToolsMoveOneCorner)
     f.m.CurrentVertex = 3;
     HOUIconClick(f.m, host, {}, 4, 1);
     EXPECT_EQ(f.m.CurrentVertex, 0);
+}
+
+TEST(ToolBarDispatch, PointMovesGoAlongTheirAxisByTheMoveRate)
+{
+    struct Case
+    {
+        int index;
+        double dx, dy, dz;
+    };
+    const Case cases[] = {{3, -1, 0, 0}, {4, 1, 0, 0}, {5, 0, 1, 0},
+                          {6, 0, -1, 0}, {7, 0, 0, 1}, {8, 0, 0, -1}};
+    for (const auto& c : cases) {
+        Fixture f;
+        square(f);
+        f.m.MoveRate = 0.5;
+        f.mark({2});
+        Calls calls;
+        auto host = calls.host();
+        f.services.statuses.push_back({"old", model::StatusOk});
+        HOOIconClick(f.m, host, c.index);
+        // The bar empties the message first; only the marked point moves.
+        EXPECT_EQ(f.services.statuses[1].first, "") << c.index;
+        EXPECT_DOUBLE_EQ(f.m.ModelPoints[2].X, 10 + 0.5 * c.dx) << c.index;
+        EXPECT_DOUBLE_EQ(f.m.ModelPoints[2].Y, 10 + 0.5 * c.dy) << c.index;
+        EXPECT_DOUBLE_EQ(f.m.ModelPoints[2].Z, 0.5 * c.dz) << c.index;
+        EXPECT_DOUBLE_EQ(f.m.ModelPoints[1].X, 10);
+        EXPECT_TRUE(f.m.Modified);
+    }
+    // Delete Points takes the marked ones away (a point no polygon uses).
+    Fixture f;
+    square(f);
+    f.point(5, 5, 5);
+    f.mark({4});
+    Calls calls;
+    auto host = calls.host();
+    HOOIconClick(f.m, host, 2);
+    EXPECT_EQ(f.m.PointCount, 4);
+}
+
+TEST(ToolBarDispatch, SubmodelMarksAndSortingPolygons)
+{
+    // Two submodels: points 0..3 and the square in 0, points 4..6 and a triangle in 1.
+    Fixture f;
+    square(f);
+    f.point(20, 0, 5, 1);
+    f.point(30, 0, 5, 1);
+    f.point(20, 10, 5, 1);
+    f.point(30, 10, 5, 1);
+    f.polygon({4, 5, 6}, 0);
+    f.submodels(2, {0});
+    f.m.Submodels[1].SortPolygon = -1;
+    f.m.CurrentSubmodel = 1;
+    Calls calls;
+    auto host = calls.host();
+
+    const auto markedPoints = [&] {
+        std::vector<int> v;
+        for (int p = 0; p < f.m.PointCount; ++p)
+            if (f.m.PointMarked[static_cast<std::size_t>(p)])
+                v.push_back(p);
+        return v;
+    };
+    HOMIconClick(f.m, host, 4); // Mark Current Submodel Points
+    EXPECT_EQ(markedPoints(), (std::vector<int>{4, 5, 6, 7}));
+    HOMIconClick(f.m, host, 8); // UnMark Cur/Submodel Points
+    EXPECT_TRUE(markedPoints().empty());
+    HOMIconClick(f.m, host, 5); // Mark Current Submodel Polygons
+    EXPECT_EQ(f.m.PolygonMarked[1], 1);
+    EXPECT_EQ(f.m.PolygonMarked[0], 0);
+    HOMIconClick(f.m, host, 9); // UnMark Cur/Submodel Polygons
+    EXPECT_EQ(f.m.PolygonMarked[1], 0);
+
+    // Find Current BSP Tree sets this submodel's sorting polygon without a refresh of its own.
+    const auto refreshes = f.services.refreshes.size();
+    calls.log.clear();
+    HOMIconClick(f.m, host, 2);
+    EXPECT_EQ(f.m.Submodels[1].SortPolygon, model::FindSortingPolygon(f.m, 1));
+    EXPECT_NE(f.m.Submodels[1].SortPolygon, -1);
+    EXPECT_EQ(f.services.refreshes.size(), refreshes);
+    EXPECT_EQ(calls.log, (std::vector<std::string>{"focus"}));
+    // Find All sets every submodel but the root, then refreshes.
+    f.m.Submodels[1].SortPolygon = -1;
+    HOMIconClick(f.m, host, 10);
+    EXPECT_NE(f.m.Submodels[1].SortPolygon, -1);
+    EXPECT_GT(f.services.refreshes.size(), refreshes);
 }
 
 TEST(ToolBarDispatch, PointSubmodelModeAndOrderIcons)
