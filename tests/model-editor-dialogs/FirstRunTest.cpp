@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace corvane::modeldialogs {
@@ -200,6 +201,67 @@ TEST_F(FirstRunTest, CancelOnAnyPageEndsTheProgram)
         EXPECT_THROW(ShowFirstRunPage(ctx, program, step), ProgramEnded) << first;
         EXPECT_EQ(trellon("General", "Configured"), "") << first;
     }
+}
+
+// The widgets of interest in the order Tab visits them, starting at from.
+std::vector<QWidget*> tabOrder(QWidget* from, const std::vector<QWidget*>& ofInterest)
+{
+    std::vector<QWidget*> out;
+    QWidget* w = from;
+    do {
+        if (std::find(ofInterest.begin(), ofInterest.end(), w) != ofInterest.end())
+            out.push_back(w);
+        w = w->nextInFocusChain();
+    } while (w && w != from);
+    return out;
+}
+
+TEST_F(FirstRunTest, TheKeyboardReachesEveryChoiceBeforeTheButtons)
+{
+    writeGame();
+    const auto program = trellonFirstRun([] { return 12000.0; });
+    int step = 2;
+    boxes().expectWindow("ZoltInit2", [this](QWidget* w) {
+        auto* page = qobject_cast<ZoltInit2*>(w);
+        EXPECT_EQ(page->focusWidget(), page->OptionMode2);
+        const std::vector<QWidget*> controls = {page->OptionMode2, page->OptionMode1,
+                                                page->ButtonBack, page->ButtonNext,
+                                                page->Command3};
+        EXPECT_EQ(tabOrder(page->OptionMode2, controls), controls);
+        // Space on the focused choice is a click: the mode is stored and Next opens.
+        pressKey(*page->OptionMode2, Qt::Key_Space);
+        EXPECT_TRUE(page->OptionMode2->isChecked());
+        EXPECT_EQ(trellon("Display", "IsoMode"), "2");
+        EXPECT_TRUE(page->ButtonNext->isEnabled());
+        click(*page->ButtonNext);
+        return 1;
+    });
+    ShowFirstRunPage(ctx, program, step);
+    ASSERT_EQ(step, 3);
+    boxes().expectWindow("ZoltInit3", [](QWidget* w) {
+        auto* page = qobject_cast<ZoltInit3*>(w);
+        EXPECT_EQ(page->focusWidget(), page->DirD2);
+        const std::vector<QWidget*> controls = {page->DirD2, page->DirHMEL, page->ButtonBack,
+                                                page->ButtonNext, page->Command3};
+        EXPECT_EQ(tabOrder(page->DirD2, controls), controls);
+        pressKey(*page->DirHMEL, Qt::Key_Return); // Finish is the default button
+        return 1;
+    });
+    ShowFirstRunPage(ctx, program, step);
+    EXPECT_EQ(step, 0);
+    // The directory is stored now and locked: the viewer, which asks no game directory, starts
+    // on Finish.
+    const auto viewer = glimraFirstRun({});
+    step = 3;
+    boxes().expectWindow("ZoltInit3", [](QWidget* w) {
+        auto* page = qobject_cast<ZoltInit3*>(w);
+        EXPECT_FALSE(page->DirHMEL->isEnabled());
+        EXPECT_EQ(page->focusWidget(), page->ButtonNext);
+        click(*page->ButtonNext);
+        return 1;
+    });
+    ShowFirstRunPage(ctx, viewer, step);
+    EXPECT_EQ(step, 0);
 }
 
 TEST_F(FirstRunTest, ViewerGoesFromWelcomeToDirectoriesAndWritesItsDefaults)

@@ -240,6 +240,26 @@ void FirstRunPage::go(int next)
     done(QDialog::Accepted);
 }
 
+void FirstRunPage::orderTabs(std::initializer_list<QWidget*> content)
+{
+    QWidget* previous = nullptr;
+    QWidget* first = nullptr;
+    const auto chain = [&](QWidget* w) {
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+        if (!first && w->isEnabled() && w->isVisibleTo(this) && w->focusPolicy() & Qt::TabFocus)
+            first = w;
+    };
+    for (auto* w : content)
+        chain(w);
+    for (auto* w : {static_cast<QWidget*>(ButtonBack), static_cast<QWidget*>(ButtonNext),
+                    static_cast<QWidget*>(Command3)})
+        chain(w);
+    if (first)
+        first->setFocus();
+}
+
 void FirstRunPage::reject()
 {
     cancelled_ = true;
@@ -255,6 +275,7 @@ ZoltInit1::ZoltInit1(support::SupportContext& ctx, const FirstRunProgram& progra
     Label2 = text(this, "Label2", {ContentLeft, 1800, ContentWidth, 1200}, program.secondText);
     ButtonBack->setEnabled(false);
     connect(ButtonNext, &QPushButton::clicked, this, [this] { go(program_.hasModePage ? 2 : 3); });
+    orderTabs({});
     support::ApplyFont(this);
 }
 
@@ -282,6 +303,7 @@ ZoltInit2::ZoltInit2(support::SupportContext& ctx, const FirstRunProgram& progra
     connect(OptionMode2, &QRadioButton::clicked, this, [this] { modeClick(2); });
     connect(ButtonBack, &QPushButton::clicked, this, [this] { go(1); });
     connect(ButtonNext, &QPushButton::clicked, this, [this] { go(3); });
+    orderTabs({OptionMode2, OptionMode1});
     support::ApplyFont(this);
 }
 
@@ -321,6 +343,7 @@ ZoltInit3::ZoltInit3(support::SupportContext& ctx, const FirstRunProgram& progra
     DirHMEL->setEnabled(!proposal.hmelLocked);
     DirD2->setText(QString::fromStdString(proposal.dirD2));
     connect(ButtonNext, &QPushButton::clicked, this, [this] { finish(); });
+    orderTabs({DirD2, DirHMEL});
     support::ApplyFont(this);
 }
 

@@ -16,6 +16,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -99,6 +100,9 @@ public:
 
 protected:
     void go(int next);
+    // Tab runs through the page's own controls first, then Back, Next and Cancel; the focus
+    // starts on the first of them that takes it.
+    void orderTabs(std::initializer_list<QWidget*> content);
     void reject() override;
     support::SupportContext& ctx_;
     const FirstRunProgram& program_;
