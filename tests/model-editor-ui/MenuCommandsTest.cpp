@@ -9,7 +9,9 @@
 #include "corvane/platform/TwipsLayout.h"
 #include "corvane/trellon/ui/MenuCommands.h"
 
+#include <QApplication>
 #include <QKeySequence>
+#include <QTest>
 #include <QMenu>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -267,6 +269,52 @@ TEST_F(MenuCommandsTest, PolygonDialogsNeedAPolygonAndPushThePreviewAfterwards)
     EXPECT_EQ(preview.count(PreviewReload), reloads + 2);
     ASSERT_TRUE(trigger(form(), "MenuViewTextureAlign"));
     EXPECT_EQ(align, 1);
+}
+
+TEST_F(MenuCommandsTest, ShortcutsAndAccessKeysReachTheirItemsFromTheKeyboard)
+{
+    form().show();
+    QApplication::setActiveWindow(&form());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    auto& s = form().state();
+    ASSERT_EQ(s.InterfaceMode, 0);
+    QTest::keyClick(&form(), Qt::Key_F4);
+    EXPECT_EQ(s.InterfaceMode, 1);
+    QTest::keyClick(&form(), Qt::Key_F3);
+    EXPECT_EQ(s.InterfaceMode, 0);
+
+    model::NewModel(m());
+    form().ShowStatus("", model::StatusPlain);
+    QTest::keyClick(&form(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(status(), "Need at least one polygon for this function.");
+
+    // The keys of the hidden Tools items do nothing.
+    for (const auto key : {Qt::Key_H, Qt::Key_L}) {
+        form().ShowStatus("", model::StatusPlain);
+        QTest::keyClick(&form(), key, Qt::ControlModifier);
+        EXPECT_EQ(status(), "") << key;
+    }
+
+    // Alt and the access key open a menu of the bar.
+    struct Access
+    {
+        Qt::Key key;
+        const char* menu;
+    };
+    for (const auto& [key, name] : {Access{Qt::Key_F, "MenuFile"}, Access{Qt::Key_U, "MenuMark"},
+                                    Access{Qt::Key_P, "MenuPolygon"},
+                                    Access{Qt::Key_L, "MenuModel"}}) {
+        QTest::keyClick(&form(), key, Qt::AltModifier);
+        const QAction* open = form().menuBar()->activeAction();
+        ASSERT_NE(open, nullptr) << name;
+        EXPECT_EQ(open->objectName().toStdString(), name);
+        ASSERT_NE(open->menu(), nullptr) << name;
+        EXPECT_TRUE(open->menu()->isVisible()) << name;
+        // Escape closes the menu, a second one leaves the bar.
+        QTest::keyClick(open->menu(), Qt::Key_Escape);
+        QTest::keyClick(form().menuBar(), Qt::Key_Escape);
+        EXPECT_FALSE(open->menu()->isVisible()) << name;
+    }
 }
 
 TEST_F(MenuCommandsTest, PutPointsIntoANewSubmodelGrowsTheCount)
