@@ -225,8 +225,7 @@ TEST_F(FirstRunTest, TheKeyboardReachesEveryChoiceBeforeTheButtons)
         auto* page = qobject_cast<ZoltInit2*>(w);
         EXPECT_EQ(page->focusWidget(), page->OptionMode2);
         const std::vector<QWidget*> controls = {page->OptionMode2, page->OptionMode1,
-                                                page->ButtonBack, page->ButtonNext,
-                                                page->Command3};
+                                                page->ButtonBack, page->ButtonNext, page->Command3};
         EXPECT_EQ(tabOrder(page->OptionMode2, controls), controls);
         // Space on the focused choice is a click: the mode is stored and Next opens.
         pressKey(*page->OptionMode2, Qt::Key_Space);

@@ -11,11 +11,11 @@
 
 #include <QApplication>
 #include <QKeySequence>
-#include <QTest>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -301,9 +301,9 @@ TEST_F(MenuCommandsTest, ShortcutsAndAccessKeysReachTheirItemsFromTheKeyboard)
         Qt::Key key;
         const char* menu;
     };
-    for (const auto& [key, name] : {Access{Qt::Key_F, "MenuFile"}, Access{Qt::Key_U, "MenuMark"},
-                                    Access{Qt::Key_P, "MenuPolygon"},
-                                    Access{Qt::Key_L, "MenuModel"}}) {
+    for (const auto& [key, name] :
+         {Access{Qt::Key_F, "MenuFile"}, Access{Qt::Key_U, "MenuMark"},
+          Access{Qt::Key_P, "MenuPolygon"}, Access{Qt::Key_L, "MenuModel"}}) {
         QTest::keyClick(&form(), key, Qt::AltModifier);
         const QAction* open = form().menuBar()->activeAction();
         ASSERT_NE(open, nullptr) << name;

@@ -3,6 +3,8 @@
 // cache, and the corner count the panel records.
 #include "EditorFixture.h"
 
+#include "corvane/support/GameTextures.h"
+#include "corvane/testing/GeneratedGame.h"
 #include "corvane/trellon/ui/SurfacePanel.h"
 
 #include <QLabel>
@@ -242,6 +244,61 @@ TEST_F(SurfacePanelTest, TheDemoInstallationGivesNumberedStandInsAndTheShippedNa
     // The names come from the editor's own DATA\textures.lst, eight characters each.
     EXPECT_EQ(m().TextureNames[1].size(), 8u);
     EXPECT_NE(m().TextureNames[1], std::string(8, ' '));
+}
+
+} // namespace
+
+namespace {
+
+// The editor started on a generated game registered as the current installation.
+class GameInstallationTest : public EditorTest
+{
+};
+
+TEST_F(GameInstallationTest, TheCurrentGameGivesThePanelItsPicturesAndNames)
+{
+    const auto game = corvane::testing::writeGeneratedGame(corvane::testing::driveC() / "MYGAME");
+    support::WriteIni("C:\\CORVANE\\", "descent.ini", "Current", "DescDir", "C:\\MYGAME");
+    start();
+    const auto& textures = form().state().textures;
+    ASSERT_TRUE(textures.ready);
+    EXPECT_TRUE(textures.fromGame);
+    // The texturing viewer asks the same cache for the same installation and gets this folder.
+    EXPECT_EQ(support::ensureGameTextures(support::gameTextureCacheRoot(), "C:\\MYGAME\\").folder,
+              textures.folder);
+    // Name entry n + 1 is texture n's, from the PIG directory, eight characters.
+    for (int n : {0, 1, 13, 598})
+        EXPECT_EQ(m().TextureNames[static_cast<std::size_t>(n + 1)],
+                  "wall" + std::to_string(corvane::testing::generatedGamePigEntry(n)) + "ab ")
+            << n;
+
+    auto& t = m();
+    model::NewModel(t);
+    t.PointCount = 3;
+    t.PolygonCount = 1;
+    t.ModelPolygons[0].VertexCount = 3;
+    t.ModelPolygons[0].Texture = 3;
+    t.FirstTexture = 10;
+    t.TextureCount = 4;
+    t.CurrentPolygon = 0;
+    form().ModelChanged(0);
+    auto* panel = form().findChild<SurfacePanel*>("SurfacePanel");
+    ASSERT_TRUE(panel);
+    panel->InitPolygonToolbar();
+    // Texture 13 is PIG entry (39 mod 600) mod 5 = 4, in the game's palette (6-bit times 4).
+    const QImage shown = panel->PictureTexture->pixmap().toImage();
+    ASSERT_EQ(shown.size(), QSize(64, 64));
+    const auto& pixels = game.textures[4].pixels;
+    for (const auto& [x, y] : {std::pair{0, 0}, {17, 40}, {63, 63}}) {
+        const std::size_t k = pixels[static_cast<std::size_t>(y * 64 + x)];
+        EXPECT_EQ(shown.pixel(x, y) & 0xFFFFFF,
+                  qRgb(4 * game.palette.rgb[3 * k], 4 * game.palette.rgb[3 * k + 1],
+                       4 * game.palette.rgb[3 * k + 2]) &
+                      0xFFFFFF)
+            << x << "," << y;
+    }
+    ASSERT_EQ(panel->ListTextures->count(), 4);
+    EXPECT_EQ(panel->ListTextures->item(3)->text().toStdString(), t.TextureNames[14]);
 }
 
 } // namespace

@@ -1,10 +1,9 @@
+#include "corvane/support/GameTextures.h"
 #include "corvane/demo/PigWriter.h"
-#include "corvane/demo/ResourceFileWriter.h"
-#include "corvane/formats/ByteReader.h"
 #include "corvane/glimra/TexturePicture.h"
 #include "corvane/model/ModelTables.h"
-#include "corvane/support/GameTextures.h"
 #include "corvane/support/Procedures.h"
+#include "corvane/testing/GeneratedGame.h"
 #include "corvane/testing/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -21,57 +20,16 @@ namespace tst = corvane::testing;
 
 namespace {
 
-constexpr int PigEntries = 5;
+using Game = tst::GeneratedGame;
 
-// A version-3 HAM with empty tables up to 600 object bitmaps: texture t leads through pointer
-// (3t mod 600) to PIG bitmap ((3t mod 600) mod 5) + 1.
-std::string hamWithTables()
+Game writeGame(const std::string& name, bool paletteInHog = false)
 {
-    std::string out = "HAM!";
-    formats::putI32(out, 3);
-    for (int table = 0; table < 9; ++table)
-        formats::putI32(out, 0);
-    formats::putI32(out, 0); // models
-    formats::putI32(out, 0); // gauges
-    formats::putI32(out, 600);
-    for (int i = 0; i < 600; ++i)
-        formats::putU16(out, static_cast<std::uint16_t>(i % PigEntries + 1));
-    for (int i = 0; i < 600; ++i)
-        formats::putU16(out, static_cast<std::uint16_t>((i * 3) % 600));
-    return out;
+    return tst::writeGeneratedGame(tst::driveC() / name, paletteInHog);
 }
 
 int pigEntryOf(int texture)
 {
-    return ((texture * 3) % 600) % PigEntries;
-}
-
-struct Game
-{
-    fs::path dir;
-    formats::Palette palette = demo::madeUpPalette(7);
-    std::vector<demo::PigTexture> textures;
-};
-
-Game writeGame(const std::string& name, bool paletteInHog = false)
-{
-    Game g;
-    g.dir = tst::driveC() / name;
-    for (int i = 0; i < PigEntries; ++i) {
-        demo::PigTexture t;
-        t.name = "wall" + std::to_string(i) + "ab";
-        t.pixels = demo::madeUpTexturePixels(i + 3);
-        t.rle = i % 2 == 0;
-        g.textures.push_back(t);
-    }
-    tst::writeFile(g.dir / "groupa.pig", demo::writePig(g.textures));
-    tst::writeFile(g.dir / "DESCENT2.HAM", hamWithTables());
-    const std::string pal = demo::writePalette256(g.palette);
-    if (paletteInHog)
-        tst::writeFile(g.dir / "DESCENT2.HOG", demo::makeHog({{"GROUPA.256", pal}}));
-    else
-        tst::writeFile(g.dir / "GroupA.256", pal);
-    return g;
+    return tst::generatedGamePigEntry(texture);
 }
 
 // The colour a game texel should show: the palette's 6-bit components times 4.
