@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -47,14 +48,31 @@ TEST_F(BrowserWindowTest, ModesFillTheListAndClicksPick)
         EXPECT_EQ(model->columnCount(), static_cast<int>(browser->content().columns.size()));
     }
 
-    // Marking a point rewrites its row in place.
+    // Marking a point rewrites its row in place: the rows stay, nothing is cleared.
     browser->setMode(0);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
     m().PointMarked[1] = 1;
     browser->InitBrowser();
     EXPECT_EQ(model->index(1, 1).data().toString(), "#");
     m().PointMarked[1] = 0;
     browser->InitBrowser();
     EXPECT_EQ(model->index(1, 1).data().toString(), "");
+    EXPECT_EQ(resets.count(), 0);
+    // Another row count refills the list.
+    --m().PointCount;
+    browser->InitBrowser();
+    EXPECT_GT(resets.count(), 0);
+    EXPECT_EQ(model->rowCount(), m().PointCount);
+    ++m().PointCount;
+
+    // Point Order to UV Vectors on the same polygon: same row count, yet the columns change.
+    browser->setMode(2);
+    resets.clear();
+    browser->setMode(3);
+    EXPECT_GT(resets.count(), 0);
+    EXPECT_EQ(model->columnCount(), 4);
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "U");
+    browser->setMode(0);
 
     // A right click on a row makes the point current and toggles its mark.
     form().OBList->show();
