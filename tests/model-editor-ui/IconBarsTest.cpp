@@ -401,6 +401,20 @@ TEST_F(IconBarsTest, MainToolbarViewIconsChooseAndLatchTheView)
     EXPECT_EQ(status(), "Started new model");
     EXPECT_FALSE(icon(IconBar::Main, 0)->border());
 
+    // The view-mode icons switch between one view and four, each showing its pressed picture.
+    const auto shows = [&](int index, int resource) {
+        return icon(IconBar::Main, index)->shownPicture().toImage() ==
+               iconPicture(iconResource(resource), icon(IconBar::Main, index)->size()).toImage();
+    };
+    press(IconBar::Main, 8);
+    EXPECT_EQ(form().state().InterfaceMode, 1);
+    EXPECT_TRUE(shows(8, 112));
+    EXPECT_TRUE(shows(7, 109));
+    press(IconBar::Main, 7);
+    EXPECT_EQ(form().state().InterfaceMode, 0);
+    EXPECT_TRUE(shows(7, 110));
+    EXPECT_TRUE(shows(8, 111));
+
     // A press while a coordinate box is being edited ends that entry.
     form().state().NumericEntryActive = true;
     press(IconBar::Main, 9);
