@@ -2,8 +2,12 @@
 
 #include "corvane/formats/ByteReader.h"
 #include "corvane/glimra/GlimraWindow.h"
+#include "corvane/glimra/ViewerAlignment.h"
 #include "corvane/glimra/ViewerPolFile.h"
+#include "corvane/glimra/TexturePicture.h"
 #include "corvane/glimra/ViewerSettings.h"
+#include "corvane/platform/Files.h"
+#include "corvane/platform/PictureBox.h"
 #include "corvane/platform/ItemModels.h"
 #include "corvane/platform/ListView.h"
 #include "corvane/platform/StatusBar.h"
@@ -16,6 +20,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QBuffer>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -23,6 +28,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -188,9 +194,15 @@ TEST(GlimraWindow, AlignmentModeShowsTheCornersAndThePointBar)
     EXPECT_EQ(v.m->CurrentCorner, 2);
     EXPECT_FLOAT_EQ(v.m->ViewerPolygons[0].UV[2].U, 1.25f);
     EXPECT_EQ(v.window->TextUV[0]->text(), "1.25");
-    ASSERT_TRUE(trigger(*v.window, "mnuTextureAlign"));
+    // The alignment window came with the mode; closing it ends the mode.
+    auto* align = viewerAlignmentWindow(*v.window);
+    ASSERT_NE(align, nullptr);
+    EXPECT_TRUE(v.m->AlignWindowOpen);
+    align->close();
     EXPECT_EQ(v.m->BrowserMode, 1);
+    EXPECT_FALSE(v.m->AlignWindowOpen);
     EXPECT_FALSE(v.window->HOMIcon[1]->isVisible());
+    EXPECT_FALSE(v.window->TextUV[0]->isVisible());
 }
 
 TEST(GlimraWindow, UnsavedChangesAreAskedAboutBeforeCloseAndOpen)
@@ -514,4 +526,146 @@ TEST(GlimraWindow, EveryPanelBoxFitsThePanelAtTheFirstWindowSize)
                                                       v.window->Text3, v.window->VScroll3})
         EXPECT_TRUE(v.window->Frame3->rect().contains(w->geometry()))
             << w->objectName().toStdString();
+}
+
+namespace {
+
+// The alignment window of a viewer in the corner-list mode, and its pixels by (u, v).
+struct Aligned
+{
+    Viewer v;
+    QPointer<modeldialogs::DispForm> window;
+
+    explicit Aligned(const char* stored = nullptr)
+    {
+        if (stored)
+            support::WriteIni(v.moduleDir, ViewerIniFile, "AlignmentDisplay", "AlignPosition",
+                              stored);
+        EXPECT_TRUE(trigger(*v.window, "mnuTextureAlign"));
+        window = viewerAlignmentWindow(*v.window);
+        if (!window)
+            throw std::runtime_error("no alignment window");
+        v.m->Modified = false;
+    }
+    ~Aligned() { delete window.data(); }
+    QWidget* surface() const { return window->surface(); }
+    QPoint at(double u, double vv) const
+    {
+        return {static_cast<int>((u + 1) / 3 * surface()->width()),
+                static_cast<int>((vv + 1) / 3 * surface()->height())};
+    }
+    QColor pixel(double u, double vv) const
+    {
+        return QColor(window->surface()->picture().pixel(at(u, vv)));
+    }
+    // Mouse events delivered to the window itself, whatever lies under it on the screen.
+    QPoint inWindow(double u, double vv) const { return surface()->mapTo(window, at(u, vv)); }
+    void move(double u, double vv) { QTest::mouseMove(window->windowHandle(), inWindow(u, vv)); }
+    void press(Qt::MouseButton b, Qt::KeyboardModifiers k, double u, double vv)
+    {
+        QTest::mousePress(window->windowHandle(), b, k, inWindow(u, vv));
+    }
+    void release(Qt::MouseButton b, Qt::KeyboardModifiers k, double u, double vv)
+    {
+        QTest::mouseRelease(window->windowHandle(), b, k, inWindow(u, vv));
+    }
+    void clickAt(Qt::KeyboardModifiers k, double u, double vv)
+    {
+        press(Qt::LeftButton, k, u, vv);
+        release(Qt::LeftButton, k, u, vv);
+    }
+    TexCoord& corner(int c)
+    {
+        return v.m->ViewerPolygons[static_cast<std::size_t>(v.m->CurrentPolygon)]
+            .UV[static_cast<std::size_t>(c)];
+    }
+};
+
+} // namespace
+
+TEST(ViewerAlignment, DrawsInTheViewersColoursOverTheOverridePicture)
+{
+    // The current polygon's texture is 1 of first texture 10: the override file TEX0011.BMP.
+    Viewer probe;
+    const std::string file = TextureOverrideFile(probe.moduleDir, 11);
+    ASSERT_TRUE(platform::createDirectories(probe.moduleDir + "TEXTURES"));
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(QColor(20, 40, 160));
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    ASSERT_TRUE(picture.save(&buffer, "BMP"));
+    ASSERT_TRUE(platform::replaceFileAtomically(file, bmp.toStdString()));
+
+    Aligned a;
+    EXPECT_EQ(a.window->alignTextureShown(), 1);
+    EXPECT_EQ(a.pixel(0.6, 0.4), QColor(20, 40, 160));
+    EXPECT_EQ(a.pixel(-1 + 0.01, 0), QColor(255, 255, 0));
+    EXPECT_EQ(a.pixel(0.5, 0), QColor(0, 255, 0)); // corner 0 to 1
+    EXPECT_EQ(a.pixel(0, 0.5), QColor(255, 0, 0)); // corner 3 to 0
+    // The corner list's current corner: blue.
+    EXPECT_EQ(a.pixel(-0.025, 0), QColor(0, 0, 255));
+    // Without a picture file the built-in picture comes back.
+    ASSERT_TRUE(platform::deleteFile(file));
+    a.v.m->CurrentPolygon = 2; // texture 2: no override
+    a.window->RefreshDisplay();
+    EXPECT_EQ(a.window->alignTextureShown(), 2);
+    EXPECT_NE(a.pixel(0.6, 0.4), QColor(20, 40, 160));
+}
+
+TEST(ViewerAlignment, MovesMarkThePolygonAndADragRebuildsTheViewOnRelease)
+{
+    Aligned a;
+    auto& poly = a.v.m->ViewerPolygons[0];
+    poly.Changed = false;
+    // Any movement marks the polygon for the save, but changes nothing else.
+    a.move(1.5, 1.5);
+    EXPECT_TRUE(poly.Changed);
+    EXPECT_FALSE(a.v.m->Modified);
+    // A click near corner 2 chooses it in the corner list.
+    a.clickAt(Qt::NoModifier, 0.98, 1.02);
+    EXPECT_EQ(a.v.m->CurrentCorner, 2);
+    EXPECT_EQ(a.v.m->BrowserRow, 3);
+    EXPECT_EQ(a.v.window->OBList->selectedRow(), 2);
+
+    a.press(Qt::RightButton, Qt::ShiftModifier, 0.5, 0.5);
+    a.move(1.0, 0.5);
+    EXPECT_NEAR(a.corner(0).U, 0.5, 0.01);
+    EXPECT_NEAR(a.corner(2).U, 1.5, 0.01);
+    EXPECT_TRUE(a.v.m->Modified); // at once, before the release
+    // The click refreshed nothing, and the browser waits for the release: corner 0's U.
+    EXPECT_EQ(a.v.window->TextUV[0]->text(), "0.00");
+    a.release(Qt::RightButton, Qt::ShiftModifier, 1.0, 0.5);
+    EXPECT_EQ(a.v.window->TextUV[0]->text(), "1.50"); // the current corner 2
+}
+
+TEST(ViewerAlignment, AFlatPolygonsCoordinatesAreNoUnsavedChange)
+{
+    Aligned a;
+    a.v.m->CurrentPolygon = 1; // the flat triangle
+    a.clickAt(Qt::ShiftModifier, 0, 0);
+    a.move(0.5, 0.5);
+    a.clickAt(Qt::NoModifier, 0.5, 0.5);
+    EXPECT_NEAR(a.corner(a.window->drag().pickedCorner()).U, 0.5, 0.01);
+    EXPECT_FALSE(a.v.m->Modified);
+}
+
+TEST(ViewerAlignment, ToolsRedrawItAndClosingStoresItsPlace)
+{
+    Aligned a("x,2000,1,1");
+    // A bad left falls back to the viewer's 6300; the stored top is taken.
+    EXPECT_EQ(a.window->pos(), QPoint(420, 2000 / 15));
+    EXPECT_EQ(a.pixel(0.5, 0), QColor(0, 255, 0));
+    a.v.window->TextOPMove->setText("0.5");
+    ASSERT_TRUE(click(*a.v.window, "HOPIcon(3)")); // down
+    EXPECT_NE(a.pixel(0.5, 0), QColor(0, 255, 0));
+    EXPECT_EQ(a.pixel(0.5, 0.5), QColor(0, 255, 0));
+
+    a.window->move(60, 90);
+    a.window->close();
+    const auto stored =
+        support::ReadIni(a.v.moduleDir, ViewerIniFile, "AlignmentDisplay", "AlignPosition");
+    EXPECT_EQ(stored.substr(0, stored.find(',', stored.find(',') + 1)), "900,1350");
+    EXPECT_FALSE(a.v.m->AlignWindowOpen);
+    EXPECT_EQ(a.v.m->BrowserMode, 1);
+    EXPECT_EQ(a.v.window->OBList->count(), 4);
 }

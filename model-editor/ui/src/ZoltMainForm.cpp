@@ -17,8 +17,10 @@
 #include "corvane/support/Procedures.h"
 #include "corvane/support/Startup.h"
 #include "corvane/support/WindowServices.h"
+#include "corvane/trellon/ui/AlignmentWindow.h"
 #include "corvane/trellon/ui/FormSurface.h"
 #include "corvane/trellon/ui/IconBars.h"
+#include "corvane/trellon/ui/MapForm.h"
 #include "corvane/trellon/ui/NumericBoxes.h"
 #include "corvane/trellon/ui/SelectTexture.h"
 #include "corvane/trellon/ui/Views.h"
@@ -132,11 +134,12 @@ ZoltMainForm::ZoltMainForm(EditorState& state, std::unique_ptr<PreviewPort> prev
                                        step);
         f.state().AssistantStep = step;
     };
-    seams.showAlignmentView = [](ZoltMainForm& f) { support::NotImplemented(f.ctx()); };
+    seams.showAlignmentView = ShowDispForm;
+    seams.refreshAlignment = RefreshDispForm;
     seams.initBrowser = [](ZoltMainForm&) {};
     seams.initPolygonToolbar = [](ZoltMainForm&) {};
     seams.showPolyForm = [](ZoltMainForm& f) { ShowPolyForm(f); };
-    seams.showMapForm = [](ZoltMainForm& f) { support::NotImplemented(f.ctx()); };
+    seams.showMapForm = ShowMapForm;
     openDocument = [](std::string_view url) { return platform::openDocument(url); };
     startProgram = [](const std::string& program, const std::vector<std::string>& args) {
         return platform::startDetached(program, args).has_value();

@@ -396,6 +396,35 @@ PICTURES["sub_10"] = ('<g transform="translate(-3 -2) scale(0.6)">%s</g>' % tree
                       ('<circle cx="20" cy="22" r="5.5" fill="%s" stroke="%s" stroke-width="2"/>'
                        % (WHITE, NAVY)) + line([(24, 26), (29, 31)], NAVY, 3))
 
+# --- texture mapping dialog ----------------------------------------------------------------------
+# Planar: the texture laid on a plane and projected down onto it.
+PICTURES["map_00"] = (poly([(2, 22), (12, 14), (30, 14), (20, 22)], SILVER, BLACK, 1) +
+                      texture(11, 2, 10) + arrow(16, 12, 16, 19, RED, 2, 3.5))
+# Cylindrical: a cylinder with the texture's stripes around it.
+PICTURES["map_01"] = (rect(7, 6, 18, 20, OLIVE, BLACK, 1) +
+                      "".join(rect(7 + 6 * i, 6, 3, 20, YELLOW, "none", 0) for i in range(3)) +
+                      '<ellipse cx="16" cy="6" rx="9" ry="3" fill="%s" stroke="%s"/>' % (WHITE, BLACK) +
+                      '<path d="M7 26 A9 3 0 0 0 25 26" fill="none" stroke="%s"/>' % BLACK)
+# Spherical: a globe with its equator and one meridian.
+PICTURES["map_02"] = ('<circle cx="16" cy="16" r="12" fill="%s" stroke="%s" stroke-width="1.5"/>'
+                      % (YELLOW, BLACK) +
+                      '<ellipse cx="16" cy="16" rx="12" ry="4" fill="none" stroke="%s" '
+                      'stroke-width="1.5"/>' % OLIVE +
+                      '<ellipse cx="16" cy="16" rx="5" ry="12" fill="none" stroke="%s" '
+                      'stroke-width="1.5"/>' % OLIVE)
+# Get Center: the marked points and the cross at their average; greyed while none is marked.
+def centre(color, cross):
+    return ("".join(dot(x, y, 2.4, color) for x, y in ((6, 8), (26, 10), (9, 26), (24, 24))) +
+            line([(16, 8), (16, 24)], cross, 2.5, "butt") + line([(8, 16), (24, 16)], cross, 2.5,
+                                                                  "butt"))
+
+
+PICTURES["107"] = centre(GREY, SILVER)
+PICTURES["108"] = centre(BLUE, RED)
+PICTURES["map_03"] = PICTURES["108"]
+PICTURES["map_04"] = small_texture() + check(14, 16, GREEN)
+PICTURES["map_05"] = small_texture() + red_x(16, 16, 12)
+
 
 def main():
     os.makedirs(HERE, exist_ok=True)

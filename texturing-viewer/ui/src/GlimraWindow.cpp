@@ -4,6 +4,7 @@
 #include "corvane/glimra/SceneContent.h"
 #include "corvane/glimra/TextureRange.h"
 #include "corvane/glimra/ViewNavigation.h"
+#include "corvane/glimra/ViewerAlignment.h"
 #include "corvane/glimra/ViewerBrowser.h"
 #include "corvane/glimra/ViewerPolFile.h"
 #include "corvane/glimra/ViewerSettings.h"
@@ -837,28 +838,22 @@ void GlimraWindow::ShowPreset(int index)
 
 void GlimraWindow::TextureAlignment()
 {
-    // The alignment window is not there yet: the command opens the corner list and the point
-    // bar, and a second use returns to the polygon list, as closing that window does.
-    const bool open = m_.BrowserMode != 3;
-    m_.BrowserMode = open ? 3 : 1;
+    // The corner list opens even without polygons; the window and the corner tools need one, and
+    // closing the window returns to the polygon list.
+    m_.BrowserMode = 3;
     InitBrowser();
-    const bool show = open && m_.PolygonCount > 0;
-    for (auto* b : HOMIcon) {
-        b->setVisible(show);
-        b->setEnabled(show);
-    }
-    for (std::size_t i = 0; i < 3; ++i) {
-        TextUV[i]->setVisible(show);
-        LabelUV[i]->setVisible(show);
-    }
+    ViewerShowAlignmentView(*this);
+    commands->refresh();
 }
 
 void GlimraWindow::PointBar(int index)
 {
     ShowViewerStatus("", 0);
     const ToolOutcome out = PointBarCommand(m_, index, TextUV[2]->text().toStdString());
-    if (out.changed)
+    if (out.changed) {
+        refreshAlignment();
         RenderAll();
+    }
     if (!out.status.empty())
         ShowViewerStatus(out.status, out.kind);
     InitBrowser();
@@ -872,11 +867,19 @@ void GlimraWindow::WholeTextureBar(int index)
         WholeTextureCommand(m_, index,
                             {TextOPMove->text().toStdString(), TextOPRotate->text().toStdString(),
                              TextOPScale->text().toStdString()});
-    if (out.changed)
+    if (out.changed) {
         RenderAll();
+        refreshAlignment();
+    }
     if (!out.status.empty())
         ShowViewerStatus(out.status, out.kind);
     commands->refresh();
+}
+
+void GlimraWindow::refreshAlignment()
+{
+    if (auto* w = viewerAlignmentWindow(*this); w && m_.AlignWindowOpen)
+        w->RefreshDisplay();
 }
 
 } // namespace corvane::glimra

@@ -73,9 +73,12 @@ public:
     void SelectTexture();
     void PointBar(int index);
     void WholeTextureBar(int index);
+    // RefreshDisplay of the alignment window while it is loaded.
+    void refreshAlignment();
 
     const ViewFlags& flags() const { return flags_; }
     ViewerModel& model() { return m_; }
+    const GlimraSettings& settings() const { return settings_; }
 
     // Controls, by their design names.
     QWidget* uppertoolbar = nullptr;
