@@ -12,9 +12,9 @@
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 
 namespace corvane::trellon::ui {
@@ -319,24 +319,6 @@ void MapForm::Axis_Click()
     XText[0]->setEnabled(!Axis1[0]->isChecked());
     YText[0]->setEnabled(!Axis2[0]->isChecked());
     ZText[0]->setEnabled(!Axis3[0]->isChecked());
-}
-
-void MapForm::keyPressEvent(QKeyEvent* event)
-{
-    // The icons are reached with Tab; Space or Enter presses the one that has the focus.
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
-        event->key() == Qt::Key_Enter) {
-        for (int i : MIcon->indexes()) {
-            auto* b = MIcon->button(i);
-            if (b->hasFocus() && b->isEnabled()) {
-                MIcon_Click(i);
-                return;
-            }
-        }
-        if (event->key() != Qt::Key_Space)
-            return; // Enter in a box applies nothing by itself
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void MapForm::mouseMoveEvent(QMouseEvent* event)

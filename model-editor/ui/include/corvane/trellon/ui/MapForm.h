@@ -65,7 +65,6 @@ public:
     std::array<QRadioButton*, 3> Axis3{};
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void reject() override;
 
