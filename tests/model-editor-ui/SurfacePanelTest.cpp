@@ -204,6 +204,24 @@ TEST_F(SurfacePanelTest, TexturesPastTheBuiltInPicturesShowAPlaceholder)
     m().CurrentPolygon = 1;
     panel->InitPolygonToolbar();
     EXPECT_EQ(panel->PictureTexture->pixmap().toImage(), placeholder);
+    // The names past the list's 600 entries are empty, up to the largest first texture a file
+    // can hold.
+    m().TextureNames[599] = "last    ";
+    for (const int first : {598, 65535}) {
+        m().FirstTexture = static_cast<std::uint16_t>(first);
+        form().ModelChanged(0);
+        panel->InitPolygonToolbar();
+        EXPECT_EQ(panel->PictureTexture->pixmap().toImage(), placeholder) << first;
+        ASSERT_EQ(panel->ListTextures->count(), 8) << first;
+        for (int i = 0; i < 8; ++i) {
+            const int entry = first + i + 1;
+            EXPECT_EQ(panel->ListTextures->item(i)->text().toStdString(),
+                      entry < model::MaxTextureNames
+                          ? m().TextureNames[static_cast<std::size_t>(entry)]
+                          : std::string())
+                << first << " item " << i;
+        }
+    }
 }
 
 TEST_F(SurfacePanelTest, RecordsTheCornerCountOfANewPolygon)
