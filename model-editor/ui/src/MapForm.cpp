@@ -120,9 +120,10 @@ void MapForm::createControls()
     connect(MIcon, &platform::PictureButtonBar::clicked, this, [this](int i) { MIcon_Click(i); });
 
     Frame1 = makeControl<QGroupBox>(this, "Frame1", {960, 0, 1875, 1185}, "Overall");
-    makeControl<QLabel>(Frame1, "LabelRotate", {120, 300, 1000, 255}, "Rotation (deg)");
+    const platform::FontSpec small{.family = "Small Fonts", .points = 6.75};
+    makeControl<QLabel>(Frame1, "LabelRotate", {120, 300, 1060, 255}, small, "Rotation (deg)");
     RotateText = box(Frame1, "RotateText", 1200, 300, "0.00", true, false);
-    makeControl<QLabel>(Frame1, "LabelScale", {120, 700, 1000, 255}, "Scaling");
+    makeControl<QLabel>(Frame1, "LabelScale", {120, 700, 1060, 255}, small, "Scaling");
     ScaleText = box(Frame1, "ScaleText", 1200, 700, "1.00", true, false);
 
     for (int t = 0; t < 3; ++t)
