@@ -175,3 +175,16 @@ TEST_F(AlignmentWindowTest, ToolsRedrawItAndClosingStoresItsPlace)
     auto& again = open();
     EXPECT_EQ(again.pos(), QPoint(30, 45));
 }
+
+TEST_F(AlignmentWindowTest, APressInAViewRedrawsIt)
+{
+    open();
+    for (int c = 0; c < 4; ++c)
+        corner(c).V += 0.5f;
+    EXPECT_EQ(pixel(0.5, 0.25), QColor(160, 255, 160)); // not told yet
+    auto* view = form().ViewBox[0];
+    ASSERT_TRUE(view->isVisible());
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->rect().center());
+    EXPECT_EQ(pixel(0.5, 0.75), QColor(160, 255, 160));
+    EXPECT_NE(pixel(0.5, 0.25), QColor(160, 255, 160));
+}

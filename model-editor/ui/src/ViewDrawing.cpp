@@ -37,6 +37,11 @@ public:
         if (f_.seams.initPolygonToolbar)
             f_.seams.initPolygonToolbar(f_);
     }
+    void RefreshAlignment() override
+    {
+        if (f_.state().AlignWindowOpen && f_.seams.refreshAlignment)
+            f_.seams.refreshAlignment(f_);
+    }
     void ResetIconHighlights() override { f_.ResetIconHighlights(); }
     void UpdateItsStatusBar(float grid, float snap) override { f_.UpdateItsStatusBar(grid, snap); }
     void UpdateItsStatusBar2(int zoom, float move) override { f_.UpdateItsStatusBar2(zoom, move); }
