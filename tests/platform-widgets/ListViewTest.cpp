@@ -252,6 +252,32 @@ TEST(ListView, ItemsShowThePicturesOfTheirMode)
     EXPECT_EQ(countColour(0x00FF00), 0);
 }
 
+TEST(ListView, LargePicturesGetCellsOfTheirSizeWithTheTextBelow)
+{
+    QWidget window;
+    ListItemsModel items;
+    ImageList large(QSize(64, 64));
+    large.add(solid(QSize(64, 64), Qt::blue));
+    ListView list(&window);
+    list.resize(400, 300);
+    list.setModel(&items);
+    list.setIcons(&large);
+    list.setView(ListView::LargeIcons);
+    items.add("ROCK0001", 1);
+    items.add("ROCK0002", 1);
+    window.show();
+    const QRect first = list.itemRect(0);
+    EXPECT_GE(first.height(), 64 + 14);
+    EXPECT_GE(list.itemRect(1).left(), first.left() + 64);
+    // Every pixel of the 64 x 64 picture shows: the name is drawn below it, not over it.
+    const QImage shot = list.grab().toImage();
+    int blue = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            blue += (shot.pixel(x, y) & 0xFFFFFF) == 0x0000FF;
+    EXPECT_EQ(blue, 2 * 64 * 64);
+}
+
 TEST(ListView, SelectingFromCodeRaisesNothing)
 {
     ElementList e;

@@ -35,7 +35,7 @@ using platform::TwipsRect;
 
 // Client sizes in twips: the editor's window with and without its global section, the
 // viewer's narrow one.
-constexpr int EditorWidth = 7230;
+constexpr int EditorWidth = 7320;
 constexpr int EditorHeight = 6000;
 constexpr int EditorGlobalHeight = 6960;
 constexpr int ViewerWidth = 2040;
@@ -70,7 +70,7 @@ constexpr Layout ViewerLayout{
     .sample = {540, 60, 960, 960},
     .frameFlat = {120, 1080, 1875, 3615},
     .frameFlatC = {{0, 60, 1755, 1095}, {0, 1260, 1755, 1095}, {0, 2460, 1755, 1095}},
-    .slider = {60, 600, 1635, 375},
+    .slider = {60, 600, 1635, 435},
     .text1 = {60, 240, 495, 285},
     .frameTextured = {60, 1080, 1875, 4815},
     .list = {60, 30, 1755, 4755},

@@ -12,6 +12,8 @@
 #include <QStackedLayout>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace corvane::platform {
 
 // The two Qt views the modes need, handing their mouse and key events to the list so that it
@@ -158,8 +160,7 @@ void ListView::applyView()
         icon_->setViewMode(QListView::IconMode);
         icon_->setFlow(QListView::LeftToRight);
         icon_->setWrapping(true);
-        icon_->setIconSize(QSize(32, 32));
-        icon_->setGridSize(QSize(76, 64));
+        applyLargeGrid();
         icon_->setWordWrap(true);
         break;
     case SmallIcons:
@@ -189,6 +190,15 @@ void ListView::applyView()
         icon_->doItemsLayout();
 }
 
+void ListView::applyLargeGrid()
+{
+    // Each cell holds its picture at the image list's size with two lines of text below it.
+    const ImageList* large = largeDelegate_->images();
+    const QSize picture = large ? large->imageSize() : QSize(32, 32);
+    icon_->setIconSize(picture);
+    icon_->setGridSize(QSize(std::max(76, picture.width() + 12), picture.height() + 32));
+}
+
 void ListView::repaintItems()
 {
     icon_->viewport()->update();
@@ -202,6 +212,8 @@ void ListView::setIcons(ImageList* large)
     // A list refilled while shown (the element pictures of each block) shows its new pictures.
     if (large)
         largeChanged_ = connect(large, &ImageList::changed, this, &ListView::repaintItems);
+    if (view_ == LargeIcons)
+        applyLargeGrid();
     repaintItems();
 }
 

@@ -97,6 +97,7 @@ private:
     void applyColumnWidths();
     void repaintItems();
     void applyView();
+    void applyLargeGrid();
     // Called by the inner views.
     void innerPressed(QAbstractItemView* view, QMouseEvent* event, int rowBefore);
     void innerReleased(QAbstractItemView* view, QMouseEvent* event);
