@@ -23,8 +23,7 @@ namespace {
 constexpr const char* Dir = "C:\\CORVANE\\TESTMOD\\";
 constexpr const char* Ini = "test.ini";
 
-const AlignmentColors Colors{{255, 255, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 200},
-                             {200, 0, 200}};
+const AlignmentColors Colors{{255, 255, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 200}, {200, 0, 200}};
 
 struct Recorder
 {
@@ -46,8 +45,9 @@ struct Recorder
         p.iniSection = "Display";
         p.fallback = {30, 45, 5400, 5000};
         p.polygon = [this] {
-            return AlignedPolygon{polygonCount, std::span<model::TexCoord>(corners), texture, 10,
-                                  browserMode, browserRow};
+            return AlignedPolygon{polygonCount, std::span<model::TexCoord>(corners),
+                                  texture,      10,
+                                  browserMode,  browserRow};
         };
         p.colors = [] { return Colors; };
         p.picture = [this](int n) {
@@ -112,15 +112,13 @@ protected:
     // The u, v the window reads at a pixel (the event position goes through TileToUV).
     float pixelU(double u) const
     {
-        return static_cast<float>(at(u, 0).x() / static_cast<double>(window->surface()->width()) *
-                                      3 -
-                                  1);
+        return static_cast<float>(
+            at(u, 0).x() / static_cast<double>(window->surface()->width()) * 3 - 1);
     }
     float pixelV(double v) const
     {
-        return static_cast<float>(at(0, v).y() /
-                                      static_cast<double>(window->surface()->height()) * 3 -
-                                  1);
+        return static_cast<float>(
+            at(0, v).y() / static_cast<double>(window->surface()->height()) * 3 - 1);
     }
 
     Recorder rec;
@@ -197,10 +195,10 @@ TEST_F(DispFormTest, PlainClicksPickTheNearestCorner)
         int picked;
         bool selects;
     } cases[] = {
-        {0.7, 0.7, 2, true},    // close to corner 2
-        {0.5, 0.25, 0, true},   // halfway between 0 and 1: the lower one
-        {1.6, -0.4, 1, false},  // nearest is corner 1, but too far to select
-        {-0.6, 1.6, 3, false},  // crossing tiles changes nothing about the rule
+        {0.7, 0.7, 2, true},   // close to corner 2
+        {0.5, 0.25, 0, true},  // halfway between 0 and 1: the lower one
+        {1.6, -0.4, 1, false}, // nearest is corner 1, but too far to select
+        {-0.6, 1.6, 3, false}, // crossing tiles changes nothing about the rule
     };
     for (const auto& c : cases) {
         rec.log.clear();

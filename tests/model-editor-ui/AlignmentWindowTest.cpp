@@ -167,8 +167,7 @@ TEST_F(AlignmentWindowTest, ToolsRedrawItAndClosingStoresItsPlace)
     window->close();
     EXPECT_FALSE(form().state().AlignWindowOpen);
     EXPECT_EQ(alignmentWindow(form()), nullptr);
-    const auto stored =
-        support::ReadIni(ModuleDir, "trellon32.ini", "Display", "AlignPosition");
+    const auto stored = support::ReadIni(ModuleDir, "trellon32.ini", "Display", "AlignPosition");
     EXPECT_EQ(stored.substr(0, stored.find(',', stored.find(',') + 1)), "450,675");
     // Reopened at the stored place.
     QApplication::processEvents();

@@ -78,7 +78,8 @@ protected:
     }
     const model::TexCoord& uv(int polygon, int corner)
     {
-        return m().ModelPolygons[static_cast<std::size_t>(polygon)]
+        return m()
+            .ModelPolygons[static_cast<std::size_t>(polygon)]
             .UV[static_cast<std::size_t>(corner)];
     }
 };
@@ -265,9 +266,9 @@ TEST_F(MapFormTest, KeyboardReachesEveryControlAndPressesTheIcons)
         }
         for (int i : {0, 1, 2, 4, 5})
             EXPECT_TRUE(reached.count(d.MIcon->button(i))) << "MIcon " << i;
-        for (QWidget* w : std::initializer_list<QWidget*>{
-                 d.RotateText, d.ScaleText, d.FactorText[0], d.UScaleText[0], d.VScaleText[0],
-                 d.XText[0], d.YText[0]})
+        for (QWidget* w : std::initializer_list<QWidget*>{d.RotateText, d.ScaleText,
+                                                          d.FactorText[0], d.UScaleText[0],
+                                                          d.VScaleText[0], d.XText[0], d.YText[0]})
             EXPECT_TRUE(reached.count(w)) << w->objectName().toStdString();
         EXPECT_TRUE(reached.count(d.Axis3[0]) || reached.count(d.Axis1[0]));
 

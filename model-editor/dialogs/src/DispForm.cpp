@@ -47,9 +47,9 @@ DispForm::DispForm(AlignmentProgram program, QWidget* owner)
 
     // Load: open, the stored place (Width and Height give way to the fixed size), the tiles.
     call(program_.setOpen, true);
-    stored_ = parseWindowPosition(support::ReadIni(program_.moduleDir, program_.iniFile,
-                                                   program_.iniSection, PositionKey),
-                                  program_.fallback);
+    stored_ = parseWindowPosition(
+        support::ReadIni(program_.moduleDir, program_.iniFile, program_.iniSection, PositionKey),
+        program_.fallback);
     move(platform::twipsToPixels(stored_.left), platform::twipsToPixels(stored_.top));
     AlignTextureShown = -1;
     RefreshDisplay();
@@ -179,9 +179,9 @@ bool DispForm::eventFilter(QObject* watched, QEvent* event)
 void DispForm::mouseDown(AlignButton button, Qt::KeyboardModifiers modifiers, UvPoint at)
 {
     AlignedPolygon p = program_.polygon ? program_.polygon() : AlignedPolygon{};
-    const AlignOutcome o = drag_.mouseDown(p.corners, button, modifiers & Qt::ShiftModifier,
-                                           modifiers & Qt::ControlModifier,
-                                           modifiers & Qt::AltModifier, at);
+    const AlignOutcome o =
+        drag_.mouseDown(p.corners, button, modifiers & Qt::ShiftModifier,
+                        modifiers & Qt::ControlModifier, modifiers & Qt::AltModifier, at);
     if (o.selectCorner)
         call(program_.selectCorner, *o.selectCorner);
     if (o.captionsChanged)

@@ -25,7 +25,8 @@ modeldialogs::AlignmentProgram editorAlignment(ZoltMainForm& form)
         // Picks run against the current polygon even when the model has none.
         if (m.CurrentPolygon >= 0 && m.CurrentPolygon < model::MaxPolygons) {
             auto& q = m.ModelPolygons[static_cast<std::size_t>(m.CurrentPolygon)];
-            const auto n = static_cast<std::size_t>(std::clamp<int>(q.VertexCount, 0, model::MaxCorners));
+            const auto n =
+                static_cast<std::size_t>(std::clamp<int>(q.VertexCount, 0, model::MaxCorners));
             a.corners = std::span<model::TexCoord>(q.UV.data(), n);
             a.texture = q.Texture;
         }

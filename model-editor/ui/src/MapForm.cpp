@@ -44,11 +44,15 @@ struct TypeDesign
     const char* caption;
     const char* axisLabel; // the option frame's title
     std::array<const char*, 3> options;
-    int chosen; // 1..3
+    int chosen;                       // 1..3
     std::array<const char*, 3> texts; // factor, U scaling, V scaling
 };
 constexpr std::array<TypeDesign, 3> Types = {{
-    {"Planar Mapping", "Planes:", {"ZY Plane", "XZ Plane", "XY Plane"}, 3, {"1.00", "0.25", "0.25"}},
+    {"Planar Mapping",
+     "Planes:",
+     {"ZY Plane", "XZ Plane", "XY Plane"},
+     3,
+     {"1.00", "0.25", "0.25"}},
     {"Spherical Mapping", "", {"ZY Plane", "XZ Plane", "XY Plane"}, 2, {"0.00", "1.00", "1.00"}},
     {"Cylindrical Mapping", "Axis:", {"X Axis", "Y Axis", "Z Axis"}, 3, {"0.00", "1.00", "0.25"}},
 }};
@@ -90,9 +94,9 @@ MapForm::MapForm(ZoltMainForm& form)
 platform::TextBox* MapForm::box(QWidget* parent, const std::string& name, int left, int top,
                                 const char* text, bool numeric, bool small)
 {
-    auto* b = small ? makeControl<platform::TextBox>(parent, name, {left, top, 555, 255},
-                                                     platform::FontSpec{.family = "Small Fonts",
-                                                                        .points = 6.75})
+    auto* b = small ? makeControl<platform::TextBox>(
+                          parent, name, {left, top, 555, 255},
+                          platform::FontSpec{.family = "Small Fonts", .points = 6.75})
                     : makeControl<platform::TextBox>(parent, name, {left, top, 555, 255});
     b->setText(text);
     if (numeric)
@@ -147,8 +151,8 @@ void MapForm::createTypeFrame(int t)
         makeControl<QLabel>(f, std::string("Label") + firstNames[r] + "(" + std::to_string(t) + ")",
                             {120, RowTops[r], 900, 255}, labels[r]);
         // Any key goes into the factor; the other boxes take digits, "-" and "." only.
-        (*first[r])[i] = box(f, platform::arrayName(firstNames[r], t), 1050, RowTops[r],
-                             d.texts[r], r != 0, true);
+        (*first[r])[i] = box(f, platform::arrayName(firstNames[r], t), 1050, RowTops[r], d.texts[r],
+                             r != 0, true);
     }
     if (t == 0)
         makeControl<QLabel>(f, "LabelCenter", {1980, 20, 600, 225}, "Center:");

@@ -52,16 +52,15 @@ modeldialogs::AlignmentProgram viewerAlignment(GlimraWindow& w)
         a.browserMode = m.BrowserMode;
         a.browserRow = m.BrowserRow;
         if (auto* q = currentPolygon(m)) {
-            const auto n =
-                static_cast<std::size_t>(std::clamp<int>(q->VertexCount, 0, MaxCorners));
+            const auto n = static_cast<std::size_t>(std::clamp<int>(q->VertexCount, 0, MaxCorners));
             a.corners = std::span<TexCoord>(q->UV.data(), n);
             a.texture = q->Texture;
         }
         return a;
     };
     p.colors = [] {
-        return modeldialogs::AlignmentColors{{255, 255, 0}, {255, 0, 0}, {0, 255, 0}, {0, 255, 0},
-                                             {0, 0, 255}};
+        return modeldialogs::AlignmentColors{
+            {255, 255, 0}, {255, 0, 0}, {0, 255, 0}, {0, 255, 0}, {0, 0, 255}};
     };
     p.picture = [&w](int texture) { return picture(w.settings(), texture); };
     p.setOpen = [&w](bool open) { w.model().AlignWindowOpen = open; };

@@ -40,11 +40,11 @@ struct AlignedPolygon
 
 struct AlignmentColors
 {
-    platform::Rgb grid;              // grid lines, axes, base square
-    platform::Rgb closingEdge;       // last corner to corner 0, and corner 1's circle
-    platform::Rgb edges;             // the other edges and circles
-    platform::Rgb marker;            // current corner, browser not in the corner list
-    platform::Rgb markerCornerList;  // current corner, browser in the corner list
+    platform::Rgb grid;             // grid lines, axes, base square
+    platform::Rgb closingEdge;      // last corner to corner 0, and corner 1's circle
+    platform::Rgb edges;            // the other edges and circles
+    platform::Rgb marker;           // current corner, browser not in the corner list
+    platform::Rgb markerCornerList; // current corner, browser in the corner list
 };
 
 struct AlignmentProgram
