@@ -1,6 +1,6 @@
 // The built trellon32 started on a sandbox with the demo installation, under an X server: its
-// window comes up with the demo robot and the embedded model preview owned by it, and closing it
-// ends the preview.
+// window comes up with the demo robot and the embedded model preview owned by it, closing it with
+// changes asks first, and closing it ends the preview.
 #include "SandboxInstaller.h"
 #include "corvane/model/PolFile.h"
 #include "corvane/platform/Paths.h"
@@ -33,7 +33,7 @@ using corvane::testing::processGone;
 
 } // namespace
 
-TEST(TrellonLaunch, ComesUpWithTheDemoRobotAndThePreviewOwnedByIt)
+TEST(TrellonLaunch, ComesUpWithTheDemoRobotOwnsItsPreviewAndAsksBeforeClosingWithChanges)
 {
     X x;
     if (!std::getenv("DISPLAY") || !x.get())
@@ -99,8 +99,22 @@ TEST(TrellonLaunch, ComesUpWithTheDemoRobotAndThePreviewOwnedByIt)
         EXPECT_EQ(pushed->PointCount, robot->PointCount);
     }
 
-    // Closing the unchanged model asks nothing, stops the preview and ends the program.
+    // A change (Insert: a new point in the current view), then closing asks first; No keeps
+    // the window and the change, so the next close asks again; Yes ends the program.
+    x.sendKey(*main, XK_Insert);
+    const auto warning = [&](::Window w) {
+        return x.pidOf(w) == pid && x.title(w) == "Warning" && x.owner(w) == *main;
+    };
     x.askToClose(*main);
+    const auto question = x.find(warning);
+    ASSERT_TRUE(question) << "closing with changes did not ask";
+    x.sendKey(*question, XK_Return); // the default answer: No
+    ASSERT_TRUE(x.gone(warning));
+    x.askToClose(*main);
+    const auto again = x.find(warning);
+    ASSERT_TRUE(again) << "No did not keep the window with its changes";
+    x.sendKey(*again, XK_y);
+    // The answer Yes stops the preview and ends the program.
     EXPECT_TRUE(editor.wait(20000));
     EXPECT_EQ(editor.exitCode(), 0);
     EXPECT_TRUE(processGone(quibPid, 20000)) << "the preview outlived the editor";

@@ -3,12 +3,15 @@
 // refused, nothing written back while the window fills the boxes itself.
 #include "EditorFixture.h"
 
+#include "corvane/platform/ListView.h"
+#include "corvane/platform/PictureBox.h"
 #include "corvane/platform/Slider.h"
 #include "corvane/platform/TextBox.h"
 #include "corvane/trellon/ui/NumericBoxes.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -177,4 +180,49 @@ TEST_F(EditorTest, TheStoredMoveRateSetsTheSliderAtLoad)
     EXPECT_EQ(form().MoverateSlider1->value(), 8);
     EXPECT_EQ(form().MoverateLabel1->text(), "0.5");
     EXPECT_FLOAT_EQ(static_cast<float>(m().MoveRate), 0.5f);
+}
+
+TEST_F(NumericBoxesTest, KeysANumberBoxLeavesOverDoNotReachTheViews)
+{
+    form().activateWindow();
+    auto& box = point(1);
+    box.setFocus();
+    ASSERT_EQ(form().focusWidget(), &box);
+    auto& view = *form().ViewBox[0];
+    const double left = view.scaleLeft(), top = view.scaleTop(), width = view.scaleWidth();
+    const int zoom = form().state().ZoomXY;
+    const int points = m().PointCount, current = m().CurrentPoint;
+    // The box itself takes none of these: in the original they never reached the views.
+    for (const auto key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
+                           Qt::Key_Insert, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        QTest::keyClick(&box, key);
+        EXPECT_EQ(m().PointCount, points);
+        EXPECT_EQ(m().CurrentPoint, current);
+        EXPECT_EQ(form().state().ZoomXY, zoom);
+        EXPECT_DOUBLE_EQ(view.scaleLeft(), left);
+        EXPECT_DOUBLE_EQ(view.scaleTop(), top);
+        EXPECT_DOUBLE_EQ(view.scaleWidth(), width);
+    }
+    // The slider's and the browser's leftovers neither.
+    for (QWidget* w : {static_cast<QWidget*>(form().MoverateSlider1),
+                       static_cast<QWidget*>(form().OBList)}) {
+        w->setFocus();
+        QTest::keyClick(form().focusWidget(), Qt::Key_Insert);
+        EXPECT_EQ(m().PointCount, points);
+    }
+    // A view with the focus still takes them.
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Insert);
+    EXPECT_EQ(m().PointCount, points + 1);
+}
+
+TEST_F(NumericBoxesTest, TheSliderLabelShowsAPointWhateverTheLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    form().MoverateSlider1->setValue(5);
+    const auto shown = form().MoverateLabel1->text();
+    QLocale::setDefault(before);
+    EXPECT_EQ(shown, "0.05");
 }

@@ -8,8 +8,15 @@
 #include "corvane/trellon/ui/Views.h"
 #include "corvane/trellon/ui/ZoltMainForm.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QKeyEvent>
-#include <QLocale>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QString>
 
 #include <algorithm>
 
@@ -62,8 +69,8 @@ void CommandTextureMode_Click(ZoltMainForm& form)
 
 std::string MoveRateScroll(int p)
 {
-    // The user's own number format, as the label showed it.
-    return QLocale().toString(MoveRateValues[position(p)], 'g', 7).toStdString();
+    // The float's value to seven significant digits, with "." whatever the user's locale.
+    return QString::number(MoveRateValues[position(p)], 'g', 7).toStdString();
 }
 
 std::string MoveRateClick(ZoltMainForm& form, int p)
@@ -81,9 +88,24 @@ void MoveRateMouseUp(ZoltMainForm& form, int p)
     form.ReFocusView();
 }
 
+namespace {
+
+// A control that takes keys of its own: what it leaves over (arrows and Insert in a number box,
+// Page Up on the slider, letters in the browser) is no key for the views.
+bool takesKeysItself(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w);
+}
+
+} // namespace
+
 void ZoltMainForm::keyPressEvent(QKeyEvent* event)
 {
-    formKeyDown(*this, platform::vbKeyCode(event), platform::vbShift(event->modifiers()));
+    if (!takesKeysItself(focusWidget()))
+        formKeyDown(*this, platform::vbKeyCode(event), platform::vbShift(event->modifiers()));
     QMainWindow::keyPressEvent(event);
 }
 

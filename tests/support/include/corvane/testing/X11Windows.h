@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <csignal>
 #include <cstdio>
@@ -108,6 +109,36 @@ public:
         e.xclient.data.l[1] = CurrentTime;
         XSendEvent(d_, w, False, NoEventMask, &e);
         XFlush(d_);
+    }
+
+    // A key pressed and released in the window, as the X server would deliver it; the program
+    // gives it to the window's focused control.
+    void sendKey(::Window w, KeySym sym)
+    {
+        for (const int type : {KeyPress, KeyRelease}) {
+            XEvent e{};
+            e.xkey.type = type;
+            e.xkey.display = d_;
+            e.xkey.window = w;
+            e.xkey.root = DefaultRootWindow(d_);
+            e.xkey.time = CurrentTime;
+            e.xkey.same_screen = True;
+            e.xkey.keycode = XKeysymToKeycode(d_, sym);
+            XSendEvent(d_, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+        }
+        XFlush(d_);
+    }
+
+    // Waits up to waitMs until no shown top-level window is accepted any more.
+    template <class Pred>
+    bool gone(Pred accept, int waitMs = 30000)
+    {
+        for (int waited = 0; waited <= waitMs; waited += 50) {
+            if (!find(accept, 0))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
     }
 
 private:
