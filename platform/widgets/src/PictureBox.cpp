@@ -6,7 +6,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace corvane::platform {
+
+namespace {
+// Pixel positions past this are left to the painter as they are (no rounding to int).
+constexpr double CoordLimit = 1 << 24;
+} // namespace
 
 namespace {
 constexpr int BorderPixels = 2;
@@ -139,8 +147,20 @@ void PictureBox::drawLine(double x1, double y1, double x2, double y2, Rgb color)
 
 void PictureBox::drawCircle(double x, double y, double radius, Rgb color)
 {
-    const double r = scale().lengthToPixels(radius);
-    painter(color).drawEllipse(toPixel(x, y), r, r);
+    // On whole pixels, as the Windows platform drew its circles; the painter's fast path for
+    // whole-pixel ellipses is many times quicker than its stroked one, and a view draws a circle
+    // for every point.
+    const QPointF c = toPixel(x, y);
+    const double rPixels = scale().lengthToPixels(radius);
+    if (!(rPixels > 0) || !std::isfinite(c.x()) || !std::isfinite(c.y()) ||
+        std::abs(c.x()) > CoordLimit || std::abs(c.y()) > CoordLimit || rPixels > CoordLimit) {
+        painter(color).drawEllipse(c, rPixels, rPixels);
+        update();
+        return;
+    }
+    const int r = std::max(1, static_cast<int>(std::lround(rPixels)));
+    const int cx = static_cast<int>(std::lround(c.x())), cy = static_cast<int>(std::lround(c.y()));
+    painter(color).drawEllipse(QRect(cx - r, cy - r, 2 * r, 2 * r));
     update();
 }
 
