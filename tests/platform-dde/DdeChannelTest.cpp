@@ -29,8 +29,29 @@ TEST(DdeChannel, NamesIgnoreCaseAndCarryTheClientHandle)
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(ddeSocketPath("Quib", "QuibCtl"), ddeSocketPath("QUIB", "quibctl"));
     EXPECT_EQ(ddeSocketPath("Quib", "QuibCtl"), folder + "/quib.quibctl");
-    EXPECT_EQ(ddeSocketPath("Quib", "QuibCtl", 4194305), folder + "/quib.quibctl.4194305");
     EXPECT_EQ(ddeSocketPath("../x", "a/b"), folder + "/___x.a_b") << "no path escapes";
+}
+
+// A client's window handle is a window of its X display: the same number on another display
+// names another channel.
+TEST(DdeChannel, AClientHandleIsQualifiedByItsDisplay)
+{
+    const char* was = std::getenv("DISPLAY");
+    const std::string saved = was ? was : "";
+    const std::string folder = ddeRuntimeFolder();
+    ::setenv("DISPLAY", ":7", 1);
+    const auto seven = ddeSocketPath("Quib", "QuibCtl", 4194305);
+    ::setenv("DISPLAY", ":8.0", 1);
+    const auto eight = ddeSocketPath("Quib", "QuibCtl", 4194305);
+    const auto noHandle = ddeSocketPath("Quib", "QuibCtl");
+    ::unsetenv("DISPLAY");
+    const auto none = ddeSocketPath("Quib", "QuibCtl", 4194305);
+    if (was)
+        ::setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(seven, folder + "/quib.quibctl._7.4194305");
+    EXPECT_EQ(eight, folder + "/quib.quibctl._8_0.4194305");
+    EXPECT_EQ(noHandle, folder + "/quib.quibctl");
+    EXPECT_EQ(none, folder + "/quib.quibctl.4194305");
 }
 
 // The user's runtime folder is the user's: whatever its permissions, we make our own private

@@ -145,6 +145,12 @@ std::string ddeSocketPath(std::string_view service, std::string_view topic,
     path += '.';
     path += fileSafe(topic);
     if (clientHandle != 0) {
+        // A window handle names a window of one X display; another display (a second desktop, a
+        // test's own X server) has windows of the same numbers and must not reach this one.
+        if (const char* display = std::getenv("DISPLAY"); display && *display) {
+            path += '.';
+            path += fileSafe(display);
+        }
         path += '.';
         path += std::to_string(clientHandle);
     }
