@@ -50,6 +50,9 @@ TEST_F(ViewsWindowTest, EveryViewPaintsTheModelWithItsOwnAxes)
 {
     startQuad();
     ASSERT_GT(m().PointCount, 3);
+    // The load drew every view, before the window was first shown: the pictures are kept.
+    for (int v = 0; v < 4; ++v)
+        EXPECT_GT(litPixels(box(v).picture()), 100) << "view " << v << " at the start";
     // The robot opens inside every view; a Page Down in each zooms it out one step further.
     for (int v = 0; v < 4; ++v) {
         const int zoom = form().viewZoom(v + 1);

@@ -47,7 +47,9 @@ public:
     QRect innerRect() const;
 
     void setBackColor(Rgb c) override;
-    bool isVisible() const override { return QWidget::isVisible(); }
+    // VB's Visible: the box's own setting, so a box drawn before its window is first shown (a
+    // form's load) draws, and keeps the picture.
+    bool isVisible() const override { return isVisibleTo(window()); }
     void clear() override;
     void drawLine(double x1, double y1, double x2, double y2, Rgb color) override;
     void drawCircle(double x, double y, double radius, Rgb color) override;
