@@ -34,7 +34,7 @@ TEST(MainLayout, RightHandPanelKeepsItsWidthAtTheInnerRightEdge)
         EXPECT_EQ(p.Tright.height, c.innerHeight - design::StatusHeight);
         EXPECT_EQ(p.OBList, (TwipsRect{p.Tright.left, 720, c.splitterH - 200, c.splitterV - 720}));
         EXPECT_EQ(p.T0, (TwipsRect{c.innerWidth - 2275, 0, 2175, 495}));
-        EXPECT_EQ(p.CaptionsFrame, (TwipsRect{c.innerWidth - 3775, 0, 1500, 435}));
+        EXPECT_EQ(p.CaptionsFrame, (TwipsRect{c.innerWidth - 4225, 0, 1950, 435}));
         EXPECT_EQ(p.TH, (TwipsRect{p.T0.left, 495, 2175, 255}));
         EXPECT_EQ(p.VertSplitter, (TwipsRect{p.Tright.left, c.splitterV, c.splitterH, 100}));
         EXPECT_EQ(p.TIso, (TwipsRect{p.T0.left, c.splitterV + 100, 2115, 915}));

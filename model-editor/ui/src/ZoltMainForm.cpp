@@ -204,8 +204,9 @@ void ZoltMainForm::createControls()
     TIso = frame(client, "TIso", design::TIso);
     CaptionsFrame = frame(client, "CaptionsFrame", design::CaptionsFrame);
     CaptionsFrame->installEventFilter(this);
-    LabelMode = label(CaptionsFrame, "LabelMode", {0, 0, 1500, 210}, "");
-    LabelView = label(CaptionsFrame, "LabelView", {0, 225, 1500, 210}, "XYView");
+    LabelMode = label(CaptionsFrame, "LabelMode", {0, 0, design::CaptionsFrame.width, 210}, "");
+    LabelView =
+        label(CaptionsFrame, "LabelView", {0, 225, design::CaptionsFrame.width, 210}, "XYView");
 
     for (int n = 1; n <= 4; ++n) {
         const auto& info = viewInfo(n);
