@@ -55,6 +55,30 @@ std::uint64_t handleOf(std::string_view extra)
 
 } // namespace
 
+PreviewMarks ReadPreviewMarks(const std::string& kobalDir)
+{
+    PreviewMarks marks;
+    const int background = iniNumber(ReadIni(kobalDir, Kobal, Section, "BKColor"));
+    if (background >= 0 && background <= 7)
+        marks.background = background;
+    const int set = iniNumber(ReadIni(kobalDir, Kobal, Section, "TextureSet"));
+    if (set >= 0 && set <= 5)
+        marks.textureSet = set;
+    for (std::size_t i = 0; i < PreviewFlags.size(); ++i)
+        marks.flags[i] = ReadIni(kobalDir, Kobal, Section, PreviewFlags[i].key) == "1";
+    return marks;
+}
+
+std::int16_t TogglePreviewFlag(const std::string& kobalDir, std::size_t flag)
+{
+    if (flag >= PreviewFlags.size())
+        return 0;
+    const char* key = PreviewFlags[flag].key;
+    const std::int16_t v = ReadIni(kobalDir, Kobal, Section, key) == "1" ? 0 : 1;
+    WriteIni(kobalDir, Kobal, Section, key, std::to_string(v));
+    return v;
+}
+
 std::string previewCommandText(std::int16_t command, std::int16_t option1, std::int16_t option2,
                                std::int32_t option3, std::int16_t option4)
 {
@@ -72,8 +96,8 @@ bool PreviewLinked(const SupportContext& ctx)
     return ctx.previewLink && ctx.previewLink->linked;
 }
 
-void PreviewCommand(SupportContext& ctx, std::int16_t command, std::int16_t option1, std::int16_t option2,
-                    std::int32_t option3, std::int16_t option4)
+void PreviewCommand(SupportContext& ctx, std::int16_t command, std::int16_t option1,
+                    std::int16_t option2, std::int32_t option3, std::int16_t option4)
 {
     auto& f = form(ctx);
     if (!f.LabelDDE)

@@ -7,6 +7,7 @@
 #include "corvane/platform/CommandTable.h"
 #include "corvane/platform/Paths.h"
 #include "corvane/platform/TwipsLayout.h"
+#include "corvane/testing/MenuDump.h"
 #include "corvane/trellon/ui/MenuCommands.h"
 
 #include <QApplication>
@@ -28,32 +29,6 @@ using corvane::testing::boxes;
 using corvane::testing::trigger;
 
 namespace {
-
-// One line per menu entry: indent, object name, caption, shortcut and the state marks.
-// Qt counts a hidden line as disabled as well, so only visible lines say so.
-void dump(const QList<QAction*>& actions, int depth, std::vector<std::string>& out)
-{
-    for (const QAction* a : actions) {
-        std::ostringstream line;
-        line << std::string(static_cast<std::size_t>(depth) * 2, ' ');
-        if (a->isSeparator()) {
-            line << "-";
-        } else {
-            line << a->objectName().toStdString() << " \"" << a->text().toStdString() << "\"";
-            if (!a->shortcut().isEmpty())
-                line << " " << a->shortcut().toString(QKeySequence::PortableText).toStdString();
-            if (a->menu())
-                line << " >";
-        }
-        if (!a->isVisible())
-            line << " [hidden]";
-        if (a->isVisible() && !a->isEnabled())
-            line << " [disabled]";
-        out.push_back(line.str());
-        if (a->menu())
-            dump(a->menu()->actions(), depth + 1, out);
-    }
-}
 
 // The design of the menu bar: Mark/UnMark items carry their keys only as text. Qt writes the
 // design's Shift+Ctrl as Ctrl+Shift.
@@ -233,7 +208,7 @@ TEST_F(MenuCommandsTest, MenuBarFollowsTheDesign)
     form().commands().setCaption("MenuModelPutPointsCurrent", "In current submodel (0)");
     form().commands().setCaption("MenuModelPutPointsNew", "In a new submodel (1)");
     std::vector<std::string> shown;
-    dump(form().menuBar()->actions(), 0, shown);
+    corvane::testing::dumpMenu(form().menuBar()->actions(), 0, shown);
     ASSERT_EQ(shown.size(), DesignedTree.size());
     for (std::size_t i = 0; i < shown.size(); ++i)
         EXPECT_EQ(shown[i], DesignedTree[i]) << "line " << i;

@@ -9,6 +9,7 @@
 #include "corvane/platform/ItemModels.h"
 #include "corvane/platform/ListView.h"
 #include "corvane/platform/Paths.h"
+#include "corvane/platform/PictureButtonBar.h"
 #include "corvane/platform/StatusBar.h"
 #include "corvane/platform/TreeNodesModel.h"
 #include "corvane/platform/TreeView.h"
@@ -20,7 +21,6 @@
 #include "corvane/testing/Sandbox.h"
 
 #include <QApplication>
-#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <memory>

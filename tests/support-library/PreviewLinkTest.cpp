@@ -118,6 +118,51 @@ TEST_F(PreviewLink, SettingsCommandsAndTheirKeys)
     EXPECT_EQ(quibIni("BKColor"), "12");
 }
 
+TEST_F(PreviewLink, MenuMarksAndSwitchTogglesFollowTheStoredTexts)
+{
+    // Nothing stored: no switch marked, background and texture set 0.
+    auto marks = ReadPreviewMarks("C:\\KOBAL\\");
+    EXPECT_EQ(marks.flags, (std::array<bool, 4>{}));
+    EXPECT_EQ(marks.background, 0);
+    EXPECT_EQ(marks.textureSet, 0);
+    struct Row
+    {
+        const char* background;
+        const char* textureSet;
+        int markedBackground;
+        int markedSet;
+    };
+    const Row rows[] = {
+        {"7", "5", 7, 5}, {"8", "6", -1, -1}, {"-1", "x", -1, 0}, {"2.6", "1", 3, 1}};
+    for (const auto& r : rows) {
+        setQuibIni("BKColor", r.background);
+        setQuibIni("TextureSet", r.textureSet);
+        marks = ReadPreviewMarks("C:\\KOBAL\\");
+        EXPECT_EQ(marks.background, r.markedBackground) << r.background;
+        EXPECT_EQ(marks.textureSet, r.markedSet) << r.textureSet;
+    }
+    // A switch is marked for "1" only; a toggle writes "0" or "1" whatever was stored.
+    struct Toggle
+    {
+        const char* stored;
+        bool marked;
+        std::int16_t written;
+    };
+    const Toggle toggles[] = {
+        {"1", true, 0}, {"0", false, 1}, {"", false, 1}, {"2", false, 1}, {"1.0", false, 1}};
+    for (std::size_t f = 0; f < PreviewFlags.size(); ++f) {
+        for (const auto& t : toggles) {
+            SCOPED_TRACE(std::string(PreviewFlags[f].key) + "=" + t.stored);
+            setQuibIni(PreviewFlags[f].key, t.stored);
+            EXPECT_EQ(ReadPreviewMarks("C:\\KOBAL\\").flags[f], t.marked);
+            EXPECT_EQ(TogglePreviewFlag("C:\\KOBAL\\", f), t.written);
+            EXPECT_EQ(quibIni(PreviewFlags[f].key), std::to_string(t.written));
+            EXPECT_EQ(ReadPreviewMarks("C:\\KOBAL\\").flags[f], t.written == 1);
+        }
+    }
+    EXPECT_EQ(TogglePreviewFlag("C:\\KOBAL\\", PreviewFlags.size()), 0);
+}
+
 TEST_F(PreviewLink, CommandsWithoutALinkAreIgnored)
 {
     PreviewCommand(ctx, 127, 0, 0, 0, 0);

@@ -10,11 +10,6 @@ namespace {
 constexpr const char* Kobal = "kobal.ini";
 constexpr const char* Section = "QUIB";
 
-int stored(const std::string& dir, const char* key)
-{
-    return support::iniNumber(support::ReadIni(dir, Kobal, Section, key));
-}
-
 // The texture sets' preview commands by palette index.
 constexpr std::array<std::int16_t, 6> PaletteCommands = {112, 121, 108, 120, 104, 107};
 
@@ -42,27 +37,19 @@ void call(const std::function<void()>& f)
 
 IsoMenuMarks ISOInitMenu(const std::string& kobalDir)
 {
+    const auto stored = support::ReadPreviewMarks(kobalDir);
     IsoMenuMarks marks;
-    // A hand-edited number outside the items checks none of them.
-    const int bk = stored(kobalDir, "BKColor");
-    if (bk >= 0 && bk < static_cast<int>(BackgroundCaptions.size()))
-        marks.background = bk;
-    const int set = stored(kobalDir, "TextureSet");
-    if (set >= 0 && set < static_cast<int>(PaletteCaptions.size()))
-        marks.palette = set;
-    for (std::size_t i = 0; i < IsoToggles.size(); ++i)
-        marks.toggles[i] = support::ReadIni(kobalDir, Kobal, Section, IsoToggles[i].key) == "1";
+    marks.background = stored.background;
+    marks.palette = stored.textureSet;
+    marks.toggles = stored.flags;
     return marks;
 }
 
 void IsoToggleClick(const std::string& kobalDir, PreviewPort& port, IsoToggle toggle)
 {
-    const auto& item = IsoToggles[static_cast<std::size_t>(toggle)];
-    // Anything but "1" counts as off, so the click after a hand-edited value stores and sends 1.
-    const bool on = support::ReadIni(kobalDir, Kobal, Section, item.key) == "1";
-    const std::int16_t v = on ? 0 : 1;
-    support::WriteIni(kobalDir, Kobal, Section, item.key, std::to_string(v));
-    port.command(item.command, 1, v, 0, 0);
+    const auto i = static_cast<std::size_t>(toggle);
+    const std::int16_t v = support::TogglePreviewFlag(kobalDir, i);
+    port.command(support::PreviewFlags[i].command, 1, v, 0, 0);
 }
 
 void IsoBackgroundClick(const std::string& kobalDir, PreviewPort& port, int index)

@@ -25,6 +25,9 @@ void wireWindows(RasqMainForm& window)
         switch (c) {
         case Cmd::ExtrasOptions:
             showOptions(w.program().context, &w, w.program().MultiplayerProtection);
+            // The dialog may have changed the preview settings the menu marks.
+            w.ISOInitMenu();
+            w.ProgressEnd();
             break;
         case Cmd::HelpPathling:
             showPathling(w.program().context, &w);

@@ -5,11 +5,13 @@
 #include "corvane/platform/ImageList.h"
 #include "corvane/platform/ItemModels.h"
 #include "corvane/platform/ListView.h"
+#include "corvane/platform/PictureButtonBar.h"
 #include "corvane/platform/SplitterBar.h"
 #include "corvane/platform/StatusBar.h"
 #include "corvane/platform/TreeNodesModel.h"
 #include "corvane/platform/TreeView.h"
 #include "corvane/platform/Twips.h"
+#include "corvane/platform/TwipsLayout.h"
 #include "corvane/platform/VbEvents.h"
 #include "corvane/rasq/ElementPreview.h"
 #include "corvane/rasq/Parser.h"
@@ -32,14 +34,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFocusEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QToolButton>
 
 #include <filesystem>
 
@@ -100,16 +103,22 @@ void RasqMainForm::createControls()
     client->setMouseTracking(true);
     client->installEventFilter(this);
 
-    for (int i = 0; i < 15; ++i) {
-        auto* b = new QToolButton(client);
-        b->setObjectName(QString("HIcon%1").arg(i));
-        b->setAutoRaise(true);
-        b->setIconSize(QSize(px(ToolbarButtonSize) - 4, px(ToolbarButtonSize) - 4));
-        b->setToolTip(toolbarTable()[static_cast<std::size_t>(i)].toolTip);
-        b->setMouseTracking(true);
-        b->installEventFilter(this);
-        HIcon[static_cast<std::size_t>(i)] = b;
+    HIcons = new platform::PictureButtonBar(client);
+    // The toolbar's frame stands 12 twips off the icon's top left and 13 off its bottom right.
+    HIcons->setFrameRule({.left = 12, .top = 12, .right = 13, .bottom = 13, .bottomShift = 8});
+    for (const auto& t : toolbarTable()) {
+        auto* b = HIcons->add(t.index, 0, 0, ToolbarButtonSize, ToolbarButtonSize);
+        b->setObjectName(QString("HIcon%1").arg(t.index));
+        b->setPictures(toolbarPicture(t.index, true), toolbarPicture(t.index, false));
+        b->setToolTip(t.toolTip);
+        b->setQuickHelp(t.quickHelp);
+        keyboardButton(b);
+        HIcon[static_cast<std::size_t>(t.index)] = b;
     }
+    connect(HIcons, &platform::PictureButtonBar::quickHelp, this,
+            [this](const QString& text) { MainStatus->setText(1, text); });
+    // The release gives the view buttons back the mark of the current view.
+    connect(HIcons, &platform::PictureButtonBar::mouseUp, this, [this] { MarkViewButton(); });
     wwlabel = new QLabel(client);
     wwlabel->setObjectName("wwlabel");
     wwlabel->hide();
@@ -131,10 +140,8 @@ void RasqMainForm::createControls()
     HAM_Blocks->setMouseTracking(true);
     connect(HAM_Blocks, &platform::TreeView::nodeClick, this,
             [this](const QString& key) { HAM_Blocks_NodeClick(key.toStdString()); });
-    connect(HAM_Blocks, &platform::TreeView::mouseMove, this, [this](int, int, double, double) {
-        if (!Busy)
-            ProgressEnd(); // a hover text gives way to "Ready"
-    });
+    connect(HAM_Blocks, &platform::TreeView::mouseMove, this,
+            [this](int, int, double, double) { ClearIconHover(); });
     connect(HAM_Blocks, &platform::TreeView::mouseDown, this,
             [this](int button, int, double, double) { HAM_Blocks_MouseDown(button); });
 
@@ -151,6 +158,8 @@ void RasqMainForm::createControls()
     connect(HAM_Elements, &platform::ListView::dblClick, this, [this] { HAM_Elements_DblClick(); });
     connect(HAM_Elements, &platform::ListView::mouseUp, this,
             [this](int button, int, double, double) { HAM_Elements_MouseUp(button); });
+    connect(HAM_Elements, &platform::ListView::mouseMove, this,
+            [this](int, int, double, double) { ClearIconHover(); });
 
     splitter = new platform::SplitterBar(client, platform::SplitterBar::Vertical);
     splitter->grabArea()->setObjectName("imgSplitter");
@@ -180,19 +189,20 @@ void RasqMainForm::createControls()
         l->setFont(f);
         LabelLT[static_cast<std::size_t>(i)] = l;
     }
-    const char* const tips[] = {"Preview Menu", "Spin"};
-    for (int i = 0; i < 2; ++i) {
-        auto* b = new QToolButton(HAM_Preview);
-        b->setObjectName(QString("PIcon%1").arg(i));
-        b->setToolTip(tips[i]);
-        b->setAutoRaise(true);
-        b->setIcon(QIcon(previewButtonPicture(i)));
-        b->setIconSize(QSize(px(350) - 4, px(350) - 4));
-        b->setGeometry(0, px(i == 0 ? 12 : 452), px(350), px(350));
+    PIcons = new platform::PictureButtonBar(HAM_Preview);
+    for (const auto& p : PreviewButtons) {
+        auto* b = PIcons->add(p.index, 0, p.index == 0 ? 12 : 452, 350, 350);
+        b->setObjectName(QString("PIcon%1").arg(p.index));
+        b->setPictures(previewButtonPicture(p.index));
+        b->setToolTip(p.toolTip);
+        b->setQuickHelp(p.quickHelp);
         b->hide();
-        connect(b, &QToolButton::clicked, this, [this] { seams.otherCommand(*this, Cmd::Count); });
-        PIcon[static_cast<std::size_t>(i)] = b;
+        keyboardButton(b);
+        PIcon[static_cast<std::size_t>(p.index)] = b;
     }
+    connect(PIcons, &platform::PictureButtonBar::quickHelp, this,
+            [this](const QString& text) { MainStatus->setText(1, text); });
+    connect(PIcons, &platform::PictureButtonBar::clicked, this, [this](int i) { PIcon_Click(i); });
 
     MainStatus = new platform::StatusBar(this);
     MainStatus->setObjectName("MainStatus");
@@ -216,10 +226,6 @@ void RasqMainForm::createCommands()
         c.startsVisible = !spec.hidden;
         if (spec.toolbar >= 0) {
             const auto& t = toolbarTable()[static_cast<std::size_t>(spec.toolbar)];
-            QIcon icon;
-            icon.addPixmap(toolbarPicture(spec.toolbar, true), QIcon::Normal);
-            icon.addPixmap(toolbarPicture(spec.toolbar, false), QIcon::Disabled);
-            c.picture = icon;
             c.tooltip = t.toolTip;
             c.quickHelp = t.quickHelp;
         }
@@ -231,6 +237,24 @@ void RasqMainForm::createCommands()
         c.action = [this, which] { runCommand(which); };
         commands.push_back(std::move(c));
     }
+    // The preview menu's items carry their check marks as ISOInitMenu last read them.
+    for (std::size_t i = 0; i < PreviewFlagItems.size(); ++i)
+        commands.push_back({.id = PreviewFlagItems[i].name,
+                            .caption = PreviewFlagItems[i].caption,
+                            .checked = [this, i] { return previewMarks_.flags[i]; },
+                            .action = [this, i] { MenuISOFlag_Click(i); }});
+    for (int i = 0; i < static_cast<int>(PreviewBackgrounds.size()); ++i)
+        commands.push_back(
+            {.id = platform::arrayName("MenuISOBKColor", i),
+             .caption = PreviewBackgrounds[static_cast<std::size_t>(i)],
+             .checked = [this, i] { return previewMarks_.background == i; },
+             .action = [this, i] { MenuISOBKColor_Click(static_cast<std::int16_t>(i)); }});
+    for (int i = 0; i < static_cast<int>(PreviewTextureSets.size()); ++i)
+        commands.push_back(
+            {.id = platform::arrayName("MenuISOTextureSet", i),
+             .caption = PreviewTextureSets[static_cast<std::size_t>(i)],
+             .checked = [this, i] { return previewMarks_.textureSet == i; },
+             .action = [this, i] { MenuISOTextureSet_Click(static_cast<std::int16_t>(i)); }});
     commands_ = new platform::CommandTable(this, std::move(commands));
 
     using platform::item;
@@ -240,13 +264,11 @@ void RasqMainForm::createCommands()
     using platform::twin;
     auto menuOf = [](Menu m) {
         std::vector<platform::MenuEntry> entries;
-        int blank = 0;
         for (const auto& spec : commandTable()) {
             if (spec.menu != m)
                 continue;
-            if (spec.separatorBefore)
-                entries.push_back(separator(std::string(spec.name).substr(0, 8) + "Blank" +
-                                            std::to_string(++blank)));
+            if (*spec.separatorBefore)
+                entries.push_back(separator(spec.separatorBefore));
             entries.push_back(item(spec.name));
             // The original's menus give these the access key of an item above on purpose.
             const std::string name = spec.name;
@@ -258,10 +280,11 @@ void RasqMainForm::createCommands()
     for (auto& e : element)
         if (e.name == "MenuElementAddRoot")
             e = menu("MenuElementAddRoot", "&Add...", menuOf(Menu::ElementAdd));
+    // Pathling Help, the manual, then the Internet pages above the About box's separator.
     auto help = menuOf(Menu::Help);
-    help.insert(help.end() - 1, separator("MenuHelpBlank1"));
-    help.insert(help.end() - 2, menu("MenuInternet", "Internet", menuOf(Menu::Internet)));
-    help.insert(help.end() - 3, separator("MenuHelpBlank2"));
+    const auto beforeAbout = help.end() - 2;
+    help.insert(beforeAbout, {separator("MenuHelpBlank2"),
+                              menu("MenuInternet", "Internet", menuOf(Menu::Internet))});
 
     std::vector<platform::MenuEntry> popup;
     const auto shownTwin = [this](Cmd c) {
@@ -305,15 +328,29 @@ void RasqMainForm::createCommands()
                                                       Cmd::FileZezaZuda, Cmd::FileVornel})));
     }
 
+    std::vector<platform::MenuEntry> flags, backgrounds, textureSets;
+    for (const auto& f : PreviewFlagItems)
+        flags.push_back(item(f.name));
+    for (int i = 0; i < static_cast<int>(PreviewBackgrounds.size()); ++i)
+        backgrounds.push_back(item(platform::arrayName("MenuISOBKColor", i)));
+    for (int i = 0; i < static_cast<int>(PreviewTextureSets.size()); ++i)
+        textureSets.push_back(item(platform::arrayName("MenuISOTextureSet", i)));
+    auto preview = flags;
+    preview.push_back(separator("mnuSeparator2"));
+    preview.push_back(menu("mnuBGColor", "Background", backgrounds));
+    preview.push_back(separator("mnuSeparator"));
+    preview.push_back(menu("MenuISOPallette", "Pallette", textureSets));
+
     commands_->fillMenuBar(*menuBar(), {menu("MenuFile", "&File", menuOf(Menu::File)),
                                         menu("MenuElement", "&Element", element),
                                         menu("MenuExtras", "E&xtras", menuOf(Menu::Extras)),
                                         menu("MenuHelp", "&Help", help),
-                                        platform::hiddenMenu("MenuR", "RightClick", popup)});
+                                        platform::hiddenMenu("MenuR", "RightClick", popup),
+                                        platform::hiddenMenu("ISO_Color", "ISO Color", preview)});
     MenuR = commands_->menu("MenuR");
 
     for (const auto& t : toolbarTable())
-        commands_->bind(*HIcon[static_cast<std::size_t>(t.index)], id(t.command));
+        HIcons->bindCommand(t.index, *commands_, id(t.command));
     connect(commands_, &platform::CommandTable::quickHelp, this, [this](const QString& text) {
         if (!text.isEmpty())
             MainStatus->setText(1, text);
@@ -366,6 +403,7 @@ void RasqMainForm::load()
     setMinimumSize(px(MinWindowWidth - 2 * FrameSide),
                    px(MinWindowHeight - FrameTop - FrameSide) + menuBar()->sizeHint().height());
     MarkViewButton();
+    ISOInitMenu();
     MainStatus->setText(3, qs("V" + program_.context.lib.VersionText));
     double x = StartSplitter;
     SizeControls(x);
@@ -373,6 +411,8 @@ void RasqMainForm::load()
     commandLine();
     ProgressEnd();
     support::ApplyFont(this);
+    // The keyboard starts in the tree, not on the toolbar's first icon.
+    HAM_Blocks->setFocus();
 }
 
 void RasqMainForm::commandLine()
@@ -497,11 +537,55 @@ void RasqMainForm::closeEvent(QCloseEvent* event)
 
 bool RasqMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseMove && (watched == client || watched == HAM_Preview)) {
-        if (!Busy)
-            ProgressEnd();
+    if (event->type() == QEvent::MouseMove) {
+        if (watched == client) {
+            ClearIconHover();
+        } else if (watched == HAM_Preview) {
+            PIcons->hideFrame();
+            if (!Busy)
+                ProgressEnd();
+        }
+    }
+    // The picture buttons answer the keyboard: the focus shows the hover frame and the quick
+    // help, Space or Return clicks.
+    if (auto* b = qobject_cast<platform::PictureButton*>(watched)) {
+        const bool toolbar = b->parentWidget() == client;
+        auto* bar = toolbar ? HIcons : PIcons;
+        switch (event->type()) {
+        case QEvent::FocusIn: {
+            // Not when the window or a closing menu merely hands the focus back.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                bar->placeFrame(b->index());
+                MainStatus->setText(1, b->quickHelp());
+            }
+            break;
+        }
+        case QEvent::FocusOut:
+            bar->hideFrame();
+            break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+                if (toolbar)
+                    HIcon_Click(b->index());
+                else
+                    PIcon_Click(b->index());
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void RasqMainForm::keyboardButton(platform::PictureButton* b)
+{
+    b->setFocusPolicy(Qt::TabFocus);
+    b->installEventFilter(this);
 }
 
 // ---- Progress and status ----
@@ -790,12 +874,8 @@ void RasqMainForm::UpdateCommands(const std::string& kind, std::int16_t index)
 
 void RasqMainForm::MarkViewButton()
 {
-    for (int i = 8; i <= 11; ++i) {
-        auto* b = HIcon[static_cast<std::size_t>(i)];
-        const bool current = i == 8 + HAM_Elements->view();
-        b->setAutoRaise(!current);
-        b->setDown(current);
-    }
+    for (int i = 8; i <= 11; ++i)
+        HIcon[static_cast<std::size_t>(i)]->setBorder(i == 8 + HAM_Elements->view());
 }
 
 void RasqMainForm::setListView(int mode)
@@ -909,6 +989,60 @@ void RasqMainForm::ShowPopupMenu()
 }
 
 // ---- Commands ----
+
+void RasqMainForm::ClearIconHover()
+{
+    HIcons->hideFrame();
+    PIcons->hideFrame();
+    if (!Busy)
+        ProgressEnd();
+}
+
+// ---- Preview menu and buttons ----
+
+void RasqMainForm::ISOInitMenu()
+{
+    previewMarks_ = support::ReadPreviewMarks(program_.context.lib.KobalDir);
+    commands_->refresh();
+}
+
+void RasqMainForm::MenuISOFlag_Click(std::size_t flag)
+{
+    if (flag >= support::PreviewFlags.size())
+        return;
+    // Stored first, then set (not toggled) in the preview, so the file stays the reference.
+    const std::int16_t v = support::TogglePreviewFlag(program_.context.lib.KobalDir, flag);
+    support::PreviewCommand(program_.context, support::PreviewFlags[flag].command, 1, v, 0, 0);
+    ISOInitMenu();
+}
+
+void RasqMainForm::MenuISOBKColor_Click(std::int16_t index)
+{
+    support::SetPreviewBkColor(program_.context, index);
+    ISOInitMenu();
+}
+
+void RasqMainForm::MenuISOTextureSet_Click(std::int16_t index)
+{
+    support::SetPreviewTextureSet(program_.context, index);
+    ISOInitMenu();
+}
+
+void RasqMainForm::PIcon_Click(int index)
+{
+    if (index == 0) {
+        ISOInitMenu();
+        commands_->popup("ISO_Color", QCursor::pos());
+    } else if (index == 1) {
+        // The turning lives in the preview alone: a toggle, nothing stored.
+        support::PreviewCommand(program_.context, 106, 0, 0, 0, 0);
+    }
+}
+
+QMenu* RasqMainForm::previewMenu() const
+{
+    return commands_->menu("ISO_Color");
+}
 
 bool RasqMainForm::commandEnabled(Cmd c) const
 {
@@ -1106,8 +1240,7 @@ void RasqMainForm::MenuFileD2HAM_Click()
 void RasqMainForm::MenuExtrasRefresh_Click()
 {
     MarkViewButton();
-    if (!Busy)
-        ProgressEnd();
+    ClearIconHover();
     support::StopPreview(program_.context);
     support::SavePosition(program_.context, this, PositionKey);
     support::RestorePosition(program_.context, this, PositionKey);

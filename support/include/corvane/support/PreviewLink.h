@@ -4,6 +4,7 @@
 // of kobal.ini [QUIB] after the start and stops quib again.
 #include "corvane/support/SupportContext.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +31,35 @@ void SetPreviewBkColor(SupportContext& ctx, std::int16_t color);
 void SetPreviewTextureSet(SupportContext& ctx, std::int16_t set);
 // The defaults of kobal.ini [QUIB]; sends nothing.
 void ResetPreviewSettings(const SupportContext& ctx);
+
+// The four switches the preview menus show, in menu order: their kobal.ini [QUIB] key and the
+// preview command that sets them.
+struct PreviewFlag
+{
+    const char* key;
+    std::int16_t command;
+};
+inline constexpr std::array<PreviewFlag, 4> PreviewFlags = {{
+    {"Line/Poly", 111},
+    {"Size2Poly", 117},
+    {"CullFace", 118},
+    {"Color", 119},
+}};
+
+// The check marks of a preview menu as kobal.ini [QUIB] stores them: a switch is marked exactly
+// when its text is "1"; a background (0 to 7) or texture set (0 to 5) outside its items marks
+// none (-1).
+struct PreviewMarks
+{
+    int background = -1;
+    int textureSet = -1;
+    std::array<bool, 4> flags{};
+};
+PreviewMarks ReadPreviewMarks(const std::string& kobalDir);
+
+// Flips the stored switch flag (an index of PreviewFlags) and returns the value written: anything
+// but "1" counts as off, so a hand-edited value turns into 1 and the file keeps "0" or "1".
+std::int16_t TogglePreviewFlag(const std::string& kobalDir, std::size_t flag);
 
 // PreviewLinked: a start was made and not yet stopped.
 bool PreviewLinked(const SupportContext& ctx);

@@ -14,7 +14,8 @@ inline constexpr std::array<const char*, 8> BackgroundCaptions = {
 inline constexpr std::array<const char*, 6> PaletteCaptions = {"GroupA", "Water",  "Fire",
                                                                "Ice",    "Alien1", "Alien2"};
 
-// The four toggles in menu order: Line/Poly, Size2Poly, Cull Face, Textured.
+// The four toggles in menu order: Line/Poly, Size2Poly, Cull Face, Textured (their keys and
+// commands are the support library's PreviewFlags).
 enum class IsoToggle
 {
     LinePoly,
@@ -25,14 +26,12 @@ enum class IsoToggle
 struct IsoToggleItem
 {
     const char* caption;
-    const char* key;
-    std::int16_t command;
 };
 inline constexpr std::array<IsoToggleItem, 4> IsoToggles = {{
-    {"Line/Poly", "Line/Poly", 111},
-    {"Size2Poly", "Size2Poly", 117},
-    {"Cull Face", "CullFace", 118},
-    {"Textured", "Color", 119},
+    {"Line/Poly"},
+    {"Size2Poly"},
+    {"Cull Face"},
+    {"Textured"},
 }};
 
 // The check marks of the menu ISO_Color.

@@ -68,16 +68,16 @@ enum class Menu
 struct CommandSpec
 {
     Cmd id;
-    const char* name;    // the menu item's control name ("MenuFileNew")
+    const char* name; // the menu item's control name ("MenuFileNew")
     Menu menu;
-    const char* caption; // as the menu shows it, "&" before the access letter
-    const char* shortcut; // QKeySequence text, empty for none
-    int toolbar;          // HIcon index, -1 for none
+    const char* caption;   // as the menu shows it, "&" before the access letter
+    const char* shortcut;  // QKeySequence text, empty for none
+    int toolbar;           // HIcon index, -1 for none
     const char* popupName; // the right-click twin's control name, empty for none
     const char* popupCaption;
-    bool hidden;          // created invisible and never shown
-    bool separatorBefore; // a separator line stands before the item in its menu
-    const char* address;  // the page an Internet item opens
+    bool hidden;                 // created invisible and never shown
+    const char* separatorBefore; // the separator line standing before the item, empty for none
+    const char* address;         // the page an Internet item opens
 };
 
 std::span<const CommandSpec> commandTable();
@@ -102,11 +102,34 @@ struct PopupEntry
 };
 std::span<const PopupEntry> popupOrder();
 
+// The preview menu ISO_Color: its four switches (in the order of the support library's
+// PreviewFlags), the backgrounds by colour index and the texture sets by set index.
+struct PreviewMenuItem
+{
+    const char* name;
+    const char* caption;
+};
+inline constexpr std::array<PreviewMenuItem, 4> PreviewFlagItems = {{
+    {"MenuISOLinePoly", "Line/Poly"},
+    {"MenuISOSize2Poly", "Size2Poly"},
+    {"MenuISOCullFace", "Cull Face"},
+    {"MenuISOColor", "Textured"},
+}};
+inline constexpr std::array<const char*, 8> PreviewBackgrounds = {
+    "Black", "Blue", "Green", "Cyan", "Red", "Magenta", "Yellow", "White"};
+inline constexpr std::array<const char*, 6> PreviewTextureSets = {"GroupA", "Water",  "Fire",
+                                                                  "Ice",    "Alien1", "Alien2"};
+// The two buttons of the preview strip (PIcon 0 and 1).
+inline constexpr std::array<ToolbarSpec, 2> PreviewButtons = {{
+    {0, "Preview Menu", "Opens the Preview Menu", Cmd::Count},
+    {1, "Spin", "Preview Spin", Cmd::Count},
+}};
+
 // What the enable table needs to know of the selection and the open file.
 struct SelectionFacts
 {
-    std::string kind;        // SelectionKind passed to UpdateCommands
-    std::int16_t fileKind = 0; // Kind of the open file (0 none)
+    std::string kind;           // SelectionKind passed to UpdateCommands
+    std::int16_t fileKind = 0;  // Kind of the open file (0 none)
     std::string blockExtension; // Extension of the block the selection belongs to
     bool blockHasCount = true;  // that block has a count (CountOffset is not -1)
     std::int16_t treeLevel = 0;

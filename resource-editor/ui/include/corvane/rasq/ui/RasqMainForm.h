@@ -9,6 +9,7 @@
 #include "corvane/rasq/ui/ElementPictures.h"
 #include "corvane/rasq/ui/ExplorerGeometry.h"
 #include "corvane/rasq/ui/RasqProgram.h"
+#include "corvane/support/PreviewLink.h"
 
 #include <QMainWindow>
 
@@ -21,7 +22,6 @@
 class QLabel;
 class QFrame;
 class QProgressBar;
-class QToolButton;
 class QMenu;
 class QAction;
 
@@ -30,6 +30,8 @@ class CommandTable;
 class ImageList;
 class ListItemsModel;
 class ListView;
+class PictureButton;
+class PictureButtonBar;
 class SplitterBar;
 class StatusBar;
 class TreeNodesModel;
@@ -100,6 +102,8 @@ public:
 
     // Commands.
     void HIcon_Click(int index);
+    // Hides the hover frames of the toolbar and the preview buttons; "Ready" unless busy.
+    void ClearIconHover();
     bool runCommand(Cmd id); // false when the command is disabled
     bool commandEnabled(Cmd id) const;
     bool commandVisible(Cmd id) const;
@@ -109,6 +113,15 @@ public:
     void MenuExtrasRefresh_Click();
     void MenuFileQuit_Click();
     void setListView(int mode);
+
+    // The preview menu ISO_Color and the two preview buttons.
+    void ISOInitMenu();
+    const support::PreviewMarks& previewMarks() const { return previewMarks_; }
+    void MenuISOFlag_Click(std::size_t flag); // an index of support::PreviewFlags
+    void MenuISOBKColor_Click(std::int16_t index);
+    void MenuISOTextureSet_Click(std::int16_t index);
+    void PIcon_Click(int index);
+    QMenu* previewMenu() const;
 
     // Assistant pages.
     void showWelcome() override;
@@ -141,8 +154,10 @@ public:
     platform::SplitterBar* splitter = nullptr; // imgSplitter and picSplitter
     QFrame* HAM_Preview = nullptr;
     std::array<QLabel*, 5> LabelLT{};
-    std::array<QToolButton*, 2> PIcon{};
-    std::array<QToolButton*, 15> HIcon{};
+    platform::PictureButtonBar* PIcons = nullptr; // the preview buttons and their hover frame
+    std::array<platform::PictureButton*, 2> PIcon{};
+    platform::PictureButtonBar* HIcons = nullptr; // the toolbar and its hover frame
+    std::array<platform::PictureButton*, 15> HIcon{};
     QLabel* wwlabel = nullptr;
     QProgressBar* wwbar = nullptr;
     platform::StatusBar* MainStatus = nullptr;
@@ -171,6 +186,8 @@ protected:
 
 private:
     void createControls();
+    // A picture button that Tab reaches and Space or Return clicks.
+    void keyboardButton(platform::PictureButton* b);
     void createCommands();
     void applyLayout();
     void place(QWidget* w, const TwipsRect& r);
@@ -192,6 +209,7 @@ private:
     bool popupOutsideEditors_ = false; // MenuRZezaZuda and MenuRVornel shown
     std::int16_t insertPosition_ = -1;
     bool unloaded_ = false;
+    support::PreviewMarks previewMarks_;
 };
 
 } // namespace corvane::rasq::ui
