@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <filesystem>
 
 using namespace corvane;
 using namespace corvane::rasq::ui;
@@ -544,4 +545,70 @@ TEST_F(ExplorerMenus, PreviewMenuMarksAndCommands)
     QTest::keyClick(w.PIcon[1], Qt::Key_Space);
     EXPECT_EQ(sent(keyFrom), std::vector<std::string>{"106 0 0 0 0"});
     support::StopPreview(ctx);
+}
+
+TEST_F(ExplorerMenus, DoubleClicksGoDownAndOpenTheFieldEditorOnlyWhereEditIsOn)
+{
+    auto& w = open({DemoHog});
+    // A file of the archive: its blocks.
+    w.HAM_Elements->selectRow(1);
+    w.HAM_Elements_DblClick();
+    EXPECT_EQ(state().CurrentFile, 2);
+    EXPECT_EQ(state().CurrentBlock, 0);
+    ASSERT_GE(w.listItems->count(), 1);
+    // A block: its elements, and the tree follows.
+    w.HAM_Elements->selectRow(0);
+    w.HAM_Elements_DblClick();
+    EXPECT_EQ(state().CurrentBlock, 1);
+    EXPECT_EQ(program->TreeLevel, 1);
+    EXPECT_EQ(w.HAM_Blocks->selectedKey().toStdString(), MakeNodeKey(2, 1));
+    EXPECT_EQ(w.listItems->count(), state().Blocks[0].Count);
+    // An element: the field editor.
+    clickRow(0);
+    ASSERT_TRUE(w.commandEnabled(Cmd::ElementEdit));
+    boxes.responder.expectWindow([](QWidget* shown) {
+        EXPECT_EQ(shown->objectName(), "HMEditor");
+        return 0;
+    });
+    w.HAM_Elements_DblClick();
+    EXPECT_TRUE(boxes.responder.allAnswersUsed());
+    // An analysis list: nothing opens.
+    w.HAM_Blocks_NodeClick("Root02!Errors");
+    w.HAM_Elements->selectRow(0);
+    w.HAM_Elements_ItemClick();
+    EXPECT_EQ(program->SelectionKind, "Errors");
+    EXPECT_FALSE(w.commandEnabled(Cmd::ElementEdit));
+    w.HAM_Elements_DblClick();
+    EXPECT_TRUE(boxes.responder.allAnswersUsed());
+}
+
+TEST_F(ExplorerMenus, ImportAndTheGameHamCommandNeedTheGamesHamFile)
+{
+    auto& w = open({DemoHog});
+    w.HAM_Elements->selectRow(0);
+    w.HAM_Elements_DblClick(); // the HXM file
+    showBlock(blockOf("ROB"));
+    clickRow(0);
+    ASSERT_TRUE(w.commandEnabled(Cmd::ElementImport));
+    const auto ham = corvane::testing::driveC() / "GAMES" / "DESCENT2" / "DESCENT2.HAM";
+    const auto aside = corvane::testing::driveC() / "GAMES" / "DESCENT2" / "ASIDE.HAM";
+    std::filesystem::rename(ham, aside);
+    const auto hog = corvane::testing::readFile(corvane::testing::driveC() / "GAMES" / "DESCENT2" /
+                                                "MISSIONS" / "DEMO.HOG");
+    const std::string box = "DESCENT2.HAM not found: DESCENT2.HAM could not be found in the "
+                            "current Descent directory. Check the current Descent directory in "
+                            "the Verlot, then restart ZIVERIVE32 and try again!";
+    boxes.expectErrorBox();
+    w.runCommand(Cmd::ElementImport);
+    boxes.expectErrorBox();
+    w.runCommand(Cmd::FileD2Ham);
+    EXPECT_EQ(boxes.errorBoxes, (std::vector<std::string>{box, box}));
+    EXPECT_TRUE(boxes.responder.allAnswersUsed());
+    EXPECT_EQ(state().FileCount, 2);
+    EXPECT_EQ(state().CurrentFile, 1);
+    EXPECT_EQ(corvane::testing::readFile(corvane::testing::driveC() / "GAMES" / "DESCENT2" /
+                                         "MISSIONS" / "DEMO.HOG"),
+              hog);
+    EXPECT_EQ(status(1), "Ready");
+    std::filesystem::rename(aside, ham);
 }

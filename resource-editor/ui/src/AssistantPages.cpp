@@ -142,14 +142,8 @@ void Welcome::next()
         order(PageEvent::Next, PageChoice::CreateNew);
     } else {
         const auto& descDir = program_.context.lib.DescDir;
-        if (!support::FileExists(descDir + "DESCENT2.HAM")) {
-            support::ShowError(program_.context,
-                               {"", "DESCENT2.HAM not found",
-                                "DESCENT2.HAM could not be found in the current Descent directory. "
-                                "Check the current Descent directory in the Verlot, then restart "
-                                "ZIVERIVE32 and try again!"});
+        if (!program_.gameHamFound())
             return;
-        }
         program_.enterFile(descDir, "DESCENT2.HAM");
         order(PageEvent::Finish, PageChoice::OpenGameHam);
     }

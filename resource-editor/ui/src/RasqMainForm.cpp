@@ -1128,14 +1128,8 @@ bool RasqMainForm::runCommand(Cmd c)
         MenuElementAddReplace_Click();
         break;
     case Cmd::ElementImport:
-        if (!support::FileExists(program_.context.lib.DescDir + "DESCENT2.HAM")) {
-            support::ShowError(program_.context,
-                               {"", "DESCENT2.HAM not found",
-                                "DESCENT2.HAM could not be found in the current Descent directory. "
-                                "Check the current Descent directory in the Verlot, then restart "
-                                "ZIVERIVE32 and try again!"});
+        if (!program_.gameHamFound())
             break;
-        }
         assistantCommand("Importing", 24, true);
         break;
     case Cmd::ElementAddRoot: {
@@ -1224,14 +1218,8 @@ void RasqMainForm::MenuElementDetails_Click()
 void RasqMainForm::MenuFileD2HAM_Click()
 {
     const auto& descDir = program_.context.lib.DescDir;
-    if (!support::FileExists(descDir + "DESCENT2.HAM")) {
-        support::ShowError(program_.context,
-                           {"", "DESCENT2.HAM not found",
-                            "DESCENT2.HAM could not be found in the current Descent directory. "
-                            "Check the current Descent directory in the Verlot, then restart "
-                            "ZIVERIVE32 and try again!"});
+    if (!program_.gameHamFound())
         return;
-    }
     program_.enterFile(descDir, "DESCENT2.HAM");
     Assistent(10);
     ProgressEnd();

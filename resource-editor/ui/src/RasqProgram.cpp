@@ -76,6 +76,17 @@ bool RasqProgram::enterFile(const std::string& dir, const std::string& name)
     return false;
 }
 
+bool RasqProgram::gameHamFound()
+{
+    if (support::FileExists(context.lib.DescDir + "DESCENT2.HAM"))
+        return true;
+    support::ShowError(context, {"", "DESCENT2.HAM not found",
+                                 "DESCENT2.HAM could not be found in the current Descent "
+                                 "directory. Check the current Descent directory in the Verlot, "
+                                 "then restart ZIVERIVE32 and try again!"});
+    return false;
+}
+
 void RasqProgram::enterSingleFile(const std::string& path)
 {
     remember();

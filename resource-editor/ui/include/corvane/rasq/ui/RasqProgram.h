@@ -74,6 +74,9 @@ public:
     // Enters a file (or an archive's resource files) into the file table, remembering the table
     // as it was; false when an archive holds no resource file (the table is then unchanged).
     bool enterFile(const std::string& dir, const std::string& name);
+    // True when the current game directory holds DESCENT2.HAM; otherwise the "DESCENT2.HAM not
+    // found" box is shown and false returned.
+    bool gameHamFound();
     // Enters one file as the command line does: the table holds that file alone.
     void enterSingleFile(const std::string& path);
     // After a refused parse: the table as it was before the last enterFile.
