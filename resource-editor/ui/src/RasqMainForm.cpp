@@ -546,39 +546,11 @@ bool RasqMainForm::eventFilter(QObject* watched, QEvent* event)
                 ProgressEnd();
         }
     }
-    // The picture buttons answer the keyboard: the focus shows the hover frame and the quick
-    // help, Space or Return clicks.
-    if (auto* b = qobject_cast<platform::PictureButton*>(watched)) {
-        const bool toolbar = b->parentWidget() == client;
-        auto* bar = toolbar ? HIcons : PIcons;
-        switch (event->type()) {
-        case QEvent::FocusIn: {
-            // Not when the window or a closing menu merely hands the focus back.
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                bar->placeFrame(b->index());
-                MainStatus->setText(1, b->quickHelp());
-            }
-            break;
-        }
-        case QEvent::FocusOut:
-            bar->hideFrame();
-            break;
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
-                if (toolbar)
-                    HIcon_Click(b->index());
-                else
-                    PIcon_Click(b->index());
-                return true;
-            }
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    // The picture buttons show their frame while they have the keyboard's focus, as while the
+    // pointer is over them.
+    auto* button = qobject_cast<platform::PictureButton*>(watched);
+    if (button && event->type() == QEvent::FocusOut)
+        (button->parentWidget() == client ? HIcons : PIcons)->hideFrame();
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -186,7 +186,7 @@ protected:
 
 private:
     void createControls();
-    // A picture button that Tab reaches and Space or Return clicks.
+    // A picture button that Tab reaches and Space clicks.
     void keyboardButton(platform::PictureButton* b);
     void createCommands();
     void applyLayout();
