@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
 using namespace corvane;
 using namespace corvane::trellon::ui;
@@ -160,6 +161,17 @@ TEST_F(SurfacePanelTest, ScrollBarWritesItsBoxAndTheColour)
     EXPECT_EQ(color(), 31 * 1024 + 31 * 32 + 7);
     EXPECT_TRUE(m().Modified);
     EXPECT_GT(preview.count(PreviewReload), reloads);
+
+    // From the keyboard: the bar takes the focus from Tab, and an arrow key moves it as a drag.
+    auto* green = panel->HScrollFlat[1];
+    EXPECT_TRUE(green->focusPolicy() & Qt::TabFocus);
+    // The panel lies in the polygon tools, hidden while the browser lists points.
+    QTest::keyClick(green, Qt::Key_Left);
+    EXPECT_EQ(box(1), "30");
+    EXPECT_EQ(color(), 31 * 1024 + 30 * 32 + 7);
+    QTest::keyClick(panel->HScrollFlat[2], Qt::Key_Right);
+    EXPECT_EQ(box(2), "8");
+    EXPECT_EQ(color(), 31 * 1024 + 30 * 32 + 8);
 }
 
 TEST_F(SurfacePanelTest, TheSameColourAgainChangesNothing)

@@ -100,6 +100,10 @@ SurfacePanel::SurfacePanel(ZoltMainForm& form) : QObject(&form), form_(form)
         auto* bar = makeControl<QScrollBar>(flat, platform::arrayName("HScrollFlat", i),
                                             {540, top + 30, 1020, 225}, Qt::Horizontal);
         bar->setRange(0, 31);
+        // Reachable with Tab as the boxes are; an arrow key moves it as a drag does, Left
+        // down and Right up (Qt's scroll bars turn the keys round by default).
+        bar->setFocusPolicy(Qt::StrongFocus);
+        bar->setInvertedControls(false);
         HScrollFlat[k] = bar;
         connect(box, &QLineEdit::textChanged, this, [this, i] { TextFlat_Change(i); });
         connect(bar, &QScrollBar::valueChanged, this, [this, i] { HScrollFlat_Change(i); });
