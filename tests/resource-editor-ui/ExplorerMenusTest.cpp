@@ -9,6 +9,8 @@
 #include "corvane/platform/VbEvents.h"
 #include "corvane/rasq/ui/ElementPictures.h"
 #include "corvane/rasq/ui/NodeKeys.h"
+#include "corvane/rasq/ui/Options.h"
+#include "corvane/rasq/ui/ProgramWindows.h"
 #include "corvane/testing/DdeServerThread.h"
 #include "corvane/testing/MenuDump.h"
 
@@ -611,4 +613,24 @@ TEST_F(ExplorerMenus, ImportAndTheGameHamCommandNeedTheGamesHamFile)
               hog);
     EXPECT_EQ(status(1), "Ready");
     std::filesystem::rename(aside, ham);
+}
+
+TEST_F(ExplorerMenus, TheOptionsCommandReadsThePreviewMarksAgain)
+{
+    support::WriteIni(ctx.lib.KobalDir, "kobal.ini", "QUIB", "Color", "1");
+    support::WriteIni(ctx.lib.KobalDir, "kobal.ini", "QUIB", "BKColor", "0");
+    auto& w = open();
+    wireWindows(w);
+    ASSERT_TRUE(entryNamed(w.previewMenu(), "MenuISOColor")->isChecked());
+    // What the options dialog (or anyone) stored is marked once the command has run.
+    support::WriteIni(ctx.lib.KobalDir, "kobal.ini", "QUIB", "Color", "0");
+    support::WriteIni(ctx.lib.KobalDir, "kobal.ini", "QUIB", "BKColor", "7");
+    EXPECT_TRUE(w.runCommand(Cmd::ExtrasOptions));
+    EXPECT_FALSE(entryNamed(w.previewMenu(), "MenuISOColor")->isChecked());
+    EXPECT_TRUE(entryNamed(w.previewMenu(), "MenuISOBKColor(7)")->isChecked());
+    EXPECT_FALSE(entryNamed(w.previewMenu(), "MenuISOBKColor(0)")->isChecked());
+    EXPECT_EQ(status(1), "Ready");
+    auto* options = w.findChild<Options*>();
+    ASSERT_NE(options, nullptr);
+    options->close();
 }
