@@ -5,6 +5,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace corvane::platform;
 
 namespace {
@@ -62,6 +64,41 @@ TEST(PictureBox, DrawWidthWidensLines)
     v.box.setDrawWidth(5);
     v.box.drawLine(-2, 0, 2, 0, {255, 255, 255});
     EXPECT_EQ(v.at(100, 152), 0xFFFFFFu);
+}
+
+// One-pixel lines go straight into the picture: on whole pixels, both ends included, cut at the
+// picture's edges however far outside they reach.
+TEST(PictureBox, ThinLinesLieOnWholePixelsAndAreCutAtTheEdges)
+{
+    struct Case
+    {
+        const char* what;
+        double x1, y1, x2, y2;
+        int lit;               // pixels lit
+        std::vector<QPoint> on; // some of them
+    };
+    const std::vector<Case> cases = {
+        {"across and beyond", -3, 0, 3, 0, 400, {{0, 150}, {399, 150}}},
+        {"down and beyond", 0, -2, 0, 2, 300, {{200, 0}, {200, 299}}},
+        {"diagonal", -1, -1, 1, 1, 201, {{100, 50}, {200, 150}, {300, 250}}},
+        {"backwards", 1, 1, -1, -1, 201, {{100, 50}, {300, 250}}},
+        {"one pixel", 0.001, 0.001, 0.001, 0.001, 1, {{200, 150}}},
+        {"far out", -1e12, 0, 1e12, 0, 400, {{0, 150}, {399, 150}}},
+        {"wholly outside", -3, 2, 3, 2, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewBox v;
+        v.box.drawLine(c.x1, c.y1, c.x2, c.y2, {255, 255, 255});
+        const QImage picture = v.box.picture();
+        int lit = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                lit += (picture.pixel(x, y) & 0xFFFFFF) != 0;
+        EXPECT_EQ(lit, c.lit);
+        for (const auto& p : c.on)
+            EXPECT_EQ(v.at(p.x(), p.y()), 0xFFFFFFu) << p.x() << "," << p.y();
+    }
 }
 
 TEST(PictureBox, InvertModeDrawnTwiceLeavesThePictureAsItWas)

@@ -139,9 +139,83 @@ void PictureBox::clear()
     update();
 }
 
+namespace {
+
+// Liang-Barsky: the part of the line from a to b inside [left, right] x [top, bottom]; false when
+// none is.
+bool clipLine(QPointF& a, QPointF& b, double left, double top, double right, double bottom)
+{
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - left, right - a.x(), a.y() - top, bottom - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF from = a;
+    a = {from.x() + t0 * dx, from.y() + t0 * dy};
+    b = {from.x() + t1 * dx, from.y() + t1 * dy};
+    return true;
+}
+
+} // namespace
+
+bool PictureBox::drawThinLine(QPointF a, QPointF b, Rgb color)
+{
+    // One pixel wide in copy mode, on whole pixels as the Windows platform drew: straight into
+    // the picture. The painter's stroker takes microseconds a line, and a view at the editor's
+    // limits draws thousands of lines at every change.
+    if (drawWidth() != 1 || drawMode() != DrawMode::CopyPen || !std::isfinite(a.x()) ||
+        !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
+        return false;
+    syncSize();
+    if (image_.format() != QImage::Format_RGB32 || !image_.isDetached() || image_.isNull())
+        return false;
+    const int w = image_.width(), h = image_.height();
+    if (!clipLine(a, b, -0.5, -0.5, w - 0.5, h - 0.5))
+        return true;
+    int x0 = static_cast<int>(std::lround(a.x())), y0 = static_cast<int>(std::lround(a.y()));
+    const int x1 = static_cast<int>(std::lround(b.x())), y1 = static_cast<int>(std::lround(b.y()));
+    auto* bits = reinterpret_cast<QRgb*>(image_.bits());
+    const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const QRgb pixel = qRgb(color.r, color.g, color.b);
+    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        if (x0 >= 0 && x0 < w && y0 >= 0 && y0 < h)
+            bits[y0 * stride + x0] = pixel;
+        if (x0 == x1 && y0 == y1)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+    return true;
+}
+
 void PictureBox::drawLine(double x1, double y1, double x2, double y2, Rgb color)
 {
-    painter(color).drawLine(toPixel(x1, y1), toPixel(x2, y2));
+    const QPointF a = toPixel(x1, y1), b = toPixel(x2, y2);
+    if (!drawThinLine(a, b, color))
+        painter(color).drawLine(a, b);
     update();
 }
 

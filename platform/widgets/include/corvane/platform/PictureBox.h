@@ -98,6 +98,8 @@ private:
     double userY(const QPointF& widgetPos) const;
 
     mutable QImage image_;
+    // A one-pixel copy-pen line drawn into the picture directly; false leaves it to the painter.
+    bool drawThinLine(QPointF a, QPointF b, Rgb color);
     mutable std::unique_ptr<QPainter> painter_;
     int borderStyle_ = 0;
     bool autoRedraw_ = true;
