@@ -44,6 +44,13 @@ std::string kobalDir(const SupportContext& ctx)
     return AddBackslash(ctx.lib.KobalDir);
 }
 
+PreviewSender sender(SupportContext& ctx)
+{
+    return [&ctx](const PreviewCommandArgs& c) {
+        PreviewCommand(ctx, c.command, c.option1, c.option2, c.option3, c.option4);
+    };
+}
+
 // The handle the caller gave, which names quib's channel; 0 (the plain name) when it is none.
 std::uint64_t handleOf(std::string_view extra)
 {
@@ -106,20 +113,30 @@ void PreviewCommand(SupportContext& ctx, std::int16_t command, std::int16_t opti
                         PreviewAnswerWaitMs);
 }
 
+void SetPreviewBkColor(const std::string& dir, const PreviewSender& send, std::int16_t color)
+{
+    send({129, 1, static_cast<std::int16_t>(color & 4), 0, 0});
+    send({130, 1, static_cast<std::int16_t>(color & 2), 0, 0});
+    send({131, 1, static_cast<std::int16_t>(color & 1), 0, 0});
+    WriteIni(dir, Kobal, Section, "BKColor", std::to_string(color));
+}
+
+void SetPreviewTextureSet(const std::string& dir, const PreviewSender& send, std::int16_t set)
+{
+    static const std::int16_t commands[] = {112, 121, 108, 120, 104, 107};
+    if (set >= 0 && set <= 5)
+        send({commands[set], 0, 0, 0, 0});
+    WriteIni(dir, Kobal, Section, "TextureSet", std::to_string(set));
+}
+
 void SetPreviewBkColor(SupportContext& ctx, std::int16_t color)
 {
-    PreviewCommand(ctx, 129, 1, static_cast<std::int16_t>(color & 4), 0, 0);
-    PreviewCommand(ctx, 130, 1, static_cast<std::int16_t>(color & 2), 0, 0);
-    PreviewCommand(ctx, 131, 1, static_cast<std::int16_t>(color & 1), 0, 0);
-    WriteIni(kobalDir(ctx), Kobal, Section, "BKColor", std::to_string(color));
+    SetPreviewBkColor(kobalDir(ctx), sender(ctx), color);
 }
 
 void SetPreviewTextureSet(SupportContext& ctx, std::int16_t set)
 {
-    static const std::int16_t commands[] = {112, 121, 108, 120, 104, 107};
-    if (set >= 0 && set <= 5)
-        PreviewCommand(ctx, commands[set], 0, 0, 0, 0);
-    WriteIni(kobalDir(ctx), Kobal, Section, "TextureSet", std::to_string(set));
+    SetPreviewTextureSet(kobalDir(ctx), sender(ctx), set);
 }
 
 void ResetPreviewSettings(const SupportContext& ctx)

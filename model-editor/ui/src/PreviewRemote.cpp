@@ -1,17 +1,10 @@
 #include "corvane/trellon/ui/PreviewRemote.h"
 
 #include "corvane/support/PreviewLink.h"
-#include "corvane/support/Procedures.h"
 
 namespace corvane::trellon::ui {
 
 namespace {
-
-constexpr const char* Kobal = "kobal.ini";
-constexpr const char* Section = "QUIB";
-
-// The texture sets' preview commands by palette index.
-constexpr std::array<std::int16_t, 6> PaletteCommands = {112, 121, 108, 120, 104, 107};
 
 struct RemoteCommand
 {
@@ -52,23 +45,29 @@ void IsoToggleClick(const std::string& kobalDir, PreviewPort& port, IsoToggle to
     port.command(support::PreviewFlags[i].command, 1, v, 0, 0);
 }
 
+namespace {
+
+support::PreviewSender to(PreviewPort& port)
+{
+    return [&port](const support::PreviewCommandArgs& c) {
+        port.command(c.command, c.option1, c.option2, c.option3, c.option4);
+    };
+}
+
+} // namespace
+
 void IsoBackgroundClick(const std::string& kobalDir, PreviewPort& port, int index)
 {
-    if (index < 0 || index > 7)
+    if (index < 0 || index >= static_cast<int>(BackgroundCaptions.size()))
         return;
-    const auto i = static_cast<std::int16_t>(index);
-    port.command(129, 1, static_cast<std::int16_t>(i & 4), 0, 0);
-    port.command(130, 1, static_cast<std::int16_t>(i & 2), 0, 0);
-    port.command(131, 1, static_cast<std::int16_t>(i & 1), 0, 0);
-    support::WriteIni(kobalDir, Kobal, Section, "BKColor", std::to_string(index));
+    support::SetPreviewBkColor(kobalDir, to(port), static_cast<std::int16_t>(index));
 }
 
 void IsoPaletteClick(const std::string& kobalDir, PreviewPort& port, int index)
 {
-    if (index < 0 || index >= static_cast<int>(PaletteCommands.size()))
+    if (index < 0 || index >= static_cast<int>(PaletteCaptions.size()))
         return;
-    port.command(PaletteCommands[static_cast<std::size_t>(index)], 0, 0, 0, 0);
-    support::WriteIni(kobalDir, Kobal, Section, "TextureSet", std::to_string(index));
+    support::SetPreviewTextureSet(kobalDir, to(port), static_cast<std::int16_t>(index));
 }
 
 void HIsoIconClick(PreviewPort& port, RemoteHost& host, int index)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,18 @@ void SetPreviewBkColor(SupportContext& ctx, std::int16_t color);
 // Texture set 0 to 5 (GroupA, Water, Fire, Ice, Alien1, Alien2); stored as "TextureSet" also
 // when out of range.
 void SetPreviewTextureSet(SupportContext& ctx, std::int16_t set);
+
+// The same two for a caller with its own way to the preview: send gets each preview command,
+// kobalDir is the suite directory holding kobal.ini.
+struct PreviewCommandArgs
+{
+    std::int16_t command, option1, option2;
+    std::int32_t option3;
+    std::int16_t option4;
+};
+using PreviewSender = std::function<void(const PreviewCommandArgs&)>;
+void SetPreviewBkColor(const std::string& kobalDir, const PreviewSender& send, std::int16_t color);
+void SetPreviewTextureSet(const std::string& kobalDir, const PreviewSender& send, std::int16_t set);
 // The defaults of kobal.ini [QUIB]; sends nothing.
 void ResetPreviewSettings(const SupportContext& ctx);
 
