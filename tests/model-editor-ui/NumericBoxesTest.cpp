@@ -205,8 +205,8 @@ TEST_F(NumericBoxesTest, KeysANumberBoxLeavesOverDoNotReachTheViews)
         EXPECT_DOUBLE_EQ(view.scaleWidth(), width);
     }
     // The slider's and the browser's leftovers neither.
-    for (QWidget* w : {static_cast<QWidget*>(form().MoverateSlider1),
-                       static_cast<QWidget*>(form().OBList)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(form().MoverateSlider1), static_cast<QWidget*>(form().OBList)}) {
         w->setFocus();
         QTest::keyClick(form().focusWidget(), Qt::Key_Insert);
         EXPECT_EQ(m().PointCount, points);

@@ -74,7 +74,7 @@ TEST(PictureBox, ThinLinesLieOnWholePixelsAndAreCutAtTheEdges)
     {
         const char* what;
         double x1, y1, x2, y2;
-        int lit;               // pixels lit
+        int lit;                // pixels lit
         std::vector<QPoint> on; // some of them
     };
     const std::vector<Case> cases = {

@@ -15,8 +15,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QString>
+#include <QTextEdit>
 
 #include <algorithm>
 
