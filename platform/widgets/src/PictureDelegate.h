@@ -19,13 +19,15 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (index.column() != 0 || !images_)
+        // One read of the guarded pointer: the list may go away between two reads.
+        const ImageList* images = images_.data();
+        if (index.column() != 0 || !images)
             return;
-        const QPixmap picture = images_->picture(index.data(IconIndexRole).toInt());
+        const QPixmap picture = images->picture(index.data(IconIndexRole).toInt());
         if (picture.isNull())
             return;
         option->icon = QIcon(picture);
-        option->decorationSize = images_->imageSize();
+        option->decorationSize = images->imageSize();
         option->features |= QStyleOptionViewItem::HasDecoration;
     }
 
