@@ -27,6 +27,36 @@ TEST(Paths, SandboxRootIsTakenFromTheEnvironment)
     EXPECT_FALSE(sandbox::sandboxRoot().empty());
 }
 
+TEST(Paths, TheSandboxsDriveCIsPrivateToTheUser)
+{
+    const auto driveC = sandbox::sandboxRoot() / "drive_c";
+    const auto groupAndOthers = fs::perms::group_all | fs::perms::others_all;
+    // Made by the set-up, and a drive C left readable by an earlier set-up.
+    for (const bool existedOpen : {false, true}) {
+        SCOPED_TRACE(existedOpen);
+        fs::remove_all(driveC);
+        fs::remove(driveMapFile());
+        if (existedOpen) {
+            fs::create_directories(driveC);
+            fs::permissions(driveC, fs::perms::owner_all | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+        }
+        ASSERT_TRUE(ensureDriveMap());
+        const auto perms = fs::status(driveC).permissions();
+        EXPECT_EQ(perms & groupAndOthers, fs::perms::none);
+        EXPECT_EQ(perms & fs::perms::owner_all, fs::perms::owner_all);
+    }
+    // A drive C mapped to a folder of the user's own keeps its modes.
+    const auto own = sandbox::sandboxRoot() / "own_c";
+    fs::create_directories(own);
+    const auto open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
+    fs::permissions(own, open);
+    writeDriveMap("C=fixed," + own.string() + "\r\n");
+    ASSERT_TRUE(ensureDriveMap());
+    EXPECT_EQ(fs::status(own).permissions(), open);
+}
+
 TEST(Paths, DefaultDrivesWhenTheMapIsMissing)
 {
     const auto all = drives();

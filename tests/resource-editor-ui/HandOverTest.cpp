@@ -491,6 +491,41 @@ TEST_F(HandOverTest, TheStandAlonePreviewGetsTheExchangeFileAndIsNotWaitedFor)
     EXPECT_EQ(ct::readFile(exchange()), extracted(block, 1));
 }
 
+TEST_F(HandOverTest, TheInternetItemsHandTheirPageToTheDesktopsOpener)
+{
+    auto& w = open({});
+    // The stand-in answers to the desktop's opener name and tells each page it was given.
+    const auto bin = ct::sandboxRoot() / "bin";
+    installProgram(bin / "xdg-open");
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+    ASSERT_EQ(::mkfifo((handover() / "started").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((handover() / "go").c_str(), 0600), 0);
+    plan("keep\nhandshake");
+    std::set<std::string> addresses;
+    for (Cmd c : {Cmd::InternetZezaZuda, Cmd::InternetKbart, Cmd::InternetCorvane,
+                  Cmd::InternetFaq, Cmd::InternetBugs, Cmd::InternetOvnet, Cmd::InternetFanzor}) {
+        const auto& spec = commandSpec(c);
+        SCOPED_TRACE(spec.name);
+        fs::remove(handover() / "args");
+        EXPECT_TRUE(w.commandEnabled(c));
+        w.runCommand(c);
+        EXPECT_EQ(status(1), "Ready");
+        {
+            std::ifstream started(handover() / "started");
+            std::string line;
+            std::getline(started, line);
+            EXPECT_EQ(line, "running");
+        }
+        std::ofstream(handover() / "go") << "go\n";
+        EXPECT_EQ(recordedCommandLine(), spec.address);
+        EXPECT_EQ(std::string(spec.address).rfind("https://", 0), 0u);
+        addresses.insert(spec.address);
+    }
+    ::setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(addresses.size(), 7u) << "each item opens a page of its own";
+}
+
 TEST_F(HandOverTest, TheDosEditionsArgumentNamesTheArchiveEntry)
 {
     FileRecord plain{"C:\\MISSIONS\\LEVEL.HXM", "LEVEL.HXM", KindHxm, {}, "C:\\MISSIONS\\", 0, -1};
