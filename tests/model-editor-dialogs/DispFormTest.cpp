@@ -109,6 +109,18 @@ protected:
     {
         return QColor(window->surface()->picture().pixel(at(u, v)));
     }
+    // Whether a current-corner marker's colour shows within 0.05 of (u, v).
+    bool markerAround(double u, double v, QColor colour = QColor(200, 0, 200)) const
+    {
+        const QImage image = window->surface()->picture();
+        const QPoint c = at(u, v);
+        const QPoint r = at(u + 0.05, v + 0.05) - c;
+        for (int y = c.y() - r.y(); y <= c.y() + r.y(); ++y)
+            for (int x = c.x() - r.x(); x <= c.x() + r.x(); ++x)
+                if (image.valid(x, y) && QColor(image.pixel(x, y)) == colour)
+                    return true;
+        return false;
+    }
     // The u, v the window reads at a pixel (the event position goes through TileToUV).
     float pixelU(double u) const
     {
@@ -178,12 +190,15 @@ TEST_F(DispFormTest, CurrentCornerMarkerFollowsTheBrowserInTheCornerList)
     rec.browserMode = 3;
     rec.browserRow = 3; // corner 2
     open();
-    // The marker's circle (radius 0.025) crosses the point 0.025 left of corner 2.
-    const QColor marker = pixel(0.75 - 0.025, 0.75);
-    EXPECT_EQ(marker, QColor(200, 0, 200));
+    // The marker's circle (radius 0.025, drawn on whole pixels) lies around corner 2 only.
+    EXPECT_TRUE(markerAround(0.75, 0.75));
+    EXPECT_FALSE(markerAround(0.25, 0.25));
+    // Outside the corner list the marker, in its own colour, shows the picked corner, 0 so far.
     rec.browserMode = 1;
     window->RefreshDisplay();
-    EXPECT_NE(pixel(0.75 - 0.025, 0.75), QColor(200, 0, 200));
+    EXPECT_FALSE(markerAround(0.75, 0.75));
+    EXPECT_FALSE(markerAround(0.75, 0.75, QColor(0, 0, 200)));
+    EXPECT_TRUE(markerAround(0.25, 0.25, QColor(0, 0, 200)));
 }
 
 TEST_F(DispFormTest, PlainClicksPickTheNearestCorner)
