@@ -1,5 +1,6 @@
 // The surface dialog's colour, texture-number and global-setting rules.
 #include "corvane/modeldialogs/SurfaceRules.h"
+#include "corvane/testing/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,20 @@ TEST(SurfaceTextures, GlobalSettings)
     EXPECT_EQ(acceptFirstTexture("580"), std::nullopt);
     EXPECT_EQ(acceptFirstTexture("-1"), std::nullopt);
     EXPECT_EQ(acceptFirstTexture(" 12.7x"), 12);
+    EXPECT_EQ(acceptFirstTexture("0x20"), 0); // the number the text begins with: 0
+
+    const std::pair<const char*, double> values[] = {
+        {"2.5", 2.5}, {" 19.75abc", 19.75}, {"-0.5", -0.5}, {"1e1", 10.0}, {"x", 0.0}, {"", 0.0}};
+    for (const auto& [text, value] : values)
+        EXPECT_DOUBLE_EQ(leadingValue(text), value) << '"' << text << '"';
+    {
+        // A user's decimal comma changes nothing: the boxes take the point.
+        corvane::testing::CommaLocale comma;
+        if (comma.active()) {
+            for (const auto& [text, value] : values)
+                EXPECT_DOUBLE_EQ(leadingValue(text), value) << "comma locale: \"" << text << '"';
+        }
+    }
 
     struct Case
     {

@@ -2,6 +2,7 @@
 // key, every preview command, in order), the refused offset that keeps it open with nothing
 // stored, Cancel, and the reactions that take effect at once.
 #include "EditorFixture.h"
+#include "corvane/testing/CommaLocale.h"
 
 #include "corvane/model/BrowserRows.h"
 #include "corvane/platform/CommandTable.h"
@@ -69,14 +70,24 @@ bool sameCommand(const RecordedCommand& a, const RecordedCommand& b)
 
 } // namespace
 
+const std::pair<const char*, std::optional<double>> OffsetCases[] = {
+    {"0.1", 0.1}, {" -2.5 ", -2.5}, {"3", 3.0},      {"1e2", 100.0}, {"", {}},      {"   ", {}},
+    {"abc", {}},  {"1,5", {}},      {"0.1x", {}},    {"--1", {}},    {"1e999", {}}, {".", {}},
+    {"+2", 2.0},  {"+-1", {}},      {"-1e-1", -0.1}, {"1.5.2", {}},
+};
+
 TEST(OffsetValue, TakesWholeNumbersOnly)
 {
-    const std::pair<const char*, std::optional<double>> cases[] = {
-        {"0.1", 0.1},   {" -2.5 ", -2.5}, {"3", 3.0},        {"1e2", 100.0},
-        {"", {}},       {"   ", {}},      {"abc", {}},       {"1,5", {}},
-        {"0.1x", {}},   {"--1", {}},      {"1e999", {}},     {".", {}},
-    };
-    for (const auto& [text, expected] : cases)
+    for (const auto& [text, expected] : OffsetCases)
+        EXPECT_EQ(offsetValue(text), expected) << '"' << text << '"';
+}
+
+TEST(OffsetValue, ThePointIsTheSeparatorWhateverTheLocale)
+{
+    corvane::testing::CommaLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << "no decimal-comma locale installed";
+    for (const auto& [text, expected] : OffsetCases)
         EXPECT_EQ(offsetValue(text), expected) << '"' << text << '"';
 }
 
@@ -157,7 +168,7 @@ TEST_F(PrefFormTest, OkStoresEveryKeyAndSendsEveryCommand)
         d.CheckISOColor->setChecked(true);
         d.CheckISOSize->setChecked(true);
         d.CheckISOLine->setChecked(false);
-        d.ISOBKColor->setCurrentIndex(5); // Magenta
+        d.ISOBKColor->setCurrentIndex(5);    // Magenta
         d.ISOTextureSet->setCurrentIndex(3); // Ice
         d.OptionIsoView[1]->setChecked(true);
         d.DirQuib->setText("C:\\TOOLS\\quib.exe");

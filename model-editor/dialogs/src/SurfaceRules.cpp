@@ -1,5 +1,7 @@
 #include "corvane/modeldialogs/SurfaceRules.h"
 
+#include "corvane/model/ModelTables.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -114,12 +116,9 @@ int minTextureCount(std::span<const std::int16_t> polygonTextures)
 
 double leadingValue(std::string_view text)
 {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    std::string s(text.substr(0, 64));
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    return end == s.c_str() || !std::isfinite(v) ? 0.0 : v;
+    // The editor's box rule: "." is the separator whatever the user's locale.
+    const double v = model::LeadingNumber(text);
+    return std::isfinite(v) ? v : 0.0;
 }
 
 std::optional<WorkingTexture> workingTexture(std::string_view text, int textureCount)

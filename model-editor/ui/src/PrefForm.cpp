@@ -23,6 +23,7 @@
 #include <QRadioButton>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -88,9 +89,13 @@ std::optional<double> offsetValue(std::string_view text)
         if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' ||
               c == 'e' || c == 'E'))
             return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || !std::isfinite(v))
+    // from_chars reads "." whatever the user's locale, which the program takes from the system.
+    const char* first = t.data();
+    if (*first == '+' && t.size() > 1 && t[1] != '-')
+        ++first;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(first, t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v))
         return std::nullopt;
     return v;
 }
