@@ -421,6 +421,38 @@ TEST_F(IconBarsTest, MainToolbarViewIconsChooseAndLatchTheView)
     EXPECT_FALSE(form().state().NumericEntryActive);
 }
 
+TEST_F(IconBarsTest, MainToolbarDialogIconsOpenTheirDialogs)
+{
+    open();
+    ASSERT_GT(m().PolygonCount, 0);
+    int poly = 0, map = 0, align = 0;
+    form().seams.showPolyForm = [&poly](ZoltMainForm&) { ++poly; };
+    form().seams.showMapForm = [&map](ZoltMainForm&) { ++map; };
+    form().seams.showAlignmentView = [&align](ZoltMainForm&) { ++align; };
+    struct Case
+    {
+        int icon;
+        const int* opened;
+        bool pushesPreview;
+    };
+    const Case cases[] = {{3, &poly, true}, {4, &map, true}, {5, &align, false}};
+    for (const auto& c : cases) {
+        const int before = *c.opened;
+        const int reloads = preview.count(PreviewReload);
+        press(IconBar::Main, c.icon);
+        EXPECT_EQ(*c.opened, before + 1) << c.icon;
+        EXPECT_EQ(preview.count(PreviewReload), reloads + (c.pushesPreview ? 1 : 0)) << c.icon;
+        EXPECT_FALSE(icon(IconBar::Main, c.icon)->border()) << c.icon;
+    }
+    EXPECT_EQ(poly + map + align, 3);
+
+    // A disabled menu item leaves only the look.
+    form().commands().setEnabled("MenuPolygonTextureSelect", false);
+    press(IconBar::Main, 3);
+    EXPECT_EQ(poly, 1);
+    form().commands().setEnabled("MenuPolygonTextureSelect", true);
+}
+
 TEST_F(IconBarsTest, NavigationIconsSendKeysToTheCurrentView)
 {
     setIni("Interface", "InterfaceMode", "1");
