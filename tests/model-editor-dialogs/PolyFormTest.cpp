@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 
 #include <functional>
 #include <vector>
@@ -477,6 +478,44 @@ TEST_F(PolyFormTest, CloseRefreshesTheCloseBoxDoesNotAndBothKeepThePlace)
     form->close();
     EXPECT_TRUE(program.events.empty());
     EXPECT_TRUE(program.position.has_value());
+}
+
+TEST_F(PolyFormTest, EnterAppliesAndEscapeClosesAlsoFromTheTextureList)
+{
+    program.current = 1; // textured: the list shows
+    {
+        const auto form = open();
+        form->setModal(false);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QWidget* list = form->ListView1->focusProxy();
+        ASSERT_NE(list, nullptr);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Right); // the next texture
+        const int chosen = form->ListView1->selectedRow();
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_TRUE(form->isVisible());
+        ASSERT_FALSE(program.events.empty());
+        EXPECT_EQ(program.events.back(), "applied current");
+        EXPECT_EQ(program.polygons[1].texture, chosen);
+        form->Command4_Click();
+    }
+    for (const char* where : {"list", "global box"}) {
+        program.events.clear();
+        const auto form = open();
+        form->setModal(false);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->Command5_Click();
+        QWidget* target = std::string(where) == "list"
+                              ? static_cast<QWidget*>(form->ListView1->focusProxy())
+                              : static_cast<QWidget*>(form->Text3);
+        ASSERT_NE(target, nullptr) << where;
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_FALSE(form->isVisible()) << where;
+        EXPECT_EQ(program.events, (std::vector<std::string>{"closed"})) << where;
+    }
 }
 
 TEST_F(PolyFormTest, TabGoesThroughTheControlsInTheirOrder)
