@@ -5,6 +5,7 @@
 
 #include "corvane/platform/CommandTable.h"
 #include "corvane/platform/Line.h"
+#include "corvane/platform/Paths.h"
 #include "corvane/platform/PictureBox.h"
 #include "corvane/platform/SplitterBar.h"
 #include "corvane/platform/TwipsLayout.h"
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+
+#include <filesystem>
 
 using namespace corvane;
 using namespace corvane::trellon::ui;
@@ -114,6 +117,25 @@ TEST_F(WindowTest, APushBeforeThePreviewStartedWritesNothing)
     form().UpdatePreview();
     EXPECT_FALSE(support::FileExists(EmbeddedPreviewFile));
     EXPECT_EQ(preview.count(PreviewReload), 2); // those of the start only
+}
+
+TEST_F(WindowTest, APushThatCannotWriteTheExchangeFileKeepsThePreviewsModel)
+{
+    startIn(0);
+    // A folder in the exchange file's place cannot be replaced by a file.
+    support::KillIfExists(EmbeddedPreviewFile);
+    const auto host = platform::toHostPath(EmbeddedPreviewFile);
+    ASSERT_TRUE(host);
+    std::filesystem::create_directory(*host);
+    const int before = preview.count(PreviewReload);
+    form().UpdatePreview();
+    EXPECT_EQ(status(), "Error in model_data. Cannot update textured view");
+    EXPECT_TRUE(statusHasPicture(form().PictureMsgError));
+    EXPECT_EQ(preview.count(PreviewReload), before);
+    std::filesystem::remove(*host);
+    form().UpdatePreview();
+    EXPECT_EQ(preview.count(PreviewReload), before + 1);
+    EXPECT_TRUE(support::FileExists(EmbeddedPreviewFile));
 }
 
 TEST_F(WindowTest, ClosingWithChangesAsksAndNoKeepsTheWindow)
