@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -558,6 +559,17 @@ struct Aligned
     {
         return QColor(window->surface()->picture().pixel(at(u, vv)));
     }
+    // The leftmost pixel of the current-corner marker (radius 0.025) around u, v: the picture
+    // box draws its circles on whole pixels.
+    QColor markerLeft(double u, double vv) const
+    {
+        const auto* s = window->surface();
+        const double perUnit = s->width() / 3.0;
+        const long cx = std::lround((u + 1) * perUnit);
+        const long cy = std::lround((vv + 1) * s->height() / 3.0);
+        const long r = std::max(1L, std::lround(0.025 * perUnit));
+        return QColor(s->picture().pixel(static_cast<int>(cx - r), static_cast<int>(cy)));
+    }
     // Mouse events delivered to the window itself, whatever lies under it on the screen.
     QPoint inWindow(double u, double vv) const { return surface()->mapTo(window, at(u, vv)); }
     void move(double u, double vv) { QTest::mouseMove(window->windowHandle(), inWindow(u, vv)); }
@@ -583,18 +595,30 @@ struct Aligned
 
 } // namespace
 
+namespace {
+
+// A one-colour picture file for texture n in the viewer's TEXTURES folder; its name, or empty.
+std::string writeOverride(const std::string& moduleDir, int n, QColor colour)
+{
+    const std::string file = TextureOverrideFile(moduleDir, n);
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    if (!platform::createDirectories(moduleDir + "TEXTURES") || !picture.save(&buffer, "BMP") ||
+        !platform::replaceFileAtomically(file, bmp.toStdString()))
+        return {};
+    return file;
+}
+
+} // namespace
+
 TEST(ViewerAlignment, DrawsInTheViewersColoursOverTheOverridePicture)
 {
     // The current polygon's texture is 1 of first texture 10: the override file TEX0011.BMP.
     Viewer probe;
-    const std::string file = TextureOverrideFile(probe.moduleDir, 11);
-    ASSERT_TRUE(platform::createDirectories(probe.moduleDir + "TEXTURES"));
-    QImage picture(64, 64, QImage::Format_RGB32);
-    picture.fill(QColor(20, 40, 160));
-    QByteArray bmp;
-    QBuffer buffer(&bmp);
-    ASSERT_TRUE(picture.save(&buffer, "BMP"));
-    ASSERT_TRUE(platform::replaceFileAtomically(file, bmp.toStdString()));
+    const std::string file = writeOverride(probe.moduleDir, 11, QColor(20, 40, 160));
+    ASSERT_FALSE(file.empty());
 
     Aligned a;
     EXPECT_EQ(a.window->alignTextureShown(), 1);
@@ -603,7 +627,7 @@ TEST(ViewerAlignment, DrawsInTheViewersColoursOverTheOverridePicture)
     EXPECT_EQ(a.pixel(0.5, 0), QColor(0, 255, 0)); // corner 0 to 1
     EXPECT_EQ(a.pixel(0, 0.5), QColor(255, 0, 0)); // corner 3 to 0
     // The corner list's current corner: blue.
-    EXPECT_EQ(a.pixel(-0.025, 0), QColor(0, 0, 255));
+    EXPECT_EQ(a.markerLeft(0, 0), QColor(0, 0, 255));
     // Without a picture file the built-in picture comes back.
     ASSERT_TRUE(platform::deleteFile(file));
     a.v.m->CurrentPolygon = 2; // texture 2: no override
@@ -668,4 +692,17 @@ TEST(ViewerAlignment, ToolsRedrawItAndClosingStoresItsPlace)
     EXPECT_FALSE(a.v.m->AlignWindowOpen);
     EXPECT_EQ(a.v.m->BrowserMode, 1);
     EXPECT_EQ(a.v.window->OBList->count(), 4);
+}
+
+TEST(ViewerAlignment, ANewFirstTextureShowsItsPictureAtOnce)
+{
+    // Polygon 0 has texture 1 of first texture 10; from first texture 11 on it is texture 12.
+    Aligned a;
+    ASSERT_FALSE(writeOverride(a.v.moduleDir, 12, QColor(160, 40, 20)).empty());
+    EXPECT_NE(a.pixel(0.6, 0.4), QColor(160, 40, 20));
+    a.v.window->Text2->setText("11");
+    QTest::keyClick(a.v.window->Text2, Qt::Key_Return);
+    ASSERT_EQ(a.v.m->FirstTexture, 11);
+    EXPECT_EQ(a.window->alignTextureShown(), 1);
+    EXPECT_EQ(a.pixel(0.6, 0.4), QColor(160, 40, 20));
 }

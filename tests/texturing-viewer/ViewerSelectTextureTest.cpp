@@ -5,8 +5,10 @@
 #include "ViewerTestSupport.h"
 
 #include "corvane/glimra/GlimraWindow.h"
+#include "corvane/glimra/ViewerAlignment.h"
 #include "corvane/glimra/ViewerPolFile.h"
 #include "corvane/glimra/ViewerSettings.h"
+#include "corvane/modeldialogs/DispForm.h"
 #include "corvane/modeldialogs/PolyForm.h"
 #include "corvane/platform/ListView.h"
 #include "corvane/platform/StatusBar.h"
@@ -15,10 +17,12 @@
 #include "corvane/support/SupportContext.h"
 #include "corvane/testing/UiTest.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -189,4 +193,28 @@ TEST_F(ViewerSelectTexture, TheWindowKeepsItsPlaceAndABadOneFallsBack)
     });
     EXPECT_EQ(support::ReadIni(moduleDir, ViewerIniFile, "SelectDisplay", "FormPosition"),
               "3000,2250");
+}
+
+TEST_F(ViewerSelectTexture, FromTheTextureListArrowsChooseEnterAppliesAndEscapeCloses)
+{
+    m->CurrentPolygon = 0;
+    m->ViewerPolygons[0].Texture = 0;
+    ASSERT_TRUE(trigger(*window, "mnuTextureAlign"));
+    auto* alignment = viewerAlignmentWindow(*window);
+    ASSERT_TRUE(alignment);
+    EXPECT_EQ(alignment->alignTextureShown(), 0);
+    bool closed = false;
+    withWindow([this, alignment, &closed](PolyForm& f) {
+        QWidget* list = f.ListView1->currentView();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(m->ViewerPolygons[0].Texture, 0) << "choosing alone changes nothing";
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(m->ViewerPolygons[0].Texture, 1);
+        EXPECT_TRUE(m->Modified);
+        EXPECT_EQ(alignment->alignTextureShown(), 1) << "the open alignment window follows";
+        QTest::keyClick(list, Qt::Key_Escape);
+        closed = !f.isVisible();
+    });
+    EXPECT_TRUE(closed);
 }

@@ -79,7 +79,8 @@ void DispForm::RefreshDisplay()
 {
     setScale();
     const AlignedPolygon p = program_.polygon ? program_.polygon() : AlignedPolygon{};
-    if (p.texture > -1 && p.texture != AlignTextureShown) {
+    // A new first texture names another picture for the same texture number.
+    if (p.texture > -1 && (p.texture != AlignTextureShown || p.firstTexture != firstShown_)) {
         const QPixmap picture =
             program_.picture ? program_.picture(p.firstTexture + p.texture) : QPixmap();
         if (picture.isNull()) {
@@ -89,6 +90,7 @@ void DispForm::RefreshDisplay()
         }
         tile_ = picture;
         AlignTextureShown = p.texture;
+        firstShown_ = p.firstTexture;
     }
     Surface->refresh();
 }

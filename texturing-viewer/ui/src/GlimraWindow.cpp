@@ -750,6 +750,7 @@ void GlimraWindow::applyRange(bool count)
     if (out.reloadTextures) {
         reloadTextures();
         RenderAll();
+        refreshAlignment();
     }
     commands->refresh();
 }

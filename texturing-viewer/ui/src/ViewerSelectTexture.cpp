@@ -121,6 +121,8 @@ void GlimraWindow::SelectTexture()
         if (marked)
             InitBrowser();
         RenderAll();
+        // The open alignment window shows the current polygon's texture.
+        refreshAlignment();
         m_.Modified = true;
         commands->refresh();
     };
@@ -132,6 +134,7 @@ void GlimraWindow::SelectTexture()
         ShowTextureRange();
         InitializeListV();
         RenderAll();
+        refreshAlignment();
         commands->refresh();
     };
     ViewerSurfaceProgram program(m_, settings_, std::move(hooks));

@@ -117,6 +117,7 @@ private:
     platform::PictureBox* Surface = nullptr;
     QPixmap tile_;
     int AlignTextureShown = -1;
+    int firstShown_ = 0; // the first texture the tiles were loaded with
     AlignmentDrag drag_;
     WindowPosition stored_;
 };
