@@ -14,6 +14,7 @@
 #include "corvane/testing/DdeServerThread.h"
 #include "corvane/testing/MenuDump.h"
 
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -329,6 +330,48 @@ TEST_F(ExplorerMenus, RightClickTwinsRunOnlyWhatIsEnabledAndNothingOpensWhileBus
     w.HAM_Elements->selectRow(-1);
     w.HAM_Elements_ItemClick();
     EXPECT_FALSE(w.commandEnabled(Cmd::ElementAddInsert));
+}
+
+TEST_F(ExplorerMenus, TheRightButtonOnAModelOpensTheMenuOnceThePreviewHasTheModelAndItsPlace)
+{
+    auto& w = open({DemoHam});
+    corvane::testing::DdeServerThread quib("Quib", "QuibCtl", 4711);
+    ASSERT_TRUE(quib.started());
+    support::StartPreview(ctx, "4711");
+    ASSERT_TRUE(support::PreviewLinked(ctx));
+    showBlock(blockOf("POL"));
+    ASSERT_GE(w.listItems->count(), 2);
+    clickRow(0);
+    ASSERT_TRUE(w.PreviewShown);
+
+    // What the preview had been told when the menu came up.
+    std::vector<std::string> toldAtShow;
+    bool shown = false;
+    QObject guard;
+    QObject::connect(w.popupMenu(), &QMenu::aboutToShow, &guard, [&] {
+        toldAtShow = quib.received();
+        shown = true;
+    });
+    const auto before = quib.received().size();
+    // A real press and release of the right button on another model: the press selects it.
+    QAbstractItemView* view = w.HAM_Elements->currentView();
+    const QPoint at = view->visualRect(view->model()->index(1, 0)).center();
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, at);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(w.HAM_Elements->selectedRow(), 1);
+    const std::vector<std::string> told(toldAtShow.begin() + static_cast<std::ptrdiff_t>(before),
+                                        toldAtShow.end());
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_NE(std::find(told.begin(), told.end(), "127 0 0 0 0"), told.end());
+    EXPECT_EQ(told.back().rfind("501 ", 0), 0u) << told.back();
+    EXPECT_NE(told.back(), "501 0 0 0 0") << "the preview was hidden, not placed";
+    // Nothing the preview's work left behind closes the menu.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.popupMenu()->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), w.popupMenu());
+    EXPECT_EQ(quib.received().size(), toldAtShow.size()) << "the preview was told more after";
+    w.popupMenu()->hide();
 }
 
 TEST_F(ExplorerMenus, ToolbarHoverPressAndQuickHelp)
