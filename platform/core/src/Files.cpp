@@ -362,4 +362,14 @@ bool replaceHostFileAtomically(const std::string& hostPath, std::string_view byt
     return true;
 }
 
+bool makePrivateHostFolder(const std::string& hostPath)
+{
+    if (::mkdir(hostPath.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st{};
+    if (::lstat(hostPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    return (st.st_mode & 077) == 0 || ::chmod(hostPath.c_str(), 0700) == 0;
+}
+
 } // namespace corvane::platform

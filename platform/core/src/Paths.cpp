@@ -137,18 +137,6 @@ fs::path matchComponent(const fs::path& dir, const std::string& name, bool& dirE
     return dir / name;
 }
 
-// The sandbox's own drive C carries the files the programs hand each other (the exchange files of
-// a model's hand-over): made private to the user, or made private again when it is the user's.
-bool makePrivateFolder(const fs::path& dir)
-{
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
-    struct stat st{};
-    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        return false;
-    return (st.st_mode & 077) == 0 || ::chmod(dir.c_str(), 0700) == 0;
-}
-
 } // namespace
 
 fs::path sandboxRoot()
@@ -220,7 +208,8 @@ bool ensureDriveMap()
     // The suite expects its Windows folders to be there, as on any Windows machine.
     if (const auto c = drive('C')) {
         // A drive C the user mapped to a folder of his own keeps the modes he gave it.
-        if (c->hostRoot == sandboxRoot() / "drive_c" && !makePrivateFolder(c->hostRoot))
+        if (c->hostRoot == sandboxRoot() / "drive_c" &&
+            !makePrivateHostFolder(c->hostRoot.string()))
             return false;
         for (const auto& dir : {windowsDir(), systemDir(), fontsDir()}) {
             const auto host = toHostPath(dir);

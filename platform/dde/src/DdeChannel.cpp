@@ -1,4 +1,5 @@
 #include "corvane/platform/DdeChannel.h"
+#include "corvane/platform/Files.h"
 #include "corvane/platform/TextCase.h"
 
 #include <QCoreApplication>
@@ -58,20 +59,6 @@ std::uint32_t sequenceAt(const char* at)
     return v;
 }
 
-// A folder of our own, private to the user: made with mode 0700, or taken when it is already
-// ours (its permissions are put back to 0700).
-bool privateFolder(const std::string& path)
-{
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
-    struct stat st{};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        return false;
-    if ((st.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0)
-        return false;
-    return true;
-}
-
 bool peerIsUs(QLocalSocket* socket)
 {
     const auto fd = socket->socketDescriptor();
@@ -129,7 +116,7 @@ std::string ddeRuntimeFolder()
     const std::string folder = base.empty()
                                    ? "/tmp/corvane-dde-" + std::to_string(::getuid())
                                    : base + "/corvane-dde";
-    return privateFolder(folder) ? folder : std::string();
+    return makePrivateHostFolder(folder) ? folder : std::string();
 }
 
 std::string ddeSocketPath(std::string_view service, std::string_view topic,

@@ -59,6 +59,10 @@ std::optional<std::string> readWholeFile(std::string_view windowsPath,
 std::optional<std::string> readWholeHostFile(const std::string& hostPath,
                                              std::size_t maxBytes = std::string::npos);
 
+// A host folder only this user may enter: made with mode 0700, or taken when it is already ours
+// (its permissions put back to 0700). False for a link, another user's folder or a failure.
+bool makePrivateHostFolder(const std::string& hostPath);
+
 // How far a replacement waits for the disk. Durable: the new file and its name survive a crash.
 // Rebuildable: for cache files that are built again when found incomplete (hundreds of pictures
 // at a time, where a wait for the disk each would cost seconds); readers still never see half a
