@@ -197,9 +197,9 @@ TEST(ExplorerContent, AnalysisListsOfAnHxmFile)
 TEST(ExplorerContent, DuplicateReplacementsShowInTheErrorsList)
 {
     Harness h;
-    d::HxmDescription spec;
-    spec.robots = {{5, 7}, {5, 8}, {5, 9}};
-    ASSERT_TRUE(h.open("TWICE.HXM", d::makeHxm(spec)));
+    d::HxmDescription twice;
+    twice.robots = {{5, 7}, {5, 8}, {5, 9}};
+    ASSERT_TRUE(h.open("TWICE.HXM", d::makeHxm(twice)));
     const auto rows = errorRows(h.state());
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].text, "Assign error");
@@ -215,9 +215,9 @@ TEST(ExplorerContent, DuplicateReplacementsShowInTheErrorsList)
 TEST(ExplorerContent, RobotsListOfAFileWithoutRobotsIsEmpty)
 {
     Harness h;
-    d::HxmDescription spec;
-    spec.robots = {};
-    ASSERT_TRUE(h.open("EMPTY.HXM", d::makeHxm(spec)));
+    d::HxmDescription empty;
+    empty.robots = {};
+    ASSERT_TRUE(h.open("EMPTY.HXM", d::makeHxm(empty)));
     EXPECT_TRUE(replacedRobotRows(h.state()).empty());
     EXPECT_EQ(buildTreeNodes(h.state(), 0)[1].text, "Robots (0)");
 }

@@ -165,23 +165,23 @@ TEST_F(FieldContent, EveryFieldLineNamesAKnownTypeAndAnExistingList)
 
 // --- ham.prv ---------------------------------------------------------------------------------
 
-struct Spec
+struct FieldReference
 {
     std::int64_t offset;
     std::string type;
     std::string list;
 };
 
-std::vector<Spec> specsOf(const std::string& line)
+std::vector<FieldReference> referencesOf(const std::string& line)
 {
-    std::vector<Spec> specs;
-    static const std::regex spec(R"(\$([^$]*)\$)");
-    for (std::sregex_iterator it(line.begin(), line.end(), spec), end; it != end; ++it) {
+    std::vector<FieldReference> references;
+    static const std::regex reference(R"(\$([^$]*)\$)");
+    for (std::sregex_iterator it(line.begin(), line.end(), reference), end; it != end; ++it) {
         support::FieldList f;
         support::SplitList((*it)[1].str(), f);
-        specs.push_back({support::leadingInteger(f[1]), f[3], f[4]});
+        references.push_back({support::leadingInteger(f[1]), f[3], f[4]});
     }
-    return specs;
+    return references;
 }
 
 TEST_F(FieldContent, EveryKindHasPreviewLinesOnFieldsOfItsRecord)
@@ -213,9 +213,9 @@ TEST_F(FieldContent, EveryKindHasPreviewLinesOnFieldsOfItsRecord)
         const auto size = info.kind == BlockKind::ModelData ? 2 : structSize(info.name);
         for (int i = 1; i <= count; ++i) {
             const auto line = support::GetSectionEntry(dir, PreviewFile, info.title, i);
-            const auto specs = specsOf(line);
-            EXPECT_FALSE(specs.empty()) << line;
-            for (const auto& s : specs) {
+            const auto references = referencesOf(line);
+            EXPECT_FALSE(references.empty()) << line;
+            for (const auto& s : references) {
                 SCOPED_TRACE(line + " at " + std::to_string(s.offset));
                 const auto t = classifyType(s.type);
                 EXPECT_NE(t.cls, FieldClass::Nested) << "not a field type";

@@ -5,13 +5,13 @@
 
 namespace corvane::platform {
 
-QFont toQFont(const FontSpec& spec)
+QFont toQFont(const FontSpec& description)
 {
-    QFont font(QString::fromStdString(spec.family));
-    font.setPointSizeF(spec.points);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    QFont font(QString::fromStdString(description.family));
+    font.setPointSizeF(description.points);
+    font.setBold(description.bold);
+    font.setItalic(description.italic);
+    font.setUnderline(description.underline);
     return font;
 }
 

@@ -24,12 +24,13 @@ std::string composePreviewLine(RasqState& state, const ByteReader& file, std::in
         // The closing "$" is looked for from the second character on, so "$$" opens a
         // field reference that begins with "$".
         const auto close = i + 2 <= line.size() ? line.find('$', i + 2) : std::string_view::npos;
-        const auto spec = close == std::string_view::npos ? line.substr(i + 1)
-                                                          : line.substr(i + 1, close - i - 1);
+        const auto reference = close == std::string_view::npos
+                                   ? line.substr(i + 1)
+                                   : line.substr(i + 1, close - i - 1);
         i = close == std::string_view::npos ? line.size() : close + 1;
 
         support::FieldList items;
-        support::SplitList(spec, items);
+        support::SplitList(reference, items);
         double offset = 0;
         if (!parseNumber(items[1], offset))
             offset = 0;

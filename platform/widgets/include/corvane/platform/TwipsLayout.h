@@ -40,7 +40,7 @@ struct FontSpec
     bool italic = false;
     bool underline = false;
 };
-QFont toQFont(const FontSpec& spec);
+QFont toQFont(const FontSpec& description);
 
 // Moves and sizes a control to a twips rectangle of its parent.
 void placeTwips(QWidget& control, const TwipsRect& rect);

@@ -2,7 +2,7 @@
 // The arguments VB event handlers receive, from Qt's events: mouse buttons (1 left, 2 right,
 // 4 middle), the shift state (1 Shift, 2 Ctrl, 4 Alt) and Windows virtual key codes (37 left
 // arrow, 33 Page Up, 112 F1, 65 "A", ...). Controls of this layer pass them in their signals so
-// the handlers of the windows keep the numbers their Parts are written in.
+// the handlers of the windows keep the numbers a VB program's handlers are written with.
 //
 //   connect(box, &PictureBox::keyDown, [](int keyCode, int shift) { if (keyCode == vbKeyPageUp) ...
 //   });

@@ -78,7 +78,7 @@ struct ElementRows
 
 std::unique_ptr<ElementRows> makeElementRows();
 
-// The file a structure is read from, with the position that the spec's open file keeps.
+// The file a structure is read from, with the position that an open file keeps between reads.
 struct FieldFile
 {
     formats::ByteReader bytes;
