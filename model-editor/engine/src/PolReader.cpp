@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <utility>
 
 namespace corvane::model {
 
@@ -190,6 +191,18 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
     m.DeadModel = r.i32();
 }
 
+// Nothing half-read stays, and no file name: Save must not overwrite the unread file.
+std::string failedRead(ModelTables& m, std::string error)
+{
+    const auto mode = m.PreviewLinkMode;
+    m.PreviewLinkMode = 0;
+    NewModel(m);
+    m.PreviewLinkMode = mode;
+    m.ModelFileName.clear();
+    m.ui().UpdatePreview();
+    return error;
+}
+
 } // namespace
 
 std::span<const std::uint8_t> polByteCode(std::span<const std::uint8_t> file)
@@ -214,16 +227,8 @@ std::string ReadPolBytes(ModelTables& m, std::span<const std::uint8_t> bytes,
     } catch (const formats::ReadError&) {
         error = std::string(GeneralReadError);
     }
-    if (!error.empty()) {
-        // Nothing half-read stays, and no file name: Save must not overwrite the unread file.
-        const auto mode = m.PreviewLinkMode;
-        m.PreviewLinkMode = 0;
-        NewModel(m);
-        m.PreviewLinkMode = mode;
-        m.ModelFileName.clear();
-        m.ui().UpdatePreview();
-        return error;
-    }
+    if (!error.empty())
+        return failedRead(m, std::move(error));
     m.MarkedPointCount = 0;
     m.MarkedPolygonCount = 0;
     m.PointMarked.fill(0);
@@ -248,13 +253,7 @@ std::string ReadPolFile(ModelTables& m, const std::string& path)
     const auto data = platform::readWholeFile(path);
     if (!data) {
         resetForRead(m);
-        const auto mode = m.PreviewLinkMode;
-        m.PreviewLinkMode = 0;
-        NewModel(m);
-        m.PreviewLinkMode = mode;
-        m.ModelFileName.clear();
-        m.ui().UpdatePreview();
-        return std::string(GeneralReadError);
+        return failedRead(m, std::string(GeneralReadError));
     }
     return ReadPolBytes(m, {reinterpret_cast<const std::uint8_t*>(data->data()), data->size()},
                         path);
