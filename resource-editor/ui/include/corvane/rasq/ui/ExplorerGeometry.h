@@ -3,19 +3,14 @@
 // the splitter position, so the rules are tested without a window. "Window width/height" are the
 // outer size the layout rules were drawn for (frame, caption and menu included); the window turns
 // its client area into that size with outerFromClient.
+#include "corvane/platform/Twips.h"
+
 #include <optional>
 #include <string_view>
 
 namespace corvane::rasq::ui {
 
-struct TwipsRect
-{
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const TwipsRect&) const = default;
-};
+using platform::TwipsRect;
 
 inline constexpr int ToolbarButtonSize = 350;
 inline constexpr int ToolbarButtonPitch = 420;
