@@ -154,6 +154,26 @@ TEST(PictureBox, TheBorderTakesTwoPixelsOffTheScaledArea)
     EXPECT_EQ(box.picture().size(), QSize(100, 50));
 }
 
+TEST(PictureBox, TheBorderIsASunkenEdgeAroundThePicture)
+{
+    PictureBox box;
+    box.resize(40, 30);
+    box.setBorderStyle(1);
+    box.setBackColor({0, 0, 255});
+    const QImage shot = box.grab().toImage();
+    const auto at = [&](int x, int y) { return shot.pixel(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(at(10, 0), 0x808080u); // outer ring: grey top and left, white bottom and right
+    EXPECT_EQ(at(0, 10), 0x808080u);
+    EXPECT_EQ(at(10, 29), 0xFFFFFFu);
+    EXPECT_EQ(at(39, 10), 0xFFFFFFu);
+    EXPECT_EQ(at(10, 1), 0x000000u); // inner ring: black top and left, light grey bottom and right
+    EXPECT_EQ(at(1, 10), 0x000000u);
+    EXPECT_EQ(at(10, 28), 0xC0C0C0u);
+    EXPECT_EQ(at(38, 10), 0xC0C0C0u);
+    EXPECT_EQ(at(2, 2), 0x0000FFu);
+    EXPECT_EQ(at(37, 27), 0x0000FFu);
+}
+
 TEST(PictureBox, MouseEventsCarryVbButtonsShiftAndUserCoordinates)
 {
     ViewBox v;

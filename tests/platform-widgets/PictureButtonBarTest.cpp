@@ -184,6 +184,24 @@ TEST(PictureButtonBar, AnIconThatTakesTheFocusIsPressedWithSpace)
     EXPECT_NE(focused, unfocused);
 }
 
+TEST(PictureButtonBar, ABorderIsASunkenEdgeThatMovesThePictureIn)
+{
+    Toolbar t;
+    PictureButton* icon = t.icon(1);
+    icon->setPictures(solid(Qt::red, 40));
+    icon->setBorder(true);
+    const QImage shot = icon->grab().toImage();
+    const auto at = [&](int x, int y) { return shot.pixel(x, y) & 0xFFFFFF; };
+    const int last = shot.width() - 1;
+    EXPECT_EQ(at(last / 2, 0), 0x808080u);
+    EXPECT_EQ(at(last / 2, last), 0xFFFFFFu);
+    EXPECT_EQ(at(last / 2, 1), 0x404040u);
+    EXPECT_EQ(at(last / 2, last - 1), 0xD4D0C8u);
+    EXPECT_EQ(at(2, last / 2), 0xFF0000u); // the picture fills what the edge leaves
+    icon->setBorder(false);
+    EXPECT_EQ(icon->grab().toImage().pixel(last / 2, 0) & 0xFFFFFF, 0xFF0000u);
+}
+
 TEST(PictureButtonBar, ADisabledIconShowsItsDisabledPictureAndDoesNothing)
 {
     Toolbar t;

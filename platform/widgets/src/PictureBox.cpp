@@ -1,5 +1,7 @@
 #include "corvane/platform/PictureBox.h"
 
+#include "SunkenEdge.h"
+
 #include "corvane/platform/VbEvents.h"
 
 #include <QKeyEvent>
@@ -14,10 +16,6 @@ namespace corvane::platform {
 namespace {
 // Pixel positions past this are left to the painter as they are (no rounding to int).
 constexpr double CoordLimit = 1 << 24;
-} // namespace
-
-namespace {
-constexpr int BorderPixels = 2;
 
 QColor qcolor(Rgb c)
 {
@@ -66,7 +64,7 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 
 QRect PictureBox::innerRect() const
 {
-    const int b = borderStyle_ ? BorderPixels : 0;
+    const int b = borderStyle_ ? SunkenEdgePixels : 0;
     return rect().adjusted(b, b, -b, -b);
 }
 
@@ -289,20 +287,7 @@ void PictureBox::paintEvent(QPaintEvent*)
     const QRect inner = innerRect();
     p.drawImage(inner.topLeft(), image_);
     if (borderStyle_) {
-        const QRect r = rect().adjusted(0, 0, -1, -1);
-        p.setPen(QColor(128, 128, 128));
-        p.drawLine(r.topLeft(), r.topRight());
-        p.drawLine(r.topLeft(), r.bottomLeft());
-        p.setPen(QColor(255, 255, 255));
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-        p.drawLine(r.topRight(), r.bottomRight());
-        const QRect i = r.adjusted(1, 1, -1, -1);
-        p.setPen(QColor(0, 0, 0));
-        p.drawLine(i.topLeft(), i.topRight());
-        p.drawLine(i.topLeft(), i.bottomLeft());
-        p.setPen(QColor(192, 192, 192));
-        p.drawLine(i.bottomLeft(), i.bottomRight());
-        p.drawLine(i.topRight(), i.bottomRight());
+        drawSunkenEdge(p, rect(), QColor(0, 0, 0), QColor(192, 192, 192));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "corvane/platform/PictureButtonBar.h"
 
+#include "SunkenEdge.h"
+
 #include "corvane/platform/CommandTable.h"
 #include "corvane/platform/Twips.h"
 #include "corvane/platform/VbEvents.h"
@@ -12,28 +14,6 @@
 #include <QPainter>
 
 namespace corvane::platform {
-
-namespace {
-constexpr int BorderPixels = 2;
-
-void drawSunkenBorder(QPainter& p, const QRect& rect)
-{
-    const QRect r = rect.adjusted(0, 0, -1, -1);
-    p.setPen(QColor(128, 128, 128));
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(QColor(255, 255, 255));
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-    const QRect i = r.adjusted(1, 1, -1, -1);
-    p.setPen(QColor(64, 64, 64));
-    p.drawLine(i.topLeft(), i.topRight());
-    p.drawLine(i.topLeft(), i.bottomLeft());
-    p.setPen(QColor(212, 208, 200));
-    p.drawLine(i.bottomLeft(), i.bottomRight());
-    p.drawLine(i.topRight(), i.bottomRight());
-}
-} // namespace
 
 PictureButton::PictureButton(int index, QWidget* parent) : QWidget(parent), index_(index)
 {
@@ -91,9 +71,8 @@ void PictureButton::paintEvent(QPaintEvent*)
     p.fillRect(rect(), back_);
     // As in a VB picture box the border takes room: the picture moves in, which is what makes
     // a pressed icon look pressed.
-    const QRect inner =
-        border_ ? rect().adjusted(BorderPixels, BorderPixels, -BorderPixels, -BorderPixels)
-                : rect();
+    const int b = border_ ? SunkenEdgePixels : 0;
+    const QRect inner = rect().adjusted(b, b, -b, -b);
     const QPixmap picture = shownPicture();
     if (!picture.isNull()) {
         QSize size = picture.size() / picture.devicePixelRatio();
@@ -105,7 +84,7 @@ void PictureButton::paintEvent(QPaintEvent*)
         p.drawPixmap(target, picture);
     }
     if (border_)
-        drawSunkenBorder(p, rect());
+        drawSunkenEdge(p, rect(), QColor(64, 64, 64), QColor(212, 208, 200));
     if (hasFocus()) {
         p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
         p.drawRect(rect().adjusted(1, 1, -2, -2));
