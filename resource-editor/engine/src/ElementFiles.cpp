@@ -308,6 +308,26 @@ bool writeFailed(RasqState& state, const FileRecord& file)
     return false;
 }
 
+// Runs `use` on the bytes of the user's resource file. What cannot be read, or lies outside the
+// file, is said in a box and gives false, as does `use` itself after saying why.
+template <typename Use>
+bool withFileBytes(RasqState& state, const FileRecord& file, Use use)
+{
+    detail::FileBytes contents;
+    if (!contents.open(state.hostPath(file.Path))) {
+        ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
+        return false;
+    }
+    try {
+        return use(contents.bytes());
+    } catch (const GroupOutOfOrder&) {
+        sayGroupOutOfOrder(state, file);
+    } catch (const ReadError&) {
+        ShowEditorError(state, "The element lies outside " + file.Path + ".", -1);
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<int> elementGroup(const RasqState& state, int block)
@@ -329,18 +349,13 @@ bool Rasq_ExtractFile(RasqState& state, const FileRecord& file, int block, int e
         ShowEditorError(state, "There is no such element.", -1);
         return false;
     }
-    detail::FileBytes contents;
-    if (!contents.open(state.hostPath(file.Path))) {
-        ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
-        return false;
-    }
     std::string out;
     formats::putU32(out, ElementMagic);
     formats::putI32(out, 1);
     if (file.Kind != KindHxm)
         formats::putI32(out, element);
-    try {
-        auto reader = resourceBytes(file, contents.bytes());
+    const bool read = withFileBytes(state, file, [&](std::span<const std::uint8_t> contents) {
+        auto reader = resourceBytes(file, contents);
         // An HXM block has a count of its own, so its element is the one record.
         const std::vector<int> group =
             file.Kind == KindHxm ? std::vector<int>{block} : elementGroup(state, block);
@@ -350,10 +365,10 @@ bool Rasq_ExtractFile(RasqState& state, const FileRecord& file, int block, int e
             const auto bytes = reader.bytes(rec.size);
             out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         }
-    } catch (const ReadError&) {
-        ShowEditorError(state, "The element lies outside " + file.Path + ".", -1);
+        return true;
+    });
+    if (!read)
         return false;
-    }
     if (!platform::replaceHostFileAtomically(state.hostPath(outPath), out)) {
         ShowEditorError(state, "Could not write " + outPath + ".", -1);
         return false;
@@ -371,26 +386,13 @@ bool Rasq_Delete(RasqState& state, FileRecord& file, int block, int element)
         ShowEditorError(state, "There is no such element.", -1);
         return false;
     }
-    const auto host = state.hostPath(file.Path);
     std::int64_t removed = 0;
-    {
-        detail::FileBytes contents;
-        if (!contents.open(host)) {
-            ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
-            return false;
-        }
-        try {
-            const auto plan = planDelete(state, file, contents.bytes(), block, element, removed);
-            if (!plan.writeTo(host))
-                return writeFailed(state, file);
-        } catch (const GroupOutOfOrder&) {
-            sayGroupOutOfOrder(state, file);
-            return false;
-        } catch (const ReadError&) {
-            ShowEditorError(state, "The element lies outside " + file.Path + ".", -1);
-            return false;
-        }
-    }
+    const bool written = withFileBytes(state, file, [&](std::span<const std::uint8_t> contents) {
+        const auto plan = planDelete(state, file, contents, block, element, removed);
+        return plan.writeTo(state.hostPath(file.Path)) || writeFailed(state, file);
+    });
+    if (!written)
+        return false;
     moveEntriesBehind(state, file, -removed);
     return true;
 }
@@ -408,26 +410,13 @@ bool Rasq_Insert(RasqState& state, FileRecord& file, const std::string& path, in
         ShowEditorError(state, "There is no such element.", -1);
         return false;
     }
-    const auto host = state.hostPath(file.Path);
     std::int64_t added = 0;
-    {
-        detail::FileBytes contents;
-        if (!contents.open(host)) {
-            ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
-            return false;
-        }
-        try {
-            const auto plan = planInsert(state, file, contents.bytes(), el, block, insertAt, added);
-            if (!plan.writeTo(host))
-                return writeFailed(state, file);
-        } catch (const GroupOutOfOrder&) {
-            sayGroupOutOfOrder(state, file);
-            return false;
-        } catch (const ReadError&) {
-            ShowEditorError(state, "The element lies outside " + file.Path + ".", -1);
-            return false;
-        }
-    }
+    const bool written = withFileBytes(state, file, [&](std::span<const std::uint8_t> contents) {
+        const auto plan = planInsert(state, file, contents, el, block, insertAt, added);
+        return plan.writeTo(state.hostPath(file.Path)) || writeFailed(state, file);
+    });
+    if (!written)
+        return false;
     moveEntriesBehind(state, file, added);
     return true;
 }
@@ -446,37 +435,24 @@ bool Rasq_Replace(RasqState& state, FileRecord& file, const std::string& path, i
     ElementFile el;
     if (!loadElement(state, path, el) || !validateElement(state, file, block, path, el, true))
         return false;
-    const auto host = state.hostPath(file.Path);
     std::int64_t removed = 0;
     std::int64_t added = 0;
     FileRecord after = file;
-    {
-        detail::FileBytes contents;
-        if (!contents.open(host)) {
-            ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
+    const bool written = withFileBytes(state, file, [&](std::span<const std::uint8_t> contents) {
+        // The file without the element, parsed in memory, then the element put back in.
+        std::string deleted;
+        planDelete(state, file, contents, block, element, removed).materialize(deleted);
+        if (after.HogSize >= 0)
+            after.HogSize = static_cast<std::int32_t>(after.HogSize - removed);
+        const std::span<const std::uint8_t> middle(
+            reinterpret_cast<const std::uint8_t*>(deleted.data()), deleted.size());
+        if (parseBytes(state, after, ByteReader(middle)) != ParseResult::Parsed)
             return false;
-        }
-        try {
-            // The file without the element, parsed in memory, then the element put back in.
-            std::string deleted;
-            planDelete(state, file, contents.bytes(), block, element, removed).materialize(deleted);
-            if (after.HogSize >= 0)
-                after.HogSize = static_cast<std::int32_t>(after.HogSize - removed);
-            const std::span<const std::uint8_t> middle(
-                reinterpret_cast<const std::uint8_t*>(deleted.data()), deleted.size());
-            if (parseBytes(state, after, ByteReader(middle)) != ParseResult::Parsed)
-                return false;
-            const auto plan = planInsert(state, after, middle, el, block, element, added);
-            if (!plan.writeTo(host))
-                return writeFailed(state, file);
-        } catch (const GroupOutOfOrder&) {
-            sayGroupOutOfOrder(state, file);
-            return false;
-        } catch (const ReadError&) {
-            ShowEditorError(state, "The element lies outside " + file.Path + ".", -1);
-            return false;
-        }
-    }
+        const auto plan = planInsert(state, after, middle, el, block, element, added);
+        return plan.writeTo(state.hostPath(file.Path)) || writeFailed(state, file);
+    });
+    if (!written)
+        return false;
     moveEntriesBehind(state, file, added - removed);
     return true;
 }
