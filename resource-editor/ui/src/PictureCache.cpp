@@ -6,6 +6,7 @@
 #include "corvane/formats/Palette.h"
 #include "corvane/formats/Pig.h"
 #include "corvane/platform/Files.h"
+#include "corvane/platform/OffscreenFrame.h"
 #include "corvane/rasq/Hog.h"
 #include "corvane/rasq/IniText.h"
 #include "corvane/rasq/Parser.h"
@@ -21,11 +22,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QPainter>
-#include <QSurfaceFormat>
 
 #include <GL/gl.h>
 
@@ -121,34 +118,12 @@ public:
     {
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             return false;
-        QSurfaceFormat format;
-        format.setProfile(QSurfaceFormat::CompatibilityProfile);
-        format.setDepthBufferSize(24);
-        context_.setFormat(format);
-        if (!context_.create())
-            return false;
-        surface_.setFormat(context_.format());
-        surface_.create();
-        if (!context_.makeCurrent(&surface_))
-            return false;
-        QOpenGLFramebufferObjectFormat fboFormat;
-        fboFormat.setAttachment(QOpenGLFramebufferObject::Depth);
-        fbo_ = std::make_unique<QOpenGLFramebufferObject>(Size, Size, fboFormat);
-        if (!fbo_->isValid() || !fbo_->bind())
+        if (!frame_.open(Size, Size))
             return false;
         tables_ = preview::tablesFromGame(gameDir);
         pig_ = &pig;
         return true;
     }
-    ~ModelPictures()
-    {
-        if (fbo_) {
-            fbo_->release();
-            fbo_.reset();
-        }
-        context_.doneCurrent();
-    }
-
     // The render of a POL file's bytes; a null image when the model cannot be read.
     QImage render(const std::string& pol)
     {
@@ -166,7 +141,7 @@ public:
         r.applyProjection(state);
         r.RenderScene(state);
         glFinish();
-        QImage image = fbo_->toImage().convertToFormat(QImage::Format_ARGB32);
+        QImage image = frame_.image().convertToFormat(QImage::Format_ARGB32);
         r.release();
         // The black background becomes transparent, so the model stands on the list's colour.
         for (int y = 0; y < image.height(); ++y)
@@ -177,9 +152,7 @@ public:
     }
 
 private:
-    QOpenGLContext context_;
-    QOffscreenSurface surface_;
-    std::unique_ptr<QOpenGLFramebufferObject> fbo_;
+    platform::OffscreenFrame frame_;
     preview::BuiltinTables tables_;
     const std::string* pig_ = nullptr;
 };
