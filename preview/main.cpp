@@ -1,5 +1,6 @@
 // quib, the textured model preview that the editors embed.
 #include "corvane/preview/QuibProgram.h"
+#include "corvane/platform/Process.h"
 
 #include <QApplication>
 
@@ -8,13 +9,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    // The program's own command line: its arguments joined by single blanks.
-    std::string line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            line += ' ';
-        line += argv[i];
-    }
+    const std::string line = corvane::platform::commandLine(argc, argv);
     const std::string cache = (QCoreApplication::applicationDirPath() + "/cache").toStdString();
     return corvane::preview::runQuib(line, cache);
 }

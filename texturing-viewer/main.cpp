@@ -1,5 +1,6 @@
 // glimra32, the texturing viewer.
 #include "corvane/glimra/GlimraMain.h"
+#include "corvane/platform/Process.h"
 
 #include <QApplication>
 
@@ -8,12 +9,6 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    // The program's own command line: its arguments joined by single blanks.
-    std::string line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            line += ' ';
-        line += argv[i];
-    }
+    const std::string line = corvane::platform::commandLine(argc, argv);
     return corvane::glimra::RunGlimra(line);
 }
