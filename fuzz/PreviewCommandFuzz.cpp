@@ -21,7 +21,7 @@ public:
     void spinTimer(bool) override {}
     void placeWindow(int, int, int, int) override {}
     void setTopmost(bool) override {}
-    void messageBox(const std::string&, const std::string&) override {}
+    void messageBox(const corvane::platform::UserMessage&) override {}
     void fatal(const std::string&, int) override {}
     void exitProgram() override {}
 };

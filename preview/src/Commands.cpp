@@ -296,7 +296,7 @@ void carryOut(QuibState& s, QuibHost& host, const PreviewCommand& c, std::string
         }
         return;
     default:
-        host.messageBox(std::string(text), "INFO");
+        host.messageBox({"", "INFO", std::string(text)});
         return;
     }
 }

@@ -55,7 +55,7 @@ int runQuib(const std::string& commandLine, const std::string& cacheDir)
     // A restarted preview must not find this one's name while it is still on its way out.
     window.setOnEnd([&server] { server.stopListening(); });
     if (!server.start()) {
-        window.messageBox("DDE initialization failure.", "INFO");
+        window.messageBox({"", "INFO", "DDE initialization failure."});
         window.setWithoutPicture();
     }
 

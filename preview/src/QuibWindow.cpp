@@ -125,12 +125,13 @@ void QuibWindow::showWithoutActivating()
     setProperty("_q_showWithoutActivating", QVariant());
 }
 
-void QuibWindow::messageBox(const std::string& text, const std::string& caption)
+void QuibWindow::messageBox(const platform::UserMessage& shown)
 {
     QMessageBox box;
-    box.setWindowTitle(QString::fromStdString(caption));
+    box.setWindowTitle(QString::fromStdString(shown.header));
     box.setTextFormat(Qt::PlainText);
-    box.setText(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+    box.setText(QString::fromLocal8Bit(shown.message.data(),
+                                       static_cast<qsizetype>(shown.message.size())));
     box.setStandardButtons(QMessageBox::Ok);
     box.winId();
     if (box.windowHandle())
@@ -140,7 +141,7 @@ void QuibWindow::messageBox(const std::string& text, const std::string& caption)
 
 void QuibWindow::fatal(const std::string& message, int code)
 {
-    messageBox(message, "ERROR");
+    messageBox({"", "ERROR", message});
     end(code);
 }
 

@@ -42,7 +42,7 @@ public:
     void spinTimer(bool on) override;
     void placeWindow(int x, int y, int width, int height) override;
     void setTopmost(bool on) override;
-    void messageBox(const std::string& text, const std::string& caption) override;
+    void messageBox(const platform::UserMessage& box) override;
     void fatal(const std::string& message, int exitCode) override;
     void exitProgram() override;
 

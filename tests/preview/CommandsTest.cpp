@@ -273,11 +273,11 @@ TEST_F(Commands, UnknownCodesShowTheReceivedTextAndAreAcknowledged)
     for (const auto& t : texts)
         EXPECT_TRUE(send(t)) << t;
     ASSERT_EQ(host_.boxes.size(), 4u) << "600x is command 600 with zero options";
-    EXPECT_EQ(host_.boxes[0], (std::pair<std::string, std::string>{"999 0 0 0 0", "INFO"}));
-    EXPECT_EQ(host_.boxes[2].first, "<b>x</b>");
+    EXPECT_EQ(host_.boxes[0], (platform::UserMessage{"", "INFO", "999 0 0 0 0"}));
+    EXPECT_EQ(host_.boxes[2].message, "<b>x</b>");
     const std::string longText = "999 " + std::string(200, '1');
     send(longText);
-    EXPECT_EQ(host_.boxes.back().first.size(), 79u);
+    EXPECT_EQ(host_.boxes.back().message.size(), 79u);
 }
 
 TEST_F(Commands, ParsesLikeScanfAndCutsAtSeventyNineCharacters)

@@ -17,7 +17,7 @@ public:
     std::vector<bool> spins;
     std::vector<std::vector<int>> places;
     std::vector<bool> topmost;
-    std::vector<std::pair<std::string, std::string>> boxes; // text, caption
+    std::vector<platform::UserMessage> boxes;
     std::string fatalMessage;
     int fatalCode = -1;
     bool exited = false;
@@ -29,10 +29,7 @@ public:
     void spinTimer(bool on) override { spins.push_back(on); }
     void placeWindow(int x, int y, int w, int h) override { places.push_back({x, y, w, h}); }
     void setTopmost(bool on) override { topmost.push_back(on); }
-    void messageBox(const std::string& text, const std::string& caption) override
-    {
-        boxes.emplace_back(text, caption);
-    }
+    void messageBox(const platform::UserMessage& box) override { boxes.push_back(box); }
     void fatal(const std::string& message, int code) override
     {
         fatalMessage = message;

@@ -2,6 +2,7 @@
 // What the preview does with its window commands, control-channel commands, keys, mouse moves
 // and timer ticks. The window system and OpenGL sit behind QuibHost, so all of it runs and is
 // tested without a window.
+#include "corvane/platform/UserMessage.h"
 #include "corvane/preview/QuibState.h"
 
 #include <cstdint>
@@ -24,8 +25,8 @@ public:
     virtual void spinTimer(bool on) = 0;
     virtual void placeWindow(int x, int y, int width, int height) = 0;
     virtual void setTopmost(bool on) = 0;
-    // A plain box with an OK button, owned by the preview window.
-    virtual void messageBox(const std::string& text, const std::string& caption) = 0;
+    // A plain box with an OK button, owned by the preview window: the header is its title.
+    virtual void messageBox(const platform::UserMessage& box) = 0;
     // "ERROR" box, then the program ends with the code; does not come back in the program.
     virtual void fatal(const std::string& message, int exitCode) = 0;
     // The window is destroyed and the program ends (after the current command is answered).
