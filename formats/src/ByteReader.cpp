@@ -1,9 +1,12 @@
 #include "corvane/formats/ByteReader.h"
+#include "corvane/platform/Checks.h"
 
 #include <bit>
 #include <cstring>
 
 namespace corvane::formats {
+
+using platform::checkedAt;
 
 bool ByteReader::contains(std::int64_t offset, std::int64_t length) const
 {
@@ -78,7 +81,7 @@ std::string ByteReader::fixedText(std::int64_t count)
 std::uint8_t ByteReader::u8At(std::int64_t offset) const
 {
     need(offset, 1);
-    return data_[static_cast<std::size_t>(offset)];
+    return checkedAt(data_, offset);
 }
 
 std::uint16_t ByteReader::u16At(std::int64_t offset) const

@@ -1,8 +1,11 @@
 #include "corvane/formats/GameTables.h"
 
 #include "corvane/formats/ByteReader.h"
+#include "corvane/platform/Checks.h"
 
 namespace corvane::formats {
+
+using platform::checkedAt;
 
 std::optional<ObjectBitmapTables> objectBitmapTablesFromHam(std::span<const std::uint8_t> ham)
 {
@@ -54,14 +57,14 @@ std::optional<ObjectBitmapTables> objectBitmapTablesFromHam(std::span<const std:
             if (v > MaxBitmapFiles)
                 return std::nullopt;
             if (i < static_cast<std::int64_t>(ObjectBitmapTableFilled))
-                t.objBitmap[static_cast<std::size_t>(i)] = v;
+                checkedAt(t.objBitmap, i) = v;
         }
         for (std::int64_t i = 0; i < n; ++i) {
             const std::uint16_t v = in.u16();
             if (v >= n)
                 return std::nullopt;
             if (i < static_cast<std::int64_t>(ObjectBitmapTableFilled))
-                t.objBitmapPtr[static_cast<std::size_t>(i)] = v;
+                checkedAt(t.objBitmapPtr, i) = v;
         }
         return t;
     } catch (const ReadError&) {
@@ -73,7 +76,7 @@ int pigEntryOfTexture(const ObjectBitmapTables& tables, int n)
 {
     if (n < 0 || static_cast<std::size_t>(n) >= tables.objBitmapPtr.size())
         return -1;
-    const std::size_t obj = tables.objBitmapPtr[static_cast<std::size_t>(n)];
+    const std::size_t obj = checkedAt(tables.objBitmapPtr, n);
     if (obj >= tables.objBitmap.size())
         return -1;
     return static_cast<int>(tables.objBitmap[obj]) - 1;

@@ -7,11 +7,14 @@
 #include "corvane/platform/Files.h"
 #include "corvane/platform/Ini.h"
 #include "corvane/platform/TextCase.h"
+#include "corvane/platform/Checks.h"
 
 #include <algorithm>
 #include <climits>
 
 namespace corvane::verlot {
+
+using platform::checkedAt;
 
 std::string registerPath(const support::LibraryValues& lib)
 {
@@ -56,7 +59,7 @@ void LoadDetectionTable(VerlotState& state)
         support::FieldList fields;
         support::SplitList(support::GetSectionEntry(lib.DDataDir, DetectionFile, "Versions", i),
                            fields);
-        DetectionRecord& r = state.DetectionTable[static_cast<std::size_t>(i - 1)];
+        DetectionRecord& r = checkedAt(state.DetectionTable, i - 1);
         r = DetectionRecord{};
         r.key = fields[1];
         r.exe = fields[2];
@@ -79,7 +82,7 @@ Detection detectInListing(VerlotState& state, const std::vector<ListedFile>& pla
     state.FoundCount = 0;
     const auto& lib = state.support.lib;
     for (int i = 1; i <= state.VersionCount; ++i) {
-        const DetectionRecord& r = state.DetectionTable[static_cast<std::size_t>(i - 1)];
+        const DetectionRecord& r = checkedAt(state.DetectionTable, i - 1);
         if (!r.sizeValid)
             continue;
         const bool matches = std::any_of(plainFiles.begin(), plainFiles.end(), [&](const auto& f) {
@@ -92,7 +95,7 @@ Detection detectInListing(VerlotState& state, const std::vector<ListedFile>& pla
         support::SplitList(support::ReadIni(lib.DDataDir, DetectionFile, "Types", r.key), types);
         found.items.push_back(types[2] + " " + r.version);
         found.recordNumbers.push_back(i);
-        state.FoundIndex[static_cast<std::size_t>(state.FoundCount)] = static_cast<std::int16_t>(i);
+        checkedAt(state.FoundIndex, state.FoundCount) = static_cast<std::int16_t>(i);
         ++state.FoundCount;
     }
     return found;

@@ -6,12 +6,15 @@
 #include "corvane/support/WindowServices.h"
 #include "corvane/verlot/Register.h"
 #include "corvane/verlot/WindowHelpers.h"
+#include "corvane/platform/Checks.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
 namespace corvane::verlot {
+
+using platform::checkedAt;
 
 VerlotEXE::VerlotEXE(VerlotState& state, QWidget* parent) : QDialog(parent), state_(state)
 {
@@ -53,7 +56,7 @@ void VerlotEXE::clickOK()
 {
     const int row = ListEXEs->currentRow();
     if (row >= 0 && row < state_.FoundCount)
-        registerOrSay(state_, tag, state_.FoundIndex[static_cast<std::size_t>(row)]);
+        registerOrSay(state_, tag, checkedAt(state_.FoundIndex, row));
     state_.ExeFormOpen = false;
     accept();
 }

@@ -11,6 +11,7 @@
 #include "corvane/verlot/VerlotEXE.h"
 #include "corvane/verlot/VerlotManual.h"
 #include "corvane/verlot/WindowHelpers.h"
+#include "corvane/platform/Checks.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,6 +25,8 @@
 #include <QToolButton>
 
 namespace corvane::verlot {
+
+using platform::checkedAt;
 
 namespace {
 // Pictures of the buttons, in button order.
@@ -165,7 +168,7 @@ int VerlotMainForm::selectedEntry() const
 {
     if (SelectedPosition < 1 || SelectedPosition > static_cast<int>(EntryNumbers.size()))
         return 0;
-    return EntryNumbers[static_cast<std::size_t>(SelectedPosition - 1)];
+    return checkedAt(EntryNumbers, SelectedPosition - 1);
 }
 
 void VerlotMainForm::clickOK()

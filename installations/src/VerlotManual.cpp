@@ -8,11 +8,14 @@
 #include "corvane/support/WindowServices.h"
 #include "corvane/verlot/Register.h"
 #include "corvane/verlot/WindowHelpers.h"
+#include "corvane/platform/Checks.h"
 
 #include <QListWidget>
 #include <QPushButton>
 
 namespace corvane::verlot {
+
+using platform::checkedAt;
 
 VerlotManual::VerlotManual(VerlotState& state, QWidget* parent) : QDialog(parent), state_(state)
 {
@@ -63,7 +66,7 @@ void VerlotManual::clickOK()
 {
     const int row = ListEXEs->currentRow();
     if (row >= 0 && row < state_.FoundCount)
-        registerOrSay(state_, Dir1->path(), state_.FoundIndex[static_cast<std::size_t>(row)]);
+        registerOrSay(state_, Dir1->path(), checkedAt(state_.FoundIndex, row));
     state_.AssMode = AssDecide;
     accept();
 }

@@ -3,12 +3,15 @@
 #include "corvane/preview/CommandLine.h"
 #include "corvane/preview/PolReader.h"
 #include "corvane/preview/Textures.h"
+#include "corvane/platform/Checks.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
 
 namespace corvane::preview {
+
+using platform::checkedAt;
 
 namespace {
 
@@ -118,7 +121,7 @@ bool ChangeSize(QuibState& s, int width, int height)
             const model& m = *s.Model;
             const int n = std::clamp(m.Vcount, 0, MaxPoints);
             for (int i = 0; i < n; ++i) {
-                const vpnt& p = m.Vpoint[static_cast<std::size_t>(i)];
+                const vpnt& p = checkedAt(m.Vpoint, i);
                 for (const std::int64_t c : {std::int64_t{p.x}, std::int64_t{p.y}, std::int64_t{p.z}})
                     most = std::max(most, c < 0 ? -c : c);
             }

@@ -4,6 +4,7 @@
 #include "corvane/formats/ModelByteCode.h"
 #include "corvane/platform/Files.h"
 #include "corvane/platform/Paths.h"
+#include "corvane/platform/Checks.h"
 
 #include <iterator>
 #include <limits>
@@ -13,6 +14,8 @@
 #include <unistd.h>
 
 namespace corvane::preview {
+
+using platform::checkedAt;
 
 namespace {
 
@@ -126,7 +129,7 @@ ReadOutcome readPolBytes(QuibState& state, std::span<const std::uint8_t> file)
                     p.Bitmap[k] = {uvl.u, uvl.v, uvl.l};
                 }
             }
-            m.Poly[static_cast<std::size_t>(++m.Pcount)] = p;
+            checkedAt(m.Poly, ++m.Pcount) = p;
             return true;
         }
         case formats::ModelOp::SubCall: {
@@ -140,13 +143,13 @@ ReadOutcome readPolBytes(QuibState& state, std::span<const std::uint8_t> file)
                 failure = fatal(BadData, 1);
                 return false;
             }
-            const auto offset = added(m.Soffset[static_cast<std::size_t>(c)], r.callOffset.x,
+            const auto offset = added(checkedAt(m.Soffset, c), r.callOffset.x,
                                       r.callOffset.y, r.callOffset.z);
             if (!offset) {
                 failure = fatal(BadData, 1);
                 return false;
             }
-            m.Soffset[static_cast<std::size_t>(s)] = *offset;
+            checkedAt(m.Soffset, s) = *offset;
             return true;
         }
         case formats::ModelOp::DefPStart: {
@@ -159,7 +162,7 @@ ReadOutcome readPolBytes(QuibState& state, std::span<const std::uint8_t> file)
                 failure = fatal(BadData, 1);
                 return false;
             }
-            const vpnt& off = m.Soffset[static_cast<std::size_t>(c)];
+            const vpnt& off = checkedAt(m.Soffset, c);
             for (std::size_t i = 0; i < r.count; ++i) {
                 const auto pt = r.pointAt(i);
                 const auto point = added(off, pt.x, pt.y, pt.z);

@@ -2,10 +2,13 @@
 
 #include "corvane/preview/Commands.h"
 #include "corvane/preview/Textures.h"
+#include "corvane/platform/Checks.h"
 
 #include <GL/gl.h>
 
 namespace corvane::preview {
+
+using platform::checkedAt;
 
 namespace {
 
@@ -15,9 +18,9 @@ constexpr double UnitScale = 1.0 / 65536.0;
 void corner(const model& m, const pinfo& p, int k, bool textured)
 {
     if (textured)
-        glTexCoord2d(p.Bitmap[static_cast<std::size_t>(k)].x * UnitScale,
-                     p.Bitmap[static_cast<std::size_t>(k)].y * UnitScale);
-    const vpnt& v = m.Vpoint[static_cast<std::size_t>(p.Pointindex[static_cast<std::size_t>(k)])];
+        glTexCoord2d(checkedAt(p.Bitmap, k).x * UnitScale,
+                     checkedAt(p.Bitmap, k).y * UnitScale);
+    const vpnt& v = checkedAt(m.Vpoint, checkedAt(p.Pointindex, k));
     glVertex3d(v.x * PointScale, v.y * PointScale, v.z * PointScale);
 }
 
@@ -46,14 +49,14 @@ void threePasses(const model& m, Wanted wanted, Each each, bool texturingOff)
             glDisable(GL_TEXTURE_2D);
         glBegin(corners == 3 ? GL_TRIANGLES : GL_QUADS);
         for (int i = 1; i <= m.Pcount; ++i) {
-            const pinfo& p = m.Poly[static_cast<std::size_t>(i)];
+            const pinfo& p = checkedAt(m.Poly, i);
             if (p.Corners == corners && wanted(p))
                 each(p);
         }
         glEnd();
     }
     for (int i = 1; i <= m.Pcount; ++i) {
-        const pinfo& p = m.Poly[static_cast<std::size_t>(i)];
+        const pinfo& p = checkedAt(m.Poly, i);
         if (p.Corners > 4 && wanted(p)) {
             if (texturingOff)
                 glDisable(GL_TEXTURE_2D);
@@ -105,10 +108,10 @@ void Renderer::uploadTextures(QuibState& s)
     textureCount = s.textureCount;
     for (int i = 0; i < s.textureCount; ++i) {
         index2rgba(s, i, rgba);
-        auto& name = ModelTexture[static_cast<std::size_t>(i)];
+        auto& name = checkedAt(ModelTexture, i);
         if (name == 0)
             glGenTextures(1, &name);
-        transparent[static_cast<std::size_t>(i)] = s.bitmap[static_cast<std::size_t>(i)].transparent;
+        checkedAt(transparent, i) = checkedAt(s.bitmap, i).transparent;
         glBindTexture(GL_TEXTURE_2D, name);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -164,7 +167,7 @@ void Renderer::BuildScene(const QuibState& s)
     else
         glDisable(GL_TEXTURE_2D);
     for (int k = 0; k < s.textureCount && k < textureCount; ++k) {
-        const bool clear = transparent[static_cast<std::size_t>(k)];
+        const bool clear = checkedAt(transparent, k);
         if (s.bColor) {
             if (clear) {
                 glColor3ub(0, 0, 0);
@@ -175,7 +178,7 @@ void Renderer::BuildScene(const QuibState& s)
                 glColor3ub(255, 255, 255);
                 glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
             }
-            glBindTexture(GL_TEXTURE_2D, ModelTexture[static_cast<std::size_t>(k)]);
+            glBindTexture(GL_TEXTURE_2D, checkedAt(ModelTexture, k));
         } else {
             glColor3ub(192, 192, 192);
         }

@@ -1,8 +1,11 @@
 #include "corvane/preview/Textures.h"
 
 #include "corvane/preview/PolReader.h"
+#include "corvane/platform/Checks.h"
 
 namespace corvane::preview {
+
+using platform::checkedAt;
 
 std::int32_t bitmapNumberOf(const QuibState& state, int i)
 {
@@ -28,13 +31,13 @@ TextureOutcome readPigBytes(QuibState& state, std::span<const std::uint8_t> pigB
     if (!directory)
         return {};
     for (int i = 0; i < state.textureCount; ++i) {
-        BITMAPDATA& b = state.bitmap[static_cast<std::size_t>(i)];
+        BITMAPDATA& b = checkedAt(state.bitmap, i);
         b.number = bitmapNumberOf(state, i);
         b.bitmap_array.fill(0);
         // A texture with no entry in the directory, or whose data is bad, stays blank.
         if (b.number < 0 || static_cast<std::size_t>(b.number) >= directory->bitmaps.size())
             continue;
-        const auto& entry = directory->bitmaps[static_cast<std::size_t>(b.number)];
+        const auto& entry = checkedAt(directory->bitmaps, b.number);
         const std::size_t at = directory->dataStart + entry.offset;
         if (!formats::decodeTexture64(pigBytes, at, entry.rle(), b.bitmap_array))
             b.bitmap_array.fill(0);
@@ -55,7 +58,7 @@ TextureOutcome read_pig(QuibState& state)
 
 void index2rgba(QuibState& state, int i, RgbaImage& out)
 {
-    BITMAPDATA& b = state.bitmap[static_cast<std::size_t>(i)];
+    BITMAPDATA& b = checkedAt(state.bitmap, i);
     b.transparent = false;
     for (std::size_t px = 0; px < b.bitmap_array.size(); ++px) {
         const std::size_t k = b.bitmap_array[px];

@@ -7,6 +7,7 @@
 #include "corvane/support/WindowServices.h"
 
 #include "corvane/platform/TwipsLayout.h"
+#include "corvane/platform/Checks.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -17,6 +18,8 @@
 #include <QTabBar>
 
 namespace corvane::support {
+
+using platform::checkedAt;
 
 namespace {
 
@@ -157,7 +160,7 @@ void About::internetLnkClick(int index)
 {
     if (index < 0 || index >= static_cast<int>(InternetLnk.size()))
         return;
-    const std::string address = tag(InternetLnk[static_cast<std::size_t>(index)]);
+    const std::string address = tag(checkedAt(InternetLnk, index));
     if (!address.empty() && openDocument)
         openDocument(address);
 }

@@ -6,6 +6,7 @@
 #include "corvane/support/KobalEMsg.h"
 #include "corvane/support/SupportContext.h"
 #include "corvane/support/WindowServices.h"
+#include "corvane/platform/Checks.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QPainter>
 
 namespace corvane::support {
+
+using platform::checkedAt;
 
 namespace {
 
@@ -96,10 +99,10 @@ EditorSplash::EditorSplash(const EditorSplashDesign& design, QWidget* parent)
                             {120, 4080, 7200, 4080},
                             {120, 120, 120, 4080}};
     for (int i = 0; i < 4; ++i) {
-        Line[static_cast<std::size_t>(i)] = new platform::Line(this);
-        Line[static_cast<std::size_t>(i)]->setObjectName(QString("Line%1").arg(i + 1));
-        Line[static_cast<std::size_t>(i)]->setLine(ends[i][0], ends[i][1], ends[i][2], ends[i][3]);
-        Line[static_cast<std::size_t>(i)]->setBorderColor(Qt::white);
+        checkedAt(Line, i) = new platform::Line(this);
+        checkedAt(Line, i)->setObjectName(QString("Line%1").arg(i + 1));
+        checkedAt(Line, i)->setLine(ends[i][0], ends[i][1], ends[i][2], ends[i][3]);
+        checkedAt(Line, i)->setBorderColor(Qt::white);
     }
     const QString product = QString::fromStdString(design.productName);
     lblLicenseTo = label(this, "lblLicenseTo", {240, 240, 6855, 255},
@@ -127,16 +130,16 @@ EditorSplash::EditorSplash(const EditorSplashDesign& design, QWidget* parent)
     for (int i = 0; i < 4; ++i) {
         // Label2 is black in both programs; Label4 (or Label3 to Label5) takes the text colour.
         const bool coloured = i == 2 || (design.creditsColoured && i > 0);
-        Label2to5[static_cast<std::size_t>(i)] =
+        checkedAt(Label2to5, i) =
             label(this, platform::arrayName("Label", i + 2).c_str(),
                   {240, 3120 + i * 120, 4215, i == 2 ? 135 : 255},
-                  QString::fromStdString(design.credits[static_cast<std::size_t>(i)]),
+                  QString::fromStdString(checkedAt(design.credits, i)),
                   {.family = SmallFont, .points = 6}, coloured ? text : QColor(0, 0, 0), Centre,
                   false);
     }
     // Labels 2 to 5 are plain names, not an array.
     for (int i = 0; i < 4; ++i)
-        Label2to5[static_cast<std::size_t>(i)]->setObjectName(QString("Label%1").arg(i + 2));
+        checkedAt(Label2to5, i)->setObjectName(QString("Label%1").arg(i + 2));
     lblWarning = label(this, "lblWarning", {240, 3840, 6855, 315}, QString(), {.points = 8.25}, text,
                        Centre, false);
     // A press on a label stays with the label; only the window's own surface closes it.

@@ -7,12 +7,15 @@
 #include "corvane/formats/Pig.h"
 #include "corvane/platform/Files.h"
 #include "corvane/platform/Paths.h"
+#include "corvane/platform/Checks.h"
 
 #include <cstdio>
 #include <optional>
 #include <sstream>
 
 namespace corvane::support {
+
+using platform::checkedAt;
 
 namespace fs = std::filesystem;
 
@@ -173,7 +176,7 @@ bool buildFromGame(const fs::path& gameHost, std::vector<IndexedPicture>& pictur
         const int entry = formats::pigEntryOfTexture(*tables, n);
         formats::Texture64 pixels{};
         if (entry >= 0 && static_cast<std::size_t>(entry) < directory->bitmaps.size()) {
-            const auto& header = directory->bitmaps[static_cast<std::size_t>(entry)];
+            const auto& header = checkedAt(directory->bitmaps, entry);
             if (formats::decodeTexture64(bytesOf(*pig), directory->dataStart + header.offset,
                                          header.rle(), pixels)) {
                 std::copy(pixels.begin(), pixels.end(), picture.pixels.begin());
@@ -261,7 +264,7 @@ IndexedPicture standInTexturePicture(int n)
     const int size = TexturePictureSize;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            p.pixels[static_cast<std::size_t>(y * size + x)] =
+            checkedAt(p.pixels, y * size + x) =
                 (x < 2 || y < 2 || x >= size - 2 || y >= size - 2) ? 1 : 0;
     const std::string text = std::to_string(n);
     const int scale = 3;
@@ -278,7 +281,7 @@ IndexedPicture standInTexturePicture(int n)
                     for (int dx = 0; dx < scale; ++dx) {
                         const int x = left + (static_cast<int>(d) * 4 + col) * scale + dx;
                         const int y = top + row * scale + dy;
-                        p.pixels[static_cast<std::size_t>(y * size + x)] = 2;
+                        checkedAt(p.pixels, y * size + x) = 2;
                     }
             }
     }

@@ -1,8 +1,11 @@
 #include "corvane/model/BrowserRows.h"
+#include "corvane/platform/Checks.h"
 
 #include <charconv>
 
 namespace corvane::model {
+
+using platform::checkedAt;
 
 std::string FormatValue2(double x)
 {
@@ -31,7 +34,7 @@ std::string TextureNameCell(const std::array<std::string, MaxTextureNames>& name
     const long entry = long{firstTexture} + texture + 1;
     if (entry < 0 || entry >= MaxTextureNames)
         return {};
-    return names[static_cast<std::size_t>(entry)];
+    return checkedAt(names, entry);
 }
 
 std::array<std::string, 4> PolygonRowTexts(int nr, bool marked, int texture, int color,

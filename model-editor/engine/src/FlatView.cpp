@@ -1,11 +1,14 @@
 // The flat views: drawing, the mouse and the snap.
 #include "corvane/model/Marking.h"
 #include "corvane/model/ModelViews.h"
+#include "corvane/platform/Checks.h"
 
 #include <cmath>
 #include <limits>
 
 namespace corvane::model {
+
+using platform::checkedAt;
 
 using platform::DrawSurface;
 using platform::Rgb;
@@ -14,14 +17,14 @@ namespace {
 
 Rgb colour(const ModelTables& m, int index)
 {
-    return Rgb::fromVb(m.ViewColors[static_cast<std::size_t>(index)]);
+    return Rgb::fromVb(checkedAt(m.ViewColors, index));
 }
 
 const ModelPoint& corner(const ModelTables& m, const ModelPolygon& p, int k)
 {
-    const int i = p.Vertex[static_cast<std::size_t>(k)];
+    const int i = checkedAt(p.Vertex, k);
     // A corner that names no table slot (a table filled by hand) draws at slot 0.
-    return m.ModelPoints[static_cast<std::size_t>(i >= 0 && i < MaxPoints ? i : 0)];
+    return checkedAt(m.ModelPoints, i >= 0 && i < MaxPoints ? i : 0);
 }
 
 int cornerCount(const ModelPolygon& p)
@@ -137,26 +140,26 @@ void PaintFlatView(ModelTables& m, ViewEditState& vs, ViewHost& host, DrawSurfac
         return;
     }
     for (int i = 0; i < points; ++i) {
-        const auto& p = m.ModelPoints[static_cast<std::size_t>(i)];
-        if (m.PointHidden[static_cast<std::size_t>(i)] == 0)
+        const auto& p = checkedAt(m.ModelPoints, i);
+        if (checkedAt(m.PointHidden, i) == 0)
             s.drawCircle(axisValue(p, h), -axisValue(p, v), PointRadius, colour(m, 1));
     }
     for (int q = 0; q < polygons; ++q) {
-        const int hidden = m.PolygonHidden[static_cast<std::size_t>(q)];
+        const int hidden = checkedAt(m.PolygonHidden, q);
         if (hidden == 2)
             continue;
-        outline(m, s, m.ModelPolygons[static_cast<std::size_t>(q)], h, v,
+        outline(m, s, checkedAt(m.ModelPolygons, q), h, v,
                 colour(m, hidden == 0 ? 0 : 4));
     }
     for (int i = 0; i < points; ++i) {
-        const auto& p = m.ModelPoints[static_cast<std::size_t>(i)];
-        if (m.PointMarked[static_cast<std::size_t>(i)] != 0)
+        const auto& p = checkedAt(m.ModelPoints, i);
+        if (checkedAt(m.PointMarked, i) != 0)
             s.drawCircle(axisValue(p, h), -axisValue(p, v), PointRadius, colour(m, 6));
     }
     for (int q = 0; q < polygons; ++q) {
-        if (m.PolygonMarked[static_cast<std::size_t>(q)] == 0)
+        if (checkedAt(m.PolygonMarked, q) == 0)
             continue;
-        const auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
+        const auto& poly = checkedAt(m.ModelPolygons, q);
         if (!m.CrossMarked) {
             const bool current = q == m.CurrentPolygon;
             if (current)
@@ -286,11 +289,11 @@ void FlatViewMouseDown(ModelTables& m, ViewEditState& vs, ViewHost& host, int bu
         const int found = pickNearest(
             points, m.CurrentPoint,
             [&](int i) {
-                const auto& p = m.ModelPoints[static_cast<std::size_t>(i)];
+                const auto& p = checkedAt(m.ModelPoints, i);
                 const double dh = axisValue(p, h) - x, dv = axisValue(p, v) + y;
                 return dh * dh + dv * dv;
             },
-            [&](int i) { return m.PointHidden[static_cast<std::size_t>(i)] != 0; });
+            [&](int i) { return checkedAt(m.PointHidden, i) != 0; });
         if (found >= 0 && found != m.CurrentPoint && points > 1)
             m.CurrentPoint = static_cast<std::int16_t>(found);
     } else if (button == 1 && shift == 1) {
@@ -309,11 +312,11 @@ void FlatViewMouseDown(ModelTables& m, ViewEditState& vs, ViewHost& host, int bu
         const int found = pickNearest(
             polygons, m.CurrentPolygon,
             [&](int q) {
-                const Centre c = polygonCentre(m, m.ModelPolygons[static_cast<std::size_t>(q)], h, v);
+                const Centre c = polygonCentre(m, checkedAt(m.ModelPolygons, q), h, v);
                 const double dh = c.h - x, dv = c.v + y;
                 return dh * dh + dv * dv;
             },
-            [&](int q) { return m.PolygonHidden[static_cast<std::size_t>(q)] != 0; });
+            [&](int q) { return checkedAt(m.PolygonHidden, q) != 0; });
         if (found >= 0 && found != m.CurrentPolygon)
             m.CurrentPolygon = static_cast<std::int16_t>(found);
     }
@@ -327,7 +330,7 @@ float ViewMouseMove(ModelTables& m, ViewEditState& vs, ViewHost& host, int, int,
     y = -y;
     if (m.DragMode == 1 && isPoint(m, m.CurrentPoint)) {
         const double sh = SnapToGrid(x, snapStep), sv = SnapToGrid(y, snapStep);
-        auto& p = m.ModelPoints[static_cast<std::size_t>(m.CurrentPoint)];
+        auto& p = checkedAt(m.ModelPoints, m.CurrentPoint);
         if (axisValue(p, h) != sh || axisValue(p, v) != sv)
             m.Modified = true;
         axisRef(p, h) = sh;
@@ -365,17 +368,17 @@ void FlatViewMouseUp(ModelTables& m, ViewEditState& vs, int, int, float x, float
         };
         if (m.DragMode == 3) {
             for (int i = 0; i < std::min<int>(m.PointCount, MaxPoints); ++i) {
-                const auto& p = m.ModelPoints[static_cast<std::size_t>(i)];
-                if (m.PointHidden[static_cast<std::size_t>(i)] == 0 &&
+                const auto& p = checkedAt(m.ModelPoints, i);
+                if (checkedAt(m.PointHidden, i) == 0 &&
                     inside(axisValue(p, h), axisValue(p, v)))
-                    m.PointMarked[static_cast<std::size_t>(i)] = 1;
+                    checkedAt(m.PointMarked, i) = 1;
             }
             CountMarkedPoints(m);
         } else {
             for (int q = 0; q < std::min<int>(m.PolygonCount, MaxPolygons); ++q) {
-                const Centre c = polygonCentre(m, m.ModelPolygons[static_cast<std::size_t>(q)], h, v);
-                if (m.PolygonHidden[static_cast<std::size_t>(q)] == 0 && inside(c.h, c.v))
-                    m.PolygonMarked[static_cast<std::size_t>(q)] = 1;
+                const Centre c = polygonCentre(m, checkedAt(m.ModelPolygons, q), h, v);
+                if (checkedAt(m.PolygonHidden, q) == 0 && inside(c.h, c.v))
+                    checkedAt(m.PolygonMarked, q) = 1;
             }
             CountMarkedPolygons(m);
         }
@@ -389,9 +392,9 @@ void ShowMarkedCentre(ModelTables& m, ViewHost& host)
     double x = 0, y = 0, z = 0;
     int n = 0;
     for (int i = 0; i < std::min<int>(m.PointCount, MaxPoints); ++i) {
-        if (m.PointMarked[static_cast<std::size_t>(i)] == 0)
+        if (checkedAt(m.PointMarked, i) == 0)
             continue;
-        const auto& p = m.ModelPoints[static_cast<std::size_t>(i)];
+        const auto& p = checkedAt(m.ModelPoints, i);
         x += p.X;
         y += p.Y;
         z += p.Z;

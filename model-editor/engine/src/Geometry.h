@@ -1,6 +1,7 @@
 #pragma once
 // Vector arithmetic shared by the writer and the tools.
 #include "corvane/model/ModelTables.h"
+#include "corvane/platform/Checks.h"
 
 #include <cmath>
 
@@ -32,6 +33,12 @@ inline double length(const Vec& v)
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
+// A corner's point; a corner or point number outside the tables is a programming error.
+inline Vec cornerPoint(const ModelTables& m, const ModelPolygon& poly, int k)
+{
+    return toVec(platform::checkedAt(m.ModelPoints, platform::checkedAt(poly.Vertex, k)));
+}
+
 // Unit normal of polygon q from its corners 0, 1 and n-1; zero when degenerate. zero is set
 // when the cross product has length 0.
 inline Vec polygonNormal(const ModelTables& m, const ModelPolygon& poly, bool* zero = nullptr)
@@ -43,9 +50,7 @@ inline Vec polygonNormal(const ModelTables& m, const ModelPolygon& poly, bool* z
         return {};
     }
     auto point = [&](int k) {
-        return toVec(
-            m.ModelPoints[static_cast<std::size_t>(poly.Vertex[static_cast<std::size_t>(k)]) %
-                          MaxPoints]);
+        return cornerPoint(m, poly, k);
     };
     const Vec p0 = point(0);
     const Vec a = p0 - point(n > 1 ? 1 : 0);
@@ -57,12 +62,6 @@ inline Vec polygonNormal(const ModelTables& m, const ModelPolygon& poly, bool* z
     if (len == 0)
         return {};
     return {c.x / len, c.y / len, c.z / len};
-}
-
-inline Vec cornerPoint(const ModelTables& m, const ModelPolygon& poly, int k)
-{
-    return toVec(m.ModelPoints[static_cast<std::size_t>(poly.Vertex[static_cast<std::size_t>(k)]) %
-                               MaxPoints]);
 }
 
 } // namespace corvane::model::geometry

@@ -2,10 +2,13 @@
 #include "corvane/model/Construction.h"
 #include "corvane/model/Marking.h"
 #include "corvane/model/ModelViews.h"
+#include "corvane/platform/Checks.h"
 
 #include <cmath>
 
 namespace corvane::model {
+
+using platform::checkedAt;
 
 using platform::DrawSurface;
 using platform::Rgb;
@@ -17,7 +20,7 @@ constexpr double Pi = 3.14159;
 
 Rgb colour(const ModelTables& m, int index)
 {
-    return Rgb::fromVb(m.ViewColors[static_cast<std::size_t>(index)]);
+    return Rgb::fromVb(checkedAt(m.ViewColors, index));
 }
 
 int cornerCount(const ModelPolygon& p)
@@ -46,8 +49,8 @@ struct Projector
 
 IsoPoint cornerAt(const ModelTables& m, const Projector& pr, const ModelPolygon& p, int k)
 {
-    const int i = p.Vertex[static_cast<std::size_t>(k)];
-    return pr(m.ModelPoints[static_cast<std::size_t>(i >= 0 && i < MaxPoints ? i : 0)]);
+    const int i = checkedAt(p.Vertex, k);
+    return pr(checkedAt(m.ModelPoints, i >= 0 && i < MaxPoints ? i : 0));
 }
 
 IsoPoint centre(const ModelTables& m, const Projector& pr, const ModelPolygon& p)
@@ -97,28 +100,28 @@ void PaintIsoView(ModelTables& m, DrawSurface& s, double angleH, double angleV)
     const int polygons = std::min<int>(m.PolygonCount, MaxPolygons);
     s.clear();
     for (int q = 0; q < polygons; ++q)
-        if (m.PolygonHidden[static_cast<std::size_t>(q)] == 0)
-            outline(m, pr, s, m.ModelPolygons[static_cast<std::size_t>(q)], colour(m, 0), 0);
+        if (checkedAt(m.PolygonHidden, q) == 0)
+            outline(m, pr, s, checkedAt(m.ModelPolygons, q), colour(m, 0), 0);
     for (int q = 0; q < polygons; ++q) {
-        if (m.PolygonHidden[static_cast<std::size_t>(q)] != 0 ||
-            m.PolygonMarked[static_cast<std::size_t>(q)] == 0)
+        if (checkedAt(m.PolygonHidden, q) != 0 ||
+            checkedAt(m.PolygonMarked, q) == 0)
             continue;
         const bool current = q == m.CurrentPolygon;
         if (current)
             s.setDrawWidth(2);
-        outline(m, pr, s, m.ModelPolygons[static_cast<std::size_t>(q)], colour(m, 6),
+        outline(m, pr, s, checkedAt(m.ModelPolygons, q), colour(m, 6),
                 CurrentRadius);
         if (current)
             s.setDrawWidth(1);
     }
     for (int i = 0; i < points; ++i)
-        if (m.PointMarked[static_cast<std::size_t>(i)] != 0) {
-            const auto p = pr(m.ModelPoints[static_cast<std::size_t>(i)]);
+        if (checkedAt(m.PointMarked, i) != 0) {
+            const auto p = pr(checkedAt(m.ModelPoints, i));
             s.drawCircle(p.x, -p.y, PointRadius, colour(m, 6));
         }
     if (polygons > 0) {
-        const auto& cur = m.ModelPolygons[static_cast<std::size_t>(
-            m.CurrentPolygon >= 0 && m.CurrentPolygon < MaxPolygons ? m.CurrentPolygon : 0)];
+        const auto& cur = checkedAt(m.ModelPolygons, 
+            m.CurrentPolygon >= 0 && m.CurrentPolygon < MaxPolygons ? m.CurrentPolygon : 0);
         const int n = cornerCount(cur);
         for (int k = 0; k < n; ++k) {
             const Rgb c = colour(m, k == n - 1 ? 7 : 2);
@@ -127,8 +130,8 @@ void PaintIsoView(ModelTables& m, DrawSurface& s, double angleH, double angleV)
             s.drawCircle(a.x, -a.y, CurrentRadius, c);
         }
     }
-    const auto cp = pr(m.ModelPoints[static_cast<std::size_t>(
-        m.CurrentPoint >= 0 && m.CurrentPoint < MaxPoints ? m.CurrentPoint : 0)]);
+    const auto cp = pr(checkedAt(m.ModelPoints, 
+        m.CurrentPoint >= 0 && m.CurrentPoint < MaxPoints ? m.CurrentPoint : 0));
     s.drawCircle(cp.x, -cp.y, CurrentRadius, colour(m, 3));
 }
 
@@ -277,20 +280,20 @@ void IsoViewMouseDown(ModelTables& m, ViewEditState& vs, ViewHost& host, int but
     if (button == 1 && shift == 0) {
         const int found = isoPick(
             points, m.CurrentPoint,
-            [&](int i) { return pr(m.ModelPoints[static_cast<std::size_t>(i)]); },
-            [&](int i) { return m.PointHidden[static_cast<std::size_t>(i)] == 0; }, x, y);
+            [&](int i) { return pr(checkedAt(m.ModelPoints, i)); },
+            [&](int i) { return checkedAt(m.PointHidden, i) == 0; }, x, y);
         if (found >= 0)
             m.CurrentPoint = static_cast<std::int16_t>(found);
     } else if (button == 2 && shift == 0) {
         const int found = isoPick(
             polygons, m.CurrentPolygon,
-            [&](int q) { return centre(m, pr, m.ModelPolygons[static_cast<std::size_t>(q)]); },
-            [&](int q) { return m.PolygonHidden[static_cast<std::size_t>(q)] == 0; }, x, y);
+            [&](int q) { return centre(m, pr, checkedAt(m.ModelPolygons, q)); },
+            [&](int q) { return checkedAt(m.PolygonHidden, q) == 0; }, x, y);
         if (found >= 0)
             m.CurrentPolygon = static_cast<std::int16_t>(found);
     } else if (button == 1 && shift == 1) {
         if (isPoint(m, m.CurrentPoint)) {
-            const auto& p = m.ModelPoints[static_cast<std::size_t>(m.CurrentPoint)];
+            const auto& p = checkedAt(m.ModelPoints, m.CurrentPoint);
             if (std::sqrt((p.X - x) * (p.X - x) + (y + p.Y) * (y + p.Y)) < DragGrabDistance) {
                 vs.DragStartX = x;
                 vs.DragStartY = -y;
@@ -322,16 +325,16 @@ void IsoViewMouseUp(ModelTables& m, ViewEditState& vs, int, int, float x, float 
         m.ui().ModelChanged(2);
     } else if (m.DragMode == 3) {
         for (int i = 0; i < std::min<int>(m.PointCount, MaxPoints); ++i)
-            if (m.PointHidden[static_cast<std::size_t>(i)] == 0 &&
-                inside(pr(m.ModelPoints[static_cast<std::size_t>(i)])))
-                m.PointMarked[static_cast<std::size_t>(i)] = 1;
+            if (checkedAt(m.PointHidden, i) == 0 &&
+                inside(pr(checkedAt(m.ModelPoints, i))))
+                checkedAt(m.PointMarked, i) = 1;
         CountMarkedPoints(m);
         m.ui().ModelChanged(1);
     } else if (m.DragMode == 4) {
         for (int q = 0; q < std::min<int>(m.PolygonCount, MaxPolygons); ++q)
-            if (m.PolygonHidden[static_cast<std::size_t>(q)] == 0 &&
-                inside(centre(m, pr, m.ModelPolygons[static_cast<std::size_t>(q)])))
-                m.PolygonMarked[static_cast<std::size_t>(q)] = 1;
+            if (checkedAt(m.PolygonHidden, q) == 0 &&
+                inside(centre(m, pr, checkedAt(m.ModelPolygons, q))))
+                checkedAt(m.PolygonMarked, q) = 1;
         CountMarkedPolygons(m);
         m.ui().ModelChanged(m.PreviewLinkMode == 0 ? 2 : 1);
     }

@@ -1,8 +1,11 @@
 #include "corvane/model/Marking.h"
+#include "corvane/platform/Checks.h"
 
 #include <vector>
 
 namespace corvane::model {
+
+using platform::checkedAt;
 
 namespace {
 
@@ -35,9 +38,9 @@ void groupToggle(std::vector<int>& members, std::uint8_t* marks, int size, std::
 
 template <typename Fn> void forEachCorner(const ModelTables& m, int q, Fn fn)
 {
-    const auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
+    const auto& poly = checkedAt(m.ModelPolygons, q);
     for (int k = 0; k < poly.VertexCount && k < MaxCorners; ++k)
-        fn(poly.Vertex[static_cast<std::size_t>(k)]);
+        fn(checkedAt(poly.Vertex, k));
 }
 
 } // namespace
@@ -46,7 +49,7 @@ void CountMarkedPoints(ModelTables& m)
 {
     int n = 0;
     for (int p = 0; p < m.PointCount && p < MaxPoints; ++p)
-        n += m.PointMarked[static_cast<std::size_t>(p)] != 0;
+        n += checkedAt(m.PointMarked, p) != 0;
     m.MarkedPointCount = static_cast<std::int16_t>(n);
 }
 
@@ -54,14 +57,14 @@ void CountMarkedPolygons(ModelTables& m)
 {
     int n = 0;
     for (int q = 0; q < m.PolygonCount && q < MaxPolygons; ++q)
-        n += m.PolygonMarked[static_cast<std::size_t>(q)] != 0;
+        n += checkedAt(m.PolygonMarked, q) != 0;
     m.MarkedPolygonCount = static_cast<std::int16_t>(n);
 }
 
 void ToggleCurrentPoint(ModelTables& m)
 {
     if (inTable(m.CurrentPoint, MaxPoints)) {
-        auto& mark = m.PointMarked[static_cast<std::size_t>(m.CurrentPoint)];
+        auto& mark = checkedAt(m.PointMarked, m.CurrentPoint);
         mark = static_cast<std::uint8_t>(1 - mark);
     }
     CountMarkedPoints(m);
@@ -71,7 +74,7 @@ void ToggleCurrentPoint(ModelTables& m)
 void ToggleCurrentPolygon(ModelTables& m)
 {
     if (isPolygon(m, m.CurrentPolygon)) {
-        auto& mark = m.PolygonMarked[static_cast<std::size_t>(m.CurrentPolygon)];
+        auto& mark = checkedAt(m.PolygonMarked, m.CurrentPolygon);
         mark = static_cast<std::uint8_t>(1 - mark);
     }
     CountMarkedPolygons(m);
@@ -98,7 +101,7 @@ void MarkMarkedPolygonsPoints(ModelTables& m)
     }
     std::vector<int> members;
     for (int q = 0; q < m.PolygonCount; ++q)
-        if (m.PolygonMarked[static_cast<std::size_t>(q)] != 0)
+        if (checkedAt(m.PolygonMarked, q) != 0)
             forEachCorner(m, q, [&](int p) { members.push_back(p); });
     std::uint8_t state = 1;
     groupToggle(members, m.PointMarked.data(), MaxPoints, state);
@@ -111,7 +114,7 @@ void MarkAllPoints(ModelTables& m)
 {
     const std::uint8_t state = m.MarkedPointCount <= 0 ? 1 : 0;
     for (int p = 0; p < m.PointCount && p < MaxPoints; ++p)
-        m.PointMarked[static_cast<std::size_t>(p)] = state;
+        checkedAt(m.PointMarked, p) = state;
     m.MarkedPointCount = state ? m.PointCount : 0;
     groupStatus(m, state, "arked all points");
     refresh(m);
@@ -138,7 +141,7 @@ void MarkMarkedPointsPolygons(ModelTables& m)
     std::vector<int> members;
     for (int q = 0; q < m.PolygonCount; ++q)
         forEachCorner(m, q, [&](int p) {
-            if (inTable(p, MaxPoints) && m.PointMarked[static_cast<std::size_t>(p)] != 0)
+            if (inTable(p, MaxPoints) && checkedAt(m.PointMarked, p) != 0)
                 members.push_back(q);
         });
     std::uint8_t state = 1;
@@ -152,7 +155,7 @@ void MarkAllPolygons(ModelTables& m)
 {
     const std::uint8_t state = m.MarkedPolygonCount <= 0 ? 1 : 0;
     for (int q = 0; q < m.PolygonCount && q < MaxPolygons; ++q)
-        m.PolygonMarked[static_cast<std::size_t>(q)] = state;
+        checkedAt(m.PolygonMarked, q) = state;
     m.MarkedPolygonCount = state ? m.PolygonCount : 0;
     groupStatus(m, state, "arked all polygons");
     refresh(m);
@@ -164,8 +167,8 @@ void setSubmodelPoints(ModelTables& m, std::uint8_t state)
 {
     m.ui().ShowStatus("", StatusPlain);
     for (int p = 0; p < m.PointCount && p < MaxPoints; ++p)
-        if (m.PointSubmodel[static_cast<std::size_t>(p)] == m.CurrentSubmodel)
-            m.PointMarked[static_cast<std::size_t>(p)] = state;
+        if (checkedAt(m.PointSubmodel, p) == m.CurrentSubmodel)
+            checkedAt(m.PointMarked, p) = state;
     CountMarkedPoints(m);
     refresh(m);
 }
@@ -175,8 +178,8 @@ void setSubmodelPolygons(ModelTables& m, std::uint8_t state)
     m.ui().ShowStatus("", StatusPlain);
     for (int q = 0; q < m.PolygonCount; ++q)
         forEachCorner(m, q, [&](int p) {
-            if (isPoint(m, p) && m.PointSubmodel[static_cast<std::size_t>(p)] == m.CurrentSubmodel)
-                m.PolygonMarked[static_cast<std::size_t>(q)] = state;
+            if (isPoint(m, p) && checkedAt(m.PointSubmodel, p) == m.CurrentSubmodel)
+                checkedAt(m.PolygonMarked, q) = state;
         });
     CountMarkedPolygons(m);
     refresh(m);

@@ -2,12 +2,15 @@
 #include "corvane/model/UvOps.h"
 
 #include "corvane/platform/Files.h"
+#include "corvane/platform/Checks.h"
 
 #include <cctype>
 #include <charconv>
 #include <string>
 
 namespace corvane::model {
+
+using platform::checkedAt;
 
 ModelServices& ModelTables::ui()
 {
@@ -69,7 +72,7 @@ bool LoadTextureNames(std::array<std::string, MaxTextureNames>& names, std::stri
         ++n;
         if (n < MaxTextureNames) {
             line.resize(8, ' ');
-            names[static_cast<std::size_t>(n)] = line;
+            checkedAt(names, n) = line;
         }
     }
     return true;

@@ -1,9 +1,12 @@
 #include "corvane/model/NumericEntry.h"
+#include "corvane/platform/Checks.h"
 
 #include <cmath>
 #include <string>
 
 namespace corvane::model {
+
+using platform::checkedAt;
 
 namespace {
 
@@ -39,7 +42,7 @@ bool WritePointBoxes(ModelTables& m, const std::array<std::string_view, 3>& text
     }
     if (m.CurrentPoint < 0 || m.CurrentPoint >= MaxPoints)
         return false;
-    auto& p = m.ModelPoints[static_cast<std::size_t>(m.CurrentPoint)];
+    auto& p = checkedAt(m.ModelPoints, m.CurrentPoint);
     p.X = v[0];
     p.Y = v[1];
     p.Z = v[2];
@@ -58,8 +61,7 @@ bool WriteUvBoxes(ModelTables& m, const std::array<std::string_view, 2>& texts)
     if (m.CurrentPolygon < 0 || m.CurrentPolygon >= MaxPolygons || m.CurrentVertex < 0 ||
         m.CurrentVertex >= MaxCorners)
         return false;
-    auto& uv = m.ModelPolygons[static_cast<std::size_t>(m.CurrentPolygon)]
-                   .UV[static_cast<std::size_t>(m.CurrentVertex)];
+    auto& uv = checkedAt(checkedAt(m.ModelPolygons, m.CurrentPolygon).UV, m.CurrentVertex);
     uv.U = static_cast<float>(*u);
     uv.V = static_cast<float>(*v);
     m.Modified = true;

@@ -2,6 +2,7 @@
 #include "corvane/formats/ModelByteCode.h"
 #include "corvane/model/PolFile.h"
 #include "corvane/platform/Files.h"
+#include "corvane/platform/Checks.h"
 
 #include <algorithm>
 #include <array>
@@ -9,6 +10,8 @@
 #include <utility>
 
 namespace corvane::model {
+
+using platform::checkedAt;
 
 namespace {
 
@@ -45,7 +48,7 @@ std::array<int, MaxSubmodels> codeOrder(const std::array<std::uint32_t, MaxSubmo
     std::array<int, MaxSubmodels> order{};
     std::iota(order.begin(), order.begin() + count, 0);
     std::stable_sort(order.begin(), order.begin() + count, [&](int a, int b) {
-        return ptrs[static_cast<std::size_t>(a)] < ptrs[static_cast<std::size_t>(b)];
+        return checkedAt(ptrs, a) < checkedAt(ptrs, b);
     });
     return order;
 }
@@ -116,7 +119,7 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
             }
             if (m.PolygonCount >= MaxPolygons)
                 return false;
-            auto& poly = m.ModelPolygons[static_cast<std::size_t>(m.PolygonCount)];
+            auto& poly = checkedAt(m.ModelPolygons, m.PolygonCount);
             for (std::size_t k = 0; k < rec.count; ++k) {
                 const auto v = rec.vertex(k);
                 if (v >= MaxPoints)
@@ -146,7 +149,7 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
             // In 64 bits: a first point near 2^32 must not wrap round into the table.
             if (blocks >= nModels || std::uint64_t{first} + rec.count > MaxPoints)
                 return false;
-            const int s = order[static_cast<std::size_t>(blocks++)];
+            const int s = checkedAt(order, blocks++);
             double ox = 0, oy = 0, oz = 0;
             // A parent may be any lower submodel, so the chain may run through all ten; a
             // parent loop in a damaged file ends there too.
@@ -154,7 +157,7 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
             for (int step = 0; step < MaxSubmodels; ++step) {
                 if (sub >= MaxSubmodels)
                     return false;
-                const auto& rec2 = m.Submodels[static_cast<std::size_t>(sub)];
+                const auto& rec2 = checkedAt(m.Submodels, sub);
                 ox += rec2.OffsetX;
                 oy += rec2.OffsetY;
                 oz += rec2.OffsetZ;

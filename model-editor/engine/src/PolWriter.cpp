@@ -14,6 +14,8 @@
 
 namespace corvane::model {
 
+using platform::checkedAt;
+
 using geometry::Vec;
 
 bool checkSubmodels(ModelTables& m, bool interactive)
@@ -25,38 +27,38 @@ bool checkSubmodels(ModelTables& m, bool interactive)
     // refused below rather than lost.
     std::array<int, 256> counts{};
     for (int p = 0; p < pointCount; ++p)
-        ++counts[m.PointSubmodel[static_cast<std::size_t>(p)]];
+        ++counts[checkedAt(m.PointSubmodel, p)];
     std::array<int, 256> next{};
     for (std::size_t s = 1; s < next.size(); ++s)
         next[s] = next[s - 1] + counts[s - 1];
     std::vector<int> order(static_cast<std::size_t>(pointCount));
     for (int p = 0; p < pointCount; ++p) {
-        const int k = next[m.PointSubmodel[static_cast<std::size_t>(p)]]++;
-        m.PointRemap[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(k);
-        order[static_cast<std::size_t>(k)] = p;
+        const int k = next[checkedAt(m.PointSubmodel, p)]++;
+        checkedAt(m.PointRemap, p) = static_cast<std::int16_t>(k);
+        checkedAt(order, k) = p;
     }
 
     // Spread polygons.
     int spread = 0;
     for (int q = 0; q < m.PolygonCount; ++q) {
-        const auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
+        const auto& poly = checkedAt(m.ModelPolygons, q);
         bool isSpread = false;
         for (int k = 1; k < poly.VertexCount; ++k)
-            if (platform::checkedAt(m.PointSubmodel, poly.Vertex[static_cast<std::size_t>(k)]) !=
+            if (platform::checkedAt(m.PointSubmodel, checkedAt(poly.Vertex, k)) !=
                 platform::checkedAt(m.PointSubmodel, poly.Vertex[0]))
                 isSpread = true;
         if (!isSpread)
             continue;
         if (spread == 0)
             m.PolygonMarked.fill(0);
-        m.PolygonMarked[static_cast<std::size_t>(q)] = 1;
+        checkedAt(m.PolygonMarked, q) = 1;
         ++spread;
     }
     if (spread > 0) {
         m.MarkedPolygonCount = 0;
         for (int q = 0; q < m.PolygonCount; ++q)
             m.MarkedPolygonCount = static_cast<std::int16_t>(
-                m.MarkedPolygonCount + (m.PolygonMarked[static_cast<std::size_t>(q)] != 0));
+                m.MarkedPolygonCount + (checkedAt(m.PolygonMarked, q) != 0));
         const std::string warning = "WARNING!  " + std::to_string(spread) +
                                     " polygon(s) are spread across one or more submodels";
         if (interactive)
@@ -68,11 +70,11 @@ bool checkSubmodels(ModelTables& m, bool interactive)
 
     // Renumbering: corners, hide flags, marks and the current point follow their points.
     for (int q = 0; q < m.PolygonCount; ++q) {
-        auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
+        auto& poly = checkedAt(m.ModelPolygons, q);
         for (int k = 0; k < poly.VertexCount; ++k) {
-            auto& v = poly.Vertex[static_cast<std::size_t>(k)];
+            auto& v = checkedAt(poly.Vertex, k);
             if (v >= 0 && v < pointCount)
-                v = m.PointRemap[static_cast<std::size_t>(v)];
+                v = checkedAt(m.PointRemap, v);
         }
     }
     const auto oldPoints = m.ModelPoints;
@@ -87,7 +89,7 @@ bool checkSubmodels(ModelTables& m, bool interactive)
         m.PointSubmodel[k] = oldSubmodel[p];
     }
     if (m.CurrentPoint >= 0 && m.CurrentPoint < pointCount)
-        m.CurrentPoint = m.PointRemap[static_cast<std::size_t>(m.CurrentPoint)];
+        m.CurrentPoint = checkedAt(m.PointRemap, m.CurrentPoint);
 
     // Compression: the non-empty submodels take the numbers 0, 1, ... and carry their whole
     // records with them; parents are rewritten through the same map, an emptied parent giving
@@ -96,8 +98,8 @@ bool checkSubmodels(ModelTables& m, bool interactive)
     newNumber.fill(-1);
     int used = 0;
     for (int s = 0; s < 256; ++s)
-        if (counts[static_cast<std::size_t>(s)] > 0)
-            newNumber[static_cast<std::size_t>(s)] = used++;
+        if (checkedAt(counts, s) > 0)
+            checkedAt(newNumber, s) = used++;
     if (used > MaxSubmodels) {
         m.CheckResult = 0;
         return false;
@@ -114,33 +116,33 @@ bool checkSubmodels(ModelTables& m, bool interactive)
         if (parent == 255 || parent >= MaxSubmodels)
             return 255;
         for (int guard = 0; guard <= MaxSubmodels; ++guard) {
-            if (newNumber[static_cast<std::size_t>(parent)] >= 0)
-                return static_cast<std::uint8_t>(newNumber[static_cast<std::size_t>(parent)]);
-            parent = oldRecords[static_cast<std::size_t>(parent)].Parent;
+            if (checkedAt(newNumber, parent) >= 0)
+                return static_cast<std::uint8_t>(checkedAt(newNumber, parent));
+            parent = checkedAt(oldRecords, parent).Parent;
             if (parent == 255 || parent >= MaxSubmodels)
                 return 0;
         }
         return 0;
     };
     for (int s = 0; s < 256; ++s) {
-        const int n = newNumber[static_cast<std::size_t>(s)];
+        const int n = checkedAt(newNumber, s);
         if (n < 0)
             continue;
         ModelSubmodel record =
-            s < MaxSubmodels ? oldRecords[static_cast<std::size_t>(s)] : ModelSubmodel{};
-        record.PointCount = static_cast<std::int16_t>(counts[static_cast<std::size_t>(s)]);
+            s < MaxSubmodels ? checkedAt(oldRecords, s) : ModelSubmodel{};
+        record.PointCount = static_cast<std::int16_t>(checkedAt(counts, s));
         if (n == 0 && s != 0)
             record.Parent = 255; // the new root
         else
             record.Parent = s < MaxSubmodels ? mapParent(record.Parent) : 0;
-        m.Submodels[static_cast<std::size_t>(n)] = record;
+        checkedAt(m.Submodels, n) = record;
     }
     for (std::size_t k = 0; k < order.size(); ++k)
         m.PointSubmodel[k] = static_cast<std::uint8_t>(newNumber[m.PointSubmodel[k]]);
     if (m.CurrentSubmodel >= 0 && m.CurrentSubmodel < 256 &&
-        newNumber[static_cast<std::size_t>(m.CurrentSubmodel)] >= 0)
+        checkedAt(newNumber, m.CurrentSubmodel) >= 0)
         m.CurrentSubmodel =
-            static_cast<std::int16_t>(newNumber[static_cast<std::size_t>(m.CurrentSubmodel)]);
+            static_cast<std::int16_t>(checkedAt(newNumber, m.CurrentSubmodel));
     m.SubmodelCount = static_cast<std::int16_t>(used);
     return true;
 }
@@ -157,7 +159,7 @@ std::int16_t findSorting(ModelTables& m, int s, bool interactive)
 {
     if (s < 0 || s >= MaxSubmodels)
         return 0;
-    const int parent = m.Submodels[static_cast<std::size_t>(s)].Parent;
+    const int parent = checkedAt(m.Submodels, s).Parent;
     auto submodelOf = [&](const ModelPolygon& poly) {
         return poly.VertexCount > 0
                    ? platform::checkedAt(m.PointSubmodel, poly.Vertex[0])
@@ -165,7 +167,7 @@ std::int16_t findSorting(ModelTables& m, int s, bool interactive)
     };
     std::vector<int> candidates, parentPolygons;
     for (int q = 0; q < m.PolygonCount && q < MaxPolygons; ++q) {
-        const int owner = submodelOf(m.ModelPolygons[static_cast<std::size_t>(q)]);
+        const int owner = submodelOf(checkedAt(m.ModelPolygons, q));
         if (owner == s)
             candidates.push_back(q);
         if (owner == parent)
@@ -173,7 +175,7 @@ std::int16_t findSorting(ModelTables& m, int s, bool interactive)
     }
     int separating = -1, partial = -1, partialFront = 0;
     for (int q : candidates) {
-        const auto& cand = m.ModelPolygons[static_cast<std::size_t>(q)];
+        const auto& cand = checkedAt(m.ModelPolygons, q);
         bool zero = false;
         const Vec n = geometry::polygonNormal(m, cand, &zero);
         if (zero && interactive)
@@ -186,7 +188,7 @@ std::int16_t findSorting(ModelTables& m, int s, bool interactive)
         int front = 0;
         bool straddles = false;
         for (int r : parentPolygons) {
-            const auto& other = m.ModelPolygons[static_cast<std::size_t>(r)];
+            const auto& other = checkedAt(m.ModelPolygons, r);
             if (r == q)
                 continue;
             bool inFront = false, behind = false;
@@ -264,7 +266,7 @@ struct Box
 // The submodel of a polygon: that of its first corner (checked to be a point in use).
 int polygonSubmodel(const ModelTables& m, const ModelPolygon& poly)
 {
-    return static_cast<int>(m.PointSubmodel[static_cast<std::size_t>(poly.Vertex[0])]);
+    return static_cast<int>(checkedAt(m.PointSubmodel, poly.Vertex[0]));
 }
 
 // What must hold before anything is written: table counts in range, every coordinate a 16.16
@@ -278,13 +280,13 @@ void checkWritable(const ModelTables& m)
         fail(GeneralWriteError);
     // Every coordinate must fit 16.16 before any derived value (mean, box, radius) is formed.
     for (int p = 0; p < pointCount; ++p) {
-        const auto& pt = m.ModelPoints[static_cast<std::size_t>(p)];
+        const auto& pt = checkedAt(m.ModelPoints, p);
         toFix(pt.X);
         toFix(pt.Y);
         toFix(pt.Z);
     }
     for (int i = 1; i < n; ++i) {
-        const auto& sub = m.Submodels[static_cast<std::size_t>(i)];
+        const auto& sub = checkedAt(m.Submodels, i);
         if (sub.PointCount < 1)
             fail(GeneralWriteError);
         if (sub.Parent >= i) // also 255: such a submodel would never be called
@@ -292,11 +294,11 @@ void checkWritable(const ModelTables& m)
     }
     // Every corner must name a point in use, or its polygon would be dropped unseen.
     for (int q = 0; q < m.PolygonCount; ++q) {
-        const auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
+        const auto& poly = checkedAt(m.ModelPolygons, q);
         if (poly.VertexCount < 1 || poly.VertexCount > MaxCorners)
             fail(GeneralWriteError);
         for (int k = 0; k < poly.VertexCount; ++k)
-            if (!isPoint(m, poly.Vertex[static_cast<std::size_t>(k)]))
+            if (!isPoint(m, checkedAt(poly.Vertex, k)))
                 fail(GeneralWriteError);
         if (polygonSubmodel(m, poly) >= n)
             fail(GeneralWriteError);
@@ -321,12 +323,12 @@ Layout layOut(ModelTables& m)
     int runningPoint = 0;
     std::array<std::size_t, MaxSubmodels> children{};
     for (int j = 1; j < n; ++j)
-        ++children[m.Submodels[static_cast<std::size_t>(j)].Parent];
+        ++children[checkedAt(m.Submodels, j).Parent];
     for (int i = 0; i < n; ++i) {
-        auto& sub = m.Submodels[static_cast<std::size_t>(i)];
+        auto& sub = checkedAt(m.Submodels, i);
         // A submodel's code is its call blocks, then its points and polygons.
-        l.codeStart[static_cast<std::size_t>(i)] = running;
-        running += 56 * children[static_cast<std::size_t>(i)];
+        checkedAt(l.codeStart, i) = running;
+        running += 56 * checkedAt(children, i);
         sub.FirstPoint = runningPoint;
         if (runningPoint + sub.PointCount > m.PointCount || sub.PointCount < 0)
             fail(GeneralWriteError);
@@ -334,16 +336,16 @@ Layout layOut(ModelTables& m)
         if (i > 0) {
             for (int p = 0; p < sub.PointCount; ++p)
                 pos = pos +
-                      geometry::toVec(m.ModelPoints[static_cast<std::size_t>(runningPoint + p)]);
+                      geometry::toVec(checkedAt(m.ModelPoints, runningPoint + p));
             pos = {pos.x / sub.PointCount, pos.y / sub.PointCount, pos.z / sub.PointCount};
         }
-        l.position[static_cast<std::size_t>(i)] = pos;
+        checkedAt(l.position, i) = pos;
         sub.OffsetX = pos.x;
         sub.OffsetY = pos.y;
         sub.OffsetZ = pos.z;
         std::size_t size = 8 + 12 * static_cast<std::size_t>(sub.PointCount) + 4;
         for (int q = 0; q < m.PolygonCount; ++q) {
-            const auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
+            const auto& poly = checkedAt(m.ModelPolygons, q);
             if (polygonSubmodel(m, poly) == i)
                 size += formats::polygonRecordLength(
                     poly.Texture == -1 ? formats::ModelOp::FlatPoly : formats::ModelOp::TmapPoly,
@@ -366,37 +368,37 @@ public:
     SubmodelFrames(ModelTables& m, const Layout& layout) : m_(m), layout_(layout)
     {
         for (int i = 1; i < m.SubmodelCount; ++i) {
-            auto& sub = m.Submodels[static_cast<std::size_t>(i)];
+            auto& sub = checkedAt(m.Submodels, i);
             if (sub.SortPolygon == -1)
                 sub.SortPolygon = 0;
             int q = sub.SortPolygon;
             if (!isPolygon(m, q) ||
-                polygonSubmodel(m, m.ModelPolygons[static_cast<std::size_t>(q)]) != i)
+                polygonSubmodel(m, checkedAt(m.ModelPolygons, q)) != i)
                 q = findSorting(m, i, false);
-            sortPolygon_[static_cast<std::size_t>(i)] = isPolygon(m, q) ? q : -1;
+            checkedAt(sortPolygon_, i) = isPolygon(m, q) ? q : -1;
         }
     }
 
     Vec sortNormal(int i) const
     {
-        const int q = sortPolygon_[static_cast<std::size_t>(i)];
+        const int q = checkedAt(sortPolygon_, i);
         return q < 0 ? Vec{}
-                     : geometry::polygonNormal(m_, m_.ModelPolygons[static_cast<std::size_t>(q)]);
+                     : geometry::polygonNormal(m_, checkedAt(m_.ModelPolygons, q));
     }
     Vec sortPoint(int i) const
     {
-        const int q = sortPolygon_[static_cast<std::size_t>(i)];
+        const int q = checkedAt(sortPolygon_, i);
         return q < 0 ? position(i)
-                     : geometry::cornerPoint(m_, m_.ModelPolygons[static_cast<std::size_t>(q)], 0);
+                     : geometry::cornerPoint(m_, checkedAt(m_.ModelPolygons, q), 0);
     }
     Vec relativeOffset(int i) const
     {
-        const int parent = m_.Submodels[static_cast<std::size_t>(i)].Parent;
+        const int parent = checkedAt(m_.Submodels, i).Parent;
         if (parent == 0 || parent == 255)
             return position(i);
         return position(i) - position(parent);
     }
-    Vec position(int i) const { return layout_.position[static_cast<std::size_t>(i)]; }
+    Vec position(int i) const { return checkedAt(layout_.position, i); }
 
 private:
     const ModelTables& m_;
@@ -421,7 +423,7 @@ void writeHeader(const ModelTables& m, const Layout& layout, const SubmodelFrame
     for (int i = 0; i < MaxSubmodels; ++i)
         formats::putU32(
             out,
-            i < n ? static_cast<std::uint32_t>(layout.codeStart[static_cast<std::size_t>(i)]) : 0);
+            i < n ? static_cast<std::uint32_t>(checkedAt(layout.codeStart, i)) : 0);
     for (int i = 0; i < MaxSubmodels; ++i)
         formats::putFixVector(out, i < n && i > 0 ? toFix(frames.relativeOffset(i))
                                                   : formats::FixVector{});
@@ -434,25 +436,25 @@ void writeHeader(const ModelTables& m, const Layout& layout, const SubmodelFrame
     std::array<Box, MaxSubmodels> boxes{};
     Box modelBox;
     for (int i = 0; i < n; ++i) {
-        const auto& sub = m.Submodels[static_cast<std::size_t>(i)];
+        const auto& sub = checkedAt(m.Submodels, i);
         for (int p = 0; p < sub.PointCount; ++p) {
             const Vec v =
-                geometry::toVec(m.ModelPoints[static_cast<std::size_t>(sub.FirstPoint + p)]);
-            boxes[static_cast<std::size_t>(i)].add(v - frames.position(i));
+                geometry::toVec(checkedAt(m.ModelPoints, sub.FirstPoint + p));
+            checkedAt(boxes, i).add(v - frames.position(i));
         }
     }
     for (int p = 0; p < m.PointCount; ++p)
-        modelBox.add(geometry::toVec(m.ModelPoints[static_cast<std::size_t>(p)]));
+        modelBox.add(geometry::toVec(checkedAt(m.ModelPoints, p)));
     for (int i = 0; i < MaxSubmodels; ++i)
-        formats::putI32(out, i < n ? toFix(boxes[static_cast<std::size_t>(i)].radius()) : 0);
+        formats::putI32(out, i < n ? toFix(checkedAt(boxes, i).radius()) : 0);
     formats::putU8(out, 255);
     for (int i = 1; i < MaxSubmodels; ++i)
-        formats::putU8(out, m.Submodels[static_cast<std::size_t>(i)].Parent);
+        formats::putU8(out, checkedAt(m.Submodels, i).Parent);
     for (int i = 0; i < MaxSubmodels; ++i)
-        formats::putFixVector(out, i < n ? toFix(boxes[static_cast<std::size_t>(i)].min)
+        formats::putFixVector(out, i < n ? toFix(checkedAt(boxes, i).min)
                                          : formats::FixVector{});
     for (int i = 0; i < MaxSubmodels; ++i)
-        formats::putFixVector(out, i < n ? toFix(boxes[static_cast<std::size_t>(i)].max)
+        formats::putFixVector(out, i < n ? toFix(checkedAt(boxes, i).max)
                                          : formats::FixVector{});
     formats::putFixVector(out, toFix(modelBox.min));
     formats::putFixVector(out, toFix(modelBox.max));
@@ -494,7 +496,7 @@ std::array<std::size_t, MaxSubmodels> writeCode(const ModelTables& m, const Layo
     for (int i = 0; i < n; ++i) {
         const Vec here = frames.position(i);
         for (int j = i + 1; j < n; ++j) {
-            if (m.Submodels[static_cast<std::size_t>(j)].Parent != i)
+            if (checkedAt(m.Submodels, j).Parent != i)
                 continue;
             formats::putModelSortNorm(code, toFix(frames.sortNormal(j)),
                                       toFix(frames.sortPoint(j) - here), 56, 34);
@@ -502,21 +504,21 @@ std::array<std::size_t, MaxSubmodels> writeCode(const ModelTables& m, const Layo
             const std::size_t callAt = code.size();
             formats::putModelSubCall(
                 code, static_cast<std::uint16_t>(j), toFix(frames.relativeOffset(j)),
-                static_cast<std::uint16_t>(layout.codeStart[static_cast<std::size_t>(j)] - callAt));
+                static_cast<std::uint16_t>(checkedAt(layout.codeStart, j) - callAt));
             formats::putModelEof(code);
         }
         // Call targets come from the expected layout; the caller's size comparison proves it.
-        const auto& sub = m.Submodels[static_cast<std::size_t>(i)];
-        defpAt[static_cast<std::size_t>(i)] = code.size();
+        const auto& sub = checkedAt(m.Submodels, i);
+        checkedAt(defpAt, i) = code.size();
         std::vector<formats::FixVector> pts;
         pts.reserve(static_cast<std::size_t>(sub.PointCount));
         for (int p = 0; p < sub.PointCount; ++p)
             pts.push_back(
-                toFix(geometry::toVec(m.ModelPoints[static_cast<std::size_t>(sub.FirstPoint + p)]) -
+                toFix(geometry::toVec(checkedAt(m.ModelPoints, sub.FirstPoint + p)) -
                       here));
         formats::putModelDefPStart(code, static_cast<std::uint16_t>(sub.FirstPoint), pts);
         for (int q = 0; q < m.PolygonCount; ++q) {
-            const auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
+            const auto& poly = checkedAt(m.ModelPolygons, q);
             if (polygonSubmodel(m, poly) == i)
                 writePolygon(m, poly, here, code);
         }
@@ -541,7 +543,7 @@ void compile(ModelTables& m, std::string& out)
     formats::putI32(out, m.DeadModel);
     for (int i = 0; i < m.SubmodelCount; ++i)
         formats::pokeU32(out, 24 + 4 * static_cast<std::size_t>(i),
-                         static_cast<std::uint32_t>(defpAt[static_cast<std::size_t>(i)]));
+                         static_cast<std::uint32_t>(checkedAt(defpAt, i)));
 }
 
 } // namespace
@@ -596,7 +598,7 @@ void FindAllSortingPolygons(ModelTables& m)
 {
     m.ui().ShowStatus("", StatusPlain);
     for (int s = 1; s < m.SubmodelCount && s < MaxSubmodels; ++s)
-        m.Submodels[static_cast<std::size_t>(s)].SortPolygon =
+        checkedAt(m.Submodels, s).SortPolygon =
             FindSortingPolygon(m, static_cast<std::int16_t>(s));
     m.ui().ModelChanged(0);
 }

@@ -1,14 +1,17 @@
 #include "corvane/model/SubmodelTools.h"
+#include "corvane/platform/Checks.h"
 #include "SubmodelCheck.h"
 
 namespace corvane::model {
+
+using platform::checkedAt;
 
 void PutPointsInSubmodel(ModelTables& m, int submodel)
 {
     const auto s = static_cast<std::uint8_t>(submodel);
     for (int p = 0; p < m.PointCount && p < MaxPoints; ++p)
-        if (m.PointMarked[static_cast<std::size_t>(p)] != 0)
-            m.PointSubmodel[static_cast<std::size_t>(p)] = s;
+        if (checkedAt(m.PointMarked, p) != 0)
+            checkedAt(m.PointSubmodel, p) = s;
     m.ui().ShowStatus("Marked points put into submodel " + std::to_string(submodel) + ".",
                       StatusOk);
     m.Modified = true;

@@ -6,6 +6,8 @@
 
 namespace corvane::model {
 
+using platform::checkedAt;
+
 namespace {
 
 // The corners of polygon q, or an empty span when q names no polygon with corners.
@@ -13,7 +15,7 @@ std::span<TexCoord> cornersOf(ModelTables& m, int q)
 {
     if (!isPolygon(m, q))
         return {};
-    auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
+    auto& poly = checkedAt(m.ModelPolygons, q);
     if (poly.VertexCount < 1 || poly.VertexCount > MaxCorners)
         return {};
     return std::span<TexCoord>(poly.UV).first(static_cast<std::size_t>(poly.VertexCount));
@@ -49,7 +51,7 @@ UvOutcome mapQuietly(ModelTables& m, int q)
 {
     if (q < 0 || q >= MaxPolygons)
         return UvOutcome::NoCorners;
-    auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
+    auto& poly = checkedAt(m.ModelPolygons, q);
     if (poly.VertexCount < 1 || poly.VertexCount > MaxCorners)
         return UvOutcome::NoCorners;
     const auto n = static_cast<std::size_t>(poly.VertexCount);
@@ -80,9 +82,9 @@ bool ResetCurrentTexture(ModelTables& m)
 void ResetMarkedTextures(ModelTables& m)
 {
     for (int q = 0; q < m.PolygonCount; ++q) {
-        if (m.PolygonMarked[static_cast<std::size_t>(q)] == 0)
+        if (checkedAt(m.PolygonMarked, q) == 0)
             continue;
-        auto& poly = m.ModelPolygons[static_cast<std::size_t>(q)];
+        auto& poly = checkedAt(m.ModelPolygons, q);
         if (!MapPolygonTexture(m, q))
             continue;
         poly.Texture = 0;

@@ -1,4 +1,5 @@
 #include "corvane/model/UvOps.h"
+#include "corvane/platform/Checks.h"
 #include "Geometry.h"
 
 #include <array>
@@ -6,6 +7,8 @@
 #include <cmath>
 
 namespace corvane::model {
+
+using platform::checkedAt;
 
 namespace {
 
@@ -153,7 +156,7 @@ UvOutcome alignCorners(std::span<TexCoord> uv, int corner)
     if (!usable(uv) || corner < 0 || corner >= static_cast<int>(uv.size()))
         return UvOutcome::NoCorners;
     const int n = static_cast<int>(uv.size());
-    const TexCoord base = uv[static_cast<std::size_t>(corner)];
+    const TexCoord base = checkedAt(uv, corner);
     std::array<double, MaxCorners> au{}, av{};
     for (std::size_t i = 0; i < uv.size(); ++i) {
         au[i] = static_cast<double>(uv[i].U) - base.U;

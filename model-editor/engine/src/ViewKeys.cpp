@@ -2,8 +2,11 @@
 #include "corvane/model/Construction.h"
 #include "corvane/model/Marking.h"
 #include "corvane/model/ModelViews.h"
+#include "corvane/platform/Checks.h"
 
 namespace corvane::model {
+
+using platform::checkedAt;
 
 namespace {
 
@@ -99,7 +102,7 @@ const ModelPolygon* currentPolygon(const ModelTables& m)
 {
     if (!isPolygon(m, m.CurrentPolygon))
         return nullptr;
-    return &m.ModelPolygons[static_cast<std::size_t>(m.CurrentPolygon)];
+    return &checkedAt(m.ModelPolygons, m.CurrentPolygon);
 }
 
 // The current point follows the current polygon's corner PointStepCorner; a polygon without
@@ -111,7 +114,7 @@ void pointAtStepCorner(ModelTables& m)
         return;
     if (m.PointStepCorner < 0 || m.PointStepCorner > p->VertexCount - 1)
         m.PointStepCorner = 0;
-    m.CurrentPoint = p->Vertex[static_cast<std::size_t>(m.PointStepCorner)];
+    m.CurrentPoint = checkedAt(p->Vertex, m.PointStepCorner);
 }
 
 } // namespace
@@ -119,8 +122,8 @@ void pointAtStepCorner(ModelTables& m)
 void MovePoints(ModelTables& m, int axis, int step)
 {
     for (int i = 0; i < std::min<int>(m.PointCount, MaxPoints); ++i)
-        if (m.PointMarked[static_cast<std::size_t>(i)] == 1) {
-            auto& c = axisRef(m.ModelPoints[static_cast<std::size_t>(i)], axis);
+        if (checkedAt(m.PointMarked, i) == 1) {
+            auto& c = axisRef(checkedAt(m.ModelPoints, i), axis);
             c = static_cast<double>(step) * m.MoveRate + c;
         }
     m.ui().ModelChanged(2);

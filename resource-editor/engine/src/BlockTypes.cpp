@@ -1,6 +1,9 @@
 #include "corvane/rasq/BlockTypes.h"
+#include "corvane/platform/Checks.h"
 
 namespace corvane::rasq {
+
+using platform::checkedAt;
 
 namespace {
 
@@ -66,7 +69,7 @@ constexpr std::array<KindInfo, KindCount> Kinds{{
 
 const KindInfo& kindInfo(BlockKind kind)
 {
-    return Kinds[static_cast<std::size_t>(kindIndex(kind))];
+    return checkedAt(Kinds, kindIndex(kind));
 }
 
 std::optional<BlockKind> kindByName(std::string_view name)

@@ -1,10 +1,13 @@
 #include "corvane/rasq/ElementEditing.h"
 #include "corvane/rasq/Parser.h"
 #include "corvane/support/Procedures.h"
+#include "corvane/platform/Checks.h"
 
 #include <cmath>
 
 namespace corvane::rasq {
+
+using platform::checkedAt;
 
 std::string blockSection(RasqState& state, int block)
 {
@@ -28,7 +31,7 @@ std::int64_t elementExtent(const RasqState& state, const BlockRecord& block, std
         return block.ElementSize;
     if (n < 0 || n >= MaxModels)
         return -1;
-    const auto data = state.ModelDataSize[static_cast<std::size_t>(n)];
+    const auto data = checkedAt(state.ModelDataSize, n);
     if (block.ElementSize == VariableSize)
         return data;
     if (block.ElementSize == HxmPolygonRecordSize)
@@ -70,22 +73,22 @@ bool toggleBranch(const ElementRows& rows, std::vector<bool>& shown, int r)
     const int count = std::min<int>(rows.RowCount, static_cast<int>(shown.size()));
     if (r < 0 || r >= count)
         return false;
-    const auto& name = rows.Rows[static_cast<std::size_t>(r)].Name;
+    const auto& name = checkedAt(rows.Rows, r).Name;
     const auto blanks = name.find_first_not_of(' ');
     const std::string p(blanks == std::string::npos ? name.size() : blanks, ' ');
     const auto child = p + "  ";
     const auto grandchild = p + "    ";
-    const bool closing = r + 1 < count && shown[static_cast<std::size_t>(r + 1)];
+    const bool closing = r + 1 < count && checkedAt(shown, r + 1);
     for (int j = r + 1; j < count; ++j) {
-        const auto& n = rows.Rows[static_cast<std::size_t>(j)].Name;
+        const auto& n = checkedAt(rows.Rows, j).Name;
         if (n.rfind(child, 0) != 0)
             break;
-        auto s = shown[static_cast<std::size_t>(j)];
+        auto s = checkedAt(shown, j);
         if (closing)
             s = false;
         else if (n.rfind(grandchild, 0) != 0)
             s = true;
-        shown[static_cast<std::size_t>(j)] = s;
+        checkedAt(shown, j) = s;
     }
     return closing;
 }
@@ -96,7 +99,7 @@ bool elementProtected(const RasqState& state, bool multiplayerProtection, int tr
         treeLevel > state.NumBlocks)
         return false;
     const auto ext =
-        support::UpperLetters(state.Blocks[static_cast<std::size_t>(treeLevel - 1)].Extension);
+        support::UpperLetters(checkedAt(state.Blocks, treeLevel - 1).Extension);
     return ext == "SPS" || ext == "WEA";
 }
 

@@ -4,8 +4,11 @@
 #include "FileAccess.h"
 #include "corvane/platform/Files.h"
 #include "corvane/rasq/Parser.h"
+#include "corvane/platform/Checks.h"
 
 namespace corvane::rasq {
+
+using platform::checkedAt;
 
 using detail::Plan;
 using formats::ByteReader;
@@ -23,7 +26,7 @@ bool validBlock(const RasqState& state, int block)
 
 const BlockRecord& blockAt(const RasqState& state, int block)
 {
-    return state.Blocks[static_cast<std::size_t>(block - 1)];
+    return checkedAt(state.Blocks, block - 1);
 }
 
 bool editableKind(std::int16_t kind)
@@ -45,8 +48,8 @@ Span recordOf(const RasqState& state, const BlockRecord& b, int e)
     if (b.ElementSize == VariableSize || b.ElementSize == HxmPolygonRecordSize) {
         if (e >= MaxModels)
             throw ReadError("no such model");
-        const auto size = state.ModelDataSize[static_cast<std::size_t>(e)];
-        const auto data = state.ModelDataOffset[static_cast<std::size_t>(e)];
+        const auto size = checkedAt(state.ModelDataSize, e);
+        const auto data = checkedAt(state.ModelDataOffset, e);
         if (b.ElementSize == VariableSize)
             return {data, size};
         return {static_cast<std::int64_t>(data) - HxmPolygonRecordSize,
@@ -72,7 +75,7 @@ void moveEntriesBehind(RasqState& state, FileRecord& file, std::int64_t delta)
     if (file.HogSize >= 0)
         file.HogSize = static_cast<std::int32_t>(file.HogSize + delta);
     for (int i = 0; i < state.FileCount && i < MaxFiles; ++i) {
-        auto& other = state.Files[static_cast<std::size_t>(i)];
+        auto& other = checkedAt(state.Files, i);
         if (&other == &file)
             continue;
         if (other.Path == path && other.HogOffset > offset) {

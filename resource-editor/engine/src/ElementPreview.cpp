@@ -2,12 +2,15 @@
 #include "corvane/rasq/ElementFiles.h"
 #include "corvane/rasq/Parser.h"
 #include "corvane/support/Procedures.h"
+#include "corvane/platform/Checks.h"
 
 #include "FileAccess.h"
 
 #include <cmath>
 
 namespace corvane::rasq {
+
+using platform::checkedAt;
 
 using formats::ByteReader;
 
@@ -53,7 +56,7 @@ std::array<std::string, 4> previewFieldLines(RasqState& state, int block, int el
     const auto* current = state.currentFile();
     if (!current || block < 1 || block > state.NumBlocks)
         return lines;
-    const auto& b = state.Blocks[static_cast<std::size_t>(block - 1)];
+    const auto& b = checkedAt(state.Blocks, block - 1);
     const auto base = ElementOffset(state, b, element);
     detail::FileBytes contents;
     const bool opened = contents.open(state.hostPath(current->Path));
@@ -61,7 +64,7 @@ std::array<std::string, 4> previewFieldLines(RasqState& state, int block, int el
     for (int i = 1; i <= 4; ++i) {
         const auto line = support::GetSectionEntry(state.DataDir, PreviewFile, b.Title, i);
         // An element without a place in the file shows the lines' texts without values.
-        lines[static_cast<std::size_t>(i - 1)] =
+        checkedAt(lines, i - 1) =
             composePreviewLine(state, base < 0 ? ByteReader() : file, base < 0 ? 0 : base, line);
     }
     return lines;
@@ -77,7 +80,7 @@ bool ShowElementPreview(RasqState& state, const std::string& description,
     const auto lines = previewFieldLines(state, state.CurrentBlock, state.CurrentElement);
     for (std::size_t i = 0; i < lines.size(); ++i)
         labels[i + 1] = lines[i];
-    const auto& b = state.Blocks[static_cast<std::size_t>(state.CurrentBlock - 1)];
+    const auto& b = checkedAt(state.Blocks, state.CurrentBlock - 1);
     previewShown = b.Extension == "POL";
     const auto* current = state.currentFile();
     if (previewShown) {

@@ -3,12 +3,15 @@
 
 #include "FileAccess.h"
 #include "corvane/platform/Files.h"
+#include "corvane/platform/Checks.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace corvane::rasq {
+
+using platform::checkedAt;
 
 using formats::ByteReader;
 
@@ -57,7 +60,7 @@ void appendAnsi(std::string& out, std::uint8_t byte)
 {
     char32_t c = byte;
     if (byte >= 0x80 && byte < 0xA0)
-        c = Cp1252High[static_cast<std::size_t>(byte - 0x80)];
+        c = checkedAt(Cp1252High, byte - 0x80);
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -315,7 +318,7 @@ void loadSection(LoadWork& w, const std::string& section, std::int64_t offset, i
             continue;
         }
         const auto t = classifyType(type);
-        auto& row = w.rows.Rows[static_cast<std::size_t>(counter - 1)];
+        auto& row = checkedAt(w.rows.Rows, counter - 1);
         row = FieldRow{};
         row.Name = std::string(static_cast<std::size_t>(2 * depth), ' ') + name;
         row.Offset = static_cast<std::int32_t>(pos);
@@ -335,7 +338,7 @@ void loadSection(LoadWork& w, const std::string& section, std::int64_t offset, i
         if (type == "MODEL_DATA") {
             const auto n = w.rows.ElementNumber;
             const auto dataSize =
-                n >= 0 && n < MaxModels ? w.state.ModelDataSize[static_cast<std::size_t>(n)] : 0;
+                n >= 0 && n < MaxModels ? checkedAt(w.state.ModelDataSize, n) : 0;
             file.pos = pos + dataSize;
             childOffset = file.pos;
         }
@@ -487,7 +490,7 @@ std::string SaveElement(RasqState& state, const ElementRows& rows)
     const ByteReader reader(source);
     bool patched = false;
     for (int i = 0; i < rows.RowCount && i < MaxFieldRows; ++i) {
-        const auto& row = rows.Rows[static_cast<std::size_t>(i)];
+        const auto& row = checkedAt(rows.Rows, i);
         const auto t = classifyType(row.Type);
         if (row.HasChildren || !t.written || !rowChanged(row))
             continue;

@@ -1,12 +1,15 @@
 #include "corvane/rasq/Hog.h"
 #include "corvane/platform/TextCase.h"
 #include "corvane/support/Procedures.h"
+#include "corvane/platform/Checks.h"
 
 #include "FileAccess.h"
 
 #include <limits>
 
 namespace corvane::rasq {
+
+using platform::checkedAt;
 
 using formats::ByteReader;
 
@@ -160,7 +163,7 @@ bool LoadFile(RasqState& state, const std::string& dir, const std::string& name)
     state.FileCount = 0;
     state.CurrentFile = 0;
     for (const auto& e : listed) {
-        state.Files[static_cast<std::size_t>(state.FileCount)] =
+        checkedAt(state.Files, state.FileCount) =
             FileRecord{full, e.Name, 0, {}, support::AddBackslash(dir), e.DataOffset, e.Size};
         ++state.FileCount;
         state.CurrentFile = state.FileCount;

@@ -1,5 +1,6 @@
 #include "corvane/rasq/Parser.h"
 #include "corvane/support/Procedures.h"
+#include "corvane/platform/Checks.h"
 
 #include "FileAccess.h"
 
@@ -8,6 +9,8 @@
 #include <optional>
 
 namespace corvane::rasq {
+
+using platform::checkedAt;
 
 using formats::ByteReader;
 using formats::ReadError;
@@ -79,7 +82,7 @@ struct ParseWork
 void locate(BlockKind kind, std::int32_t elementSize, ByteReader& r, ParseWork& w)
 {
     const auto& info = kindInfo(kind);
-    auto& self = w.loc[static_cast<std::size_t>(kindIndex(kind))];
+    auto& self = checkedAt(w.loc, kindIndex(kind));
     if (elementSize < 0 && info.locator != Locator::ModelData)
         throw Damaged{};
     switch (info.locator) {
@@ -91,7 +94,7 @@ void locate(BlockKind kind, std::int32_t elementSize, ByteReader& r, ParseWork& 
         self.EndOffset = position(r);
         break;
     case Locator::SharedCount: {
-        const auto& partner = w.loc[static_cast<std::size_t>(kindIndex(info.partner))];
+        const auto& partner = checkedAt(w.loc, kindIndex(info.partner));
         self.Count = partner.Count;
         self.CountOffset = partner.CountOffset;
         self.TableOffset = position(r);
@@ -112,7 +115,7 @@ void locate(BlockKind kind, std::int32_t elementSize, ByteReader& r, ParseWork& 
         self.TableOffset = position(r);
         if (self.Count > MaxModels)
             throw Damaged{};
-        auto& data = w.loc[static_cast<std::size_t>(kindIndex(BlockKind::ModelData))];
+        auto& data = checkedAt(w.loc, kindIndex(BlockKind::ModelData));
         data.Count = self.Count;
         data.TableOffset = self.TableOffset;
         for (std::int32_t i = 0; i < self.Count; ++i) {
@@ -122,10 +125,10 @@ void locate(BlockKind kind, std::int32_t elementSize, ByteReader& r, ParseWork& 
             const auto size = r.i32();
             if (size < 0)
                 throw Damaged{};
-            w.dataSize[static_cast<std::size_t>(i)] = size;
+            checkedAt(w.dataSize, i) = size;
             r.skip(PolygonHeaderSize - 8);
             if (kind == BlockKind::PolygonModelsPlus) {
-                w.dataOffset[static_cast<std::size_t>(i)] = position(r);
+                checkedAt(w.dataOffset, i) = position(r);
                 skipChecked(r, static_cast<std::int64_t>(size) + 8);
             }
         }
@@ -133,14 +136,14 @@ void locate(BlockKind kind, std::int32_t elementSize, ByteReader& r, ParseWork& 
         break;
     }
     case Locator::ModelData: {
-        const auto& models = w.loc[static_cast<std::size_t>(kindIndex(BlockKind::PolygonModels))];
+        const auto& models = checkedAt(w.loc, kindIndex(BlockKind::PolygonModels));
         self.CountOffset = models.CountOffset;
         self.TableOffset = position(r);
         if (self.Count < 0 || self.Count > MaxModels)
             throw Damaged{};
         for (std::int32_t i = 0; i < self.Count; ++i) {
-            w.dataOffset[static_cast<std::size_t>(i)] = position(r);
-            skipChecked(r, w.dataSize[static_cast<std::size_t>(i)]);
+            checkedAt(w.dataOffset, i) = position(r);
+            skipChecked(r, checkedAt(w.dataSize, i));
         }
         self.EndOffset = position(r);
         break;
@@ -167,7 +170,7 @@ std::int16_t realNumber(std::int16_t fileKind, const RasqState& state, const Blo
         return static_cast<std::int16_t>(block.VhamBase + n);
     case KindHxm:
         if (n >= 0 && n < 256)
-            return block.Replacement[static_cast<std::size_t>(n)];
+            return checkedAt(block.Replacement, n);
         if (n >= 256) {
             if (reader)
                 return static_cast<std::int16_t>(reader->i32At(elementAt(state, block, n)));
@@ -211,14 +214,14 @@ void buildRelations(RasqState& s, std::int16_t fileKind, const ByteReader& r)
                 const auto m = r.i32At(elementAt(s, first, j) + 4);
                 const auto rn = realNumber(fileKind, s, first, j, &r);
                 if (rn >= 0 && rn <= 128)
-                    s.RobotElement[static_cast<std::size_t>(rn)] = static_cast<std::int16_t>(j);
+                    checkedAt(s.RobotElement, rn) = static_cast<std::int16_t>(j);
                 if (m >= 0 && m <= 256 && rn >= 0 && rn <= 128) {
                     const auto ri = static_cast<std::size_t>(rn);
                     if (s.RobotAssigned[ri] == True)
                         AddError(s, 2, "ROBOT_TYPES");
-                    s.ModelRobot[static_cast<std::size_t>(m)] = rn;
+                    checkedAt(s.ModelRobot, m) = rn;
                     s.RobotAssigned[ri] = True;
-                    s.ModelUsed[static_cast<std::size_t>(m)] = True;
+                    checkedAt(s.ModelUsed, m) = True;
                 }
             } catch (const ReadError&) {
             }
@@ -239,16 +242,16 @@ void buildRelations(RasqState& s, std::int16_t fileKind, const ByteReader& r)
                     AddError(s, 2, "POLYGON_MODELS");
                 s.ModelDefined[ri] = True;
                 if (k >= 0 && k <= 128)
-                    s.RobotModelDefined[static_cast<std::size_t>(k)] = True;
+                    checkedAt(s.RobotModelDefined, k) = True;
                 if (d >= 0 && d <= 256) {
                     const auto di = static_cast<std::size_t>(d);
                     s.ModelSimplerModel[ri] = static_cast<std::int16_t>(d);
                     s.ModelRobot[di] = static_cast<std::int16_t>(-k);
                     s.ModelIsSimpler[di] = True;
                     if (k >= 0 && k <= 128) {
-                        s.RobotSimplerModel[static_cast<std::size_t>(k)] =
+                        checkedAt(s.RobotSimplerModel, k) =
                             static_cast<std::int16_t>(d);
-                        s.RobotHasSimpler[static_cast<std::size_t>(k)] = True;
+                        checkedAt(s.RobotHasSimpler, k) = True;
                     }
                 }
             } catch (const ReadError&) {
@@ -257,7 +260,7 @@ void buildRelations(RasqState& s, std::int16_t fileKind, const ByteReader& r)
     }
     s.RobotCount = 0;
     for (int i = 0; i < RobotSlots; ++i)
-        if (s.RobotAssigned[static_cast<std::size_t>(i)] == True)
+        if (checkedAt(s.RobotAssigned, i) == True)
             ++s.RobotCount;
     s.OrphanModelCount = 0;
     for (int m = 0; m < 256; ++m) {
@@ -345,8 +348,8 @@ ParseResult locateBlocks(RasqState& state, ByteReader& r, const FileType& type, 
     plan.count = numBlocks < 0 ? 0 : static_cast<int>(numBlocks);
 
     for (int k = 0; k < KindCount; ++k) {
-        const auto& rec = state.BlockTypes[static_cast<std::size_t>(k)];
-        plan.work.loc[static_cast<std::size_t>(k)] =
+        const auto& rec = checkedAt(state.BlockTypes, k);
+        checkedAt(plan.work.loc, k) =
             Located{rec.Count, rec.TableOffset, rec.EndOffset, rec.CountOffset};
     }
     plan.work.dataSize = state.ModelDataSize;
@@ -363,7 +366,7 @@ ParseResult locateBlocks(RasqState& state, ByteReader& r, const FileType& type, 
             return ParseResult::UnknownBlock;
         }
         try {
-            locate(*kind, state.BlockTypes[static_cast<std::size_t>(kindIndex(*kind))].ElementSize,
+            locate(*kind, checkedAt(state.BlockTypes, kindIndex(*kind)).ElementSize,
                    r, plan.work);
         } catch (const ReadError&) {
             return invalid(state);
@@ -372,7 +375,7 @@ ParseResult locateBlocks(RasqState& state, ByteReader& r, const FileType& type, 
         }
         const auto idx = static_cast<std::size_t>(i);
         plan.kinds[idx] = *kind;
-        plan.located[idx] = plan.work.loc[static_cast<std::size_t>(kindIndex(*kind))];
+        plan.located[idx] = checkedAt(plan.work.loc, kindIndex(*kind));
         const auto v = support::leadingInteger(fields[3]);
         plan.vhamBase[idx] = fields[3].empty() ? 0 : static_cast<std::int16_t>(v);
     }
@@ -388,8 +391,8 @@ void takeBlocks(RasqState& state, FileRecord& file, const FileType& type, const 
     file.Description = type.desc + " Version " + std::to_string(type.version);
     state.NumBlocks = static_cast<std::int16_t>(plan.count);
     for (int k = 0; k < KindCount; ++k) {
-        auto& rec = state.BlockTypes[static_cast<std::size_t>(k)];
-        const auto& l = plan.work.loc[static_cast<std::size_t>(k)];
+        auto& rec = checkedAt(state.BlockTypes, k);
+        const auto& l = checkedAt(plan.work.loc, k);
         rec.Count = l.Count;
         rec.TableOffset = l.TableOffset;
         rec.EndOffset = l.EndOffset;
@@ -400,7 +403,7 @@ void takeBlocks(RasqState& state, FileRecord& file, const FileType& type, const 
     for (int i = 0; i < plan.count; ++i) {
         const auto idx = static_cast<std::size_t>(i);
         auto& block = state.Blocks[idx];
-        block = state.BlockTypes[static_cast<std::size_t>(kindIndex(plan.kinds[idx]))];
+        block = checkedAt(state.BlockTypes, kindIndex(plan.kinds[idx]));
         block.Count = plan.located[idx].Count;
         block.TableOffset = plan.located[idx].TableOffset;
         block.EndOffset = plan.located[idx].EndOffset;
@@ -423,11 +426,11 @@ void takeBlocks(RasqState& state, FileRecord& file, const FileType& type, const 
 void readReplacements(RasqState& state, const ByteReader& r)
 {
     for (int i = 0; i < state.NumBlocks; ++i) {
-        auto& block = state.Blocks[static_cast<std::size_t>(i)];
+        auto& block = checkedAt(state.Blocks, i);
         const auto n = std::min(block.Count, 256);
         for (std::int32_t j = 0; j < n; ++j) {
             try {
-                block.Replacement[static_cast<std::size_t>(j)] =
+                checkedAt(block.Replacement, j) =
                     static_cast<std::int16_t>(r.i32At(elementAt(state, block, j)));
             } catch (const ReadError&) {
             }
@@ -475,7 +478,7 @@ std::int32_t ElementOffset(const RasqState& state, const BlockRecord& block, std
     if (block.ElementSize == VariableSize || block.ElementSize == HxmPolygonRecordSize) {
         if (n < 0 || n >= MaxModels)
             return -1;
-        const auto offset = state.ModelDataOffset[static_cast<std::size_t>(n)];
+        const auto offset = checkedAt(state.ModelDataOffset, n);
         return block.ElementSize == VariableSize ? offset : offset - HxmPolygonRecordSize;
     }
     const auto offset = static_cast<std::int64_t>(block.TableOffset) +

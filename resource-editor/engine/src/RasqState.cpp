@@ -1,7 +1,10 @@
 #include "corvane/rasq/RasqState.h"
 #include "corvane/support/Procedures.h"
+#include "corvane/platform/Checks.h"
 
 namespace corvane::rasq {
+
+using platform::checkedAt;
 
 RasqState::RasqState(Reporter& reporter_, IniReader& ini_, std::string dataDir,
                      PathResolver resolver)
@@ -9,7 +12,7 @@ RasqState::RasqState(Reporter& reporter_, IniReader& ini_, std::string dataDir,
 {
     for (int i = 0; i < KindCount; ++i) {
         const auto& info = kindInfo(static_cast<BlockKind>(i));
-        auto& r = BlockTypes[static_cast<std::size_t>(i)];
+        auto& r = checkedAt(BlockTypes, i);
         r.Kind = info.kind;
         r.Extension = info.extension;
         r.Group = info.group;
@@ -29,7 +32,7 @@ FileRecord* RasqState::currentFile()
 {
     if (CurrentFile < 1 || CurrentFile > FileCount || CurrentFile > MaxFiles)
         return nullptr;
-    return &Files[static_cast<std::size_t>(CurrentFile - 1)];
+    return &checkedAt(Files, CurrentFile - 1);
 }
 
 const FileRecord* RasqState::currentFile() const
@@ -79,7 +82,7 @@ void InitBlockType(RasqState& state, BlockRecord& record, const std::string& sec
     if (max > 255)
         max = 255;
     for (int n = min; n <= max; ++n)
-        record.ElementNames[static_cast<std::size_t>(n)] =
+        checkedAt(record.ElementNames, n) =
             state.ini.ReadIni(state.DataDir, "ham.dsc", section, std::to_string(n));
 }
 
@@ -88,7 +91,7 @@ bool initBlockTypesChecked(RasqState& state)
     bool ok = true;
     for (int i = 0; i < KindCount; ++i) {
         const auto& info = kindInfo(static_cast<BlockKind>(i));
-        auto& r = state.BlockTypes[static_cast<std::size_t>(i)];
+        auto& r = checkedAt(state.BlockTypes, i);
         if (info.kind == BlockKind::ModelData) {
             r.ElementSize = VariableSize;
             continue;
@@ -136,7 +139,7 @@ bool initBlockTypesChecked(RasqState& state)
         const auto& info = kindInfo(kind);
         // A title equal to its section is passed empty, as the start-up does.
         const std::string title = std::string(info.title) == info.dscSection ? "" : info.title;
-        InitBlockType(state, state.BlockTypes[static_cast<std::size_t>(kindIndex(kind))],
+        InitBlockType(state, checkedAt(state.BlockTypes, kindIndex(kind)),
                       info.dscSection, title);
     }
     return ok;
@@ -158,7 +161,7 @@ void AddError(RasqState& state, std::int16_t code, const std::string& text)
     }
     if (state.ErrorCount >= MaxErrors)
         return; // never past the table
-    state.ErrorLog[static_cast<std::size_t>(state.ErrorCount)] = ErrorEntry{code, text};
+    checkedAt(state.ErrorLog, state.ErrorCount) = ErrorEntry{code, text};
     ++state.ErrorCount;
 }
 
