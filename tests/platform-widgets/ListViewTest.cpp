@@ -3,8 +3,10 @@
 #include "corvane/platform/ItemModels.h"
 
 #include <QAbstractItemModelTester>
+#include <QDialog>
 #include <QHeaderView>
 #include <QListView>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -329,4 +331,88 @@ TEST(ListView, ClicksAndKeysSentToTheListReachItsItems)
     QTest::keyClick(&e.list, Qt::Key_F7);
     EXPECT_EQ(e.list.selectedRow(), 5);
     QTest::mouseClick(&e.list, Qt::LeftButton, {}, QPoint(499, 299));
+}
+
+namespace {
+
+// A dialog with a default button and a list holding the focus, logging the list's key events.
+struct ListDialog
+{
+    QDialog dialog;
+    ListItemsModel items{{{"Item", 1440}}};
+    ListView list{&dialog};
+    QPushButton ok{"OK", &dialog};
+    int okClicks = 0;
+    QStringList log;
+
+    explicit ListDialog(int mode)
+    {
+        for (int i = 0; i < 4; ++i)
+            items.add(QString("Element #%1").arg(i), 0);
+        list.setModel(&items);
+        list.setView(mode);
+        list.setGeometry(0, 0, 300, 200);
+        ok.setGeometry(0, 210, 80, 24);
+        ok.setDefault(true);
+        dialog.resize(320, 250);
+        QObject::connect(&ok, &QPushButton::clicked, [this] { ++okClicks; });
+        QObject::connect(&list, &ListView::keyDown,
+                         [this](int k, int) { log << QString("key %1").arg(k); });
+        QObject::connect(&list, &ListView::itemClick,
+                         [this](int r) { log << QString("item %1").arg(r); });
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        list.selectRow(1);
+        list.currentView()->setFocus();
+    }
+};
+
+} // namespace
+
+TEST(ListView, EnterAndEscapeGoOnToTheDialogsButtonsAfterOneKeyDown)
+{
+    const struct
+    {
+        int mode;
+        Qt::Key key;
+        bool sentToList; // a test typing into the list itself rather than its view
+        int clicks;
+        bool open;
+    } rows[] = {
+        {ListView::Details, Qt::Key_Return, false, 1, true},
+        {ListView::LargeIcons, Qt::Key_Return, false, 1, true},
+        {ListView::List, Qt::Key_Enter, false, 1, true},
+        {ListView::Details, Qt::Key_Escape, false, 0, false},
+        {ListView::SmallIcons, Qt::Key_Escape, false, 0, false},
+        {ListView::Details, Qt::Key_Return, true, 1, true},
+        {ListView::Details, Qt::Key_Escape, true, 0, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.mode << " key " << r.key << " list " << r.sentToList);
+        ListDialog d(r.mode);
+        ASSERT_TRUE(d.list.currentView()->hasFocus());
+        QTest::keyClick(r.sentToList ? static_cast<QWidget*>(&d.list) : d.list.currentView(),
+                        r.key);
+        const int code = r.key == Qt::Key_Escape ? 27 : 13;
+        EXPECT_EQ(d.log, QStringList{QString("key %1").arg(code)});
+        EXPECT_EQ(d.okClicks, r.clicks);
+        EXPECT_EQ(d.dialog.isVisible(), r.open);
+        if (!r.open) {
+            EXPECT_EQ(d.dialog.result(), QDialog::Rejected);
+        }
+        EXPECT_EQ(d.list.selectedRow(), 1);
+    }
+}
+
+TEST(ListView, ArrowKeysInADialogMoveTheListAndLeaveTheButtons)
+{
+    ListDialog d(ListView::Details);
+    QTest::keyClick(d.list.currentView(), Qt::Key_Down);
+    QTest::keyClick(d.list.currentView(), Qt::Key_Up);
+    QTest::keyClick(d.list.currentView(), Qt::Key_Up);
+    EXPECT_EQ(d.list.selectedRow(), 0);
+    EXPECT_EQ(d.log, (QStringList{"key 40", "item 2", "key 38", "item 1", "key 38", "item 0"}));
+    EXPECT_EQ(d.okClicks, 0);
+    EXPECT_TRUE(d.dialog.isVisible());
+    EXPECT_TRUE(d.list.currentView()->hasFocus());
 }

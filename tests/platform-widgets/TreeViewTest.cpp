@@ -3,6 +3,8 @@
 #include "corvane/platform/TreeNodesModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -132,4 +134,42 @@ TEST(TreeView, NodesShowTheirPictureByIndex)
     };
     EXPECT_GE(blueIn(t.tree.nodeRect("Root01!Block1")), 16 * 16);
     EXPECT_EQ(blueIn(t.tree.nodeRect("Root01!Block2")), 0); // picture 0: none
+}
+
+TEST(TreeView, EnterAndEscapeGoOnToTheDialogsButtonsAfterOneKeyDown)
+{
+    const struct
+    {
+        Qt::Key key;
+        int clicks;
+        bool open;
+    } rows[] = {{Qt::Key_Return, 1, true}, {Qt::Key_Enter, 1, true}, {Qt::Key_Escape, 0, false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "key " << r.key);
+        QDialog dialog;
+        TreeNodesModel nodes;
+        nodes.add("", "HOG!", "MISSION.HOG", 0);
+        nodes.add("HOG!", "Root01!Root", "ONE.HXM", 0);
+        TreeView tree(&dialog);
+        tree.setNodes(&nodes);
+        tree.setGeometry(0, 0, 200, 150);
+        QPushButton ok("OK", &dialog);
+        ok.setGeometry(0, 160, 80, 24);
+        ok.setDefault(true);
+        int clicks = 0;
+        QObject::connect(&ok, &QPushButton::clicked, [&clicks] { ++clicks; });
+        QStringList log;
+        QObject::connect(&tree, &TreeView::keyDown,
+                         [&log](int k, int) { log << QString("key %1").arg(k); });
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        tree.selectKey("Root01!Root");
+        tree.setFocus();
+        QTest::keyClick(&tree, r.key);
+        const int code = r.key == Qt::Key_Escape ? 27 : 13;
+        EXPECT_EQ(log, QStringList{QString("key %1").arg(code)});
+        EXPECT_EQ(clicks, r.clicks);
+        EXPECT_EQ(dialog.isVisible(), r.open);
+        EXPECT_EQ(tree.selectedKey(), "Root01!Root");
+    }
 }

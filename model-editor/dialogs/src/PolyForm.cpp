@@ -12,12 +12,10 @@
 #include "corvane/support/SupportContext.h"
 #include "corvane/support/WindowServices.h"
 
-#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -186,9 +184,6 @@ void PolyForm::createControls()
     ListView1->setIcons(ImageList1);
     // A click and the arrow keys both choose the texture.
     connect(ListView1, &platform::ListView::itemClick, this, [this](int row) { ListView1_Click(row); });
-    // The list keeps every key it gets; Enter and Escape still belong to the window's buttons.
-    for (auto* view : ListView1->findChildren<QAbstractItemView*>())
-        view->installEventFilter(this);
 
     Command5 = makeControl<QPushButton>(this, "Command5", l.command5, "&Global Settings >>");
     Command9 = makeControl<QPushButton>(this, "Command9", l.command9, "&Marked Apply");
@@ -644,25 +639,6 @@ void PolyForm::reject()
         return;
     }
     Command4_Click();
-}
-
-bool PolyForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
-            if (key->key() == Qt::Key_Escape) {
-                reject();
-                return true;
-            }
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                if (Command6->isEnabled())
-                    Command6->click();
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void PolyForm::closeEvent(QCloseEvent* event)

@@ -17,8 +17,9 @@
 namespace corvane::platform {
 
 // The two Qt views the modes need, handing their mouse and key events to the list so that it
-// raises the events in the original's order. They keep every event they get: one going on to
-// the list would come back to them.
+// raises the events in the original's order. They keep every event they get (one going on to
+// the list would come back to them), except Enter and Escape, which belong to the window's
+// default and cancel buttons; the list lets those pass on without sending them back.
 template <class Base> class ListInner : public Base
 {
 public:
@@ -53,9 +54,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         const int before = owner_->selectedRow();
+        owner_->passingUp_ = nullptr;
         owner_->innerKeyDown(event);
         Base::keyPressEvent(event);
         owner_->innerKeyMoved(before);
+        if (!event->isAccepted() && isDialogKey(event)) {
+            owner_->passingUp_ = event;
+            return;
+        }
         event->accept();
     }
     void keyReleaseEvent(QKeyEvent* event) override
@@ -66,6 +72,12 @@ protected:
     }
 
 private:
+    static bool isDialogKey(const QKeyEvent* event)
+    {
+        const int key = event->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+    }
+
     ListView* owner_;
 };
 
@@ -362,13 +374,25 @@ void ListView::forwardMouse(QMouseEvent* event)
 
 void ListView::forwardKey(QKeyEvent* event)
 {
+    // A key the inner view let pass (Enter, Escape) goes on to the window, not round again.
     if (forwarding_) {
         event->ignore();
         return;
     }
+    if (event == passingUp_) {
+        passingUp_ = nullptr;
+        event->ignore();
+        return;
+    }
+    passingUp_ = nullptr;
     forwarding_ = true;
     QCoreApplication::sendEvent(currentView(), event);
     forwarding_ = false;
+    // Passed on to the window during the send already: it must not go there a second time.
+    if (event == passingUp_) {
+        passingUp_ = nullptr;
+        event->accept();
+    }
 }
 
 void ListView::mousePressEvent(QMouseEvent* event)

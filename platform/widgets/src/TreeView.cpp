@@ -130,7 +130,12 @@ void TreeView::keyPressEvent(QKeyEvent* event)
     const QString now = selectedKey();
     if (!now.isEmpty() && now != before)
         emit nodeClick(now);
-    // Keys of a focused tree are the tree's, as on Windows: none goes on to the window.
+    // Keys of a focused tree are the tree's, as on Windows, but Enter and Escape the view did not
+    // use go on to the window's default and cancel buttons.
+    const int key = event->key();
+    if (!event->isAccepted() &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape))
+        return;
     event->accept();
 }
 

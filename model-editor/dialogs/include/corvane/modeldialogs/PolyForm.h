@@ -160,7 +160,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override; // Escape: Close
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createControls();

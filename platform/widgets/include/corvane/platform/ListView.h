@@ -118,6 +118,7 @@ private:
     int view_ = LargeIcons;
     bool pressedOnList_ = false;
     bool forwarding_ = false;
+    const QKeyEvent* passingUp_ = nullptr; // compared only, never read through
 };
 
 } // namespace corvane::platform
