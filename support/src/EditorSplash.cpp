@@ -30,7 +30,7 @@ enum Align
 };
 
 QLabel* label(QWidget* parent, const char* name, const platform::TwipsRect& r, const QString& text,
-              platform::FontSpec font, QColor colour, Align align, bool autoSize)
+              platform::FontDescription font, QColor colour, Align align, bool autoSize)
 {
     auto* l = platform::makeControl<QLabel>(parent, name, r, font, text);
     l->setTextFormat(Qt::PlainText);

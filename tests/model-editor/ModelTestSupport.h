@@ -26,9 +26,9 @@ struct RecordingServices : ModelServices
     }
     void ModelChanged(int kind) override { refreshes.push_back(kind); }
     void UpdatePreview() override { ++previewUpdates; }
-    void MessageBox(const std::string& title, const std::string& text) override
+    void MessageBox(const platform::UserMessage& box) override
     {
-        boxes.push_back(title + "|" + text);
+        boxes.push_back(box.header + "|" + box.message);
     }
     void ShowErrorPaused(const platform::UserMessage& error) override
     {

@@ -24,7 +24,7 @@ TEST(TwipsLayout, MakeControlNamesPlacesAndFontsAControlInOneCall)
     EXPECT_EQ(ok->geometry(), QRect(200, 112, 81, 25));
 
     auto* label = makeControl<QLabel>(&window, "LabelLT0", {60, 0, 19995, 195},
-                                      FontSpec{.points = 8.25, .bold = true}, "line 0");
+                                      FontDescription{.points = 8.25, .bold = true}, "line 0");
     EXPECT_EQ(label->text(), "line 0");
     EXPECT_EQ(label->font().family(), "Tahoma");
     EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 8.25);
@@ -36,7 +36,7 @@ TEST(TwipsLayout, MakeControlNamesPlacesAndFontsAControlInOneCall)
     EXPECT_EQ(label->geometry(), QRect(40, 52, 1333, 13));
 }
 
-TEST(TwipsLayout, FontSpecBecomesTheQtFont)
+TEST(TwipsLayout, FontDescriptionBecomesTheQtFont)
 {
     const QFont header =
         toQFont({.family = "Tahoma", .points = 15.75, .bold = true, .italic = true});

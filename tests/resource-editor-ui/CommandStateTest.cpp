@@ -104,7 +104,7 @@ TEST(CommandTable, EveryCommandHasItsEntryAndEveryToolbarButtonOneCommand)
         buttons.insert(t.index);
         // The menu command a button calls shows that button in the table, except the Add
         // submenu, which the button pops up.
-        EXPECT_EQ(commandSpec(t.command).toolbar, t.index) << t.toolTip;
+        EXPECT_EQ(commandEntry(t.command).toolbar, t.index) << t.toolTip;
     }
     EXPECT_EQ(buttons.size(), 15u);
     EXPECT_EQ(*buttons.rbegin(), 14);

@@ -442,7 +442,7 @@ TEST_F(ElementStepsTest, TheProtectedGameHamRefusesAddAndReplace)
     ASSERT_TRUE(program->MultiplayerProtection);
     const auto original = fileBytes();
     for (const Cmd c : {Cmd::ElementAdd, Cmd::ElementAddReplace}) {
-        SCOPED_TRACE(commandSpec(c).name);
+        SCOPED_TRACE(commandEntry(c).name);
         boxes.expectErrorBox();
         w.runCommand(c);
         EXPECT_TRUE(boxes.responder.allAnswersUsed());

@@ -210,9 +210,9 @@ TEST_F(ExplorerMenus, MenuBarHoldsTheCommandSetWithItsHiddenItems)
     for (std::size_t i = 0; i < shown.size(); ++i)
         EXPECT_EQ(shown[i], expected[i]) << "line " << i;
     // Every web page item names a secure address.
-    for (const auto& spec : commandTable()) {
-        if (spec.menu == Menu::Internet) {
-            EXPECT_EQ(std::string(spec.address).rfind("https://", 0), 0u) << spec.name;
+    for (const auto& entry : commandTable()) {
+        if (entry.menu == Menu::Internet) {
+            EXPECT_EQ(std::string(entry.address).rfind("https://", 0), 0u) << entry.name;
         }
     }
     // The hidden Multi-Editor keeps its F12 from doing anything.

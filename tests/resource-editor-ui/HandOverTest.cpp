@@ -505,8 +505,8 @@ TEST_F(HandOverTest, TheInternetItemsHandTheirPageToTheDesktopsOpener)
     std::set<std::string> addresses;
     for (Cmd c : {Cmd::InternetZezaZuda, Cmd::InternetKbart, Cmd::InternetCorvane,
                   Cmd::InternetFaq, Cmd::InternetBugs, Cmd::InternetOvnet, Cmd::InternetFanzor}) {
-        const auto& spec = commandSpec(c);
-        SCOPED_TRACE(spec.name);
+        const auto& entry = commandEntry(c);
+        SCOPED_TRACE(entry.name);
         fs::remove(handover() / "args");
         EXPECT_TRUE(w.commandEnabled(c));
         w.runCommand(c);
@@ -518,9 +518,9 @@ TEST_F(HandOverTest, TheInternetItemsHandTheirPageToTheDesktopsOpener)
             EXPECT_EQ(line, "running");
         }
         std::ofstream(handover() / "go") << "go\n";
-        EXPECT_EQ(recordedCommandLine(), spec.address);
-        EXPECT_EQ(std::string(spec.address).rfind("https://", 0), 0u);
-        addresses.insert(spec.address);
+        EXPECT_EQ(recordedCommandLine(), entry.address);
+        EXPECT_EQ(std::string(entry.address).rfind("https://", 0), 0u);
+        addresses.insert(entry.address);
     }
     ::setenv("PATH", oldPath.c_str(), 1);
     EXPECT_EQ(addresses.size(), 7u) << "each item opens a page of its own";

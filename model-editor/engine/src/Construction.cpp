@@ -300,7 +300,7 @@ void PlacePointInPlane(ModelTables& m)
     const double len = geometry::length(c);
     if (len == 0) {
         // A line or a doubled point spans no plane: the point stays where it is.
-        m.ui().MessageBox("", "Error while calculating normal");
+        m.ui().MessageBox({"", "", "Error while calculating normal"});
         return;
     }
     const Vec n{c.x / len, c.y / len, c.z / len};

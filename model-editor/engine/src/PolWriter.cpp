@@ -64,7 +64,7 @@ bool checkSubmodels(ModelTables& m, bool interactive)
         if (interactive)
             m.ui().ShowErrorPaused({"Submodel Checker", "", warning});
         else
-            m.ui().MessageBox("Submodel Checker", warning);
+            m.ui().MessageBox({"", "Submodel Checker", warning});
         m.CheckResult = 0;
     }
 
@@ -179,7 +179,7 @@ std::int16_t findSorting(ModelTables& m, int s, bool interactive)
         bool zero = false;
         const Vec n = geometry::polygonNormal(m, cand, &zero);
         if (zero && interactive)
-            m.ui().MessageBox("", "A polygon had a side of length zero!");
+            m.ui().MessageBox({"", "", "A polygon had a side of length zero!"});
         const double heading = Atan2(n.x, n.z);
         const double pitch = Atan2(n.y, std::sqrt(n.x * n.x + n.z * n.z));
         const double ch = std::cos(heading), sh = std::sin(heading);

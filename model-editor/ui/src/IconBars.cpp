@@ -53,7 +53,7 @@ const char* picturePrefix(IconBar bar)
 
 QLabel* panelLabel(QWidget* parent, const char* name, const TwipsRect& r, const char* text)
 {
-    auto* l = platform::makeControl<QLabel>(parent, name, r, platform::FontSpec{}, text);
+    auto* l = platform::makeControl<QLabel>(parent, name, r, platform::FontDescription{}, text);
     l->setTextFormat(Qt::PlainText);
     l->setMouseTracking(true);
     return l;
@@ -63,7 +63,8 @@ QLabel* panelLabel(QWidget* parent, const char* name, const TwipsRect& r, const 
 platform::TextBox* stepBox(QWidget* parent, const std::string& name, const TwipsRect& r,
                            const char* text)
 {
-    auto* box = platform::makeControl<platform::TextBox>(parent, name, r, platform::FontSpec{});
+    auto* box =
+        platform::makeControl<platform::TextBox>(parent, name, r, platform::FontDescription{});
     box->setText(text);
     return box;
 }
@@ -288,10 +289,10 @@ void IconBars::createPanels()
     // parent is always a submodel before the current one.
     panelLabel(f.TF[4], "LabelSorting", {60, 450, 750, 225}, "Sorting:");
     ComboSorting = makeControl<QComboBox>(f.TF[4], "ComboSorting", {800, 400, 1450, 315},
-                                          platform::FontSpec{});
+                                          platform::FontDescription{});
     panelLabel(f.TF[4], "LabelParent", {60, 840, 750, 225}, "Parent:");
     ComboParent = makeControl<QComboBox>(f.TF[4], "ComboParent", {800, 790, 1450, 315},
-                                         platform::FontSpec{});
+                                         platform::FontDescription{});
     connect(ComboSorting, &QComboBox::activated, this, [this](int entry) {
         auto& s = form_.state();
         chooseSorting(s.m, entry, s.BrowserFilling || s.UpdatingControls);
@@ -332,16 +333,16 @@ void IconBars::createTransformTools()
     // factors with their pair. The buttons are wired with the menus' point-panel handlers.
     auto* panel = form_.TF[0];
     using platform::makeControl;
-    const platform::FontSpec small{.family = "Small Fonts", .points = 6.75};
+    const platform::FontDescription small{.family = "Small Fonts", .points = 6.75};
     const auto box = [&](const std::string& name, int left, int top, const char* text,
-                         const platform::FontSpec& font) {
+                         const platform::FontDescription& font) {
         auto* b = makeControl<platform::TextBox>(panel, name, {left, top, 750, 315}, font);
         b->setText(text);
         return b;
     };
     const auto button = [&](const char* name, int left, int top, const char* caption) {
         auto* b = makeControl<QPushButton>(panel, name, {left, top, 285, 315},
-                                           platform::FontSpec{}, caption);
+                                           platform::FontDescription{}, caption);
         b->setFocusPolicy(Qt::TabFocus);
     };
     constexpr int Label = 3550, Boxes = 4200;
@@ -350,7 +351,7 @@ void IconBars::createTransformTools()
         form_.TextCenter[static_cast<std::size_t>(i)] =
             box(platform::arrayName("TextCenter", i), Boxes + i * 800, 60, "0.000", small);
     panelLabel(panel, "LabelRotate", {Label, 480, 650, 225}, "Rotate");
-    form_.TextRotate = box("TextRotate", Boxes, 435, "5.000", platform::FontSpec{});
+    form_.TextRotate = box("TextRotate", Boxes, 435, "5.000", platform::FontDescription{});
     static constexpr std::array<std::array<const char*, 3>, 3> Planes = {{
         {"XY", "RotateXYdec", "RotateXYinc"},
         {"XZ", "RotateXZdec", "RotateXZinc"},

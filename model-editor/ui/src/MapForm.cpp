@@ -96,7 +96,7 @@ platform::TextBox* MapForm::box(QWidget* parent, const std::string& name, int le
 {
     auto* b = small ? makeControl<platform::TextBox>(
                           parent, name, {left, top, 555, 255},
-                          platform::FontSpec{.family = "Small Fonts", .points = 6.75})
+                          platform::FontDescription{.family = "Small Fonts", .points = 6.75})
                     : makeControl<platform::TextBox>(parent, name, {left, top, 555, 255});
     b->setText(text);
     if (numeric)
@@ -124,7 +124,7 @@ void MapForm::createControls()
     connect(MIcon, &platform::PictureButtonBar::clicked, this, [this](int i) { MIcon_Click(i); });
 
     Frame1 = makeControl<QGroupBox>(this, "Frame1", {960, 0, 1875, 1185}, "Overall");
-    const platform::FontSpec small{.family = "Small Fonts", .points = 6.75};
+    const platform::FontDescription small{.family = "Small Fonts", .points = 6.75};
     makeControl<QLabel>(Frame1, "LabelRotate", {120, 300, 1060, 255}, small, "Rotation (deg)");
     RotateText = box(Frame1, "RotateText", 1200, 300, "0.00", true, false);
     makeControl<QLabel>(Frame1, "LabelScale", {120, 700, 1060, 255}, small, "Scaling");
@@ -172,7 +172,7 @@ void MapForm::createTypeFrame(int t)
         auto* b = makeControl<QRadioButton>(
             options, platform::arrayName("Axis" + std::to_string(r + 1), t),
             {60, 180 + static_cast<int>(r) * 200, 980, 200},
-            platform::FontSpec{.family = "Small Fonts", .points = 6.75}, d.options[r]);
+            platform::FontDescription{.family = "Small Fonts", .points = 6.75}, d.options[r]);
         b->setChecked(static_cast<int>(r) + 1 == d.chosen);
         connect(b, &QRadioButton::clicked, this, [this] { Axis_Click(); });
         (*buttons[r])[i] = b;

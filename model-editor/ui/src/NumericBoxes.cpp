@@ -78,10 +78,9 @@ void createMoveRateSlider(ZoltMainForm& form)
     auto* group = platform::makeControl<QFrame>(form.TF[0], "MoveRateFrame",
                                                 {0, 30, MoveRateGroupWidth, MoveRateGroupHeight});
     platform::makeControl<QLabel>(group, "LabelMoveRate", {60, 60, 1200, 225},
-                                  platform::FontSpec{}, "Move rate:");
-    form.MoverateLabel1 =
-        platform::makeControl<QLabel>(group, "MoverateLabel1", {1320, 60, 1200, 225},
-                                      platform::FontSpec{}, "");
+                                  platform::FontDescription{}, "Move rate:");
+    form.MoverateLabel1 = platform::makeControl<QLabel>(
+        group, "MoverateLabel1", {1320, 60, 1200, 225}, platform::FontDescription{}, "");
     auto* slider = platform::makeControl<platform::Slider>(group, "MoverateSlider1",
                                                            {0, 345, MoveRateGroupWidth, 540});
     slider->setRange(0, TableSize - 1);

@@ -78,10 +78,9 @@ SurfacePanel::SurfacePanel(ZoltMainForm& form) : QObject(&form), form_(form)
     auto* flat = form.FrameFlat;
     auto* textured = form.FrameTextured;
     LabelTextureMode[1] = makeControl<QLabel>(flat, "LabelTextureMode(1)", {60, 15, 900, 210},
-                                              platform::FontSpec{.bold = true}, "Flat");
-    LabelTextureMode[0] = makeControl<QLabel>(textured, "LabelTextureMode(0)",
-                                              {60, 15, 900, 210},
-                                              platform::FontSpec{.bold = true}, "Textured");
+                                              platform::FontDescription{.bold = true}, "Flat");
+    LabelTextureMode[0] = makeControl<QLabel>(textured, "LabelTextureMode(0)", {60, 15, 900, 210},
+                                              platform::FontDescription{.bold = true}, "Textured");
     CommandTextureMode[1] =
         makeControl<QPushButton>(flat, "CommandTextureMode(1)", {1455, 0, 780, 255}, "Texture");
     CommandTextureMode[0] =

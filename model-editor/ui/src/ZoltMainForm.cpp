@@ -76,7 +76,7 @@ QFrame* frame(QWidget* parent, const char* name, const TwipsRect& r)
 
 QLabel* label(QWidget* parent, const char* name, const TwipsRect& r, const char* text)
 {
-    auto* l = platform::makeControl<QLabel>(parent, name, r, platform::FontSpec{}, text);
+    auto* l = platform::makeControl<QLabel>(parent, name, r, platform::FontDescription{}, text);
     l->setTextFormat(Qt::PlainText);
     return l;
 }
@@ -420,12 +420,12 @@ void ZoltMainForm::UpdatePreviewTopmost()
         preview_->command(PreviewTopmost, 0, 1, 0, 0);
 }
 
-void ZoltMainForm::MessageBox(const std::string& title, const std::string& text)
+void ZoltMainForm::MessageBox(const platform::UserMessage& box)
 {
     // Only the preview's place in front changes here: this box may come from the very write
     // that a push makes.
     PreviewNotTopmost();
-    platform::MsgBox(text, platform::vbOKOnly, title, this);
+    platform::MsgBox(box.message, platform::vbOKOnly, box.header, this);
     if (preview_->linked())
         preview_->command(PreviewTopmost, 0, 1, 0, 0);
 }

@@ -5,7 +5,7 @@
 
 namespace corvane::platform {
 
-QFont toQFont(const FontSpec& description)
+QFont toQFont(const FontDescription& description)
 {
     QFont font(QString::fromStdString(description.family));
     font.setPointSizeF(description.points);

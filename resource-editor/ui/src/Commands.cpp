@@ -9,7 +9,7 @@ namespace {
 constexpr const char* Site = "https://corvane.example.org/";
 
 // In menu order; an item's separatorBefore names the separator line drawn above it.
-constexpr CommandSpec Table[] = {
+constexpr CommandEntry Table[] = {
     {Cmd::FileNew, "MenuFileNew", Menu::File, "&New", "Ctrl+N", 0, "MenuRNew", "New file", false,
      "", ""},
     {Cmd::FileOpen, "MenuFileOpen", Menu::File, "&Open", "Ctrl+O", 1, "MenuROpen", "Open", false,
@@ -86,7 +86,7 @@ constexpr CommandSpec Table[] = {
 };
 static_assert(std::size(Table) == CommandCount);
 
-constexpr ToolbarSpec Toolbar[] = {
+constexpr ToolbarEntry Toolbar[] = {
     {0, "Create file", "Creates a new HAM/HXM file", Cmd::FileNew},
     {1, "Open file", "Opens an existing HAM/HXM file", Cmd::FileOpen},
     {2, "One level up", "Ready", Cmd::LevelUp},
@@ -126,17 +126,17 @@ constexpr Cmd Governed[] = {
 
 } // namespace
 
-std::span<const CommandSpec> commandTable()
+std::span<const CommandEntry> commandTable()
 {
     return Table;
 }
 
-const CommandSpec& commandSpec(Cmd id)
+const CommandEntry& commandEntry(Cmd id)
 {
     return Table[static_cast<std::size_t>(id)];
 }
 
-std::span<const ToolbarSpec> toolbarTable()
+std::span<const ToolbarEntry> toolbarTable()
 {
     return Toolbar;
 }

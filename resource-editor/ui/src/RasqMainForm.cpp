@@ -62,8 +62,8 @@ QString qs(const std::string& s)
 
 std::string id(Cmd c)
 {
-    return commandSpec(c).name[0] ? commandSpec(c).name
-                                  : "HIcon" + std::to_string(commandSpec(c).toolbar);
+    return commandEntry(c).name[0] ? commandEntry(c).name
+                                   : "HIcon" + std::to_string(commandEntry(c).toolbar);
 }
 
 const char* const KobalIni = "kobal.ini";
@@ -218,18 +218,18 @@ void RasqMainForm::createControls()
 void RasqMainForm::createCommands()
 {
     std::vector<platform::Command> commands;
-    for (const auto& spec : commandTable()) {
+    for (const auto& entry : commandTable()) {
         platform::Command c;
-        c.id = id(spec.id);
-        c.caption = spec.caption;
-        c.shortcut = spec.shortcut;
-        c.startsVisible = !spec.hidden;
-        if (spec.toolbar >= 0) {
-            const auto& t = toolbarTable()[static_cast<std::size_t>(spec.toolbar)];
+        c.id = id(entry.id);
+        c.caption = entry.caption;
+        c.shortcut = entry.shortcut;
+        c.startsVisible = !entry.hidden;
+        if (entry.toolbar >= 0) {
+            const auto& t = toolbarTable()[static_cast<std::size_t>(entry.toolbar)];
             c.tooltip = t.toolTip;
             c.quickHelp = t.quickHelp;
         }
-        const Cmd which = spec.id;
+        const Cmd which = entry.id;
         if (governedBySelection(which))
             c.enabled = [this, which] { return states_.enabledOf(which); };
         if (which == Cmd::ElementAddInsert)
@@ -264,14 +264,14 @@ void RasqMainForm::createCommands()
     using platform::twin;
     auto menuOf = [](Menu m) {
         std::vector<platform::MenuEntry> entries;
-        for (const auto& spec : commandTable()) {
-            if (spec.menu != m)
+        for (const auto& entry : commandTable()) {
+            if (entry.menu != m)
                 continue;
-            if (*spec.separatorBefore)
-                entries.push_back(separator(spec.separatorBefore));
-            entries.push_back(item(spec.name));
+            if (*entry.separatorBefore)
+                entries.push_back(separator(entry.separatorBefore));
+            entries.push_back(item(entry.name));
             // The original's menus give these the access key of an item above on purpose.
-            const std::string name = spec.name;
+            const std::string name = entry.name;
             entries.back().sharesAccessKey = name == "MenuFileVornel" || name == "MenuExtrasGlimra";
         }
         return entries;
@@ -288,13 +288,13 @@ void RasqMainForm::createCommands()
 
     std::vector<platform::MenuEntry> popup;
     const auto shownTwin = [this](Cmd c) {
-        const auto& spec = commandSpec(c);
+        const auto& entry = commandEntry(c);
         if (c == Cmd::FileZezaZuda || c == Cmd::FileVornel) {
-            auto t = twin(spec.popupName, spec.name, spec.popupCaption);
+            auto t = twin(entry.popupName, entry.name, entry.popupCaption);
             t.visible = [this] { return popupOutsideEditors_; };
             return t;
         }
-        return twin(spec.popupName, spec.name, spec.popupCaption,
+        return twin(entry.popupName, entry.name, entry.popupCaption,
                     c == Cmd::FileNew || c == Cmd::FileOpen ? Shown::AsCommand
                                                             : Shown::WhileEnabled);
     };
@@ -1136,7 +1136,7 @@ bool RasqMainForm::runCommand(Cmd c)
     case Cmd::InternetOvnet:
     case Cmd::InternetFanzor:
         ProgressStart("Launching browser");
-        support::OpenDocument(commandSpec(c).address);
+        support::OpenDocument(commandEntry(c).address);
         ProgressEnd();
         break;
     case Cmd::ExtrasTrellon:

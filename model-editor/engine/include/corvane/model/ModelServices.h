@@ -26,8 +26,8 @@ public:
     virtual void UpdatePreview() {}
     virtual void PreviewNotTopmost() {}
     virtual void UpdatePreviewTopmost() {}
-    // A message box with an OK button.
-    virtual void MessageBox(const std::string& /*title*/, const std::string& /*text*/) {}
+    // A message box with an OK button: the header is its title.
+    virtual void MessageBox(const platform::UserMessage& /*box*/) {}
     // The library's error box with the preview kept from covering it.
     virtual void ShowErrorPaused(const platform::UserMessage& /*error*/) {}
 };

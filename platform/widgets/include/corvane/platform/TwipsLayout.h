@@ -8,7 +8,7 @@
 //   List1 = makeControl<QListWidget>(this, "List1", {120, 60, 7815, 2010});
 //   CommandOK = makeControl<QPushButton>(this, "CommandOK", {3000, 1680, 1215, 375}, "&OK");
 //   LabelLT0 = makeControl<QLabel>(HAM_Preview, "LabelLT0", {60, 0, 19995, 195},
-//                                  FontSpec{.points = 8.25, .bold = true});
+//                                  FontDescription{.points = 8.25, .bold = true});
 //   LabelLT = makeControlArray<QLabel>(HAM_Preview, "LabelLT", 0, 4, [](int i) {
 //       return TwipsRect{60, i == 0 ? 0 : 60 + i * 180, 20000, 195}; });  // "LabelLT(0)".."(4)"
 //   ...
@@ -32,7 +32,7 @@
 namespace corvane::platform {
 
 // A design's font: "Tahoma, 8.25 point, bold".
-struct FontSpec
+struct FontDescription
 {
     std::string family = "Tahoma";
     double points = 8.25;
@@ -40,7 +40,7 @@ struct FontSpec
     bool italic = false;
     bool underline = false;
 };
-QFont toQFont(const FontSpec& description);
+QFont toQFont(const FontDescription& description);
 
 // Moves and sizes a control to a twips rectangle of its parent.
 void placeTwips(QWidget& control, const TwipsRect& rect);
@@ -50,7 +50,8 @@ TwipsRect twipsGeometry(const QWidget& control);
 namespace detail {
 template <typename... A> inline constexpr bool startsWithFont = false;
 template <typename F, typename... A>
-inline constexpr bool startsWithFont<F, A...> = std::is_same_v<std::remove_cvref_t<F>, FontSpec>;
+inline constexpr bool startsWithFont<F, A...> =
+    std::is_same_v<std::remove_cvref_t<F>, FontDescription>;
 } // namespace detail
 
 template <typename T, typename... Args>
@@ -64,8 +65,8 @@ requires(!detail::startsWithFont<Args...>) T* makeControl(QWidget* parent, std::
 }
 
 template <typename T, typename... Args>
-T* makeControl(QWidget* parent, std::string_view name, const TwipsRect& rect, const FontSpec& font,
-               Args&&... args)
+T* makeControl(QWidget* parent, std::string_view name, const TwipsRect& rect,
+               const FontDescription& font, Args&&... args)
 {
     T* control = makeControl<T>(parent, name, rect, std::forward<Args>(args)...);
     control->setFont(toQFont(font));

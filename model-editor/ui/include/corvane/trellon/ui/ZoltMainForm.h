@@ -85,7 +85,7 @@ public:
     void UpdatePreview() override;
     void PreviewNotTopmost() override;
     void UpdatePreviewTopmost() override;
-    void MessageBox(const std::string& title, const std::string& text) override;
+    void MessageBox(const platform::UserMessage& box) override;
     void ShowErrorPaused(const platform::UserMessage& error) override;
     // True: the user keeps the unsaved model (do not go on).
     bool ConfirmDiscard();

@@ -65,7 +65,7 @@ enum class Menu
     Internet,
 };
 
-struct CommandSpec
+struct CommandEntry
 {
     Cmd id;
     const char* name; // the menu item's control name ("MenuFileNew")
@@ -80,19 +80,19 @@ struct CommandSpec
     const char* address;         // the page an Internet item opens
 };
 
-std::span<const CommandSpec> commandTable();
-const CommandSpec& commandSpec(Cmd id);
+std::span<const CommandEntry> commandTable();
+const CommandEntry& commandEntry(Cmd id);
 
 // The fifteen toolbar buttons: tooltip and the quick help the status bar shows while the mouse
 // is over the button.
-struct ToolbarSpec
+struct ToolbarEntry
 {
     int index;
     const char* toolTip;
     const char* quickHelp;
     Cmd command;
 };
-std::span<const ToolbarSpec> toolbarTable();
+std::span<const ToolbarEntry> toolbarTable();
 
 // The right-click menu's items in order; Cmd::Count marks the three separators.
 struct PopupEntry
@@ -120,7 +120,7 @@ inline constexpr std::array<const char*, 8> PreviewBackgrounds = {
 inline constexpr std::array<const char*, 6> PreviewTextureSets = {"GroupA", "Water",  "Fire",
                                                                   "Ice",    "Alien1", "Alien2"};
 // The two buttons of the preview strip (PIcon 0 and 1).
-inline constexpr std::array<ToolbarSpec, 2> PreviewButtons = {{
+inline constexpr std::array<ToolbarEntry, 2> PreviewButtons = {{
     {0, "Preview Menu", "Opens the Preview Menu", Cmd::Count},
     {1, "Spin", "Preview Spin", Cmd::Count},
 }};
