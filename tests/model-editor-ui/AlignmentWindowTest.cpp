@@ -26,22 +26,14 @@ protected:
         EditorTest::SetUp();
         setIni("Display", "AlignPosition", "n/a,600,1,1");
         start();
-        auto& t = m();
-        model::NewModel(t);
-        t.PointCount = 4;
-        const double xy[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        for (int p = 0; p < 4; ++p)
-            t.ModelPoints[static_cast<std::size_t>(p)] = {xy[p][0], xy[p][1], 0};
-        t.PolygonCount = 1;
-        auto& q = t.ModelPolygons[0];
-        q.VertexCount = 4;
+        auto& q = unitSquare();
         q.Texture = 3;
         for (int c = 0; c < 4; ++c) {
-            q.Vertex[static_cast<std::size_t>(c)] = static_cast<std::int16_t>(c);
-            q.UV[static_cast<std::size_t>(c)] = {static_cast<float>(xy[c][0]) * 0.5f + 0.25f,
-                                                 static_cast<float>(xy[c][1]) * 0.5f + 0.25f, 0};
+            const auto& p = m().ModelPoints[static_cast<std::size_t>(c)];
+            q.UV[static_cast<std::size_t>(c)] = {static_cast<float>(p.X) * 0.5f + 0.25f,
+                                                 static_cast<float>(p.Y) * 0.5f + 0.25f, 0};
         }
-        t.Modified = false;
+        m().Modified = false;
         form().ModelChanged(0);
     }
     void TearDown() override

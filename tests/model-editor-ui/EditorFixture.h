@@ -103,6 +103,23 @@ protected:
     }
     ZoltMainForm& form() { return *run.window; }
     model::ModelTables& m() { return run.window->m(); }
+    // A new model of a unit square: points 0..3 at (0,0), (1,0), (1,1), (0,1) and polygon 0 on
+    // them, all in submodel 0; the caller gives the polygon its texture and coordinates.
+    model::ModelPolygon& unitSquare()
+    {
+        auto& t = m();
+        model::NewModel(t);
+        t.PointCount = 4;
+        const double xy[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int p = 0; p < 4; ++p)
+            t.ModelPoints[static_cast<std::size_t>(p)] = {xy[p][0], xy[p][1], 0};
+        t.PolygonCount = 1;
+        auto& q = t.ModelPolygons[0];
+        q.VertexCount = 4;
+        for (int c = 0; c < 4; ++c)
+            q.Vertex[static_cast<std::size_t>(c)] = static_cast<std::int16_t>(c);
+        return q;
+    }
     std::string status() const { return run.window->MainStatus->text(2).toStdString(); }
     bool statusHasPicture(const QPixmap& p) const
     {

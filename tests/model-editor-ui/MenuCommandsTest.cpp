@@ -182,22 +182,8 @@ protected:
         EditorTest::SetUp();
         start();
     }
-    // A square of four points and one polygon, all in submodel 0.
-    void square()
-    {
-        auto& t = m();
-        model::NewModel(t);
-        t.PointCount = 4;
-        const double xy[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        for (int p = 0; p < 4; ++p)
-            t.ModelPoints[static_cast<std::size_t>(p)] = {xy[p][0], xy[p][1], 0};
-        t.PolygonCount = 1;
-        auto& q = t.ModelPolygons[0];
-        q.VertexCount = 4;
-        for (int c = 0; c < 4; ++c)
-            q.Vertex[static_cast<std::size_t>(c)] = static_cast<std::int16_t>(c);
-        q.Texture = -1;
-    }
+    // A flat unit square in submodel 0.
+    void square() { unitSquare().Texture = -1; }
 };
 
 } // namespace
