@@ -1,6 +1,6 @@
 // quib, the textured model preview that the editors embed.
-#include "corvane/preview/QuibProgram.h"
 #include "corvane/platform/Process.h"
+#include "corvane/preview/QuibProgram.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 
 # Debian packages the suite builds, runs and tests with (see README, "Dependencies").
 CORVANE_PACKAGES=(
-    g++ cmake ninja-build pkg-config clang libclang-rt-14-dev
+    g++ cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
     libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libasound2-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -80,6 +80,20 @@ corvane_start_program() {
     # The preview's window is owned by the editor's window, which needs X11 (XWayland on Wayland).
     export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-xcb}"
     exec "$program" "$@"
+}
+
+# Every C++ file of the tree in the project's .clang-format; a second or two, so it runs first.
+corvane_check_format() {
+    echo "corvane: checking the format of the C++ files"
+    local bad
+    bad="$(cd "$here" && git ls-files -z '*.cpp' '*.h' 2>/dev/null \
+        | xargs -0 -r -P "$(corvane_jobs)" -n 40 clang-format --dry-run 2>&1 \
+        | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: warning: code should be clang-formatted.*/\1/p' | sort -u)"
+    if [ -n "$bad" ]; then
+        echo "corvane: these files are not formatted (clang-format -i FILE):" >&2
+        echo "$bad" >&2
+        return 1
+    fi
 }
 
 corvane_run_tests() {

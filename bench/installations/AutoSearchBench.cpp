@@ -26,7 +26,6 @@ std::string numbered(char letter, int n)
     return name;
 }
 
-
 // 20 × 20 × 49 leaves under 20 + 400 inner directories: 20,021 directories with the root, each
 // leaf holding two small files.
 const fs::path& tree()

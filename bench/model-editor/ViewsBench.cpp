@@ -46,7 +46,8 @@ std::unique_ptr<ModelTables> fullModel()
         auto& poly = m->ModelPolygons[static_cast<std::size_t>(q)];
         poly.VertexCount = 4;
         for (int k = 0; k < 4; ++k)
-            poly.Vertex[static_cast<std::size_t>(k)] = static_cast<std::int16_t>((q + k * 3) % MaxPoints);
+            poly.Vertex[static_cast<std::size_t>(k)] =
+                static_cast<std::int16_t>((q + k * 3) % MaxPoints);
         m->PolygonMarked[static_cast<std::size_t>(q)] = q % 7 == 0;
     }
     m->PolygonCount = MaxPolygons;
@@ -61,7 +62,10 @@ struct Host : ViewHost
     int zoom = 0;
     double h = 160, v = 30;
     float zf = 1.2f, mf = 0.2f;
-    platform::DrawSurface* viewSurface(int view) override { return boxes.at(static_cast<std::size_t>(view)); }
+    platform::DrawSurface* viewSurface(int view) override
+    {
+        return boxes.at(static_cast<std::size_t>(view));
+    }
     void Paintviews() override {}
     int& zoomLevel(int) override { return zoom; }
     double& isoAngleH() override { return h; }

@@ -38,7 +38,10 @@ struct Sandbox : corvane::bench::BenchSandbox
     }
 };
 
-void ensureSandbox() { static Sandbox sandbox; }
+void ensureSandbox()
+{
+    static Sandbox sandbox;
+}
 
 void BM_GetPrivateProfileString(benchmark::State& state)
 {
@@ -65,9 +68,8 @@ void BM_WritePrivateProfileString(benchmark::State& state)
     ensureSandbox();
     int n = 0;
     for (auto _ : state) {
-        const bool ok = writePrivateProfileString("Positions", "ZIVERIVE32",
-                                                  "0," + std::to_string(n++ % 1000) + ",0,9600,7200",
-                                                  IniFile);
+        const bool ok = writePrivateProfileString(
+            "Positions", "ZIVERIVE32", "0," + std::to_string(n++ % 1000) + ",0,9600,7200", IniFile);
         if (!ok)
             state.SkipWithError("write failed");
     }

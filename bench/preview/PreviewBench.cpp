@@ -1,5 +1,6 @@
 // The model preview's costs: decoding every bitmap of a 5 MB PIG file beside merely reading it,
 // and the frame time of a 500-polygon textured model drawn offscreen.
+#include "corvane/demo/PigWriter.h"
 #include "corvane/formats/ModelByteCode.h"
 #include "corvane/formats/Pig.h"
 #include "corvane/preview/BuiltinTables.h"
@@ -9,7 +10,6 @@
 #include "corvane/preview/Textures.h"
 #include "corvane/testing/Bytes.h"
 #include "corvane/testing/OffscreenGl.h"
-#include "corvane/demo/PigWriter.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -104,7 +104,8 @@ std::string fiveHundredPolygons()
         for (int x = 0; x < 25; ++x) {
             const auto at = [](int px, int py) { return static_cast<std::uint16_t>(py * 26 + px); };
             const std::uint16_t v[] = {at(x, y), at(x, y + 1), at(x + 1, y + 1), at(x + 1, y)};
-            const formats::FixUvl uv[] = {{0, 0, 0}, {0, 65536, 0}, {65536, 65536, 0}, {65536, 0, 0}};
+            const formats::FixUvl uv[] = {
+                {0, 0, 0}, {0, 65536, 0}, {65536, 65536, 0}, {65536, 0, 0}};
             formats::putModelTmapPoly(code, {}, {0, 0, 65536},
                                       static_cast<std::uint16_t>((x + y) % 20), v, uv);
         }

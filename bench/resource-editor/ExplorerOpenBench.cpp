@@ -125,8 +125,10 @@ void explorerOpen(benchmark::State& st, bool models)
         fill(rasq::ui::fileBlockRows(*f.state));
         const auto& record = f.state->Blocks[static_cast<std::size_t>(block - 1)];
         for (auto g : rasq::ui::elementPictureNumbers(*f.state, block)) {
-            pictureBytes += static_cast<std::size_t>(pictures.ElementPicture(record, g, 32).width());
-            pictureBytes += static_cast<std::size_t>(pictures.ElementPicture(record, g, 16).width());
+            pictureBytes +=
+                static_cast<std::size_t>(pictures.ElementPicture(record, g, 32).width());
+            pictureBytes +=
+                static_cast<std::size_t>(pictures.ElementPicture(record, g, 16).width());
         }
         fill(rasq::ui::blockElementRows(*f.state, block));
         benchmark::DoNotOptimize(nodes.size());

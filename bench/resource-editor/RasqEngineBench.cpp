@@ -1,11 +1,11 @@
 // Parsing a HAM file the size of the registered game's, and one delete plus insert inside an
 // 8 MB archive, each beside a plain copy of the same file: the floor for a full rewrite.
+#include "RegisteredSizeHam.h"
+#include "corvane/demo/ResourceFileWriter.h"
 #include "corvane/rasq/ElementFiles.h"
 #include "corvane/rasq/Hog.h"
 #include "corvane/rasq/IniText.h"
 #include "corvane/rasq/Parser.h"
-#include "RegisteredSizeHam.h"
-#include "corvane/demo/ResourceFileWriter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -125,10 +125,18 @@ std::vector<std::uint8_t> madeUpTexturePixels(int seed)
         for (int x = 0; x < 64; ++x) {
             bool on = false;
             switch (seed % 4) {
-            case 0: on = ((x / 8) + (y / 8)) % 2 == 0; break;
-            case 1: on = (y / 4) % 2 == 0; break;
-            case 2: on = ((x - 32) * (x - 32) + (y - 32) * (y - 32)) / 64 % 2 == 0; break;
-            default: on = ((x + y) / 6) % 2 == 0; break;
+            case 0:
+                on = ((x / 8) + (y / 8)) % 2 == 0;
+                break;
+            case 1:
+                on = (y / 4) % 2 == 0;
+                break;
+            case 2:
+                on = ((x - 32) * (x - 32) + (y - 32) * (y - 32)) / 64 % 2 == 0;
+                break;
+            default:
+                on = ((x + y) / 6) % 2 == 0;
+                break;
             }
             px[static_cast<std::size_t>(y) * 64 + x] =
                 static_cast<std::uint8_t>((on ? a : b) + (x % 4 == 0 && y % 4 == 0 ? 20 : 0));

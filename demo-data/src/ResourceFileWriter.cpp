@@ -252,8 +252,8 @@ std::string demoHam()
     s.powerups = 6;
     // Robot 0's model has model 3 as its simpler model. Every model is the demo robot, so the
     // preview and the model editor show what the resource editor hands them.
-    s.models = {ModelDescription{0, 6, 4}, ModelDescription{0, 5}, ModelDescription{0, 8}, ModelDescription{0, 4},
-                ModelDescription{0, 3}};
+    s.models = {ModelDescription{0, 6, 4}, ModelDescription{0, 5}, ModelDescription{0, 8},
+                ModelDescription{0, 4}, ModelDescription{0, 3}};
     for (auto& m : s.models)
         m.pol = demoRobotPol();
     s.plainObjectBitmaps = true;

@@ -102,8 +102,8 @@ std::uint32_t ByteReader::u32At(std::int64_t offset) const
 ByteReader ByteReader::sub(std::int64_t offset, std::int64_t length) const
 {
     need(offset, length);
-    return ByteReader(data_.subspan(static_cast<std::size_t>(offset),
-                                    static_cast<std::size_t>(length)));
+    return ByteReader(
+        data_.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)));
 }
 
 void putU8(std::string& out, std::uint8_t v)

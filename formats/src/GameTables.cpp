@@ -24,16 +24,18 @@ std::optional<ObjectBitmapTables> objectBitmapTablesFromHam(std::span<const std:
                 throw ReadError("negative count");
             return static_cast<std::int64_t>(n);
         };
-        const auto table = [&](std::int64_t bytesPerElement) { in.skip(count() * bytesPerElement); };
-        table(2 + 20);                   // textures
-        table(1 + 1);                    // sounds
-        table(82);                       // vclips
-        table(130);                      // eclips
-        table(126);                      // wclips
-        table(480);                      // robots
-        table(8);                        // joints
-        table(version < 3 ? 118 : 125);  // weapons
-        table(16);                       // powerups
+        const auto table = [&](std::int64_t bytesPerElement) {
+            in.skip(count() * bytesPerElement);
+        };
+        table(2 + 20);                  // textures
+        table(1 + 1);                   // sounds
+        table(82);                      // vclips
+        table(130);                     // eclips
+        table(126);                     // wclips
+        table(480);                     // robots
+        table(8);                       // joints
+        table(version < 3 ? 118 : 125); // weapons
+        table(16);                      // powerups
         const std::int64_t models = count();
         std::int64_t dataBytes = 0;
         for (std::int64_t m = 0; m < models; ++m) {

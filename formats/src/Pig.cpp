@@ -108,7 +108,8 @@ bool decodePigBitmap(std::span<const std::uint8_t> file, const PigDirectory& dir
         const std::size_t lengthBytes = h.rleBig() ? 2 : 1;
         // Two bytes of row code give at most 31 pixels.
         if (total < 4 + lengthBytes * height ||
-            2 * std::uint64_t{width} * height > 31 * std::uint64_t{total - 4 - lengthBytes * height}) {
+            2 * std::uint64_t{width} * height >
+                31 * std::uint64_t{total - 4 - lengthBytes * height}) {
             setError(error, "run-length size " + std::to_string(total) + " of bitmap " +
                                 std::to_string(index) + " is too small");
             return false;
@@ -123,9 +124,8 @@ bool decodePigBitmap(std::span<const std::uint8_t> file, const PigDirectory& dir
             const auto code = body.bytes(static_cast<std::int64_t>(rowLengths[y]));
             const auto got = decodeRleRow(code, std::span(pixels).subspan(y * width, width));
             if (!got || *got != width) {
-                setError(error, "row " + std::to_string(y) + " of bitmap " +
-                                    std::to_string(index) + " does not give " +
-                                    std::to_string(width) + " pixels");
+                setError(error, "row " + std::to_string(y) + " of bitmap " + std::to_string(index) +
+                                    " does not give " + std::to_string(width) + " pixels");
                 return false;
             }
         }

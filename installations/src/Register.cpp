@@ -4,10 +4,10 @@
 #include "corvane/support/Procedures.h"
 #include "corvane/support/VersionRegister.h"
 
+#include "corvane/platform/Checks.h"
 #include "corvane/platform/Files.h"
 #include "corvane/platform/Ini.h"
 #include "corvane/platform/TextCase.h"
-#include "corvane/platform/Checks.h"
 
 #include <algorithm>
 #include <climits>
@@ -161,8 +161,7 @@ int RegisterVersion(const VerlotState& state, const std::string& directory, int 
         return 0; // no number left to give out
 
     support::FieldList types;
-    support::SplitList(support::ReadIni(lib.DDataDir, DetectionFile, "Types", r->key),
-                       types);
+    support::SplitList(support::ReadIni(lib.DDataDir, DetectionFile, "Types", r->key), types);
     const std::string section = descSection(slot);
     bool written = writeRegister(lib, section, "Dir", d);
     written = writeRegister(lib, section, "Type", types[2]) && written;
@@ -174,9 +173,9 @@ int RegisterVersion(const VerlotState& state, const std::string& directory, int 
     written = writeRegister(lib, section, "LevelDir", d) && written;
     written = writeRegister(lib, section, "DescentEXE", r->exe) && written;
     if (slot > last || !support::wholeNumber(readRegister(lib, "Installed DescVersions", "Last")))
-        written =
-            writeRegister(lib, "Installed DescVersions", "Last", std::to_string(std::max(slot, last))) &&
-            written;
+        written = writeRegister(lib, "Installed DescVersions", "Last",
+                                std::to_string(std::max(slot, last))) &&
+                  written;
     RecountVersions(lib);
     return written ? slot : 0;
 }
@@ -231,8 +230,8 @@ RegisterListing listRegister(const support::LibraryValues& lib)
         const std::string type = readRegister(lib, section, "Type");
         if (!support::IsFilled(type))
             continue;
-        listing.entries.push_back({n, type + " " + readRegister(lib, section, "VersionShort") + " in " +
-                                          readRegister(lib, section, "Dir")});
+        listing.entries.push_back({n, type + " " + readRegister(lib, section, "VersionShort") +
+                                          " in " + readRegister(lib, section, "Dir")});
         if (section == current)
             listing.currentPosition = static_cast<int>(listing.entries.size()) - 1;
     }

@@ -1,12 +1,12 @@
 #include "corvane/verlot/VerlotEXE.h"
 
+#include "corvane/platform/Checks.h"
 #include "corvane/platform/TwipsLayout.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/Startup.h"
 #include "corvane/support/WindowServices.h"
 #include "corvane/verlot/Register.h"
 #include "corvane/verlot/WindowHelpers.h"
-#include "corvane/platform/Checks.h"
 
 #include <QLabel>
 #include <QListWidget>

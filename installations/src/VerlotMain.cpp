@@ -104,8 +104,8 @@ int Main(VerlotState& state)
     LoadDetectionTable(state);
     platform::SingleInstance instance("verlot32");
     if (instance.anotherIsRunning())
-        support::FatalError(state.support,
-                            {"", "Already started", "This module can only be started once at a time."});
+        support::FatalError(state.support, {"", "Already started",
+                                            "This module can only be started once at a time."});
     state.AssMode = AssDecide;
     runLoop(state);
     return 0;

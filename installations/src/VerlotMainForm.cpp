@@ -1,5 +1,6 @@
 #include "corvane/verlot/VerlotMainForm.h"
 
+#include "corvane/platform/Checks.h"
 #include "corvane/platform/CommandTable.h"
 #include "corvane/platform/Dialogs.h"
 #include "corvane/platform/TwipsLayout.h"
@@ -11,7 +12,6 @@
 #include "corvane/verlot/VerlotEXE.h"
 #include "corvane/verlot/VerlotManual.h"
 #include "corvane/verlot/WindowHelpers.h"
-#include "corvane/platform/Checks.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -45,7 +45,8 @@ std::string detailsText(const VerlotState& state, int n)
     };
     const std::string nl = "\r\n";
     return "* Entry details:" + nl + readRegister(state.support.lib, section, "Type") + " in " +
-           readRegister(state.support.lib, section, "Dir") + nl + "Version " + readRegister(state.support.lib, section, "Version") + nl +
+           readRegister(state.support.lib, section, "Dir") + nl + "Version " +
+           readRegister(state.support.lib, section, "Version") + nl +
            "Executable file: " + readRegister(state.support.lib, section, "DescentEXE") + nl + nl +
            "* Data file details:" + nl + std::to_string(state.VersionCount) +
            " search masks registered." + nl + "Version: " + part(2, 2) + "/" + part(4, 2) + "/" +
@@ -153,7 +154,8 @@ void VerlotMainForm::RefreshList()
     }
     if (listing.currentPosition)
         SelectedPosition = *listing.currentPosition + 1;
-    writeRegister(state_.support.lib, "Installed DescVersions", "Number", std::to_string(EntryNumbers.size()));
+    writeRegister(state_.support.lib, "Installed DescVersions", "Number",
+                  std::to_string(EntryNumbers.size()));
     if (!EntryNumbers.empty())
         List1->setCurrentRow(SelectedPosition - 1);
     updateCommands();
@@ -264,7 +266,8 @@ void VerlotMainForm::closeEvent(QCloseEvent* event)
 {
     if (state_.AssMode == AssMainList) {
         event->ignore();
-        support::ShowError(state_.support, {"", "Choose a version", "Choose a version and click 'OK'!"});
+        support::ShowError(state_.support,
+                           {"", "Choose a version", "Choose a version and click 'OK'!"});
         return;
     }
     state_.MainFormOpen = false;

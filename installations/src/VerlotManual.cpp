@@ -1,5 +1,6 @@
 #include "corvane/verlot/VerlotManual.h"
 
+#include "corvane/platform/Checks.h"
 #include "corvane/platform/DirListBox.h"
 #include "corvane/platform/DriveListBox.h"
 #include "corvane/platform/TwipsLayout.h"
@@ -8,7 +9,6 @@
 #include "corvane/support/WindowServices.h"
 #include "corvane/verlot/Register.h"
 #include "corvane/verlot/WindowHelpers.h"
-#include "corvane/platform/Checks.h"
 
 #include <QListWidget>
 #include <QPushButton>

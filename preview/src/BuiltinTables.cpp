@@ -104,16 +104,16 @@ std::string sourceStamp(const fs::path& gameDir)
     return out.str();
 }
 
-template <typename Array>
-bool loadBlob(const fs::path& file, Array& into)
+template <typename Array> bool loadBlob(const fs::path& file, Array& into)
 {
     const auto bytes = readHost(file);
     if (!bytes || bytes->size() != sizeof(into))
         return false;
     if constexpr (sizeof(typename Array::value_type) == 2) {
         for (std::size_t i = 0; i < into.size(); ++i)
-            into[i] = static_cast<std::uint16_t>(static_cast<std::uint8_t>((*bytes)[2 * i]) |
-                                                 static_cast<std::uint8_t>((*bytes)[2 * i + 1]) << 8);
+            into[i] =
+                static_cast<std::uint16_t>(static_cast<std::uint8_t>((*bytes)[2 * i]) |
+                                           static_cast<std::uint8_t>((*bytes)[2 * i + 1]) << 8);
     } else {
         for (std::size_t i = 0; i < into.size(); ++i)
             into[i] = static_cast<std::uint8_t>((*bytes)[i]);
@@ -121,8 +121,7 @@ bool loadBlob(const fs::path& file, Array& into)
     return true;
 }
 
-template <typename Array>
-std::string blob(const Array& a)
+template <typename Array> std::string blob(const Array& a)
 {
     std::string out;
     for (const auto v : a) {

@@ -1,9 +1,9 @@
 #include "corvane/preview/Commands.h"
 
+#include "corvane/platform/Checks.h"
 #include "corvane/preview/CommandLine.h"
 #include "corvane/preview/PolReader.h"
 #include "corvane/preview/Textures.h"
-#include "corvane/platform/Checks.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,15 +23,24 @@ void toggle(int& flag)
 int* switchFlag(QuibState& s, int code)
 {
     switch (code) {
-    case 106: return &s.bSpin;
-    case 111: return &s.bLine;
-    case 117: return &s.bSize;
-    case 118: return &s.bCull;
-    case 119: return &s.bColor;
-    case 129: return &s.bBkGndRed;
-    case 130: return &s.bBkGndGreen;
-    case 131: return &s.bBkGndBlue;
-    default: return nullptr;
+    case 106:
+        return &s.bSpin;
+    case 111:
+        return &s.bLine;
+    case 117:
+        return &s.bSize;
+    case 118:
+        return &s.bCull;
+    case 119:
+        return &s.bColor;
+    case 129:
+        return &s.bBkGndRed;
+    case 130:
+        return &s.bBkGndGreen;
+    case 131:
+        return &s.bBkGndBlue;
+    default:
+        return nullptr;
     }
 }
 
@@ -48,8 +57,18 @@ bool switchAllowed(const QuibState& s, int code)
 bool passedOn(int code)
 {
     switch (code) {
-    case 101: case 104: case 107: case 108: case 112: case 113: case 114: case 115: case 116:
-    case 120: case 121: case 127:
+    case 101:
+    case 104:
+    case 107:
+    case 108:
+    case 112:
+    case 113:
+    case 114:
+    case 115:
+    case 116:
+    case 120:
+    case 121:
+    case 127:
         return true;
     default:
         return false;
@@ -122,7 +141,8 @@ bool ChangeSize(QuibState& s, int width, int height)
             const int n = std::clamp(m.Vcount, 0, MaxPoints);
             for (int i = 0; i < n; ++i) {
                 const vpnt& p = checkedAt(m.Vpoint, i);
-                for (const std::int64_t c : {std::int64_t{p.x}, std::int64_t{p.y}, std::int64_t{p.z}})
+                for (const std::int64_t c :
+                     {std::int64_t{p.x}, std::int64_t{p.y}, std::int64_t{p.z}})
                     most = std::max(most, c < 0 ? -c : c);
             }
             s.nRange = 1.5f * static_cast<float>(most / 4096);
@@ -192,7 +212,12 @@ void WindowCommand(QuibState& s, QuibHost& host, int command)
     case 101:
         host.exitProgram();
         break;
-    case 104: case 107: case 108: case 112: case 120: case 121:
+    case 104:
+    case 107:
+    case 108:
+    case 112:
+    case 120:
+    case 121:
         pigSetCommand(s, host, command);
         break;
     case 106:
@@ -206,10 +231,26 @@ void WindowCommand(QuibState& s, QuibHost& host, int command)
         toggle(s.bLine);
         host.repaint();
         break;
-    case 113: s.yRot += 5; normaliseAngles(s); host.repaint(); break;
-    case 114: s.yRot -= 5; normaliseAngles(s); host.repaint(); break;
-    case 115: s.xRot -= 5; normaliseAngles(s); host.repaint(); break;
-    case 116: s.xRot += 5; normaliseAngles(s); host.repaint(); break;
+    case 113:
+        s.yRot += 5;
+        normaliseAngles(s);
+        host.repaint();
+        break;
+    case 114:
+        s.yRot -= 5;
+        normaliseAngles(s);
+        host.repaint();
+        break;
+    case 115:
+        s.xRot -= 5;
+        normaliseAngles(s);
+        host.repaint();
+        break;
+    case 116:
+        s.xRot += 5;
+        normaliseAngles(s);
+        host.repaint();
+        break;
     case 117:
         toggle(s.bSize);
         s.bZoom = 0;
@@ -232,9 +273,15 @@ void WindowCommand(QuibState& s, QuibHost& host, int command)
         if (s.ham_info_loaded)
             loadModelAndTextures(s, host);
         break;
-    case 129: background(s, host, s.bBkGndRed, s.BkGndColorRed); break;
-    case 130: background(s, host, s.bBkGndGreen, s.BkGndColorGreen); break;
-    case 131: background(s, host, s.bBkGndBlue, s.BkGndColorBlue); break;
+    case 129:
+        background(s, host, s.bBkGndRed, s.BkGndColorRed);
+        break;
+    case 130:
+        background(s, host, s.bBkGndGreen, s.BkGndColorGreen);
+        break;
+    case 131:
+        background(s, host, s.bBkGndBlue, s.BkGndColorBlue);
+        break;
     default:
         break; // 102 Load Pol and the other numbers do nothing
     }
@@ -316,11 +363,20 @@ bool DdeExecute(QuibState& s, QuibHost& host, std::string_view text)
 void KeyDown(QuibState& s, QuibHost& host, Key key)
 {
     switch (key) {
-    case Key::Up: s.xRot -= 5; break;
-    case Key::Down: s.xRot += 5; break;
-    case Key::Left: s.yRot -= 5; break;
-    case Key::Right: s.yRot += 5; break;
-    case Key::Other: break;
+    case Key::Up:
+        s.xRot -= 5;
+        break;
+    case Key::Down:
+        s.xRot += 5;
+        break;
+    case Key::Left:
+        s.yRot -= 5;
+        break;
+    case Key::Right:
+        s.yRot += 5;
+        break;
+    case Key::Other:
+        break;
     }
     normaliseAngles(s);
     host.repaint();

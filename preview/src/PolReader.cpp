@@ -2,9 +2,9 @@
 
 #include "corvane/formats/ByteReader.h"
 #include "corvane/formats/ModelByteCode.h"
+#include "corvane/platform/Checks.h"
 #include "corvane/platform/Files.h"
 #include "corvane/platform/Paths.h"
-#include "corvane/platform/Checks.h"
 
 #include <iterator>
 #include <limits>
@@ -104,7 +104,8 @@ ReadOutcome readPolBytes(QuibState& state, std::span<const std::uint8_t> file)
                 return false;
             }
             if (m.Pcount + 1 > MaxPolygons) {
-                failure = fatal("Polycount > " + std::to_string(MaxPolygons) + "... ouch", exitCode);
+                failure =
+                    fatal("Polycount > " + std::to_string(MaxPolygons) + "... ouch", exitCode);
                 return false;
             }
             if (textured && r.material > 19) {
@@ -143,8 +144,8 @@ ReadOutcome readPolBytes(QuibState& state, std::span<const std::uint8_t> file)
                 failure = fatal(BadData, 1);
                 return false;
             }
-            const auto offset = added(checkedAt(m.Soffset, c), r.callOffset.x,
-                                      r.callOffset.y, r.callOffset.z);
+            const auto offset =
+                added(checkedAt(m.Soffset, c), r.callOffset.x, r.callOffset.y, r.callOffset.z);
             if (!offset) {
                 failure = fatal(BadData, 1);
                 return false;

@@ -42,7 +42,8 @@ int runQuib(const std::string& commandLine, const std::string& cacheDir)
     state.bQuibClnt = false;
 
     state.PigDir = quibIni("PigDir");
-    choosePigSet(state, quibIni("UsePig"), [](const std::string& p) { return windowsFileOpens(p); });
+    choosePigSet(state, quibIni("UsePig"),
+                 [](const std::string& p) { return windowsFileOpens(p); });
 
     // Each embedded preview is reached under its client's handle; a stand-alone one under the
     // plain name.

@@ -9,7 +9,6 @@
 
 namespace corvane::preview {
 
-
 QuibWindow::QuibWindow(QuibState& state) : state_(state)
 {
     setTitle(QStringLiteral("QUIB"));
@@ -130,8 +129,8 @@ void QuibWindow::messageBox(const platform::UserMessage& shown)
     QMessageBox box;
     box.setWindowTitle(QString::fromStdString(shown.header));
     box.setTextFormat(Qt::PlainText);
-    box.setText(QString::fromLocal8Bit(shown.message.data(),
-                                       static_cast<qsizetype>(shown.message.size())));
+    box.setText(
+        QString::fromLocal8Bit(shown.message.data(), static_cast<qsizetype>(shown.message.size())));
     box.setStandardButtons(QMessageBox::Ok);
     box.winId();
     if (box.windowHandle())
@@ -162,7 +161,8 @@ void QuibWindow::end(int code)
     if (onEnd_)
         onEnd_();
     // Quit after the current command has been answered.
-    QMetaObject::invokeMethod(qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
 }
 
 void QuibWindow::initializeGL()
@@ -208,11 +208,20 @@ void QuibWindow::keyPressEvent(QKeyEvent* event)
 {
     Key key = Key::Other;
     switch (event->key()) {
-    case Qt::Key_Up: key = Key::Up; break;
-    case Qt::Key_Down: key = Key::Down; break;
-    case Qt::Key_Left: key = Key::Left; break;
-    case Qt::Key_Right: key = Key::Right; break;
-    default: break;
+    case Qt::Key_Up:
+        key = Key::Up;
+        break;
+    case Qt::Key_Down:
+        key = Key::Down;
+        break;
+    case Qt::Key_Left:
+        key = Key::Left;
+        break;
+    case Qt::Key_Right:
+        key = Key::Right;
+        break;
+    default:
+        break;
     }
     KeyDown(state_, *this, key);
 }

@@ -1,8 +1,8 @@
 #include "corvane/preview/Renderer.h"
 
+#include "corvane/platform/Checks.h"
 #include "corvane/preview/Commands.h"
 #include "corvane/preview/Textures.h"
-#include "corvane/platform/Checks.h"
 
 #include <GL/gl.h>
 
@@ -18,8 +18,7 @@ constexpr double UnitScale = 1.0 / 65536.0;
 void corner(const model& m, const pinfo& p, int k, bool textured)
 {
     if (textured)
-        glTexCoord2d(checkedAt(p.Bitmap, k).x * UnitScale,
-                     checkedAt(p.Bitmap, k).y * UnitScale);
+        glTexCoord2d(checkedAt(p.Bitmap, k).x * UnitScale, checkedAt(p.Bitmap, k).y * UnitScale);
     const vpnt& v = checkedAt(m.Vpoint, checkedAt(p.Pointindex, k));
     glVertex3d(v.x * PointScale, v.y * PointScale, v.z * PointScale);
 }

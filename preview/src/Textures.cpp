@@ -1,7 +1,7 @@
 #include "corvane/preview/Textures.h"
 
-#include "corvane/preview/PolReader.h"
 #include "corvane/platform/Checks.h"
+#include "corvane/preview/PolReader.h"
 
 namespace corvane::preview {
 
@@ -9,8 +9,8 @@ using platform::checkedAt;
 
 std::int32_t bitmapNumberOf(const QuibState& state, int i)
 {
-    const std::size_t ptr = static_cast<std::size_t>(state.PolyModel.first_texture) +
-                            static_cast<std::size_t>(i);
+    const std::size_t ptr =
+        static_cast<std::size_t>(state.PolyModel.first_texture) + static_cast<std::size_t>(i);
     if (ptr >= state.ObjBitmapPtr.size())
         return -1;
     const std::size_t obj = state.ObjBitmapPtr[ptr];

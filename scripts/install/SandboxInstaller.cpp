@@ -1,11 +1,11 @@
 #include "SandboxInstaller.h"
 
-#include "corvane/platform/Files.h"
-#include "corvane/platform/Ini.h"
-#include "corvane/platform/Paths.h"
 #include "corvane/demo/PigWriter.h"
 #include "corvane/demo/PolWriter.h"
 #include "corvane/demo/ResourceFileWriter.h"
+#include "corvane/platform/Files.h"
+#include "corvane/platform/Ini.h"
+#include "corvane/platform/Paths.h"
 #include "corvane/support/LibraryValues.h"
 #include "corvane/verlot/Register.h"
 
@@ -78,7 +78,8 @@ void makeDir(InstallResult& r, const std::string& windowsPath)
     }
 }
 
-void copyInto(InstallResult& r, const fs::path& from, const fs::path& toDir, const std::string& name)
+void copyInto(InstallResult& r, const fs::path& from, const fs::path& toDir,
+              const std::string& name)
 {
     std::error_code ec;
     fs::create_directories(toDir, ec);
@@ -123,10 +124,13 @@ void installResources(InstallResult& r, const InstallOptions& o)
         const char* targetDir;
     };
     const Item items[] = {
-        {"ham.fmt", "RASQED32\\data"},      {"ham.lst", "RASQED32\\data"},
-        {"ham.dsc", "RASQED32\\data"},      {"ham.prv", "RASQED32\\data"},
+        {"ham.fmt", "RASQED32\\data"},
+        {"ham.lst", "RASQED32\\data"},
+        {"ham.dsc", "RASQED32\\data"},
+        {"ham.prv", "RASQED32\\data"},
         {"textures.lst", "TRELLON32\\data"},
-        {"textures.lst", "GLIMRA32\\data"}, {"descent.det", "DDATA"},
+        {"textures.lst", "GLIMRA32\\data"},
+        {"descent.det", "DDATA"},
         // The templates the first-run page copies into the user's template directory.
         {"templates/template.ini", "RASQED32\\data"},
         {"templates/emptyhxm.lib", "RASQED32\\data"},
@@ -156,7 +160,8 @@ void installResources(InstallResult& r, const InstallOptions& o)
     }
     // The empty model the resource editor's preview starts with is made by our own writer.
     const auto blank = host(std::string(SuiteDir) + "RASQED32\\data\\blank.pol");
-    if (blank.empty() || !platform::replaceHostFileAtomically(blank.string(), corvane::demo::blankPol())) {
+    if (blank.empty() ||
+        !platform::replaceHostFileAtomically(blank.string(), corvane::demo::blankPol())) {
         r.ok = false;
         r.messages.push_back("cannot write blank.pol");
     }
@@ -230,8 +235,7 @@ void installDemo(InstallResult& r)
     }
     writeDemoFile(r, game + "DESCENT2.HOG", corvane::demo::makeHog(hog));
     writeDemoFile(r, game + "MISSIONS\\DEMO.HOG", corvane::demo::demoHog());
-    writeDemoFile(r, std::string(SuiteDir) + "ELEMENTS\\ROBOT.POL",
-                  corvane::demo::demoRobotPol());
+    writeDemoFile(r, std::string(SuiteDir) + "ELEMENTS\\ROBOT.POL", corvane::demo::demoRobotPol());
     writeDemoFile(r, game + corvane::verlot::DemoMarkerName,
                   std::string(corvane::verlot::DemoMarkerText));
 

@@ -6,8 +6,8 @@
 #include "corvane/support/SupportContext.h"
 #include "corvane/support/WindowServices.h"
 
-#include "corvane/platform/TwipsLayout.h"
 #include "corvane/platform/Checks.h"
+#include "corvane/platform/TwipsLayout.h"
 
 #include <QApplication>
 #include <QFrame>

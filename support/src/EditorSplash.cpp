@@ -1,12 +1,12 @@
 #include "corvane/support/EditorSplash.h"
 
+#include "corvane/platform/Checks.h"
 #include "corvane/platform/Line.h"
 #include "corvane/platform/Twips.h"
 #include "corvane/platform/TwipsLayout.h"
 #include "corvane/support/KobalEMsg.h"
 #include "corvane/support/SupportContext.h"
 #include "corvane/support/WindowServices.h"
-#include "corvane/platform/Checks.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -106,42 +106,43 @@ EditorSplash::EditorSplash(const EditorSplashDesign& design, QWidget* parent)
     }
     const QString product = QString::fromStdString(design.productName);
     lblLicenseTo = label(this, "lblLicenseTo", {240, 240, 6855, 255},
-                         QStringLiteral("Made by the Corvane developers"), {.points = 8.25}, text, Right, false);
+                         QStringLiteral("Made by the Corvane developers"), {.points = 8.25}, text,
+                         Right, false);
     lblCompanyProduct =
         label(this, "lblCompanyProduct", {3960, 720, 3090, 435}, QStringLiteral("Corvane"),
               {.points = 18, .bold = true, .italic = true}, design.companyColour, Right, true);
-    lblProductName[1] = label(this, "lblProductName(1)",
-                              {design.productLeft, 1020, design.productWidth, 780}, product,
-                              {.points = 32.25, .bold = true}, QColor(0, 0, 0), Right, true);
-    lblProductName[0] = label(this, "lblProductName(0)",
-                              {design.productLeft, 960, design.productWidth, 780}, product,
-                              {.points = 32.25, .bold = true}, design.productColour, Right, true);
+    lblProductName[1] =
+        label(this, "lblProductName(1)", {design.productLeft, 1020, design.productWidth, 780},
+              product, {.points = 32.25, .bold = true}, QColor(0, 0, 0), Right, true);
+    lblProductName[0] =
+        label(this, "lblProductName(0)", {design.productLeft, 960, design.productWidth, 780},
+              product, {.points = 32.25, .bold = true}, design.productColour, Right, true);
     Label1 = label(this, "Label1", {6360, 1200, 855, 735}, QStringLiteral("32"),
                    {.family = SerifFont, .points = 21.75, .bold = true},
                    text.isValid() ? text : QColor(0, 0, 255), Right, false);
-    lblPlatform = label(this, "lblPlatform", {design.platformLeft, 1680, design.platformWidth, 345},
-                        QString::fromStdString(design.platformText), {.points = 14.25}, text,
-                        Right, true);
-    lblVersion = label(this, "lblVersion", {6540, 2100, 600, 210}, QStringLiteral("Version"), {.points = 9}, text,
-                       Right, true);
-    lblCopyright = label(this, "lblCopyright", {4920, 2880, 2415, 915},
-                         QString::fromUtf8("Copyright \u00a9 the Corvane developers. Free software."),
-                         {.points = 8.25}, text, Centre, false);
+    lblPlatform =
+        label(this, "lblPlatform", {design.platformLeft, 1680, design.platformWidth, 345},
+              QString::fromStdString(design.platformText), {.points = 14.25}, text, Right, true);
+    lblVersion = label(this, "lblVersion", {6540, 2100, 600, 210}, QStringLiteral("Version"),
+                       {.points = 9}, text, Right, true);
+    lblCopyright =
+        label(this, "lblCopyright", {4920, 2880, 2415, 915},
+              QString::fromUtf8("Copyright \u00a9 the Corvane developers. Free software."),
+              {.points = 8.25}, text, Centre, false);
     for (int i = 0; i < 4; ++i) {
         // Label2 is black in both programs; Label4 (or Label3 to Label5) takes the text colour.
         const bool coloured = i == 2 || (design.creditsColoured && i > 0);
-        checkedAt(Label2to5, i) =
-            label(this, platform::arrayName("Label", i + 2).c_str(),
-                  {240, 3120 + i * 120, 4215, i == 2 ? 135 : 255},
-                  QString::fromStdString(checkedAt(design.credits, i)),
-                  {.family = SmallFont, .points = 6}, coloured ? text : QColor(0, 0, 0), Centre,
-                  false);
+        checkedAt(Label2to5, i) = label(this, platform::arrayName("Label", i + 2).c_str(),
+                                        {240, 3120 + i * 120, 4215, i == 2 ? 135 : 255},
+                                        QString::fromStdString(checkedAt(design.credits, i)),
+                                        {.family = SmallFont, .points = 6},
+                                        coloured ? text : QColor(0, 0, 0), Centre, false);
     }
     // Labels 2 to 5 are plain names, not an array.
     for (int i = 0; i < 4; ++i)
         checkedAt(Label2to5, i)->setObjectName(QString("Label%1").arg(i + 2));
-    lblWarning = label(this, "lblWarning", {240, 3840, 6855, 315}, QString(), {.points = 8.25}, text,
-                       Centre, false);
+    lblWarning = label(this, "lblWarning", {240, 3840, 6855, 315}, QString(), {.points = 8.25},
+                       text, Centre, false);
     // A press on a label stays with the label; only the window's own surface closes it.
     for (auto* l : findChildren<QLabel*>())
         l->installEventFilter(this);

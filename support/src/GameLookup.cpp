@@ -63,8 +63,9 @@ void init_descent(SupportContext& ctx)
 bool LaunchAppAndWait(SupportContext& ctx, const std::string& path)
 {
     if (!programPresent(path))
-        FatalError(ctx, {"", "Internal error",
-                         "Program tried to launch '" + path + "', but that file is not available."});
+        FatalError(ctx,
+                   {"", "Internal error",
+                    "Program tried to launch '" + path + "', but that file is not available."});
     platform::ChildProcess child;
     if (!child.start(path, {}))
         return false;

@@ -5,9 +5,9 @@
 #include "corvane/formats/Hog.h"
 #include "corvane/formats/Palette.h"
 #include "corvane/formats/Pig.h"
+#include "corvane/platform/Checks.h"
 #include "corvane/platform/Files.h"
 #include "corvane/platform/Paths.h"
-#include "corvane/platform/Checks.h"
 
 #include <cstdio>
 #include <optional>

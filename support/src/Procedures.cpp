@@ -31,7 +31,6 @@ std::string iniPath(std::string_view dir, std::string_view file)
     return AddBackslash(dir) + std::string(file);
 }
 
-
 // Walks the entry lines of one section; visit returns false to stop early.
 template <typename Visit>
 void forEachEntry(std::string_view dir, std::string_view file, std::string_view section,

@@ -4,8 +4,8 @@
 #include "corvane/platform/Line.h"
 #include "corvane/platform/Twips.h"
 #include "corvane/support/KobalDirC.h"
-#include "corvane/support/SupportContext.h"
 #include "corvane/support/Procedures.h"
+#include "corvane/support/SupportContext.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>

@@ -63,12 +63,12 @@ TEST(DetectionData, EveryLineSplitsIntoExactlyItsFields)
         int fieldCount;
     };
     for (const Section& section : {Section{"Versions", 6}, Section{"Types", 2}}) {
-        const int lines =
-            corvane::support::CountSectionEntries("C:\\CORVANE\\DDATA", "descent.det", section.name);
+        const int lines = corvane::support::CountSectionEntries("C:\\CORVANE\\DDATA", "descent.det",
+                                                                section.name);
         ASSERT_GT(lines, 0) << section.name;
         for (int i = 1; i <= lines; ++i) {
-            std::string line = corvane::support::GetSectionEntry("C:\\CORVANE\\DDATA", "descent.det",
-                                                                 section.name, i);
+            std::string line = corvane::support::GetSectionEntry("C:\\CORVANE\\DDATA",
+                                                                 "descent.det", section.name, i);
             // A [Types] entry is key=value; the fields are the value's.
             if (section.fieldCount == 2)
                 line.erase(0, line.find('=') + 1);

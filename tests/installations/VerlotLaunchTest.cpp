@@ -65,7 +65,8 @@ TEST(VerlotLaunch, BuiltProgramRunsAsAChildOfLaunchAppAndWait)
     VerlotState state = suiteState();
     LoadDetectionTable(state);
     RegisterVersion(state, makeGameDir("GAMES/D2", "D2.EXE", 1200), 2);
-    writeRegister(suite(), "Installed DescVersions", "Number", "7"); // stale: the main list recounts it
+    writeRegister(suite(), "Installed DescVersions", "Number",
+                  "7"); // stale: the main list recounts it
 
     // The child's main list writes the true count when it shows; then it is ended, as a user
     // would close it, and the wait must end with it.

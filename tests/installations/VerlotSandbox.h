@@ -2,9 +2,9 @@
 // A suite installation inside the test's sandbox: C:\KOBAL.CFG naming C:\CORVANE, its kobal.ini,
 // and a detection table in C:\CORVANE\DDATA. Game directories are made under drive C.
 #include "corvane/support/LibraryValues.h"
-#include "corvane/verlot/VerlotState.h"
 #include "corvane/testing/Sandbox.h"
 #include "corvane/verlot/Register.h"
+#include "corvane/verlot/VerlotState.h"
 
 #include <filesystem>
 #include <string>

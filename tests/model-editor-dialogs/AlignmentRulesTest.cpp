@@ -34,8 +34,8 @@ TEST(AlignmentTiles, PickRule)
         double u, v;
         int corner;
         bool close;
-    } cases[] = {{0.1, 0.1, 0, true}, {0.9, 0.05, 1, true},  {0.5, 0, 0, true}, // tie: lower
-                 {1.2, 1.2, 2, true}, {-0.5, 1.4, 3, false},                    // 0.41: far
+    } cases[] = {{0.1, 0.1, 0, true},  {0.9, 0.05, 1, true},  {0.5, 0, 0, true}, // tie: lower
+                 {1.2, 1.2, 2, true},  {-0.5, 1.4, 3, false},                    // 0.41: far
                  {0.5, 0.5, 0, false}, {3, 3, 2, false}};
     for (const auto& c : cases) {
         const auto p = pickCorner(corners, {c.u, c.v});

@@ -123,10 +123,7 @@ protected:
         ctx.lib.ProgramTitle = "Corvane TRELLON32";
         program.polygons = {{-1, rgb(31, 15, 0), false}, {2, 0, false}, {-1, 0, false}};
     }
-    std::unique_ptr<PolyForm> open()
-    {
-        return std::make_unique<PolyForm>(ctx, program);
-    }
+    std::unique_ptr<PolyForm> open() { return std::make_unique<PolyForm>(ctx, program); }
     // The next error box: its header and message.
     void expectError(std::string header, std::string message)
     {
@@ -218,15 +215,20 @@ TEST_F(PolyFormTest, ChainedRulesAsControlStates)
     };
     const Row rows[] = {
         {"nothing", [](PolyForm&) {}, {"100", 100, "50", 50, "-1", -1, true}},
-        {"red typed 150", [](PolyForm& f) { f.Text1[0]->setText("150"); },
+        {"red typed 150",
+         [](PolyForm& f) { f.Text1[0]->setText("150"); },
          {"100", 100, "50", 50, "-1", -1, true}},
-        {"red typed -5", [](PolyForm& f) { f.Text1[0]->setText("-5"); },
+        {"red typed -5",
+         [](PolyForm& f) { f.Text1[0]->setText("-5"); },
          {"0", 0, "50", 50, "-1", -1, true}},
-        {"red typed 2.5", [](PolyForm& f) { f.Text1[0]->setText("2.5"); },
+        {"red typed 2.5",
+         [](PolyForm& f) { f.Text1[0]->setText("2.5"); },
          {"2", 2, "50", 50, "-1", -1, true}},
-        {"red emptied", [](PolyForm& f) { f.Text1[0]->setText(""); },
+        {"red emptied",
+         [](PolyForm& f) { f.Text1[0]->setText(""); },
          {"", 100, "50", 50, "-1", -1, true}},
-        {"green slider to 37", [](PolyForm& f) { f.Slider1[1]->setValue(37); },
+        {"green slider to 37",
+         [](PolyForm& f) { f.Slider1[1]->setValue(37); },
          {"100", 100, "37", 37, "-1", -1, true}},
         {"first texture emptied, red 150",
          [](PolyForm& f) {
@@ -234,7 +236,8 @@ TEST_F(PolyFormTest, ChainedRulesAsControlStates)
              f.Text1[0]->setText("150");
          },
          {"150", 100, "50", 50, "-1", -1, true}},
-        {"textured chosen", [](PolyForm& f) { f.OptionTex->click(); },
+        {"textured chosen",
+         [](PolyForm& f) { f.OptionTex->click(); },
          {"100", 100, "50", 50, "0", 0, false}},
         {"textured, third item clicked",
          [](PolyForm& f) {
@@ -249,7 +252,8 @@ TEST_F(PolyFormTest, ChainedRulesAsControlStates)
              f.OptionFlat->click();
          },
          {"100", 100, "50", 50, "-1", 0, true}},
-        {"working number 3.7", [](PolyForm& f) { f.PolyText2->setText("3.7"); },
+        {"working number 3.7",
+         [](PolyForm& f) { f.PolyText2->setText("3.7"); },
          {"100", 100, "50", 50, "3", 3, true}},
     };
     for (const auto& row : rows) {
@@ -332,8 +336,7 @@ TEST_F(PolyFormTest, CurrentAndMarkedApplyInTheEditor)
     form->Text2->setText("");
     form->Text1[0]->setText("150");
     for (int i = 0; i < 3; ++i)
-        boxes().expectMessage("Error", "Value greater than 100-Using that instead",
-                              platform::vbOK);
+        boxes().expectMessage("Error", "Value greater than 100-Using that instead", platform::vbOK);
     form->Command9_Click();
     for (int q : {0, 2, 3}) {
         EXPECT_EQ(program.polygons[static_cast<std::size_t>(q)].texture, -1) << q;
@@ -394,8 +397,8 @@ TEST_F(PolyFormTest, TheViewersMarkedApplyPassesOverFlatPolygons)
     EXPECT_EQ(program.polygons[3].texture, 0);
     form->Command6_Click();
     EXPECT_EQ(program.polygons[3].texture, 4);
-    EXPECT_EQ(program.events, (std::vector<std::string>{"set 1", "set 2", "applied marked",
-                                                        "set 3", "applied current"}));
+    EXPECT_EQ(program.events, (std::vector<std::string>{"set 1", "set 2", "applied marked", "set 3",
+                                                        "applied current"}));
     EXPECT_EQ(program.statuses.back().second, 0);
 }
 
@@ -539,11 +542,10 @@ TEST_F(PolyFormTest, TabGoesThroughTheControlsInTheirOrder)
     };
     const auto editor = open();
     editor->Command5_Click();
-    EXPECT_EQ(names(*editor),
-              (std::vector<std::string>{"Command4", "Command6", "Command9", "Text1(0)",
-                                        "Slider1(0)", "Text1(1)", "Slider1(1)", "Text1(2)",
-                                        "Slider1(2)", "OptionTex", "OptionFlat", "Text3", "Text2",
-                                        "VScroll2", "VScroll3"}));
+    EXPECT_EQ(names(*editor), (std::vector<std::string>{
+                                  "Command4", "Command6", "Command9", "Text1(0)", "Slider1(0)",
+                                  "Text1(1)", "Slider1(1)", "Text1(2)", "Slider1(2)", "OptionTex",
+                                  "OptionFlat", "Text3", "Text2", "VScroll2", "VScroll3"}));
     program.isViewer = true;
     program.keepReadKinds();
     program.current = 1;

@@ -28,8 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using corvane::testing::X;
 using corvane::testing::processGone;
+using corvane::testing::X;
 
 } // namespace
 

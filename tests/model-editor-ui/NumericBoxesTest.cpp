@@ -164,8 +164,8 @@ TEST_F(NumericBoxesTest, MoveRateSliderTakesTheValueOverOnlyByTheMouse)
     option.maximum = slider.maximum();
     option.sliderPosition = slider.value();
     option.sliderValue = slider.value();
-    const QRect handle =
-        slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider);
+    const QRect handle = slider.style()->subControlRect(QStyle::CC_Slider, &option,
+                                                        QStyle::SC_SliderHandle, &slider);
     QTest::mouseClick(&slider, Qt::LeftButton, Qt::NoModifier, handle.center());
     EXPECT_EQ(slider.value(), 3);
     EXPECT_EQ(form().MoverateLabel1->text(), "0.01");

@@ -63,9 +63,9 @@ TEST(SurfaceColors, ComponentsTypedIntoTheBoxes)
     // Every colour goes through its boxes unchanged.
     for (int c = 0; c <= 0x7FFF; ++c) {
         const auto p = colorComponents(static_cast<std::uint16_t>(c));
-        ASSERT_EQ(colorOfComponents({std::to_string(p[0]), std::to_string(p[1]),
-                                     std::to_string(p[2])}),
-                  c);
+        ASSERT_EQ(
+            colorOfComponents({std::to_string(p[0]), std::to_string(p[1]), std::to_string(p[2])}),
+            c);
     }
 }
 
@@ -97,7 +97,10 @@ protected:
         form().ModelChanged(0);
         panel->InitPolygonToolbar();
     }
-    std::string box(int i) const { return panel->TextFlat[static_cast<std::size_t>(i)]->text().toStdString(); }
+    std::string box(int i) const
+    {
+        return panel->TextFlat[static_cast<std::size_t>(i)]->text().toStdString();
+    }
     int bar(int i) const { return panel->HScrollFlat[static_cast<std::size_t>(i)]->value(); }
     std::uint16_t color() { return m().ModelPolygons[0].Color; }
 
@@ -137,12 +140,9 @@ TEST_F(SurfacePanelTest, TypedComponentsAreCorrectedAndStored)
         std::uint16_t color;
     };
     const Row rows[] = {
-        {1, "-3", "0", 31 * 1024 + 0 * 32 + 31},
-        {1, "45", "31", 0x7FFF},
-        {1, "12", "12", 31 * 1024 + 12 * 32 + 31},
-        {0, "2.5", "2", 2 * 1024 + 12 * 32 + 31},
-        {0, "3.5", "4", 4 * 1024 + 12 * 32 + 31},
-        {2, "abc", "0", 4 * 1024 + 12 * 32},
+        {1, "-3", "0", 31 * 1024 + 0 * 32 + 31},   {1, "45", "31", 0x7FFF},
+        {1, "12", "12", 31 * 1024 + 12 * 32 + 31}, {0, "2.5", "2", 2 * 1024 + 12 * 32 + 31},
+        {0, "3.5", "4", 4 * 1024 + 12 * 32 + 31},  {2, "abc", "0", 4 * 1024 + 12 * 32},
     };
     for (const auto& r : rows) {
         panel->TextFlat[static_cast<std::size_t>(r.index)]->setText(r.typed);

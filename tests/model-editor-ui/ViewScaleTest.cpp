@@ -78,8 +78,8 @@ TEST(ViewScale, AResizedBoxKeepsItsUnitsPerPixel)
     };
     for (const auto& c : cases) {
         const auto s = resizedViewScale(c.before, c.oldW, c.oldH, c.newW, c.newH, 15);
-        SCOPED_TRACE(::testing::Message() << c.oldW << "x" << c.oldH << " -> " << c.newW << "x"
-                                          << c.newH);
+        SCOPED_TRACE(::testing::Message()
+                     << c.oldW << "x" << c.oldH << " -> " << c.newW << "x" << c.newH);
         EXPECT_DOUBLE_EQ(s.left, c.after.left);
         EXPECT_DOUBLE_EQ(s.top, c.after.top);
         EXPECT_DOUBLE_EQ(s.width, c.after.width);
@@ -95,11 +95,11 @@ TEST(ViewScale, ZoomOutStepsBringTheModelInsideTheWindow)
         int steps;
     };
     const Case cases[] = {
-        {10, 8, 0, 0, 0},        // an empty model fits
-        {10, 8, 4.7, 3.7, 0},    // just inside with its margin
-        {10, 8, 4.8, 3.7, 1},    // a little too wide: one step
-        {10, 8, 3.5, 6.5, 3},    // 8 * 1.2^3 = 13.8 > 2 * 6.75
-        {10, 80, 0, 1000, 2},    // the steps end once the window is 100 high
+        {10, 8, 0, 0, 0},     // an empty model fits
+        {10, 8, 4.7, 3.7, 0}, // just inside with its margin
+        {10, 8, 4.8, 3.7, 1}, // a little too wide: one step
+        {10, 8, 3.5, 6.5, 3}, // 8 * 1.2^3 = 13.8 > 2 * 6.75
+        {10, 80, 0, 1000, 2}, // the steps end once the window is 100 high
         {10, 120, 0, 1000, 0},
     };
     for (const auto& c : cases)

@@ -5,6 +5,7 @@
 // table access.
 #include "ModelTestSupport.h"
 
+#include "corvane/demo/PolWriter.h"
 #include "corvane/formats/ModelByteCode.h"
 #include "corvane/model/Construction.h"
 #include "corvane/model/Marking.h"
@@ -13,7 +14,6 @@
 #include "corvane/model/SubmodelTools.h"
 #include "corvane/model/TextureTools.h"
 #include "corvane/model/Transforms.h"
-#include "corvane/demo/PolWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -251,9 +251,16 @@ TEST(Snap, Table)
         float value, step;
         double expected;
     };
-    for (const Case c : {Case{0.7f, 0.5f, 0.5}, {0.76f, 0.5f, 1.0}, {0.25f, 0.5f, 0.5},
-                         {-0.25f, 0.5f, 0}, {-0.75f, 0.5f, -0.5}, {2.5f, 1, 3}, {-1.5f, 1, -1},
-                         {1.26f, 0.5f, 1.5}, {-0.74f, 0.5f, -0.5}, {0.3f, 0, 0.3f}}) {
+    for (const Case c : {Case{0.7f, 0.5f, 0.5},
+                         {0.76f, 0.5f, 1.0},
+                         {0.25f, 0.5f, 0.5},
+                         {-0.25f, 0.5f, 0},
+                         {-0.75f, 0.5f, -0.5},
+                         {2.5f, 1, 3},
+                         {-1.5f, 1, -1},
+                         {1.26f, 0.5f, 1.5},
+                         {-0.74f, 0.5f, -0.5},
+                         {0.3f, 0, 0.3f}}) {
         SCOPED_TRACE(std::to_string(c.value) + " / " + std::to_string(c.step));
         EXPECT_NEAR(SnapToGrid(c.value, c.step), c.expected, 1e-6);
     }
@@ -268,11 +275,11 @@ TEST(FlatViewMouse, PointPicksAsTable)
         int expected;
     };
     // Points: 0 (0,0), 1 (1,0), 2 (1,1), 3 (0,1), 4 (-1,-1) hidden, 5 (-1.5,-1), 6 (-1,-1.5).
-    for (const Case c : {Case{2, 1, -1, 2},     // on the current point: stays
-                         Case{0, 0, 0, 1},      // point 0 current takes no part: nearest other
-                         Case{3, 0.5f, 0, 0},   // tie between 0 and 1: lower index
-                         Case{3, -1, 1, 6},     // hidden 4 nearest: 6 and 5 tie, 5 is... lower
-                         Case{3, 5, 5, 3},      // nothing within sqrt(3)
+    for (const Case c : {Case{2, 1, -1, 2},   // on the current point: stays
+                         Case{0, 0, 0, 1},    // point 0 current takes no part: nearest other
+                         Case{3, 0.5f, 0, 0}, // tie between 0 and 1: lower index
+                         Case{3, -1, 1, 6},   // hidden 4 nearest: 6 and 5 tie, 5 is... lower
+                         Case{3, 5, 5, 3},    // nothing within sqrt(3)
                          Case{3, 1.9f, 0, 1}}) {
         Views f;
         f.square();
@@ -303,10 +310,10 @@ TEST(FlatViewMouse, PolygonPickAndBands)
         std::vector<int> points, polygons;
     };
     for (const Band& b : {Band{-0.1f, 0.1f, 1, -1, 1, {0, 1, 2, 3}, {}},
-                         Band{1, -1, -0.1f, 0.1f, 1, {0, 1, 2, 3}, {}}, // the other way round
-                         Band{0, 0, 1, 0, 1, {0, 1}, {}},              // on the border
-                         Band{-2, 2, 0, 0, 1, {0, 5, 6}, {}},          // hidden 4 stays
-                         Band{-2, 2, 0, 0, 2, {}, {1}}}) {
+                          Band{1, -1, -0.1f, 0.1f, 1, {0, 1, 2, 3}, {}}, // the other way round
+                          Band{0, 0, 1, 0, 1, {0, 1}, {}},               // on the border
+                          Band{-2, 2, 0, 0, 1, {0, 5, 6}, {}},           // hidden 4 stays
+                          Band{-2, 2, 0, 0, 2, {}, {1}}}) {
         Views g;
         g.square();
         g.m.PointHidden[4] = 1;
@@ -432,13 +439,13 @@ TEST(FlatViewKeys, SteppingAndKeypadTable)
     {
         int view, key, shift;
         bool pmove;
-        int axis;    // 1..3 moved, 0 none
-        double by;   // in MoveRate steps
+        int axis;  // 1..3 moved, 0 none
+        double by; // in MoveRate steps
     };
-    for (const Case c : {Case{0, 104, 0, false, 2, 1}, Case{1, 104, 0, false, 3, 1},
-                         Case{1, 107, 0, false, 2, 1}, Case{2, 102, 0, false, 3, 1},
-                         Case{1, 104, 0, true, 2, 1}, Case{0, 100, 1, false, 1, -5},
-                         Case{0, 109, 0, false, 3, -1}, Case{0, 98, 2, false, 0, 0}}) {
+    for (const Case c :
+         {Case{0, 104, 0, false, 2, 1}, Case{1, 104, 0, false, 3, 1}, Case{1, 107, 0, false, 2, 1},
+          Case{2, 102, 0, false, 3, 1}, Case{1, 104, 0, true, 2, 1}, Case{0, 100, 1, false, 1, -5},
+          Case{0, 109, 0, false, 3, -1}, Case{0, 98, 2, false, 0, 0}}) {
         Views f;
         f.square();
         f.m.MoveRate = 0.1;
@@ -502,11 +509,11 @@ TEST(IsoView, ProjectionAtAngles)
         double x, y;
     };
     const double r = 3.14159 / 180;
-    for (const Case c : {Case{0, 0, {1, 2, 3}, 1, 2},
-                         Case{90, 0, {1, 2, 3}, std::cos(90 * r) + 3 * std::sin(90 * r), 2},
-                         Case{0, 90, {1, 2, 3}, 1, 2 * std::cos(90 * r) + 3 * std::sin(90 * r)},
-                         Case{160, 30, {1, 0, 0}, std::cos(160 * r),
-                              -std::sin(160 * r) * std::sin(30 * r)}}) {
+    for (const Case c :
+         {Case{0, 0, {1, 2, 3}, 1, 2},
+          Case{90, 0, {1, 2, 3}, std::cos(90 * r) + 3 * std::sin(90 * r), 2},
+          Case{0, 90, {1, 2, 3}, 1, 2 * std::cos(90 * r) + 3 * std::sin(90 * r)},
+          Case{160, 30, {1, 0, 0}, std::cos(160 * r), -std::sin(160 * r) * std::sin(30 * r)}}) {
         const auto q = IsoProject(c.p, c.h, c.v);
         EXPECT_NEAR(q.x, c.x, 1e-9);
         EXPECT_NEAR(q.y, c.y, 1e-9);
@@ -544,8 +551,12 @@ TEST(IsoView, KeysTable)
         int key;
         double h0, v0, h1, v1;
     };
-    for (const Case c : {Case{37, 355, 30, 0, 30}, {39, 0, 30, 355, 30}, {39, 2, 30, 355, 30},
-                         {37, 357, 30, 362, 30}, {40, 0, 355, 0, 0}, {38, 0, 0, 0, 355}}) {
+    for (const Case c : {Case{37, 355, 30, 0, 30},
+                         {39, 0, 30, 355, 30},
+                         {39, 2, 30, 355, 30},
+                         {37, 357, 30, 362, 30},
+                         {40, 0, 355, 0, 0},
+                         {38, 0, 0, 0, 355}}) {
         Views f;
         f.host.h = c.h0;
         f.host.v = c.v0;
@@ -579,8 +590,8 @@ TEST(IsoView, PicksAndBands)
         int expected;
     };
     // Angles 0, 0: the view is the XY view.
-    for (const Case c : {Case{3, 1.7f, 0, 0}, Case{3, 1.8f, 0, 3}, Case{0, 0, 0, 1},
-                         Case{2, 3, -3, 2}}) {
+    for (const Case c :
+         {Case{3, 1.7f, 0, 0}, Case{3, 1.8f, 0, 3}, Case{0, 0, 0, 1}, Case{2, 3, -3, 2}}) {
         Views f;
         f.point(0, 0, 0);
         f.point(0.6, 0, 0);

@@ -15,10 +15,18 @@ TEST(NumericEntry, BoxNumberTable)
         const char* text;
         std::optional<double> value;
     };
-    for (const Case c : {Case{"", 0.0}, {"-", 0.0}, {".", 0.0}, {"1.5-2", 1.5}, {"--3", 0.0},
-                         {"-12.25", -12.25}, {"007", 7.0}, {"32767.99", 32767.99},
-                         {"-32768", -32768.0}, {"32768", std::nullopt},
-                         {"-32768.5", std::nullopt}, {"99999999", std::nullopt},
+    for (const Case c : {Case{"", 0.0},
+                         {"-", 0.0},
+                         {".", 0.0},
+                         {"1.5-2", 1.5},
+                         {"--3", 0.0},
+                         {"-12.25", -12.25},
+                         {"007", 7.0},
+                         {"32767.99", 32767.99},
+                         {"-32768", -32768.0},
+                         {"32768", std::nullopt},
+                         {"-32768.5", std::nullopt},
+                         {"99999999", std::nullopt},
                          {"1e5", std::nullopt}}) {
         EXPECT_EQ(BoxNumber(c.text), c.value) << '"' << c.text << '"';
     }

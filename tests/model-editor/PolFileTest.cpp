@@ -1,10 +1,10 @@
 #include "ModelTestSupport.h"
 
+#include "corvane/demo/PolWriter.h"
 #include "corvane/formats/ByteReader.h"
 #include "corvane/formats/ModelByteCode.h"
 #include "corvane/model/PolFile.h"
 #include "corvane/preview/PolReader.h"
-#include "corvane/demo/PolWriter.h"
 #include "corvane/testing/Sandbox.h"
 
 #include <gtest/gtest.h>

@@ -64,7 +64,9 @@ TEST(DdeChannel, RuntimeFolderOfTheUserIsLeftAsItIs)
         fs::remove_all(run / "corvane-dde");
         ASSERT_EQ(::chmod(run.c_str(), mode), 0);
         const std::string folder = ddeRuntimeFolder();
-        struct stat st{};
+        struct stat st
+        {
+        };
         ASSERT_EQ(::stat(run.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, mode);
         ASSERT_EQ(folder, (run / "corvane-dde").string());
@@ -75,7 +77,9 @@ TEST(DdeChannel, RuntimeFolderOfTheUserIsLeftAsItIs)
     // folder swapped under us: the channels go elsewhere, and the folder stays as it is.
     ASSERT_EQ(::chmod(run.c_str(), 0777), 0);
     const std::string folder = ddeRuntimeFolder();
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(run.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0777u);
     EXPECT_EQ(folder.rfind(run.string(), 0), std::string::npos);
@@ -89,7 +93,9 @@ TEST(DdeChannel, RuntimeFolderIsPrivateToTheUser)
     fs::permissions(run / "corvane-dde", fs::perms::all);
     const std::string folder = ddeRuntimeFolder();
     ASSERT_EQ(folder, (run / "corvane-dde").string());
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(st.st_uid, ::getuid());
@@ -214,9 +220,9 @@ TEST(DdeChannel, LeftoversOfDeadServersAreRemovedAtStart)
 {
     const fs::path folder = ddeRuntimeFolder();
     // A process id above the kernel's limit (4194304) never runs.
-    for (const char* name : {"quib.quibctl.9999999.1", "quib.quibctl.link.9999999.2",
-                             "quib.quibctl.1.1", "other.topic.9999999.1",
-                             "quib.quibctl.9999999.1.1"})
+    for (const char* name :
+         {"quib.quibctl.9999999.1", "quib.quibctl.link.9999999.2", "quib.quibctl.1.1",
+          "other.topic.9999999.1", "quib.quibctl.9999999.1.1"})
         std::ofstream(folder / name) << "x";
     ServerThread server("Quib", "QuibCtl");
     ASSERT_TRUE(server.started());
@@ -251,7 +257,8 @@ TEST(DdeChannel, StopListeningGivesTheNameUpButKeepsOpenLinks)
     EXPECT_EQ(client.execute("101 0 0 0 0"), DdeAck::Positive) << "the answer still arrives";
     DdeClient late;
     EXPECT_FALSE(late.connect("Quib", "QuibCtl")) << "the name is free";
-    QMetaObject::invokeMethod(server, [&] { delete server; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        server, [&] { delete server; }, Qt::BlockingQueuedConnection);
     thread.quit();
     thread.wait();
 }
@@ -287,12 +294,16 @@ TEST(DdeChannel, MalformedFramesCloseTheLink)
     ServerThread server("Quib", "QuibCtl");
     const int fd = rawConnect(server.path());
     ASSERT_GE(fd, 0);
-    EXPECT_EQ(answerTo(fd, "Q\x03" "abc"), "");
+    EXPECT_EQ(answerTo(fd, "Q\x03"
+                           "abc"),
+              "");
     ::close(fd);
     EXPECT_TRUE(server.received().empty());
 
     const int good = rawConnect(server.path());
-    EXPECT_EQ(answerTo(good, std::string("X\x07\0\0\0\x05" "113 0", 11)),
+    EXPECT_EQ(answerTo(good, std::string("X\x07\0\0\0\x05"
+                                         "113 0",
+                                         11)),
               std::string("A\x07\0\0\0", 5));
     ::close(good);
 }
@@ -313,7 +324,8 @@ TEST(DdeChannel, OtherUsersAreRefused)
     addr.sun_family = AF_UNIX;
     ASSERT_LT(server.path().size(), sizeof addr.sun_path);
     std::memcpy(addr.sun_path, server.path().c_str(), server.path().size() + 1);
-    static constexpr char command[] = "X\x01\0\0\0\x05" "101 0";
+    static constexpr char command[] = "X\x01\0\0\0\x05"
+                                      "101 0";
     const pid_t child = ::fork();
     if (child == 0) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)

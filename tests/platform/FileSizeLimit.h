@@ -14,14 +14,16 @@ namespace corvane::platform::test {
 // Runs write() in a forked child limited to files of `bytes` bytes (SIGXFSZ ignored, so a write
 // past the limit fails instead of killing the child) and expects write() to report failure.
 // Call it through ASSERT_NO_FATAL_FAILURE.
-template <class Write>
-void expectWriteFailsUnderFileSizeLimit(rlim_t bytes, Write write)
+template <class Write> void expectWriteFailsUnderFileSizeLimit(rlim_t bytes, Write write)
 {
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         ::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit{bytes, bytes};
+        struct rlimit limit
+        {
+            bytes, bytes
+        };
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ::_exit(write() ? 1 : 0);
     }

@@ -20,16 +20,26 @@ namespace {
 
 constexpr std::size_t Buffer = 512;
 
-std::string read(std::string_view section, std::string_view key, std::string_view file = "C:\\test.ini")
+std::string read(std::string_view section, std::string_view key,
+                 std::string_view file = "C:\\test.ini")
 {
     return getPrivateProfileString(section, key, "$", file, Buffer);
 }
 
-fs::path iniHost() { return sandbox::driveC() / "test.ini"; }
+fs::path iniHost()
+{
+    return sandbox::driveC() / "test.ini";
+}
 
-void writeIni(const std::string& text) { sandbox::writeFile(iniHost(), text); }
+void writeIni(const std::string& text)
+{
+    sandbox::writeFile(iniHost(), text);
+}
 
-std::string iniText() { return sandbox::readFile(iniHost()); }
+std::string iniText()
+{
+    return sandbox::readFile(iniHost());
+}
 
 } // namespace
 
@@ -89,15 +99,14 @@ TEST(Ini, LineKindsOnRead)
     EXPECT_EQ(read("S", "late"), "again");
     EXPECT_EQ(read("S", ";k"), "$");
     EXPECT_EQ(read("S", "no equals sign"), "$");
-    EXPECT_EQ(getPrivateProfileSectionNames("C:\\test.ini"),
-              (std::vector<std::string>{"S", "T"}));
-    EXPECT_EQ(getPrivateProfileKeys("s", "C:\\test.ini"),
-              (std::vector<std::string>{"k", "late"}));
+    EXPECT_EQ(getPrivateProfileSectionNames("C:\\test.ini"), (std::vector<std::string>{"S", "T"}));
+    EXPECT_EQ(getPrivateProfileKeys("s", "C:\\test.ini"), (std::vector<std::string>{"k", "late"}));
 }
 
 TEST(Ini, LineEndsOfEveryKindAreRead)
 {
-    for (const char* text : {"[S]\nk=v\n", "[S]\r\nk=v\r\n", "[S]\r\nk=v", "[S]\nk=v", "\n\n[S]\r\n\r\nk=v\r\n"}) {
+    for (const char* text :
+         {"[S]\nk=v\n", "[S]\r\nk=v\r\n", "[S]\r\nk=v", "[S]\nk=v", "\n\n[S]\r\n\r\nk=v\r\n"}) {
         SCOPED_TRACE(text);
         writeIni(text);
         EXPECT_EQ(read("S", "k"), "v");
@@ -176,9 +185,9 @@ TEST(Ini, WritesThatWouldBreakTheFileAreRefused)
         const char* key;
         const char* value;
     } rows[] = {
-        {"S", "k", "two\r\nlines"}, {"S", "k", "new\nline"}, {"S\n", "k", "v"}, {"S]", "k", "v"},
-        {"S", "a=b", "v"},          {"S", "", "v"},          {"S", "  ", "v"},  {"S", "[x", "v"},
-        {"S", ";x", "v"},
+        {"S", "k", "two\r\nlines"}, {"S", "k", "new\nline"}, {"S\n", "k", "v"},
+        {"S]", "k", "v"},           {"S", "a=b", "v"},       {"S", "", "v"},
+        {"S", "  ", "v"},           {"S", "[x", "v"},        {"S", ";x", "v"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.section) + "|" + row.key + "|" + row.value);
@@ -295,14 +304,16 @@ TEST(Ini, ThreadsWritingDifferentKeysLoseNone)
     for (int t = 0; t < Threads; ++t)
         pool.emplace_back([t] {
             for (int k = 0; k < Keys; ++k)
-                writePrivateProfileString("T" + std::to_string(t % 2), "k" + std::to_string(t) + "_" + std::to_string(k),
+                writePrivateProfileString("T" + std::to_string(t % 2),
+                                          "k" + std::to_string(t) + "_" + std::to_string(k),
                                           std::to_string(k), "C:\\test.ini");
         });
     for (auto& th : pool)
         th.join();
     for (int t = 0; t < Threads; ++t)
         for (int k = 0; k < Keys; ++k)
-            EXPECT_EQ(read("T" + std::to_string(t % 2), "k" + std::to_string(t) + "_" + std::to_string(k)),
+            EXPECT_EQ(read("T" + std::to_string(t % 2),
+                           "k" + std::to_string(t) + "_" + std::to_string(k)),
                       std::to_string(k))
                 << t << "/" << k;
 }
@@ -318,8 +329,10 @@ TEST(Ini, ProcessesWritingDifferentKeysLoseNone)
         if (pid == 0) {
             bool ok = true;
             for (int k = 0; k < Keys; ++k)
-                ok = writePrivateProfileString("P", "p" + std::to_string(p) + "k" + std::to_string(k),
-                                               "v" + std::to_string(k), "C:\\test.ini") && ok;
+                ok = writePrivateProfileString("P",
+                                               "p" + std::to_string(p) + "k" + std::to_string(k),
+                                               "v" + std::to_string(k), "C:\\test.ini") &&
+                     ok;
             ::_exit(ok ? 0 : 1);
         }
         children.push_back(pid);
@@ -333,7 +346,8 @@ TEST(Ini, ProcessesWritingDifferentKeysLoseNone)
               static_cast<std::size_t>(Processes * Keys));
     for (int p = 0; p < Processes; ++p)
         for (int k = 0; k < Keys; ++k)
-            EXPECT_EQ(read("P", "p" + std::to_string(p) + "k" + std::to_string(k)), "v" + std::to_string(k));
+            EXPECT_EQ(read("P", "p" + std::to_string(p) + "k" + std::to_string(k)),
+                      "v" + std::to_string(k));
 }
 
 TEST(Ini, WriteKeepsTheFileMode)
@@ -341,7 +355,9 @@ TEST(Ini, WriteKeepsTheFileMode)
     writeIni("[S]\r\nk=1\r\n");
     ::chmod(iniHost().c_str(), 0600);
     ASSERT_TRUE(writePrivateProfileString("S", "k", "2", "C:\\test.ini"));
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(iniHost().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }

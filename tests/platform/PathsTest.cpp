@@ -92,16 +92,28 @@ TEST(Paths, EnsureDriveMapWritesTheDefaultsAndTheWindowsFolders)
 TEST(Paths, DriveMapLinesAreCheckedOneByOne)
 {
     const std::string root = sandbox::sandboxRoot().string();
-    writeDriveMap("c=Fixed," + root + "/c\r\n"
-                  "D = cdrom , " + root + "/d\r\n"
-                  "E=floppy," + root + "/e\r\n"     // unknown type
-                  "F=fixed\r\n"                     // no folder
-                  "G=remote,relative/folder\r\n"    // not absolute
-                  "HH=fixed," + root + "/hh\r\n"    // not a letter
-                  "1=fixed," + root + "/1\r\n"
-                  "R=ramdisk," + root + "/r,with,commas\r\n"
+    writeDriveMap("c=Fixed," + root +
+                  "/c\r\n"
+                  "D = cdrom , " +
+                  root +
+                  "/d\r\n"
+                  "E=floppy," +
+                  root +
+                  "/e\r\n"                       // unknown type
+                  "F=fixed\r\n"                  // no folder
+                  "G=remote,relative/folder\r\n" // not absolute
+                  "HH=fixed," +
+                  root +
+                  "/hh\r\n" // not a letter
+                  "1=fixed," +
+                  root +
+                  "/1\r\n"
+                  "R=ramdisk," +
+                  root +
+                  "/r,with,commas\r\n"
                   "garbage line\r\n"
-                  "A=removable," + root + "/a\r\n");
+                  "A=removable," +
+                  root + "/a\r\n");
     const auto all = drives();
     ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[0].letter, 'A');
@@ -199,7 +211,8 @@ TEST(Paths, ExactSpellingWinsOverAnotherCase)
 TEST(Paths, HostPathsTurnIntoWindowsPathsOfTheDeepestDrive)
 {
     const std::string root = sandbox::sandboxRoot().string();
-    writeDriveMap("C=fixed," + root + "/drive_c\r\nD=fixed," + root + "/drive_c/deep\r\n"
+    writeDriveMap("C=fixed," + root + "/drive_c\r\nD=fixed," + root +
+                  "/drive_c/deep\r\n"
                   "Z=remote,/\r\n");
     EXPECT_EQ(toWindowsPath(fs::path(root) / "drive_c" / "KOBAL.CFG"), "C:\\KOBAL.CFG");
     EXPECT_EQ(toWindowsPath(fs::path(root) / "drive_c"), "C:\\");

@@ -59,7 +59,7 @@ TEST(Process, RunAndWaitGivesTheExitCode)
 TEST(Process, ArgumentsArriveAsGivenWithoutAShell)
 {
     const fs::path out = sandbox::sandboxRoot() / "argv.txt";
-    const std::vector<std::string> args = {"two words", "$HOME", "a;b", "`id`", "*", "",
+    const std::vector<std::string> args = {"two words",       "$HOME",      "a;b",  "`id`", "*", "",
                                            "C:\\TEMPPOL.POL", "\"quoted\"", "x > y"};
     std::vector<std::string> all = {"argv", out.string()};
     all.insert(all.end(), args.begin(), args.end());

@@ -52,7 +52,9 @@ int main(int argc, char** argv)
     if (mode == "argv" && argc >= 3)
         return writeArgs(argv[2], 3, argc, argv);
     if (mode == "signals") {
-        struct sigaction current{};
+        struct sigaction current
+        {
+        };
         sigaction(SIGPIPE, nullptr, &current);
         sigset_t blocked;
         sigprocmask(SIG_BLOCK, nullptr, &blocked);

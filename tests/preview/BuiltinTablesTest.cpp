@@ -1,10 +1,10 @@
 #include "corvane/preview/BuiltinTables.h"
+#include "corvane/demo/PigWriter.h"
+#include "corvane/demo/PolWriter.h"
+#include "corvane/demo/ResourceFileWriter.h"
 #include "corvane/preview/PolReader.h"
 #include "corvane/preview/Textures.h"
 #include "corvane/testing/Bytes.h"
-#include "corvane/demo/PolWriter.h"
-#include "corvane/demo/ResourceFileWriter.h"
-#include "corvane/demo/PigWriter.h"
 #include "corvane/testing/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -164,8 +164,7 @@ TEST(BuiltinTables, PipesInTheCacheFolderNeitherBlockNorStopTheCache)
     EXPECT_EQ(fs::file_size(cache / "BITMAP_I_BIN"), 1250u);
     EXPECT_TRUE(fs::is_fifo(cache / "source.txt")) << "a pipe is not replaced";
     // The next start builds the tables again instead of reading the pipe.
-    EXPECT_EQ(loadBuiltinTables(cache, game).palette[768 * 3 + 30],
-              demo::madeUpPalette(4).rgb[30]);
+    EXPECT_EQ(loadBuiltinTables(cache, game).palette[768 * 3 + 30], demo::madeUpPalette(4).rgb[30]);
 }
 
 TEST(BuiltinTables, NoGameGivesTheStandIns)

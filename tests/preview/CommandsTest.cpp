@@ -1,10 +1,10 @@
-#include "corvane/preview/BuiltinTables.h"
 #include "corvane/preview/Commands.h"
-#include "corvane/preview/PolReader.h"
-#include "corvane/demo/PigWriter.h"
-#include "corvane/testing/Sandbox.h"
 #include "PolFixture.h"
 #include "RecordingHost.h"
+#include "corvane/demo/PigWriter.h"
+#include "corvane/preview/BuiltinTables.h"
+#include "corvane/preview/PolReader.h"
+#include "corvane/testing/Sandbox.h"
 
 #include <gtest/gtest.h>
 

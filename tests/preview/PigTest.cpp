@@ -1,7 +1,7 @@
-#include "corvane/formats/Palette.h"
 #include "corvane/formats/Pig.h"
-#include "corvane/testing/Bytes.h"
 #include "corvane/demo/PigWriter.h"
+#include "corvane/formats/Palette.h"
+#include "corvane/testing/Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -128,8 +128,8 @@ TEST(PigBitmap, HugeEntriesOverLittleDataAreRefusedBeforeTheirPixelsAreAllocated
 {
     // Found by fuzzing: every entry of a directory could claim 4095 x 4095 pixels over a few
     // bytes of data, and each decode zeroed 16 MB before finding the data missing.
-    std::string pig = demo::writePig({{"a", 64, 64, ramp(64, 64), true, 0},
-                                      {"b", 64, 64, ramp(64, 64), false, 0}});
+    std::string pig = demo::writePig(
+        {{"a", 64, 64, ramp(64, 64), true, 0}, {"b", 64, 64, ramp(64, 64), false, 0}});
     for (const std::size_t entry : {std::size_t{12}, std::size_t{12 + 18}}) {
         pig[entry + 9] = static_cast<char>(0xFF); // width and height 4095
         pig[entry + 10] = static_cast<char>(0xFF);
@@ -174,7 +174,7 @@ TEST(RleRow, RunsLiteralsAndTheEndOfRow)
     const Row rows[] = {
         {{0xE5, 7, 0xE0}, 8, 5, {7, 7, 7, 7, 7}},
         {{1, 2, 0xE1, 0xF0, 0xE0, 9}, 8, 3, {1, 2, 0xF0}},
-        {{0xE3}, 8, std::nullopt, {}},   // run without its colour
+        {{0xE3}, 8, std::nullopt, {}},    // run without its colour
         {{0xE9, 1}, 8, std::nullopt, {}}, // run past the room
         {{1, 2, 3}, 2, std::nullopt, {}}, // literal past the room
         {{}, 4, 0, {}},
@@ -266,8 +266,8 @@ TEST(DemoPig, HoldsAHundredTexturesAndSixPalettes)
     for (std::size_t i = 0; i < dir->bitmaps.size(); ++i) {
         Texture64 px{};
         EXPECT_TRUE(decodeTexture64(bytesOf(files[0].bytes),
-                                    dir->dataStart + dir->bitmaps[i].offset,
-                                    dir->bitmaps[i].rle(), px))
+                                    dir->dataStart + dir->bitmaps[i].offset, dir->bitmaps[i].rle(),
+                                    px))
             << i;
     }
     for (std::size_t i = 1; i < files.size(); ++i)

@@ -25,7 +25,8 @@ inline std::string polFile(const std::string& code, std::uint8_t nTextures = 0,
     std::string header(734, '\0');
     std::string sizes;
     formats::putI32(sizes, 1);
-    formats::putI32(sizes, dataSizeField >= 0 ? dataSizeField : static_cast<std::int32_t>(code.size()));
+    formats::putI32(sizes,
+                    dataSizeField >= 0 ? dataSizeField : static_cast<std::int32_t>(code.size()));
     header.replace(0, 8, sizes);
     header[730] = static_cast<char>(nTextures);
     header[731] = static_cast<char>(firstTexture & 0xFF);

@@ -1,7 +1,7 @@
 #include "corvane/preview/PolReader.h"
+#include "PolFixture.h"
 #include "corvane/testing/Bytes.h"
 #include "corvane/testing/Sandbox.h"
-#include "PolFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -139,15 +139,16 @@ TEST(PolReader, LimitsAndFaultsEndWithTheirMessagesAndCodes)
         {"513th flat polygon", polFile(flatPolygons(513)), ReadOutcome::Fatal,
          "Polycount > 512... ouch", 2},
         {"20 corners", polFile(flatPolygons(1, 20)), ReadOutcome::Ok, "", 0},
-        {"21 flat corners", polFile(flatPolygons(1, 21)), ReadOutcome::Fatal,
-         "points > 20... ouch", 2},
+        {"21 flat corners", polFile(flatPolygons(1, 21)), ReadOutcome::Fatal, "points > 20... ouch",
+         2},
         {"21 textured corners", polFile(texturedPolygon(0, 21)), ReadOutcome::Fatal,
          "points > 20... ouch", 3},
         {"texture 19", polFile(texturedPolygon(19)), ReadOutcome::Ok, "", 0},
-        {"texture 20", polFile(texturedPolygon(20)), ReadOutcome::Fatal, "Textures > 20... ouch", 3},
+        {"texture 20", polFile(texturedPolygon(20)), ReadOutcome::Fatal, "Textures > 20... ouch",
+         3},
         {"nine calls", polFile(submodelCalls(9)), ReadOutcome::Ok, "", 0},
-        {"tenth call", polFile(submodelCalls(10)), ReadOutcome::Fatal,
-         "Segmentcount > 10... ouch", 6},
+        {"tenth call", polFile(submodelCalls(10)), ReadOutcome::Fatal, "Segmentcount > 10... ouch",
+         6},
         {"800 points", polFile(pointsAdding(800)), ReadOutcome::Ok, "", 0},
         {"801 points", polFile(pointsAdding(801)), ReadOutcome::Fatal, "Vcount > 800... ouch", 7},
         {"operation 9", polFile(opcode9), ReadOutcome::Fatal, "Bad Polymodel Data", 1},
@@ -321,7 +322,8 @@ TEST(PolReader, MissingFileReadsNothingAndKeepsTheTables)
 TEST(PolReader, ReadsThroughAWindowsPathOfAnyLength)
 {
     const std::string part(120, 'm');
-    testing::writeFile(testing::driveC() / part / part / part / "model.pol", polFile(flatPolygons(2)));
+    testing::writeFile(testing::driveC() / part / part / part / "model.pol",
+                       polFile(flatPolygons(2)));
     QuibState state;
     state.PolName = "C:\\" + part + "\\" + part + "\\" + part + "\\MODEL.POL";
     ASSERT_GT(state.PolName.size(), 255u);

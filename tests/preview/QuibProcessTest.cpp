@@ -1,12 +1,12 @@
 // The built quib driven as its clients drive it: started by the preview link as a window owned
 // by a client window, placed, reloaded, switched and stopped, on a real X server.
+#include "PolFixture.h"
+#include "corvane/demo/PigWriter.h"
 #include "corvane/platform/DdeChannel.h"
 #include "corvane/platform/Process.h"
 #include "corvane/support/LibraryValues.h"
 #include "corvane/support/PreviewLink.h"
-#include "corvane/demo/PigWriter.h"
 #include "corvane/testing/Sandbox.h"
-#include "PolFixture.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
@@ -50,8 +50,8 @@ public:
 
     ::Window clientWindow()
     {
-        const ::Window w = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 640,
-                                               480, 0, 0, 0);
+        const ::Window w =
+            XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 640, 480, 0, 0, 0);
         XStoreName(display_, w, "client");
         XMapWindow(display_, w);
         XSync(display_, False);
@@ -156,8 +156,8 @@ public:
         unsigned char* data = nullptr;
         std::optional<unsigned long> time;
         XSync(display_, False);
-        if (XGetWindowProperty(display_, w, atom, 0, 1, False, XA_CARDINAL, &type, &format,
-                               &items, &after, &data) == Success &&
+        if (XGetWindowProperty(display_, w, atom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                               &after, &data) == Success &&
             data && items == 1 && format == 32)
             time = *reinterpret_cast<unsigned long*>(data);
         if (data)
@@ -200,8 +200,7 @@ private:
 };
 
 // Waits until the predicate holds (quib draws at its next paint, after the command's answer).
-template <typename Pred>
-bool eventually(Pred pred, int waitMs = 10000)
+template <typename Pred> bool eventually(Pred pred, int waitMs = 10000)
 {
     for (int waited = 0; waited <= waitMs; waited += 50) {
         if (pred())
@@ -239,7 +238,8 @@ protected:
         fs::copy_file(built, c / "KOBAL" / "QUIB" / "quib", fs::copy_options::overwrite_existing);
         for (const auto& f : demo::demoPigAndPalettes())
             testing::writeFile(c / "GAME" / f.name, f.bytes);
-        testing::writeFile(c / "WINDOWS" / "quib.ini", "[quib]\r\nPigDir=C:\\GAME\\\r\nUsePig=4\r\n");
+        testing::writeFile(c / "WINDOWS" / "quib.ini",
+                           "[quib]\r\nPigDir=C:\\GAME\\\r\nUsePig=4\r\n");
         writeModel(0x7C00); // red
         ctx.lib.KobalDir = "C:\\KOBAL\\";
         // quib opens real X11 windows; its GL driver's allocations are not ours to check.
@@ -297,7 +297,8 @@ TEST_F(QuibProcess, PreviewLinkPlacesReloadsSwitchesAndStopsAnOwnedQuib)
     EXPECT_TRUE(eventually([&] {
         const auto p = x_.pixel(*quib, 150, 100);
         return red(p) > 150 && green(p) < 40 && blue(p) < 40;
-    })) << std::hex << x_.pixel(*quib, 150, 100);
+    })) << std::hex
+        << x_.pixel(*quib, 150, 100);
     EXPECT_TRUE(eventually([&] { return x_.pixel(*quib, 1, 1) == 0; }));
 
     support::SetPreviewBkColor(ctx, 1); // blue background
@@ -309,13 +310,15 @@ TEST_F(QuibProcess, PreviewLinkPlacesReloadsSwitchesAndStopsAnOwnedQuib)
     EXPECT_TRUE(eventually([&] {
         const auto p = x_.pixel(*quib, 150, 100);
         return green(p) > 150 && red(p) < 40;
-    })) << std::hex << x_.pixel(*quib, 150, 100);
+    })) << std::hex
+        << x_.pixel(*quib, 150, 100);
 
     support::PreviewCommand(ctx, 119, 1, 0, 0, 0); // colour off: grey
     EXPECT_TRUE(eventually([&] {
         const auto p = x_.pixel(*quib, 150, 100);
         return red(p) > 100 && red(p) == green(p) && green(p) == blue(p);
-    })) << std::hex << x_.pixel(*quib, 150, 100);
+    })) << std::hex
+        << x_.pixel(*quib, 150, 100);
 
     support::PreviewCommand(ctx, 501, 0, 0, 0, 0);
     EXPECT_TRUE(eventually([&] { return !x_.geometry(*quib).viewable; }))
@@ -426,8 +429,8 @@ TEST_F(QuibProcess, BadModelShowsItsBoxAndEndsWithItsCode)
     ASSERT_TRUE(quib.start("C:\\KOBAL\\QUIB\\quib.exe", {"c:\\temppol4.pol 0 0 100 100"}));
     // The box titled ERROR waits for its OK; Return closes it.
     std::optional<::Window> box;
-    ASSERT_TRUE(eventually([&] { return (box = x_.boxOf(quib.processId(), "ERROR")).has_value(); },
-                           20000));
+    ASSERT_TRUE(
+        eventually([&] { return (box = x_.boxOf(quib.processId(), "ERROR")).has_value(); }, 20000));
     x_.pressReturn(*box);
     ASSERT_TRUE(quib.wait(20000));
     EXPECT_EQ(quib.exitCode(), 1);
@@ -447,8 +450,8 @@ TEST_F(QuibProcess, WithoutItsChannelQuibSaysSoAndRunsOn)
     setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
     ASSERT_TRUE(started);
     std::optional<::Window> box;
-    ASSERT_TRUE(eventually([&] { return (box = x_.boxOf(quib.processId(), "INFO")).has_value(); },
-                           20000));
+    ASSERT_TRUE(
+        eventually([&] { return (box = x_.boxOf(quib.processId(), "INFO")).has_value(); }, 20000));
     x_.pressReturn(*box);
     EXPECT_TRUE(x_.quibWindow(quib.processId()));
     EXPECT_FALSE(quib.wait(500)) << "the program runs on";

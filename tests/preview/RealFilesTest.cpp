@@ -4,14 +4,14 @@
 // object-bitmap tables) or only mission files: facts of one edition are asserted only where that
 // edition is recognised.
 #include "corvane/formats/Pig.h"
-#include "corvane/testing/Bytes.h"
-#include "corvane/testing/OffscreenGl.h"
-#include "corvane/testing/Sandbox.h"
 #include "corvane/preview/BuiltinTables.h"
 #include "corvane/preview/Commands.h"
 #include "corvane/preview/PolReader.h"
 #include "corvane/preview/Renderer.h"
 #include "corvane/preview/Textures.h"
+#include "corvane/testing/Bytes.h"
+#include "corvane/testing/OffscreenGl.h"
+#include "corvane/testing/Sandbox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
+#include "corvane/preview/Renderer.h"
+#include "PolFixture.h"
+#include "corvane/demo/PigWriter.h"
+#include "corvane/preview/BuiltinTables.h"
 #include "corvane/preview/Commands.h"
 #include "corvane/preview/PolReader.h"
-#include "corvane/preview/Renderer.h"
 #include "corvane/preview/Textures.h"
-#include "corvane/preview/BuiltinTables.h"
 #include "corvane/testing/Bytes.h"
 #include "corvane/testing/OffscreenGl.h"
-#include "corvane/demo/PigWriter.h"
-#include "PolFixture.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

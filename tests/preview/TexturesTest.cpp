@@ -1,9 +1,9 @@
+#include "corvane/preview/Textures.h"
+#include "PolFixture.h"
+#include "corvane/demo/PigWriter.h"
 #include "corvane/preview/BuiltinTables.h"
 #include "corvane/preview/PolReader.h"
-#include "corvane/preview/Textures.h"
 #include "corvane/testing/Bytes.h"
-#include "corvane/demo/PigWriter.h"
-#include "PolFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ protected:
     void model(std::uint8_t nTextures, std::uint16_t first)
     {
         ASSERT_EQ(readPolBytes(state_, bytesOf(fixture::polFile(fixture::square(1, true, 0),
-                                                              nTextures, first)))
+                                                                nTextures, first)))
                       .kind,
                   ReadOutcome::Ok);
     }

@@ -22,9 +22,10 @@ std::set<Cmd> enabledSet(const CommandStates& s)
 TEST(CommandState, EnableTableFollowsTheSelection)
 {
     using C = Cmd;
-    const std::set<Cmd> elementCommon = {C::ElementDetails, C::ElementEdit,      C::ElementExtract,
-                                         C::ElementDelete,  C::ElementAddRoot,   C::ElementAdd,
-                                         C::ElementAddInsert, C::ElementAddReplace, C::LevelUp};
+    const std::set<Cmd> elementCommon = {
+        C::ElementDetails,   C::ElementEdit,       C::ElementExtract,
+        C::ElementDelete,    C::ElementAddRoot,    C::ElementAdd,
+        C::ElementAddInsert, C::ElementAddReplace, C::LevelUp};
     auto with = [](std::set<Cmd> s, std::initializer_list<Cmd> more) {
         s.insert(more);
         return s;
@@ -57,17 +58,23 @@ TEST(CommandState, EnableTableFollowsTheSelection)
          {"Block", 201, "ROB", true, 0, 1},
          {C::ElementDetails, C::ElementAddRoot, C::ElementAdd, C::ElementImport},
          -1},
-        {"single-element block", {"Block", 1, "SPS", false, 20, 1}, {C::ElementDetails, C::LevelUp}, -1},
+        {"single-element block",
+         {"Block", 1, "SPS", false, 20, 1},
+         {C::ElementDetails, C::LevelUp},
+         -1},
         {"HAM robot element", {"Element", 1, "ROB", true, 8, 1}, elementCommon, 1},
         {"HAM model element",
          {"Element", 1, "POL", true, 12, 1},
          with(elementCommon, {C::ExtrasQuib, C::ExtrasTrellon, C::ExtrasGlimra}),
          1},
-        {"V-HAM element", {"Element", 101, "WEA", true, 1, 1}, with(elementCommon, {C::ElementImport}), 1},
+        {"V-HAM element",
+         {"Element", 101, "WEA", true, 1, 1},
+         with(elementCommon, {C::ElementImport}),
+         1},
         {"HXM model element",
          {"Element", 201, "POL", true, 3, 1},
-         with(elementCommon,
-              {C::ElementImport, C::ElementAssign, C::ExtrasQuib, C::ExtrasTrellon, C::ExtrasGlimra}),
+         with(elementCommon, {C::ElementImport, C::ElementAssign, C::ExtrasQuib, C::ExtrasTrellon,
+                              C::ExtrasGlimra}),
          0},
         {"player ship element",
          {"Element", 1, "SPS", false, 20, 1},

@@ -29,7 +29,13 @@ std::string bytesOf(const std::string& windowsPath)
     return out.str();
 }
 
-enum class Answer { Yes, Cancel, Frame, NoPage };
+enum class Answer
+{
+    Yes,
+    Cancel,
+    Frame,
+    NoPage
+};
 
 } // namespace
 
@@ -75,8 +81,8 @@ TEST_F(DeleteTest, TheConfirmationPageDecidesWhetherTheElementGoes)
         bool deleted;
     };
     const Case cases[] = {
-        {Answer::Yes, nullptr, true},     {Answer::Cancel, nullptr, false},
-        {Answer::Frame, "1", false},      {Answer::NoPage, "0", true},
+        {Answer::Yes, nullptr, true},      {Answer::Cancel, nullptr, false},
+        {Answer::Frame, "1", false},       {Answer::NoPage, "0", true},
         {Answer::Yes, "yes please", true},
     };
     for (const auto& c : cases) {

@@ -174,15 +174,17 @@ TEST(ExplorerContent, AnalysisListsOfAnHxmFile)
     // Robot 5's weapons: laser level 1 and 2 (record offset 116, behind the replacement number).
     const auto offset = ElementOffset(h.state(), h.state().Blocks[0], 0) + 120;
     {
-        std::fstream f(Harness::dir() / "LEVEL.HXM", std::ios::in | std::ios::out | std::ios::binary);
+        std::fstream f(Harness::dir() / "LEVEL.HXM",
+                       std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(offset);
         f.write("\x00\x01", 2);
     }
     const auto robots = replacedRobotRows(h.state());
     ASSERT_EQ(robots.size(), 2u);
     // Robot 5: its model 7 is replaced and has the simpler model 8, also replaced.
-    EXPECT_EQ(robots[0].cells, (std::vector<std::string>{"Complete new robot w/ lores",
-                                                         "Laser level 1", "Laser level 2", "Avail."}));
+    EXPECT_EQ(robots[0].cells,
+              (std::vector<std::string>{"Complete new robot w/ lores", "Laser level 1",
+                                        "Laser level 2", "Avail."}));
     // Robot 9's model 8 is a simpler model, not one of its own: only its behaviour is replaced.
     EXPECT_EQ(robots[1].cells[0], "Modified behaviour");
     EXPECT_EQ(robots[1].cells[3], "None");

@@ -13,11 +13,10 @@ TEST(ExplorerGeometry, SizeControlsLaysTreeSplitterListAndStripAroundTheSplitter
         double laidOut;
     };
     const Row rows[] = {
-        {4200, 12000, 4200}, // as passed
-        {200, 12000, 1500},  // not closer than 1500 to the left
-        {1499, 12000, 1500},
-        {11000, 12000, 10500}, // not closer than 1500 to the right
-        {2000, 2500, 1000},    // a narrow window: the right limit wins
+        {4200, 12000, 4200},                        // as passed
+        {200, 12000, 1500},                         // not closer than 1500 to the left
+        {1499, 12000, 1500}, {11000, 12000, 10500}, // not closer than 1500 to the right
+        {2000, 2500, 1000},                         // a narrow window: the right limit wins
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "x " << r.x << " width " << r.width);
@@ -46,7 +45,7 @@ TEST(ExplorerGeometry, ResizeUsesTheStoredSplitterAndFallsBackTo2500BelowThreeHu
         const char* stored;
         double passed;
     };
-    const Row rows[] = {{"4200", 4200}, {"200", 2500}, {"", 2500}, {"abc", 2500},
+    const Row rows[] = {{"4200", 4200}, {"200", 2500}, {"", 2500},      {"abc", 2500},
                         {"299", 2500},  {"300", 300},  {"6000.7", 6000}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.stored);
@@ -83,8 +82,10 @@ TEST(ExplorerGeometry, SizesAControlCannotTakeLeaveItAsItWas)
 
 TEST(ExplorerGeometry, WindowsSmallerThanTheMinimumSnapBack)
 {
-    const int cases[][4] = {{2000, 1000, 3000, 1500}, {2999, 1600, 3000, 1600},
-                            {4000, 1499, 4000, 1500}, {3000, 1500, 3000, 1500}};
+    const int cases[][4] = {{2000, 1000, 3000, 1500},
+                            {2999, 1600, 3000, 1600},
+                            {4000, 1499, 4000, 1500},
+                            {3000, 1500, 3000, 1500}};
     for (const auto& c : cases) {
         int w = c[0], h = c[1];
         enforceMinimumSize(w, h);
@@ -104,8 +105,7 @@ TEST(ExplorerGeometry, TheDraggedBarStaysInsideTheWindowWithoutOtherLimits)
 TEST(ExplorerGeometry, PreviewSquareSitsAboveTheStatusBarAtTheRightEdge)
 {
     EXPECT_EQ(previewSquare({0, 0, 12000, 9000}, 255, 15, 15), (PixelRect{724, 514, 64, 64}));
-    EXPECT_EQ(previewSquare({1500, 3000, 12000, 9000}, 255, 15, 15),
-              (PixelRect{824, 714, 64, 64}));
+    EXPECT_EQ(previewSquare({1500, 3000, 12000, 9000}, 255, 15, 15), (PixelRect{824, 714, 64, 64}));
     // Halves go to the even neighbour.
     EXPECT_EQ(previewSquare({0, 0, 1141, 2000}, 0, 2, 2).x, 0);
     EXPECT_EQ(previewSquare({0, 0, 1143, 2000}, 0, 2, 2).x, 2);

@@ -66,7 +66,7 @@ TEST_F(FirstRunTest, FirstStartProposesFoldersOnTheProgramsDriveAndNextMakesThem
 TEST_F(FirstRunTest, AnExistingTemplateListIsKeptAndBackShowsTheSavedFolders)
 {
     corvane::testing::writeFile(corvane::testing::driveC() / "MINE" / "TMPL" / "template.ini",
-                       "[Templates]\nNumTemplates=0\n");
+                                "[Templates]\nNumTemplates=0\n");
     setDescent("Directories", "HMEL", "C:\\MINE\\HMEL");
     setDescent("Directories", "HMELTemplate", "C:\\MINE\\TMPL");
     std::string shown;
@@ -78,15 +78,17 @@ TEST_F(FirstRunTest, AnExistingTemplateListIsKeptAndBackShowsTheSavedFolders)
     onPage<RasqInit2>("RasqInit2", [](RasqInit2& p) { p.ButtonNext->click(); });
     MarkConfigured(*program, 2);
     EXPECT_EQ(shown, "C:\\MINE\\TMPL");
-    EXPECT_EQ(corvane::testing::readFile(corvane::testing::driveC() / "MINE" / "TMPL" / "template.ini"),
-              "[Templates]\nNumTemplates=0\n");
+    EXPECT_EQ(
+        corvane::testing::readFile(corvane::testing::driveC() / "MINE" / "TMPL" / "template.ini"),
+        "[Templates]\nNumTemplates=0\n");
     EXPECT_FALSE(support::FileExists("C:\\MINE\\TMPL\\emptyhxm.lib"));
     EXPECT_EQ(descent("Configured", "RASQED32"), "1");
 }
 
 TEST_F(FirstRunTest, ATemplateFolderThatCannotBeMadeKeepsThePageOpenWithItsBox)
 {
-    corvane::testing::writeFile(corvane::testing::driveC() / "BLOCKER", "a file where the folder should go");
+    corvane::testing::writeFile(corvane::testing::driveC() / "BLOCKER",
+                                "a file where the folder should go");
     int shown = 0;
     onPage<RasqInit1>("RasqInit1", [&](RasqInit1& p) {
         ++shown;

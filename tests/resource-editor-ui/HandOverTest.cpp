@@ -92,8 +92,7 @@ protected:
         auto& w = open({path});
         int models = 0;
         for (int b = 1; b <= state().NumBlocks && !models; ++b)
-            if (state().BlockNames[static_cast<std::size_t>(b - 1)].rfind("POLYGON_MODELS", 0) ==
-                0)
+            if (state().BlockNames[static_cast<std::size_t>(b - 1)].rfind("POLYGON_MODELS", 0) == 0)
                 models = b;
         EXPECT_GT(models, 0);
         w.HAM_Blocks_NodeClick(MakeNodeKey(1, static_cast<std::int16_t>(models)));
@@ -113,7 +112,10 @@ protected:
         EXPECT_TRUE(Rasq_ExtractFile(state(), *state().currentFile(), block, element, out));
         return hostBytes(out);
     }
-    std::int32_t count(int block) { return state().Blocks[static_cast<std::size_t>(block - 1)].Count; }
+    std::int32_t count(int block)
+    {
+        return state().Blocks[static_cast<std::size_t>(block - 1)].Count;
+    }
 };
 
 } // namespace
@@ -240,8 +242,7 @@ TEST_F(HandOverTest, NoSavesTheChangedModelElsewhereAndCancelKeepsItInTheExchang
     clickRow(0);
     boxes.responder.expectMessage(ApplyChangesTitle, ApplyChangesText, platform::vbCancel);
     window->runCommand(Cmd::ExtrasTrellon);
-    EXPECT_EQ(static_cast<unsigned char>(ct::readFile(exchange())[ChangedOffset]),
-              ChangedValue);
+    EXPECT_EQ(static_cast<unsigned char>(ct::readFile(exchange())[ChangedOffset]), ChangedValue);
     EXPECT_EQ(hostBytes(path), bytes);
     // Cancel leaves the list and the selection as they were.
     EXPECT_TRUE(window->commandEnabled(Cmd::ExtrasTrellon));
@@ -403,7 +404,8 @@ TEST_F(HandOverTest, AnExchangeFileThatCannotBeWrittenStartsNothing)
     plan("keep");
     boxes.expectErrorBox();
     window->runCommand(Cmd::ExtrasTrellon);
-    EXPECT_EQ(boxes.errorBoxes, std::vector<std::string>{"Error : Could not write C:\\TEMPPOL.POL."});
+    EXPECT_EQ(boxes.errorBoxes,
+              std::vector<std::string>{"Error : Could not write C:\\TEMPPOL.POL."});
     EXPECT_FALSE(fs::exists(handover() / "args"));
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(status(1), "Ready");
@@ -503,8 +505,8 @@ TEST_F(HandOverTest, TheInternetItemsHandTheirPageToTheDesktopsOpener)
     ASSERT_EQ(::mkfifo((handover() / "go").c_str(), 0600), 0);
     plan("keep\nhandshake");
     std::set<std::string> addresses;
-    for (Cmd c : {Cmd::InternetZezaZuda, Cmd::InternetKbart, Cmd::InternetCorvane,
-                  Cmd::InternetFaq, Cmd::InternetBugs, Cmd::InternetOvnet, Cmd::InternetFanzor}) {
+    for (Cmd c : {Cmd::InternetZezaZuda, Cmd::InternetKbart, Cmd::InternetCorvane, Cmd::InternetFaq,
+                  Cmd::InternetBugs, Cmd::InternetOvnet, Cmd::InternetFanzor}) {
         const auto& entry = commandEntry(c);
         SCOPED_TRACE(entry.name);
         fs::remove(handover() / "args");
@@ -530,8 +532,8 @@ TEST_F(HandOverTest, TheDosEditionsArgumentNamesTheArchiveEntry)
 {
     FileRecord plain{"C:\\MISSIONS\\LEVEL.HXM", "LEVEL.HXM", KindHxm, {}, "C:\\MISSIONS\\", 0, -1};
     EXPECT_EQ(ZezaZudaArgument(plain), "C:\\MISSIONS\\LEVEL.HXM");
-    FileRecord entry{"C:\\MISSIONS\\DEMO.HOG", "LEVEL1.HXM", KindHxm, {}, "C:\\MISSIONS\\", 4242,
-                     100};
+    FileRecord entry{"C:\\MISSIONS\\DEMO.HOG", "LEVEL1.HXM", KindHxm, {},
+                     "C:\\MISSIONS\\",         4242,         100};
     EXPECT_EQ(ZezaZudaArgument(entry), "C:\\MISSIONS\\DEMO.HOG..LEVEL1.HXM");
 }
 
@@ -561,7 +563,8 @@ TEST_F(HandOverTest, VornelTakesHxmFilesOnlyAndTheFileIsParsedAgainAfterwards)
     auto& w = open({vham});
     boxes.expectErrorBox();
     w.runCommand(Cmd::FileVornel);
-    EXPECT_EQ(boxes.errorBoxes, std::vector<std::string>{"Error : VORNEL only supports HXM files."});
+    EXPECT_EQ(boxes.errorBoxes,
+              std::vector<std::string>{"Error : VORNEL only supports HXM files."});
 
     boxes.errorBoxes.clear();
     const auto hxm = writeC("MISSIONS/LEVEL.HXM", d::makeHxm({}));

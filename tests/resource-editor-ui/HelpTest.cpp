@@ -27,16 +27,17 @@ constexpr const char* HelpDir = "C:\\HELPPKG\\";
 void writeIndex(const std::string& indexLines, const std::string& version = "")
 {
     corvane::testing::writeFile(corvane::testing::driveC() / "HELPPKG" / "index.plx",
-                       version + "[Index]\n" + indexLines);
+                                version + "[Index]\n" + indexLines);
 }
 
 std::vector<std::string> outline(const std::vector<HelpTopic>& topics)
 {
     std::vector<std::string> out;
     for (const auto& t : topics)
-        out.push_back(t.key + ":" + t.title + "<" +
-                      (t.parent < 0 ? std::string("-") : topics[static_cast<std::size_t>(t.parent)].key) +
-                      ">" + std::to_string(t.picture));
+        out.push_back(
+            t.key + ":" + t.title + "<" +
+            (t.parent < 0 ? std::string("-") : topics[static_cast<std::size_t>(t.parent)].key) +
+            ">" + std::to_string(t.picture));
     return out;
 }
 
@@ -70,9 +71,11 @@ TEST_F(HelpTest, IndexLevelsBuildTheOutlineAndMalformedEntriesAreLeftOutAlone)
         // a missing parent level, a first entry below the top, levels out of range
         {"1,Orphan,x.htm\n0,A\n2,Skips,y.htm\n1,B,b.htm\n8,Deep\n-1,Neg\n",
          {"Item2:A<->1", "Item4:B<Item2>3"}},
-        {"0,A\n1,B\n0,C\n1,D\n", {"Item1:A<->1", "Item2:B<Item1>1", "Item3:C<->1", "Item4:D<Item3>1"}},
+        {"0,A\n1,B\n0,C\n1,D\n",
+         {"Item1:A<->1", "Item2:B<Item1>1", "Item3:C<->1", "Item4:D<Item3>1"}},
         // comments, empty and n/a lines are no entries; a word as level is the top level
-        {"; note\n\n0,A,a.htm\nn/a\nword,B,b.htm\n,C\n", {"Item1:A<->3", "Item2:B<->3", "Item3:C<->1"}},
+        {"; note\n\n0,A,a.htm\nn/a\nword,B,b.htm\n,C\n",
+         {"Item1:A<->3", "Item2:B<->3", "Item3:C<->1"}},
         // a title with a comma: the rest is taken as the document
         {"0,Title, more,real.htm\n", {"Item1:Title<->3"}},
     };
@@ -93,7 +96,8 @@ TEST_F(HelpTest, IndexLevelsBuildTheOutlineAndMalformedEntriesAreLeftOutAlone)
 
 TEST_F(HelpTest, TopicDocumentsMustBeDocumentsInsideThePackage)
 {
-    corvane::testing::writeFile(corvane::testing::driveC() / "HELPPKG" / "pages" / "intro.htm", "<p>x</p>");
+    corvane::testing::writeFile(corvane::testing::driveC() / "HELPPKG" / "pages" / "intro.htm",
+                                "<p>x</p>");
     corvane::testing::writeFile(corvane::testing::driveC() / "HELPPKG" / "run.sh", "#!/bin/sh\n");
     corvane::testing::writeFile(corvane::testing::driveC() / "secret.txt", "outside");
     std::filesystem::create_symlink(corvane::testing::driveC() / "secret.txt",
@@ -123,7 +127,8 @@ TEST_F(HelpTest, TopicDocumentsMustBeDocumentsInsideThePackage)
         std::string host;
         EXPECT_EQ(checkTopic(HelpDir, c.document, &host), c.expected) << c.document;
         if (c.expected == TopicCheck::Ok) {
-            EXPECT_EQ(host, (corvane::testing::driveC() / "HELPPKG" / "pages" / "intro.htm").string());
+            EXPECT_EQ(host,
+                      (corvane::testing::driveC() / "HELPPKG" / "pages" / "intro.htm").string());
         }
     }
     EXPECT_EQ(topicWindowsPath(HelpDir, "pages/intro.htm"), "C:\\HELPPKG\\pages\\intro.htm");
@@ -131,12 +136,16 @@ TEST_F(HelpTest, TopicDocumentsMustBeDocumentsInsideThePackage)
 
 TEST_F(HelpTest, OnlyHttpAndHttpsAddressesAreWebAddresses)
 {
-    const std::pair<const char*, bool> cases[] = {
-        {"https://corvane.example.org/help/", true}, {"HTTP://x.org", true},
-        {"http://", false},                         {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},             {"C:\\HELP\\x.htm", false},
-        {"https://x.org/a b", false},               {"", false},
-        {"ftp://x.org/", false},                    {"https://x.org/\n", false}};
+    const std::pair<const char*, bool> cases[] = {{"https://corvane.example.org/help/", true},
+                                                  {"HTTP://x.org", true},
+                                                  {"http://", false},
+                                                  {"file:///etc/passwd", false},
+                                                  {"javascript:alert(1)", false},
+                                                  {"C:\\HELP\\x.htm", false},
+                                                  {"https://x.org/a b", false},
+                                                  {"", false},
+                                                  {"ftp://x.org/", false},
+                                                  {"https://x.org/\n", false}};
     for (const auto& [address, web] : cases)
         EXPECT_EQ(isWebAddress(address), web) << address;
 }
@@ -187,13 +196,14 @@ TEST_F(HelpTest, BookmarkSlotsFillFromTheLowestFreeAndTheMenuShowsTheUsedOnes)
     EXPECT_EQ(menu.items.back().caption, "1&0. T10");
     boxes.expectErrorBox();
     EXPECT_FALSE(addBookmark(ctx, "Eleventh"));
-    EXPECT_EQ(boxes.errorBoxes, (std::vector<std::string>{"All slots full: Could not add bookmark."}));
+    EXPECT_EQ(boxes.errorBoxes,
+              (std::vector<std::string>{"All slots full: Could not add bookmark."}));
 }
 
 TEST_F(HelpTest, WaveFilesAreReadWithinTheirBounds)
 {
-    const std::string shipped = corvane::testing::readFile(std::filesystem::path(CORVANE_RESOURCES_DIR) /
-                                                  "sounds" / "plactive.wav");
+    const std::string shipped = corvane::testing::readFile(
+        std::filesystem::path(CORVANE_RESOURCES_DIR) / "sounds" / "plactive.wav");
     const auto w = parseWave(shipped);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->channels, 1);
@@ -293,8 +303,10 @@ TEST_F(PathlingTest, SoundAndTopSettingsAreReadAsTheDesignSaysAndWrittenAtOnce)
         bool soundsOn;
         bool onTop;
     };
-    const Case cases[] = {{"", "", true, false},     {"0", "1", false, true},
-                          {"2", "2", true, false},   {"yes", "yes", true, false},
+    const Case cases[] = {{"", "", true, false},
+                          {"0", "1", false, true},
+                          {"2", "2", true, false},
+                          {"yes", "yes", true, false},
                           {"1", "0", true, false}};
     auto& w = open();
     for (const auto& c : cases) {
@@ -329,7 +341,8 @@ TEST_F(PathlingTest, WithoutAHelpPackageTheIndexSaysSoAndTheInternetVersionIsThe
     p.MenuAboutHelp_Click();
     p.MenuInternet_Click();
     EXPECT_EQ(boxes.errorBoxes,
-              (std::vector<std::string>(3, "Help not installed: Help for this module was not installed.")));
+              (std::vector<std::string>(
+                  3, "Help not installed: Help for this module was not installed.")));
     EXPECT_EQ(opened, (std::vector<std::string>{ManualURL}));
 }
 

@@ -14,10 +14,10 @@ TEST(NodeKeys, KeysReadBackAsTheirFileAndCode)
         std::int16_t fileBack;
     };
     const Row rows[] = {
-        {1, 0, "Root01!Root", 1},        {3, 12, "Root03!Block12", 3},
-        {5, 7, "Root05!Block7", 5},      {5, -2, "Root05!Robots", 5},
-        {5, -3, "Root05!Others", 5},     {5, -9, "Root05!Errors", 5},
-        {5, -99, "Root05!Advanced", 5},  {64, 64, "Root64!Block64", 64},
+        {1, 0, "Root01!Root", 1},         {3, 12, "Root03!Block12", 3},
+        {5, 7, "Root05!Block7", 5},       {5, -2, "Root05!Robots", 5},
+        {5, -3, "Root05!Others", 5},      {5, -9, "Root05!Errors", 5},
+        {5, -99, "Root05!Advanced", 5},   {64, 64, "Root64!Block64", 64},
         {12, 255, "Root12!Block255", 12}, {9, -1, "HOG!", 0},
     };
     for (const auto& r : rows) {

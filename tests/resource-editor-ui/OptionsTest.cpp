@@ -65,9 +65,12 @@ protected:
     std::pair<std::string, const char*> where(Ini f)
     {
         switch (f) {
-        case Ini::Rasq: return {ctx.lib.ModuleDir, "rasqed32.ini"};
-        case Ini::Kobal: return {ctx.lib.KobalDir, "kobal.ini"};
-        case Ini::Descent: break;
+        case Ini::Rasq:
+            return {ctx.lib.ModuleDir, "rasqed32.ini"};
+        case Ini::Kobal:
+            return {ctx.lib.KobalDir, "kobal.ini"};
+        case Ini::Descent:
+            break;
         }
         return {ctx.lib.KobalDir, "descent.ini"};
     }
@@ -177,11 +180,14 @@ TEST_F(OptionsTest, ValuesOutOfRangeFallBackToTheDefaults)
         int colorIndex;
         int textureIndex;
     };
-    const Case cases[] = {{"7", "9", "6", 4, 0, 0},   {"-1", "-3", "-1", 4, 0, 0},
-                          {"abc", "x", "", 0, 0, 0}, {"3", "7", "5", 3, 7, 5}};
+    const Case cases[] = {{"7", "9", "6", 4, 0, 0},
+                          {"-1", "-3", "-1", 4, 0, 0},
+                          {"abc", "x", "", 0, 0, 0},
+                          {"3", "7", "5", 3, 7, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.branches);
-        support::WriteIni(ctx.lib.ModuleDir, "rasqed32.ini", "HMEditor", "Branches2Display", c.branches);
+        support::WriteIni(ctx.lib.ModuleDir, "rasqed32.ini", "HMEditor", "Branches2Display",
+                          c.branches);
         support::WriteIni(ctx.lib.KobalDir, "kobal.ini", "QUIB", "BKColor", c.color);
         support::WriteIni(ctx.lib.KobalDir, "kobal.ini", "QUIB", "TextureSet", c.textures);
         Options o(ctx, true);

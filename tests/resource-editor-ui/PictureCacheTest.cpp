@@ -17,8 +17,8 @@
 
 #include <QImage>
 
-#include <dlfcn.h>
 #include <QOpenGLContext>
+#include <dlfcn.h>
 
 using namespace corvane;
 using namespace corvane::rasq;
@@ -146,5 +146,6 @@ TEST(PictureCache, BuiltOnceFromTheInstallationsClipsAndStandInsWithoutAPig)
     const auto bare = corvane::testing::sandboxRoot() / "cache-bare";
     EXPECT_EQ(buildPictureCache(bare, game, data), 0);
     EXPECT_TRUE(fs::exists(bare / PictureCacheMarker));
-    EXPECT_EQ(ElementPictures(bare).bitmap(280).toImage(), ElementPictures::standIn(280, 32).toImage());
+    EXPECT_EQ(ElementPictures(bare).bitmap(280).toImage(),
+              ElementPictures::standIn(280, 32).toImage());
 }

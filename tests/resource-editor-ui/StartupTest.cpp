@@ -33,7 +33,8 @@ protected:
     void run()
     {
         RasqProgram program{ctx, std::string()};
-        StartupChecks(program, [this](const std::string& s) { statuses.push_back(s); }, seams);
+        StartupChecks(
+            program, [this](const std::string& s) { statuses.push_back(s); }, seams);
         welcome = program.WelcomeAtStart;
         pathling = program.PathlingAtStart;
         dataDir = program.state().DataDir;
@@ -60,10 +61,10 @@ TEST_F(StartupChecksTest, StepsShowTheirStatusInOrderAndReadTheStartFlags)
     support::WriteIni("C:\\CORVANE\\RASQED32\\", "rasqed32.ini", "Startup", "StartPathling", "");
     run();
     EXPECT_TRUE(firstRunPages.empty());
-    EXPECT_EQ(statuses, (std::vector<std::string>{"Starting Kobal", "Starting Descent-Support",
-                                                  "Starting First-Time-Start Check",
-                                                  "Starting Pathling help",
-                                                  "Starting Welcome assistent"}));
+    EXPECT_EQ(statuses,
+              (std::vector<std::string>{"Starting Kobal", "Starting Descent-Support",
+                                        "Starting First-Time-Start Check", "Starting Pathling help",
+                                        "Starting Welcome assistent"}));
     EXPECT_FALSE(welcome);
     EXPECT_TRUE(pathling); // empty: shown
     EXPECT_EQ(dataDir, ctx.lib.DataDir);

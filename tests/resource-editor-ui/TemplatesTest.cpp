@@ -65,8 +65,8 @@ TEST_F(TemplatesTest, EachShippedTemplateMakesAFileTheEngineParsesAndTheExplorer
         v.NewFileDir = "C:\\GAMES\\DESCENT2\\MISSIONS";
         v.NewFileName = "NEW" + std::to_string(i);
         w.Assistent(14);
-        const std::string target = "C:\\GAMES\\DESCENT2\\MISSIONS\\NEW" + std::to_string(i) + "." +
-                                   expected[i].type;
+        const std::string target =
+            "C:\\GAMES\\DESCENT2\\MISSIONS\\NEW" + std::to_string(i) + "." + expected[i].type;
         EXPECT_EQ(bytesOf(target), bytesOf(v.TemplateFile));
         ASSERT_EQ(state().FileCount, 1);
         EXPECT_EQ(state().currentFile()->Path, target);
@@ -115,9 +115,9 @@ TEST_F(TemplatesTest, AMissingTemplateFileIsReportedAndLeftOutOfTheList)
     EXPECT_EQ(list[1].file, "emptyvhm.lib");
     EXPECT_EQ(list[1].description, "Third");
     EXPECT_EQ(list[1].type, "HAM");
-    EXPECT_EQ(boxes.errorBoxes, (std::vector<std::string>{
-                                    "Invalid template entry : Error in template.ini: "
-                                    "Template-File Nr.2 could not be found!"}));
+    EXPECT_EQ(boxes.errorBoxes,
+              (std::vector<std::string>{"Invalid template entry : Error in template.ini: "
+                                        "Template-File Nr.2 could not be found!"}));
 }
 
 TEST_F(TemplatesTest, AnEntryNamingAFileOutsideTheTemplateFolderIsNoTemplate)
@@ -150,8 +150,8 @@ TEST_F(TemplatesTest, NoTemplateListEndsTheAssistantWithItsBox)
     EXPECT_FALSE(templatesPresent(*program));
     EXPECT_EQ(state().AssistScreen, 0);
     ASSERT_EQ(boxes.errorBoxes.size(), 1u);
-    EXPECT_EQ(boxes.errorBoxes[0].rfind("Templates not found : Template.ini could not be found.", 0),
-              0u);
+    EXPECT_EQ(
+        boxes.errorBoxes[0].rfind("Templates not found : Template.ini could not be found.", 0), 0u);
 }
 
 TEST_F(TemplatesTest, SavingAPlainFileCopiesItAndListsItUnderTheNextNumber)
@@ -165,7 +165,8 @@ TEST_F(TemplatesTest, SavingAPlainFileCopiesItAndListsItUnderTheNextNumber)
         const char* name;
         const char* type;
     };
-    const Case cases[] = {{"WORK/A.HXM", &hxm, "MYHXM", "HXM"}, {"WORK/B.HAM", &vham, "MYVHAM", "HAM"}};
+    const Case cases[] = {{"WORK/A.HXM", &hxm, "MYHXM", "HXM"},
+                          {"WORK/B.HAM", &vham, "MYVHAM", "HAM"}};
     int n = 2;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -193,7 +194,7 @@ TEST_F(TemplatesTest, SavingAnArchiveEntryCopiesThatEntryAlone)
     writeC("WORK/M.HOG", hog);
     ASSERT_TRUE(program->enterFile("C:\\WORK\\", "M.HOG"));
     rasq::InitRasq(state(), *state().currentFile());
-        ASSERT_GT(state().NumBlocks, 0);
+    ASSERT_GT(state().NumBlocks, 0);
     platform::deleteFile(std::string(TemplateDir) + "template.ini"); // no NumTemplates yet
     program->newFile.TemplateFile = "FROMHOG";
     program->newFile.TemplateDesc = "From the archive";
@@ -207,7 +208,7 @@ TEST_F(TemplatesTest, SavingOverAnExistingTemplateIsRefusedAndTheListStays)
 {
     program->enterSingleFile(writeC("WORK/A.HXM", demo::makeHxm({})));
     rasq::InitRasq(state(), *state().currentFile());
-        ASSERT_GT(state().NumBlocks, 0);
+    ASSERT_GT(state().NumBlocks, 0);
     program->newFile.TemplateFile = "EMPTYHXM";
     boxes.expectErrorBox();
     SaveTemplate(*program);
@@ -222,7 +223,7 @@ TEST_F(TemplatesTest, ACopyThatFailsWritesNoEntry)
 {
     program->enterSingleFile(writeC("WORK/A.HXM", demo::makeHxm({})));
     rasq::InitRasq(state(), *state().currentFile());
-        ASSERT_GT(state().NumBlocks, 0);
+    ASSERT_GT(state().NumBlocks, 0);
     std::filesystem::remove(corvane::testing::driveC() / "WORK" / "A.HXM");
     program->newFile.TemplateFile = "LOST";
     boxes.expectErrorBox();
@@ -241,8 +242,8 @@ TEST_F(TemplatesTest, PageFieldsEnableTheirButtonOnlyForValidEntries)
         const char* name;
         bool next;
     };
-    const Case cases[] = {{"Robots", "MYROB", true},  {"", "MYROB", false},
-                          {"A, B", "MYROB", false},   {"Robots", "MY.ROB", false},
+    const Case cases[] = {{"Robots", "MYROB", true},   {"", "MYROB", false},
+                          {"A, B", "MYROB", false},    {"Robots", "MY.ROB", false},
                           {"Robots", "MY ROB", false}, {"Robots", "", false}};
     for (const auto& c : cases) {
         save.TmplDesc->setText(c.desc);

@@ -18,8 +18,8 @@ using demo::makeHog;
 using demo::makeHxm;
 using demo::makeVham;
 using demo::ModelDescription;
-using testing::readFile;
 using demo::VhamDescription;
+using testing::readFile;
 using testing::writeFile;
 
 std::string elementPath(const std::string& name)
@@ -58,8 +58,7 @@ TEST_F(ElementFilesTest, PolygonModelFromHamHoldsHeaderDataAndBothModelNumbers)
             demo::modelByteCode(layout.models[static_cast<std::size_t>(m)].points, 12000 + m);
         auto expected =
             header(m) +
-            demo::polygonModelHeader(static_cast<std::int32_t>(data.size()), 0, 12000 + m) +
-            data;
+            demo::polygonModelHeader(static_cast<std::int32_t>(data.size()), 0, 12000 + m) + data;
         formats::putI32(expected, m == 0 ? 11 : 21);
         formats::putI32(expected, m == 0 ? 12 : 22);
         EXPECT_EQ(readFile(out), expected) << m;
@@ -464,10 +463,10 @@ TEST_F(ElementFilesTest, AGroupOutOfOrderInTheDescriptionNamesTheDescriptionFile
     const std::string told = "Data file error: the blocks that " +
                              support::AddBackslash(std::string(CORVANE_RESOURCES_DIR)) +
                              "ham.fmt describes lie out of order in " + e.file().Path + ".";
-    writeFile(Engine::dir() / "ONE.TXE",
-              header(0) + std::string(static_cast<std::size_t>(first.ElementSize +
-                                                                second.ElementSize),
-                                      '\0'));
+    writeFile(
+        Engine::dir() / "ONE.TXE",
+        header(0) +
+            std::string(static_cast<std::size_t>(first.ElementSize + second.ElementSize), '\0'));
     struct Row
     {
         const char* what;
@@ -537,8 +536,8 @@ TEST(ElementFilesFormat, ModelGroupThatDoesNotStartWithItsHeaderIsADataFileError
     e.reparse();
     ASSERT_EQ(elementGroup(*e.state, 2), (std::vector<int>{1, 2, 3, 4}));
     const auto data = demo::modelByteCode(3, 1);
-    auto pol = header(0) +
-               demo::polygonModelHeader(static_cast<std::int32_t>(data.size()), 0, 1) + data;
+    auto pol =
+        header(0) + demo::polygonModelHeader(static_cast<std::int32_t>(data.size()), 0, 1) + data;
     formats::putI32(pol, -1);
     formats::putI32(pol, -1);
     writeFile(elementPath("m.pol"), pol);

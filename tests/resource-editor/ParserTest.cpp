@@ -329,7 +329,8 @@ TEST_F(ParserTest, ShippedLayoutsLandOnEveryTableAsTheGameReadsIt)
 TEST_F(ParserTest, PolygonModelBlocksShareTheModelCountAndDataSizesComeFromTheHeaders)
 {
     HamDescription layout;
-    layout.models = {ModelDescription{0, 3}, ModelDescription{0, 9}, ModelDescription{0, 4, 0, 5, 6}};
+    layout.models = {ModelDescription{0, 3}, ModelDescription{0, 9},
+                     ModelDescription{0, 4, 0, 5, 6}};
     const auto ham = makeHam(layout);
     ASSERT_TRUE(e.open("D.HAM", ham));
     const auto& models = e.block(e.blockOf("POLYGON_MODELS"));

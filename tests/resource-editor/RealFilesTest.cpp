@@ -4,8 +4,8 @@
 // or only mission files: what every file must do is asserted for all, a fact of the game's own
 // files only where an edition is recognised.
 #include "EngineHarness.h"
-#include "corvane/testing/Sandbox.h"
 #include "corvane/support/Procedures.h"
+#include "corvane/testing/Sandbox.h"
 
 #include "corvane/formats/ByteReader.h"
 

@@ -75,17 +75,18 @@ TEST_F(SandboxInstaller, LaysOutTheSuiteTheProgramsFindAtStart)
         EXPECT_EQ(ini("C:\\CORVANE\\kobal.ini", row.section, row.key), row.value)
             << row.section << "/" << row.key;
 
-    for (const char* path : {"C:\\CORVANE\\DDATA\\descent.det", "C:\\CORVANE\\DDATA\\descent.demo",
-                             "C:\\CORVANE\\VERLOT32\\verlot32", "C:\\WINDOWS\\FONTS\\tahoma.ttf",
-                             "C:\\WINDOWS\\FONTS\\tahomabd.ttf", "C:\\GAMES\\DESCENT2\\DESCENT2.HAM",
-                             "C:\\GAMES\\DESCENT2\\GROUPA.PIG", "C:\\GAMES\\DESCENT2\\DESCENT2.HOG",
-                             "C:\\CORVANE\\ELEMENTS\\ROBOT.POL"}) {
+    for (const char* path :
+         {"C:\\CORVANE\\DDATA\\descent.det", "C:\\CORVANE\\DDATA\\descent.demo",
+          "C:\\CORVANE\\VERLOT32\\verlot32", "C:\\WINDOWS\\FONTS\\tahoma.ttf",
+          "C:\\WINDOWS\\FONTS\\tahomabd.ttf", "C:\\GAMES\\DESCENT2\\DESCENT2.HAM",
+          "C:\\GAMES\\DESCENT2\\GROUPA.PIG", "C:\\GAMES\\DESCENT2\\DESCENT2.HOG",
+          "C:\\CORVANE\\ELEMENTS\\ROBOT.POL"}) {
         const auto p = platform::toHostPath(path);
         ASSERT_TRUE(p) << path;
         EXPECT_TRUE(fs::is_regular_file(*p)) << path;
     }
-    for (const char* dir : {"C:\\CORVANE\\_Temp", "C:\\CORVANE\\QUIB", "C:\\CORVANE\\RASQED32\\data",
-                            "C:\\WINDOWS\\SYSTEM"}) {
+    for (const char* dir : {"C:\\CORVANE\\_Temp", "C:\\CORVANE\\QUIB",
+                            "C:\\CORVANE\\RASQED32\\data", "C:\\WINDOWS\\SYSTEM"}) {
         const auto p = platform::toHostPath(dir);
         ASSERT_TRUE(p) << dir;
         EXPECT_TRUE(fs::is_directory(*p)) << dir;
@@ -123,10 +124,10 @@ TEST_F(SandboxInstaller, RunningAgainKeepsWhatTheUserChanged)
     ASSERT_TRUE(platform::writePrivateProfileString("RAzuza", "Quib", "H:\\TOOLS\\quib.exe",
                                                     "C:\\CORVANE\\descent.ini"));
     // The user deleted the demo entry: it must not come back.
-    ASSERT_TRUE(platform::writePrivateProfileString("Desc1", "Type", "",
-                                                    "C:\\CORVANE\\descent.ini"));
-    ASSERT_TRUE(platform::writePrivateProfileString("Current", "DescVers", "",
-                                                    "C:\\CORVANE\\descent.ini"));
+    ASSERT_TRUE(
+        platform::writePrivateProfileString("Desc1", "Type", "", "C:\\CORVANE\\descent.ini"));
+    ASSERT_TRUE(
+        platform::writePrivateProfileString("Current", "DescVers", "", "C:\\CORVANE\\descent.ini"));
     ct::writeFile(options.binDir / "verlot32", "#!/bin/sh\n# newer build\n");
     const auto ham = platform::toHostPath("C:\\GAMES\\DESCENT2\\DESCENT2.HAM");
     ASSERT_TRUE(ham);

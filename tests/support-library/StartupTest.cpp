@@ -197,7 +197,7 @@ TEST_F(Startup, FontsOnlyInTheFontsFolderAreAddedFromThere)
     InitKobal(ctx);
     EXPECT_EQ(ctx.lib.SysDir, "C:\\WINDOWS\\SYSTEM");
     EXPECT_EQ(ctx.lib.FontFiles, (std::vector<std::string>{"C:\\WINDOWS\\FONTS\\tahoma.ttf",
-                                                         "C:\\WINDOWS\\FONTS\\tahomabd.ttf"}));
+                                                           "C:\\WINDOWS\\FONTS\\tahomabd.ttf"}));
 }
 
 TEST_F(Startup, TheBoldFileIsAddedUntestedAndItsAbsenceIsNoError)
@@ -239,7 +239,7 @@ TEST_F(Startup, TheOlderStartUpLooksOnlyInTheSystemDirectory)
     installSuite();
     InitKobal(ctx, FontSearch::SystemOnly);
     EXPECT_EQ(ctx.lib.FontFiles, (std::vector<std::string>{"C:\\WINDOWS\\SYSTEM\\tahoma.ttf",
-                                                         "C:\\WINDOWS\\SYSTEM\\tahomabd.ttf"}));
+                                                           "C:\\WINDOWS\\SYSTEM\\tahomabd.ttf"}));
 }
 
 TEST_F(Startup, ASecondStartUpRepeatsEveryStepWithoutHarm)

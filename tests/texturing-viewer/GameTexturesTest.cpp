@@ -37,7 +37,8 @@ QRgb expectedColor(const Game& g, int texture, int x, int y)
 {
     const auto& pixels = g.textures[static_cast<std::size_t>(pigEntryOf(texture))].pixels;
     const std::size_t k = pixels[static_cast<std::size_t>(y * 64 + x)];
-    return qRgb(4 * g.palette.rgb[3 * k], 4 * g.palette.rgb[3 * k + 1], 4 * g.palette.rgb[3 * k + 2]);
+    return qRgb(4 * g.palette.rgb[3 * k], 4 * g.palette.rgb[3 * k + 1],
+                4 * g.palette.rgb[3 * k + 2]);
 }
 
 void expectPicture(const Game& g, const fs::path& file, int texture)
@@ -114,21 +115,27 @@ TEST(GameTextures, WithoutAGameOrWithTheDemoPlainStandInsWithTheirNumber)
     fs::remove(noHam.dir / "DESCENT2.HAM");
     Game noPalette = writeGame("NOPAL");
     fs::remove(noPalette.dir / "GroupA.256");
-    const std::string cases[] = {"", demoGame.dir.string(), noPig.dir.string(),
-                                 noHam.dir.string(), noPalette.dir.string(),
+    const std::string cases[] = {"",
+                                 demoGame.dir.string(),
+                                 noPig.dir.string(),
+                                 noHam.dir.string(),
+                                 noPalette.dir.string(),
                                  (tst::driveC() / "MISSING").string()};
     for (const auto& game : cases) {
         const auto t = support::ensureGameTextures(cache, game);
         ASSERT_TRUE(t.ready) << game;
         EXPECT_FALSE(t.fromGame) << game;
-        EXPECT_EQ(support::textureListFile(t, "C:\\GLIMRA32\\"), "C:\\GLIMRA32\\DATA\\textures.lst");
-        const QImage picture(QString::fromStdString(support::builtinTexturePicture(t, 42).string()));
+        EXPECT_EQ(support::textureListFile(t, "C:\\GLIMRA32\\"),
+                  "C:\\GLIMRA32\\DATA\\textures.lst");
+        const QImage picture(
+            QString::fromStdString(support::builtinTexturePicture(t, 42).string()));
         ASSERT_FALSE(picture.isNull()) << game;
         const auto standIn = support::standInTexturePicture(42);
         const auto k = standIn.pixels[32 * 64 + 32];
-        EXPECT_EQ(picture.pixel(32, 32) & 0xFFFFFF,
-                  qRgb(standIn.palette[3 * k], standIn.palette[3 * k + 1],
-                       standIn.palette[3 * k + 2]) & 0xFFFFFF);
+        EXPECT_EQ(
+            picture.pixel(32, 32) & 0xFFFFFF,
+            qRgb(standIn.palette[3 * k], standIn.palette[3 * k + 1], standIn.palette[3 * k + 2]) &
+                0xFFFFFF);
     }
 }
 
@@ -155,8 +162,10 @@ TEST(TexturePicture, OverrideFilesOnlyForTheBuiltInNumbers)
 {
     const std::string module = "C:\\GLIMRA32";
     const fs::path moduleHost = tst::driveC() / "GLIMRA32";
-    EXPECT_EQ(glimra::TextureOverrideFile("C:\\GLIMRA32\\", 7), "C:\\GLIMRA32\\TEXTURES\\TEX0007.BMP");
-    EXPECT_EQ(glimra::TextureOverrideFile("C:\\GLIMRA32", 598), "C:\\GLIMRA32\\TEXTURES\\TEX0598.BMP");
+    EXPECT_EQ(glimra::TextureOverrideFile("C:\\GLIMRA32\\", 7),
+              "C:\\GLIMRA32\\TEXTURES\\TEX0007.BMP");
+    EXPECT_EQ(glimra::TextureOverrideFile("C:\\GLIMRA32", 598),
+              "C:\\GLIMRA32\\TEXTURES\\TEX0598.BMP");
     EXPECT_EQ(glimra::TextureOverrideFile("C:\\GLIMRA32\\", 12345), "");
     EXPECT_EQ(glimra::TextureOverrideFile("C:\\GLIMRA32\\", -5), "");
 
@@ -170,12 +179,14 @@ TEST(TexturePicture, OverrideFilesOnlyForTheBuiltInNumbers)
     QImage red(16, 8, QImage::Format_RGB32);
     red.fill(qRgb(255, 0, 0));
     fs::create_directories(moduleHost / "TEXTURES");
-    ASSERT_TRUE(red.save(QString::fromStdString((moduleHost / "TEXTURES" / "TEX0007.BMP").string())));
+    ASSERT_TRUE(
+        red.save(QString::fromStdString((moduleHost / "TEXTURES" / "TEX0007.BMP").string())));
     p = glimra::GetTexturePicture(module, t, 7);
     EXPECT_EQ(p.size(), QSize(16, 8));
     // Numbers past the built-in pictures have no override and show the grey placeholder, even
     // when a file of that name lies in the folder.
-    ASSERT_TRUE(red.save(QString::fromStdString((moduleHost / "TEXTURES" / "TEX0599.BMP").string())));
+    ASSERT_TRUE(
+        red.save(QString::fromStdString((moduleHost / "TEXTURES" / "TEX0599.BMP").string())));
     for (int n : {599, -1, 12345}) {
         p = glimra::GetTexturePicture(module, t, n);
         ASSERT_EQ(p.size(), QSize(64, 64)) << n;
@@ -188,9 +199,9 @@ TEST(TexturePicture, OverrideFilesOnlyForTheBuiltInNumbers)
     ASSERT_EQ(p.size(), QSize(64, 64));
     const auto standIn = support::standInTexturePicture(8);
     const auto k = standIn.pixels[static_cast<std::size_t>(10 * 64 + 20)];
-    EXPECT_EQ(p.pixel(20, 10) & 0xFFFFFF,
-              qRgb(standIn.palette[3u * k], standIn.palette[3u * k + 1], standIn.palette[3u * k + 2]) &
-                  0xFFFFFF);
+    EXPECT_EQ(p.pixel(20, 10) & 0xFFFFFF, qRgb(standIn.palette[3u * k], standIn.palette[3u * k + 1],
+                                               standIn.palette[3u * k + 2]) &
+                                              0xFFFFFF);
 
     // The upload's texels ignore overrides and come from the built-in pictures.
     const auto rgb = glimra::BuiltinTextureRgb(t, 7);

@@ -156,7 +156,8 @@ TEST_F(GlimraStartup, CancelOnEitherPageEndsTheProgramWithNothingWrittenAndThePa
         corvane::testing::boxes().expectWindow("KobalEMsg", [](QWidget* w) {
             auto* box = qobject_cast<support::KobalEMsg*>(w);
             EXPECT_TRUE(box && box->ErrorHeader->text().contains("Abort"));
-            EXPECT_TRUE(box && box->ErrorMessage->toPlainText() == "Main Configuration was aborted.");
+            EXPECT_TRUE(box &&
+                        box->ErrorMessage->toPlainText() == "Main Configuration was aborted.");
             return 1;
         });
         EXPECT_THROW(run("", 0), ProgramEnded) << cancelled;

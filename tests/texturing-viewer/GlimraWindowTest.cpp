@@ -2,33 +2,33 @@
 
 #include "corvane/formats/ByteReader.h"
 #include "corvane/glimra/GlimraWindow.h"
+#include "corvane/glimra/TexturePicture.h"
 #include "corvane/glimra/ViewerAlignment.h"
 #include "corvane/glimra/ViewerPolFile.h"
-#include "corvane/glimra/TexturePicture.h"
+#include "corvane/glimra/ViewerScene.h"
 #include "corvane/glimra/ViewerSettings.h"
 #include "corvane/platform/Files.h"
-#include "corvane/platform/PictureBox.h"
 #include "corvane/platform/ItemModels.h"
 #include "corvane/platform/ListView.h"
+#include "corvane/platform/PictureBox.h"
 #include "corvane/platform/StatusBar.h"
 #include "corvane/platform/Twips.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/SupportContext.h"
-#include "corvane/glimra/ViewerScene.h"
 #include "corvane/testing/OffscreenGl.h"
 #include "corvane/testing/UiTest.h"
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QBuffer>
 #include <QApplication>
+#include <QBuffer>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QScrollBar>
-#include <QTest>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -472,9 +472,9 @@ TEST(GlimraWindow, TabLeavesTheViewAndReachesEveryToolAndBox)
     EXPECT_TRUE(has(reached, v.window->OBList->currentView()));
     for (QToolButton* b : v.window->HOPIcon)
         EXPECT_TRUE(has(reached, b)) << b->objectName().toStdString();
-    for (QWidget* box : std::initializer_list<QWidget*>{v.window->Text2, v.window->Text3,
-                                                        v.window->TextOPMove, v.window->TextOPRotate,
-                                                        v.window->TextOPScale})
+    for (QWidget* box :
+         std::initializer_list<QWidget*>{v.window->Text2, v.window->Text3, v.window->TextOPMove,
+                                         v.window->TextOPRotate, v.window->TextOPScale})
         EXPECT_TRUE(has(reached, box)) << box->objectName().toStdString();
     EXPECT_FALSE(has(reached, v.window->HOMIcon[0])); // hidden until the alignment mode
 
@@ -518,9 +518,9 @@ TEST(GlimraWindow, EveryPanelBoxFitsThePanelAtTheFirstWindowSize)
     }
     for (QWidget* w : parts) {
         const QRect r(w->mapTo(v.window->XZView, QPoint(0, 0)), w->size());
-        EXPECT_TRUE(panel.contains(r)) << w->objectName().toStdString() << " at " << r.x() << ","
-                                       << r.y() << " " << r.width() << "x" << r.height()
-                                       << " outside " << panel.width() << "x" << panel.height();
+        EXPECT_TRUE(panel.contains(r))
+            << w->objectName().toStdString() << " at " << r.x() << "," << r.y() << " " << r.width()
+            << "x" << r.height() << " outside " << panel.width() << "x" << panel.height();
     }
     // The range boxes and their spinners inside their frame.
     for (QWidget* w : std::initializer_list<QWidget*>{v.window->Text2, v.window->VScroll2,

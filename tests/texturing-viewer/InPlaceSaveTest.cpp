@@ -65,9 +65,9 @@ TEST(InPlaceSave, EncodesToTheNearestWithHalvesToEven)
         float value;
         std::int32_t fixed;
     };
-    const Row rows[] = {{0.25f, 16384},         {0.5f / 65536, 0},  {1.5f / 65536, 2},
-                        {2.5f / 65536, 2},      {-0.5f / 65536, 0}, {-1.5f / 65536, -2},
-                        {-1.0f, -65536},        {32767.0f, 32767 * 65536}};
+    const Row rows[] = {{0.25f, 16384},    {0.5f / 65536, 0},        {1.5f / 65536, 2},
+                        {2.5f / 65536, 2}, {-0.5f / 65536, 0},       {-1.5f / 65536, -2},
+                        {-1.0f, -65536},   {32767.0f, 32767 * 65536}};
     for (const auto& r : rows) {
         std::int32_t out = 99;
         ASSERT_TRUE(EncodeFix(r.value, out)) << r.value;
@@ -220,7 +220,7 @@ TEST(InPlaceSave, UnchangedCoordinatesKeepTheirRawValuesBeyondSinglePrecision)
     PointBarCommand(*l.m, 0, "0.5");
     ASSERT_EQ(SaveTextureChanges(*l.m, l.path), "");
     const std::string fileBytes = tst::readFile(l.path);
-        fmt::ByteReader r(fileBytes);
+    fmt::ByteReader r(fileBytes);
     EXPECT_EQ(r.i32At(l.m->ViewerPolygons[0].UVLPos + 12 * 3 + 8), 16777217);
     EXPECT_EQ(r.i32At(l.m->ViewerPolygons[0].UVLPos), -32768);
 }
@@ -321,6 +321,6 @@ TEST(InPlaceSave, AFailedReadKeepsSavingIntoTheFileThatWasRead)
     ASSERT_EQ(SaveTextureChanges(*l.m, l.m->ModelFileName), "");
     EXPECT_EQ(tst::readFile(other), std::string(900, 'x'));
     const std::string fileBytes = tst::readFile(l.path);
-        fmt::ByteReader r(fileBytes);
+    fmt::ByteReader r(fileBytes);
     EXPECT_EQ(r.i32At(l.m->ViewerPolygons[0].UVLPos + 4), -65536);
 }

@@ -17,8 +17,12 @@ TEST(SceneContent, FlatColoursBecomeIntensitiesByTheBitWeights)
         Rgb expect;
     };
     const Row rows[] = {
-        {0x7FFF, {1, 1, 1}},       {0x7C00, {1, 0, 0}},          {0x4210, {0.5, 0.5, 0.5}},
-        {0x0421, {0.04, 0.04, 0.04}}, {0x2108, {0.26, 0.26, 0.26}}, {0x0000, {0, 0, 0}},
+        {0x7FFF, {1, 1, 1}},
+        {0x7C00, {1, 0, 0}},
+        {0x4210, {0.5, 0.5, 0.5}},
+        {0x0421, {0.04, 0.04, 0.04}},
+        {0x2108, {0.26, 0.26, 0.26}},
+        {0x0000, {0, 0, 0}},
         {static_cast<std::int16_t>(0x8421), {0, 0, 0}}, // bit 15: drawn black
         {static_cast<std::int16_t>(0xFFFF), {0, 0, 0}},
     };
@@ -37,9 +41,9 @@ TEST(SceneContent, FlatColoursBecomeIntensitiesByTheBitWeights)
 TEST(SceneContent, PrimitivesOutlinesAndTextureSlots)
 {
     const std::pair<int, FacePrimitive> primitives[] = {
-        {0, FacePrimitive::None},      {1, FacePrimitive::None},    {2, FacePrimitive::None},
-        {3, FacePrimitive::Triangles}, {4, FacePrimitive::Quads},   {5, FacePrimitive::Polygon},
-        {20, FacePrimitive::Polygon},  {21, FacePrimitive::None},   {-3, FacePrimitive::None},
+        {0, FacePrimitive::None},      {1, FacePrimitive::None},  {2, FacePrimitive::None},
+        {3, FacePrimitive::Triangles}, {4, FacePrimitive::Quads}, {5, FacePrimitive::Polygon},
+        {20, FacePrimitive::Polygon},  {21, FacePrimitive::None}, {-3, FacePrimitive::None},
     };
     for (const auto& [n, p] : primitives)
         EXPECT_EQ(FacePrimitiveFor(n), p) << n;
@@ -81,7 +85,7 @@ TEST(SceneContent, InfoListShowsSixRows)
 {
     auto m = std::make_unique<ViewerModel>();
     const std::vector<std::vector<std::string>> empty = {
-        {"Submodels", "0"}, {"Points", "0"},         {"Polygons", "0"},
+        {"Submodels", "0"}, {"Points", "0"},        {"Polygons", "0"},
         {"Textures", "0"},  {"First Texture", "0"}, {"Model Size", " ", "0.000", "0.000", "0.000"}};
     EXPECT_EQ(InfoListRows(*m), empty);
     m->SubmodelCount = 6;
@@ -284,8 +288,7 @@ TEST(TextureRange, CountAndFirstTextureFollowTheirRules)
         }
         EXPECT_EQ(out.checked, r.checked) << r.name;
         EXPECT_EQ(m->Modified, r.checked) << r.name; // even when the value stays
-        EXPECT_EQ(out.reloadTextures,
-                  m->TextureCount != 4 || m->FirstTexture != 100) << r.name;
+        EXPECT_EQ(out.reloadTextures, m->TextureCount != 4 || m->FirstTexture != 100) << r.name;
     }
     EXPECT_EQ(FindLowestTextureCount(*rangeModel({0, 3, 7})), 8);
     EXPECT_EQ(FindLowestTextureCount(*rangeModel({-1})), 1);

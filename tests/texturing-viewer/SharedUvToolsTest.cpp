@@ -117,21 +117,27 @@ TYPED_TEST(SharedUvTools, WorkOnTheSquareAsComputedByHand)
     using M = TypeParam;
     const double w = 0.5 / 1.1;
     const std::vector<Case<M>> cases = {
-        {"wider 1.1", [](M& x) { return x.scale(1.1, 1); },
+        {"wider 1.1",
+         [](M& x) { return x.scale(1.1, 1); },
          {{-0.05, 0}, {1.05, 0}, {1.05, 1}, {-0.05, 1}}},
-        {"thinner 1.1", [](M& x) { return x.scale(1 / 1.1, 1); },
+        {"thinner 1.1",
+         [](M& x) { return x.scale(1 / 1.1, 1); },
          {{0.5 - w, 0}, {0.5 + w, 0}, {0.5 + w, 1}, {0.5 - w, 1}}},
-        {"taller 2", [](M& x) { return x.scale(1, 2); },
+        {"taller 2",
+         [](M& x) { return x.scale(1, 2); },
          {{0, -0.5}, {1, -0.5}, {1, 1.5}, {0, 1.5}}},
         {"rotate 90", [](M& x) { return x.rotate(90); }, {{0, 1}, {0, 0}, {1, 0}, {1, 1}}},
         {"rotate -90", [](M& x) { return x.rotate(-90); }, {{1, 0}, {1, 1}, {0, 1}, {0, 0}}},
         {"mirror left/right", [](M& x) { return x.mirrorH(); }, {{1, 0}, {0, 0}, {0, 1}, {1, 1}}},
         {"mirror up/down", [](M& x) { return x.mirrorV(); }, {{0, 1}, {1, 1}, {1, 0}, {0, 0}}},
-        {"shift corner 1", [](M& x) { return x.shift(1, 0.25, -0.5); },
+        {"shift corner 1",
+         [](M& x) { return x.shift(1, 0.25, -0.5); },
          {{0, 0}, {1.25, -0.5}, {1, 1}, {0, 1}}},
-        {"shift every corner", [](M& x) { return x.shift(-1, -0.5, 0.5); },
+        {"shift every corner",
+         [](M& x) { return x.shift(-1, -0.5, 0.5); },
          {{-0.5, 0.5}, {0.5, 0.5}, {0.5, 1.5}, {-0.5, 1.5}}},
-        {"map the 8 by 4 rectangle", [](M& x) { return x.map(); },
+        {"map the 8 by 4 rectangle",
+         [](M& x) { return x.map(); },
          {{0, 0}, {2, 0}, {2, 1}, {0, 1}}},
     };
     for (const auto& c : cases) {

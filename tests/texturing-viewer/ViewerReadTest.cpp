@@ -59,7 +59,7 @@ TEST(ViewerRead, FillsTheTablesOfTheSampleModel)
     EXPECT_FLOAT_EQ(quad.UV[1].U, 1.0f);
     EXPECT_FLOAT_EQ(quad.UV[2].V, 1.0f);
     EXPECT_EQ(quad.RawUV[3].l, 16777217);
-    EXPECT_DOUBLE_EQ(quad.NormalZ, 65536.0); // raw, not divided
+    EXPECT_DOUBLE_EQ(quad.NormalZ, 65536.0);      // raw, not divided
     EXPECT_EQ(quad.UVLPos, quad.TexturePos + 12); // four corners and the pad word
 
     const auto& flat = m->ViewerPolygons[1];
@@ -217,41 +217,47 @@ TEST(ViewerRead, FailuresGiveTheirMessageAndKeepThePreviousModel)
     const std::string general(GeneralReadError);
     const auto noop = [](demo::PolHeader&) {};
     const std::vector<FailureRow> rows = {
-        {"signature", [&] { return withHeader([](auto& h) { h.signature = 0x4C454D58; }, plainCode()); },
+        {"signature",
+         [&] { return withHeader([](auto& h) { h.signature = 0x4C454D58; }, plainCode()); },
          "Not a HMEL .POL file"},
         {"version", [&] { return withHeader([](auto& h) { h.version = 2; }, plainCode()); },
          "Unknown POL file version"},
         {"21 corners", [&] { return withHeader(noop, pointBlock(0, 3) + polygonCode(3, 21)); },
          "Cannot handle more than 20 sided polygons (is 21)"},
-        {"21 corners, cut", [&] {
+        {"21 corners, cut",
+         [&] {
              std::string code = pointBlock(0, 3) + polygonCode(2, 21);
              return withHeader(noop, code.substr(0, code.size() - 20));
          },
          "Cannot handle more than 20 sided polygons (is 21)"},
         {"three bytes", [] { return std::string("HME"); }, general},
         {"header cut", [&] { return withHeader(noop, plainCode()).substr(0, 500); }, general},
-        {"eleven submodels", [&] { return withHeader([](auto& h) { h.nModels = 11; }, plainCode()); },
-         general},
-        {"negative submodels", [&] { return withHeader([](auto& h) { h.nModels = -1; }, plainCode()); },
-         general},
+        {"eleven submodels",
+         [&] { return withHeader([](auto& h) { h.nModels = 11; }, plainCode()); }, general},
+        {"negative submodels",
+         [&] { return withHeader([](auto& h) { h.nModels = -1; }, plainCode()); }, general},
         {"parent 12", [&] { return withHeader([](auto& h) { h.parents[0] = 12; }, plainCode()); },
          general},
-        {"ancestor outside", [&] {
-             return withHeader([](auto& h) {
-                 h.nModels = 2;
-                 h.submodelPtrs = {0, 100};
-                 h.parents[0] = 3; // submodel 0 names submodel 3, whose parent byte is 200
-                 h.parents[3] = 200;
-             }, plainCode());
+        {"ancestor outside",
+         [&] {
+             return withHeader(
+                 [](auto& h) {
+                     h.nModels = 2;
+                     h.submodelPtrs = {0, 100};
+                     h.parents[0] = 3; // submodel 0 names submodel 3, whose parent byte is 200
+                     h.parents[3] = 200;
+                 },
+                 plainCode());
          },
          general},
-        {"corner index 512", [&] { return withHeader(noop, pointBlock(0, 3) + polygonCode(2, 3, 512)); },
-         general},
-        {"corner index -1", [&] { return withHeader(noop, pointBlock(0, 3) + polygonCode(3, 3, 0xFFFF)); },
-         general},
-        {"negative corner count", [&] { return withHeader(noop, pointBlock(0, 3) + polygonCode(2, -2)); },
-         general},
-        {"negative point count", [&] {
+        {"corner index 512",
+         [&] { return withHeader(noop, pointBlock(0, 3) + polygonCode(2, 3, 512)); }, general},
+        {"corner index -1",
+         [&] { return withHeader(noop, pointBlock(0, 3) + polygonCode(3, 3, 0xFFFF)); }, general},
+        {"negative corner count",
+         [&] { return withHeader(noop, pointBlock(0, 3) + polygonCode(2, -2)); }, general},
+        {"negative point count",
+         [&] {
              std::string code;
              fmt::putU16(code, 7);
              fmt::putI16(code, -1);
@@ -261,7 +267,8 @@ TEST(ViewerRead, FailuresGiveTheirMessageAndKeepThePreviousModel)
          },
          general},
         {"points past 511", [&] { return withHeader(noop, pointBlock(510, 3)); }, general},
-        {"pad word set", [&] {
+        {"pad word set",
+         [&] {
              std::string code = pointBlock(0, 1);
              code[6] = 1;
              return withHeader(noop, code);
@@ -269,42 +276,52 @@ TEST(ViewerRead, FailuresGiveTheirMessageAndKeepThePreviousModel)
          general},
         // Found by fuzzing: the first point number plus the count wrapped round 2^32 to a small
         // number and the points were stored far outside the table.
-        {"first point just below 2^32", [&] {
+        {"first point just below 2^32",
+         [&] {
              std::string code = pointBlock(0xFFFF, 1);
              code[6] = static_cast<char>(0xFF);
              code[7] = static_cast<char>(0xFF);
              return withHeader(noop, code);
          },
          general},
-        {"eleven point blocks", [&] {
+        {"eleven point blocks",
+         [&] {
              std::string code;
              for (int i = 0; i < 11; ++i)
                  code += pointBlock(static_cast<std::uint16_t>(i), 1);
              return withHeader(noop, code);
          },
          general},
-        {"513 polygons", [&] {
+        {"513 polygons",
+         [&] {
              std::string code = pointBlock(0, 3);
              for (int i = 0; i < 513; ++i)
                  code += polygonCode(2, 3);
              return withHeader(noop, code);
          },
          general},
-        {"size past the file", [&] { return withHeader([](auto& h) { h.dataSizeAdjust = 100; }, plainCode()); },
+        {"size past the file",
+         [&] { return withHeader([](auto& h) { h.dataSizeAdjust = 100; }, plainCode()); }, general},
+        {"size inside a record",
+         [&] { return withHeader([](auto& h) { h.dataSizeAdjust = -3; }, plainCode()); }, general},
+        {"negative size",
+         [&] { return withHeader([](auto& h) { h.dataSizeAdjust = -100000; }, plainCode()); },
          general},
-        {"size inside a record", [&] { return withHeader([](auto& h) { h.dataSizeAdjust = -3; }, plainCode()); },
-         general},
-        {"negative size", [&] { return withHeader([](auto& h) { h.dataSizeAdjust = -100000; }, plainCode()); },
-         general},
-        {"unknown code", [&] {
+        {"unknown code",
+         [&] {
              std::string code = plainCode();
              fmt::putU16(code, 9);
              return withHeader(noop, code);
          },
          general},
-        {"no trailer", [&] { const auto f = withHeader(noop, plainCode()); return f.substr(0, f.size() - 5); },
+        {"no trailer",
+         [&] {
+             const auto f = withHeader(noop, plainCode());
+             return f.substr(0, f.size() - 5);
+         },
          general},
-        {"box overflow", [&] {
+        {"box overflow",
+         [&] {
              std::string f = withHeader(noop, plainCode());
              fmt::pokeU32(f, 714, 0x80000000u); // mins.x
              fmt::pokeU32(f, 726, 0x7FFFFFFFu); // maxs.x
@@ -324,7 +341,8 @@ TEST(ViewerRead, FailuresGiveTheirMessageAndKeepThePreviousModel)
         EXPECT_EQ(m->ModelFileName, "good.pol") << row.name;
         EXPECT_EQ(m->PolygonCount, before->PolygonCount) << row.name;
         EXPECT_EQ(m->PointCount, before->PointCount) << row.name;
-        EXPECT_EQ(m->ViewerPolygons[0].TexturePos, before->ViewerPolygons[0].TexturePos) << row.name;
+        EXPECT_EQ(m->ViewerPolygons[0].TexturePos, before->ViewerPolygons[0].TexturePos)
+            << row.name;
         EXPECT_EQ(m->ViewerPolygons[3].UVLPos, before->ViewerPolygons[3].UVLPos) << row.name;
         EXPECT_EQ(m->ViewerPolygons[0].UV[0].U, 7.5f) << row.name;
         EXPECT_EQ(m->ViewerPolygons[1].VertexCount, 3) << row.name;
@@ -371,8 +389,8 @@ TEST(ViewerRead, EveryRealModelReadsWithPositionsOnTheFieldsTheyName)
         ++read;
         const auto places = independentPatchPlaces(bytes);
         fmt::ByteReader r(bytes);
-        EXPECT_EQ(r.u8At(m->TextureCountPos) == 0 ? 1 : r.u8At(m->TextureCountPos),
-                  m->TextureCount) << file;
+        EXPECT_EQ(r.u8At(m->TextureCountPos) == 0 ? 1 : r.u8At(m->TextureCountPos), m->TextureCount)
+            << file;
         std::size_t t = 0;
         for (int q = 0; q < m->PolygonCount; ++q) {
             const auto& poly = m->ViewerPolygons[static_cast<std::size_t>(q)];
@@ -383,8 +401,8 @@ TEST(ViewerRead, EveryRealModelReadsWithPositionsOnTheFieldsTheyName)
             EXPECT_EQ(static_cast<std::size_t>(poly.UVLPos), places[t].uvlPos) << file;
             EXPECT_EQ(static_cast<std::int16_t>(r.u16At(poly.TexturePos)), poly.Texture) << file;
             for (int k = 0; k < poly.VertexCount; ++k)
-                EXPECT_EQ(r.i32At(poly.UVLPos + 12 * k),
-                          poly.RawUV[static_cast<std::size_t>(k)].u) << file;
+                EXPECT_EQ(r.i32At(poly.UVLPos + 12 * k), poly.RawUV[static_cast<std::size_t>(k)].u)
+                    << file;
             ++t;
         }
     }

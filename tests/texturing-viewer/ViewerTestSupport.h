@@ -1,8 +1,8 @@
 #pragma once
 // Fixtures of the viewer's tests: generated POL files in the sandbox, and an independent walk
 // that finds where each textured polygon's texture number and coordinates lie.
-#include "corvane/formats/ByteReader.h"
 #include "corvane/demo/PolWriter.h"
+#include "corvane/formats/ByteReader.h"
 #include "corvane/testing/Sandbox.h"
 
 #include <cmath>
@@ -28,8 +28,7 @@ inline demo::PolDescription sampleModel()
     demo::PolSubmodel root;
     root.parent = 255;
     root.offset = {fix(1), 0, 0};
-    root.points = {{0, 0, 0}, {fix(4), 0, 0}, {fix(4), fix(4), 0}, {0, fix(4), 0},
-                   {0, 0, fix(2)}};
+    root.points = {{0, 0, 0}, {fix(4), 0, 0}, {fix(4), fix(4), 0}, {0, fix(4), 0}, {0, 0, fix(2)}};
     demo::PolPolygon quad;
     quad.vertices = {0, 1, 2, 3};
     quad.texture = 1;

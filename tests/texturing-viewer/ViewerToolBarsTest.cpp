@@ -37,16 +37,17 @@ TEST(ViewerToolBars, PointButtonsMoveTheCurrentCornerOnly)
         int expectCorner;
         float u, v; // of the expected corner afterwards
     };
-    const Row rows[] = {
-        {0, 1, "0.100", 1, 0.9f, 0.0f},
-        {1, 1, "0.25", 1, 1.25f, 0.0f}, // "right" stays on its corner
-        {1, 2, "0.5", 2, 0.5f, 1.0f},
-        {2, 2, "0.5", 2, 0.0f, 0.5f},
-        {3, 0, "2", 0, 0.0f, 2.0f},
-        {0, 3, "1", 0, -1.0f, 0.0f},  // a corner past the polygon's comes back to 0
-        {0, -4, "1", 0, -1.0f, 0.0f},
-        {3, 1, "abc", 1, 1.0f, 0.0f}, // a text that is no number steps by 0
-    };
+    const Row rows[] =
+        {
+            {0, 1, "0.100", 1, 0.9f, 0.0f},
+            {1, 1, "0.25", 1, 1.25f, 0.0f}, // "right" stays on its corner
+            {1, 2, "0.5", 2, 0.5f, 1.0f},
+            {2, 2, "0.5", 2, 0.0f, 0.5f},
+            {3, 0, "2", 0, 0.0f, 2.0f},
+            {0, 3, "1", 0, -1.0f, 0.0f}, // a corner past the polygon's comes back to 0
+            {0, -4, "1", 0, -1.0f, 0.0f},
+            {3, 1, "abc", 1, 1.0f, 0.0f}, // a text that is no number steps by 0
+        };
     for (const auto& r : rows) {
         auto m = triangle();
         m->CurrentCorner = static_cast<std::int16_t>(r.corner);
@@ -89,7 +90,7 @@ TEST(ViewerToolBars, WholeTextureButtonsReadTheirStepBoxes)
         {7, 1, c - c / 2, 0, c + (1 - c) / 2},
         {8, c + 2 * (1 - c), c - 2 * c, c - 2 * c, c + 2 * (1 - c)},
         {9, c + (1 - c) / 2, c - c / 2, c - c / 2, c + (1 - c) / 2},
-        {10, c - c, c - (1 - c), c + (1 - c), c + c},   // u' = v, v' = -u about the centre
+        {10, c - c, c - (1 - c), c + (1 - c), c + c}, // u' = v, v' = -u about the centre
         {11, c + c, c + (1 - c), c - (1 - c), c - c},
         {15, 2 * c - 1, 0, 2 * c, 1},
         {16, 1, 2 * c, 0, 2 * c - 1},

@@ -140,10 +140,10 @@ void PolyForm::createControls()
         move(platform::twipsToPixels(at->x()), platform::twipsToPixels(at->y()));
 
     Frame2 = makeControl<QFrame>(this, "Frame2", l.frame2);
-    OptionFlat = makeControl<QRadioButton>(Frame2, "OptionFlat", {0, 0, 1455, 255},
-                                           "&Flat Polygon");
-    OptionTex = makeControl<QRadioButton>(Frame2, "OptionTex", {0, 300, 2295, 255},
-                                          "&Textured Polygon");
+    OptionFlat =
+        makeControl<QRadioButton>(Frame2, "OptionFlat", {0, 0, 1455, 255}, "&Flat Polygon");
+    OptionTex =
+        makeControl<QRadioButton>(Frame2, "OptionTex", {0, 300, 2295, 255}, "&Textured Polygon");
     SampleFlat = makeControl<QLabel>(this, "SampleFlat", l.sample);
     SampleFlat->setAutoFillBackground(true);
     SampleFlat->setFrameShape(QFrame::Box);
@@ -160,15 +160,15 @@ void PolyForm::createControls()
         const auto k = static_cast<std::size_t>(i);
         FrameFlatC[k] = makeControl<QGroupBox>(FrameFlat, platform::arrayName("FrameFlatC", i),
                                                l.frameFlatC[k], Channels[k]);
-        Slider1[k] = makeControl<platform::Slider>(FrameFlatC[k],
-                                                   platform::arrayName("Slider1", i), l.slider);
+        Slider1[k] = makeControl<platform::Slider>(FrameFlatC[k], platform::arrayName("Slider1", i),
+                                                   l.slider);
         Slider1[k]->setOrientation(Qt::Horizontal);
         Slider1[k]->setRange(0, 100);
         Slider1[k]->setSingleStep(1);
         Slider1[k]->setPageStep(5);
         Slider1[k]->setValue(100); // as its box shows
-        Text1[k] = makeControl<QLineEdit>(FrameFlatC[k], platform::arrayName("Text1", i),
-                                          l.text1, "100");
+        Text1[k] =
+            makeControl<QLineEdit>(FrameFlatC[k], platform::arrayName("Text1", i), l.text1, "100");
         connect(Text1[k], &QLineEdit::textChanged, this, [this, i] { Text1_Change(i); });
         connect(Slider1[k], &platform::Slider::change, this, [this, i] { Slider1_Change(i); });
     }
@@ -183,7 +183,8 @@ void PolyForm::createControls()
     ListView1->setView(platform::ListView::LargeIcons);
     ListView1->setIcons(ImageList1);
     // A click and the arrow keys both choose the texture.
-    connect(ListView1, &platform::ListView::itemClick, this, [this](int row) { ListView1_Click(row); });
+    connect(ListView1, &platform::ListView::itemClick, this,
+            [this](int row) { ListView1_Click(row); });
 
     Command5 = makeControl<QPushButton>(this, "Command5", l.command5, "&Global Settings >>");
     Command9 = makeControl<QPushButton>(this, "Command9", l.command9, "&Marked Apply");
@@ -246,8 +247,8 @@ void PolyForm::setTabOrder()
     }
     order.push_back(ListView1);
     if (!program_.viewer())
-        order.insert(order.end(), {OptionTex, OptionFlat, Command5, Text3, Text2, VScroll2,
-                                   VScroll3});
+        order.insert(order.end(),
+                     {OptionTex, OptionFlat, Command5, Text3, Text2, VScroll2, VScroll3});
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -620,8 +621,7 @@ void PolyForm::Command5_Click()
 
 void PolyForm::storePosition()
 {
-    program_.storePosition(
-        QPoint(platform::pixelsToTwips(x()), platform::pixelsToTwips(y())));
+    program_.storePosition(QPoint(platform::pixelsToTwips(x()), platform::pixelsToTwips(y())));
 }
 
 void PolyForm::Command4_Click()

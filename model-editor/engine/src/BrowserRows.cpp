@@ -11,7 +11,8 @@ std::string FormatValue2(double x)
 {
     // Written without the user's number settings, so the point is "." whatever the locale.
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 2);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 2);
     std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
     if (text == "-0.00")
         text = "0.00";
@@ -28,8 +29,8 @@ std::string FlatColorText(int color)
            std::to_string(blue);
 }
 
-std::string TextureNameCell(const std::array<std::string, MaxTextureNames>& names,
-                            int firstTexture, int texture)
+std::string TextureNameCell(const std::array<std::string, MaxTextureNames>& names, int firstTexture,
+                            int texture)
 {
     const long entry = long{firstTexture} + texture + 1;
     if (entry < 0 || entry >= MaxTextureNames)

@@ -85,9 +85,12 @@ void gridLines(double from, double to, float g, const auto& draw)
 FlatAxes flatViewAxes(int view)
 {
     switch (view) {
-    case 1: return {1, 3, 2};
-    case 2: return {3, 2, 1};
-    default: return {1, 2, 3};
+    case 1:
+        return {1, 3, 2};
+    case 2:
+        return {3, 2, 1};
+    default:
+        return {1, 2, 3};
     }
 }
 
@@ -104,9 +107,12 @@ double& axisRef(ModelPoint& p, int axis)
 FlatGridRefs flatGrid(ModelTables& m, int view)
 {
     switch (view) {
-    case 1: return {m.XZGrid, m.XZSnap, m.XZGridValue, m.XZSnapValue};
-    case 2: return {m.ZYGrid, m.ZYSnap, m.ZYGridValue, m.ZYSnapValue};
-    default: return {m.XYGrid, m.XYSnap, m.XYGridValue, m.XYSnapValue};
+    case 1:
+        return {m.XZGrid, m.XZSnap, m.XZGridValue, m.XZSnapValue};
+    case 2:
+        return {m.ZYGrid, m.ZYSnap, m.ZYGridValue, m.ZYSnapValue};
+    default:
+        return {m.XYGrid, m.XYSnap, m.XYGridValue, m.XYSnapValue};
     }
 }
 
@@ -148,8 +154,7 @@ void PaintFlatView(ModelTables& m, ViewEditState& vs, ViewHost& host, DrawSurfac
         const int hidden = checkedAt(m.PolygonHidden, q);
         if (hidden == 2)
             continue;
-        outline(m, s, checkedAt(m.ModelPolygons, q), h, v,
-                colour(m, hidden == 0 ? 0 : 4));
+        outline(m, s, checkedAt(m.ModelPolygons, q), h, v, colour(m, hidden == 0 ? 0 : 4));
     }
     for (int i = 0; i < points; ++i) {
         const auto& p = checkedAt(m.ModelPoints, i);
@@ -369,8 +374,7 @@ void FlatViewMouseUp(ModelTables& m, ViewEditState& vs, int, int, float x, float
         if (m.DragMode == 3) {
             for (int i = 0; i < std::min<int>(m.PointCount, MaxPoints); ++i) {
                 const auto& p = checkedAt(m.ModelPoints, i);
-                if (checkedAt(m.PointHidden, i) == 0 &&
-                    inside(axisValue(p, h), axisValue(p, v)))
+                if (checkedAt(m.PointHidden, i) == 0 && inside(axisValue(p, h), axisValue(p, v)))
                     checkedAt(m.PointMarked, i) = 1;
             }
             CountMarkedPoints(m);

@@ -49,9 +49,7 @@ inline Vec polygonNormal(const ModelTables& m, const ModelPolygon& poly, bool* z
             *zero = true;
         return {};
     }
-    auto point = [&](int k) {
-        return cornerPoint(m, poly, k);
-    };
+    auto point = [&](int k) { return cornerPoint(m, poly, k); };
     const Vec p0 = point(0);
     const Vec a = p0 - point(n > 1 ? 1 : 0);
     const Vec b = p0 - point(n - 1);

@@ -103,14 +103,12 @@ void PaintIsoView(ModelTables& m, DrawSurface& s, double angleH, double angleV)
         if (checkedAt(m.PolygonHidden, q) == 0)
             outline(m, pr, s, checkedAt(m.ModelPolygons, q), colour(m, 0), 0);
     for (int q = 0; q < polygons; ++q) {
-        if (checkedAt(m.PolygonHidden, q) != 0 ||
-            checkedAt(m.PolygonMarked, q) == 0)
+        if (checkedAt(m.PolygonHidden, q) != 0 || checkedAt(m.PolygonMarked, q) == 0)
             continue;
         const bool current = q == m.CurrentPolygon;
         if (current)
             s.setDrawWidth(2);
-        outline(m, pr, s, checkedAt(m.ModelPolygons, q), colour(m, 6),
-                CurrentRadius);
+        outline(m, pr, s, checkedAt(m.ModelPolygons, q), colour(m, 6), CurrentRadius);
         if (current)
             s.setDrawWidth(1);
     }
@@ -120,7 +118,8 @@ void PaintIsoView(ModelTables& m, DrawSurface& s, double angleH, double angleV)
             s.drawCircle(p.x, -p.y, PointRadius, colour(m, 6));
         }
     if (polygons > 0) {
-        const auto& cur = checkedAt(m.ModelPolygons, 
+        const auto& cur = checkedAt(
+            m.ModelPolygons,
             m.CurrentPolygon >= 0 && m.CurrentPolygon < MaxPolygons ? m.CurrentPolygon : 0);
         const int n = cornerCount(cur);
         for (int k = 0; k < n; ++k) {
@@ -130,8 +129,8 @@ void PaintIsoView(ModelTables& m, DrawSurface& s, double angleH, double angleV)
             s.drawCircle(a.x, -a.y, CurrentRadius, c);
         }
     }
-    const auto cp = pr(checkedAt(m.ModelPoints, 
-        m.CurrentPoint >= 0 && m.CurrentPoint < MaxPoints ? m.CurrentPoint : 0));
+    const auto cp = pr(checkedAt(
+        m.ModelPoints, m.CurrentPoint >= 0 && m.CurrentPoint < MaxPoints ? m.CurrentPoint : 0));
     s.drawCircle(cp.x, -cp.y, CurrentRadius, colour(m, 3));
 }
 
@@ -218,19 +217,37 @@ void IsoViewKeyDown(ModelTables& m, ViewHost& host, int key, int shift)
     switch (key) {
     case 86:
         switch (shift) {
-        case 0: ToggleCurrentPoint(m); return;
-        case 1: MarkAllPoints(m); return;
-        case 2: MarkCurrentPolygonPoints(m); return;
-        case 3: MarkMarkedPolygonsPoints(m); return;
-        default: return;
+        case 0:
+            ToggleCurrentPoint(m);
+            return;
+        case 1:
+            MarkAllPoints(m);
+            return;
+        case 2:
+            MarkCurrentPolygonPoints(m);
+            return;
+        case 3:
+            MarkMarkedPolygonsPoints(m);
+            return;
+        default:
+            return;
         }
     case 78:
         switch (shift) {
-        case 0: ToggleCurrentPolygon(m); return;
-        case 1: MarkAllPolygons(m); return;
-        case 2: MarkCurrentPointPolygons(m); return;
-        case 3: MarkMarkedPointsPolygons(m); return;
-        default: return;
+        case 0:
+            ToggleCurrentPolygon(m);
+            return;
+        case 1:
+            MarkAllPolygons(m);
+            return;
+        case 2:
+            MarkCurrentPointPolygons(m);
+            return;
+        case 3:
+            MarkMarkedPointsPolygons(m);
+            return;
+        default:
+            return;
         }
     case 45:
         if (shift == 0)
@@ -279,8 +296,7 @@ void IsoViewMouseDown(ModelTables& m, ViewEditState& vs, ViewHost& host, int but
     const int polygons = std::min<int>(m.PolygonCount, MaxPolygons);
     if (button == 1 && shift == 0) {
         const int found = isoPick(
-            points, m.CurrentPoint,
-            [&](int i) { return pr(checkedAt(m.ModelPoints, i)); },
+            points, m.CurrentPoint, [&](int i) { return pr(checkedAt(m.ModelPoints, i)); },
             [&](int i) { return checkedAt(m.PointHidden, i) == 0; }, x, y);
         if (found >= 0)
             m.CurrentPoint = static_cast<std::int16_t>(found);
@@ -325,8 +341,7 @@ void IsoViewMouseUp(ModelTables& m, ViewEditState& vs, int, int, float x, float 
         m.ui().ModelChanged(2);
     } else if (m.DragMode == 3) {
         for (int i = 0; i < std::min<int>(m.PointCount, MaxPoints); ++i)
-            if (checkedAt(m.PointHidden, i) == 0 &&
-                inside(pr(checkedAt(m.ModelPoints, i))))
+            if (checkedAt(m.PointHidden, i) == 0 && inside(pr(checkedAt(m.ModelPoints, i))))
                 checkedAt(m.PointMarked, i) = 1;
         CountMarkedPoints(m);
         m.ui().ModelChanged(1);

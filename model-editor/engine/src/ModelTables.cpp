@@ -1,8 +1,8 @@
 #include "corvane/model/ModelTables.h"
 #include "corvane/model/UvOps.h"
 
-#include "corvane/platform/Files.h"
 #include "corvane/platform/Checks.h"
+#include "corvane/platform/Files.h"
 
 #include <cctype>
 #include <charconv>

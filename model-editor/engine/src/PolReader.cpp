@@ -1,8 +1,8 @@
 #include "corvane/formats/ByteReader.h"
 #include "corvane/formats/ModelByteCode.h"
 #include "corvane/model/PolFile.h"
-#include "corvane/platform/Files.h"
 #include "corvane/platform/Checks.h"
+#include "corvane/platform/Files.h"
 
 #include <algorithm>
 #include <array>
@@ -47,9 +47,8 @@ std::array<int, MaxSubmodels> codeOrder(const std::array<std::uint32_t, MaxSubmo
 {
     std::array<int, MaxSubmodels> order{};
     std::iota(order.begin(), order.begin() + count, 0);
-    std::stable_sort(order.begin(), order.begin() + count, [&](int a, int b) {
-        return checkedAt(ptrs, a) < checkedAt(ptrs, b);
-    });
+    std::stable_sort(order.begin(), order.begin() + count,
+                     [&](int a, int b) { return checkedAt(ptrs, a) < checkedAt(ptrs, b); });
     return order;
 }
 

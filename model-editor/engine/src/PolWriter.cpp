@@ -57,8 +57,8 @@ bool checkSubmodels(ModelTables& m, bool interactive)
     if (spread > 0) {
         m.MarkedPolygonCount = 0;
         for (int q = 0; q < m.PolygonCount; ++q)
-            m.MarkedPolygonCount = static_cast<std::int16_t>(
-                m.MarkedPolygonCount + (checkedAt(m.PolygonMarked, q) != 0));
+            m.MarkedPolygonCount = static_cast<std::int16_t>(m.MarkedPolygonCount +
+                                                             (checkedAt(m.PolygonMarked, q) != 0));
         const std::string warning = "WARNING!  " + std::to_string(spread) +
                                     " polygon(s) are spread across one or more submodels";
         if (interactive)
@@ -128,8 +128,7 @@ bool checkSubmodels(ModelTables& m, bool interactive)
         const int n = checkedAt(newNumber, s);
         if (n < 0)
             continue;
-        ModelSubmodel record =
-            s < MaxSubmodels ? checkedAt(oldRecords, s) : ModelSubmodel{};
+        ModelSubmodel record = s < MaxSubmodels ? checkedAt(oldRecords, s) : ModelSubmodel{};
         record.PointCount = static_cast<std::int16_t>(checkedAt(counts, s));
         if (n == 0 && s != 0)
             record.Parent = 255; // the new root
@@ -141,8 +140,7 @@ bool checkSubmodels(ModelTables& m, bool interactive)
         m.PointSubmodel[k] = static_cast<std::uint8_t>(newNumber[m.PointSubmodel[k]]);
     if (m.CurrentSubmodel >= 0 && m.CurrentSubmodel < 256 &&
         checkedAt(newNumber, m.CurrentSubmodel) >= 0)
-        m.CurrentSubmodel =
-            static_cast<std::int16_t>(checkedAt(newNumber, m.CurrentSubmodel));
+        m.CurrentSubmodel = static_cast<std::int16_t>(checkedAt(newNumber, m.CurrentSubmodel));
     m.SubmodelCount = static_cast<std::int16_t>(used);
     return true;
 }
@@ -161,9 +159,7 @@ std::int16_t findSorting(ModelTables& m, int s, bool interactive)
         return 0;
     const int parent = checkedAt(m.Submodels, s).Parent;
     auto submodelOf = [&](const ModelPolygon& poly) {
-        return poly.VertexCount > 0
-                   ? platform::checkedAt(m.PointSubmodel, poly.Vertex[0])
-                   : -1;
+        return poly.VertexCount > 0 ? platform::checkedAt(m.PointSubmodel, poly.Vertex[0]) : -1;
     };
     std::vector<int> candidates, parentPolygons;
     for (int q = 0; q < m.PolygonCount && q < MaxPolygons; ++q) {
@@ -335,8 +331,7 @@ Layout layOut(ModelTables& m)
         Vec pos{};
         if (i > 0) {
             for (int p = 0; p < sub.PointCount; ++p)
-                pos = pos +
-                      geometry::toVec(checkedAt(m.ModelPoints, runningPoint + p));
+                pos = pos + geometry::toVec(checkedAt(m.ModelPoints, runningPoint + p));
             pos = {pos.x / sub.PointCount, pos.y / sub.PointCount, pos.z / sub.PointCount};
         }
         checkedAt(l.position, i) = pos;
@@ -372,8 +367,7 @@ public:
             if (sub.SortPolygon == -1)
                 sub.SortPolygon = 0;
             int q = sub.SortPolygon;
-            if (!isPolygon(m, q) ||
-                polygonSubmodel(m, checkedAt(m.ModelPolygons, q)) != i)
+            if (!isPolygon(m, q) || polygonSubmodel(m, checkedAt(m.ModelPolygons, q)) != i)
                 q = findSorting(m, i, false);
             checkedAt(sortPolygon_, i) = isPolygon(m, q) ? q : -1;
         }
@@ -382,14 +376,12 @@ public:
     Vec sortNormal(int i) const
     {
         const int q = checkedAt(sortPolygon_, i);
-        return q < 0 ? Vec{}
-                     : geometry::polygonNormal(m_, checkedAt(m_.ModelPolygons, q));
+        return q < 0 ? Vec{} : geometry::polygonNormal(m_, checkedAt(m_.ModelPolygons, q));
     }
     Vec sortPoint(int i) const
     {
         const int q = checkedAt(sortPolygon_, i);
-        return q < 0 ? position(i)
-                     : geometry::cornerPoint(m_, checkedAt(m_.ModelPolygons, q), 0);
+        return q < 0 ? position(i) : geometry::cornerPoint(m_, checkedAt(m_.ModelPolygons, q), 0);
     }
     Vec relativeOffset(int i) const
     {
@@ -421,9 +413,8 @@ void writeHeader(const ModelTables& m, const Layout& layout, const SubmodelFrame
     formats::putU32(out, static_cast<std::uint32_t>(layout.dataSize));
     formats::putU32(out, 0);
     for (int i = 0; i < MaxSubmodels; ++i)
-        formats::putU32(
-            out,
-            i < n ? static_cast<std::uint32_t>(checkedAt(layout.codeStart, i)) : 0);
+        formats::putU32(out,
+                        i < n ? static_cast<std::uint32_t>(checkedAt(layout.codeStart, i)) : 0);
     for (int i = 0; i < MaxSubmodels; ++i)
         formats::putFixVector(out, i < n && i > 0 ? toFix(frames.relativeOffset(i))
                                                   : formats::FixVector{});
@@ -438,8 +429,7 @@ void writeHeader(const ModelTables& m, const Layout& layout, const SubmodelFrame
     for (int i = 0; i < n; ++i) {
         const auto& sub = checkedAt(m.Submodels, i);
         for (int p = 0; p < sub.PointCount; ++p) {
-            const Vec v =
-                geometry::toVec(checkedAt(m.ModelPoints, sub.FirstPoint + p));
+            const Vec v = geometry::toVec(checkedAt(m.ModelPoints, sub.FirstPoint + p));
             checkedAt(boxes, i).add(v - frames.position(i));
         }
     }
@@ -451,11 +441,9 @@ void writeHeader(const ModelTables& m, const Layout& layout, const SubmodelFrame
     for (int i = 1; i < MaxSubmodels; ++i)
         formats::putU8(out, checkedAt(m.Submodels, i).Parent);
     for (int i = 0; i < MaxSubmodels; ++i)
-        formats::putFixVector(out, i < n ? toFix(checkedAt(boxes, i).min)
-                                         : formats::FixVector{});
+        formats::putFixVector(out, i < n ? toFix(checkedAt(boxes, i).min) : formats::FixVector{});
     for (int i = 0; i < MaxSubmodels; ++i)
-        formats::putFixVector(out, i < n ? toFix(checkedAt(boxes, i).max)
-                                         : formats::FixVector{});
+        formats::putFixVector(out, i < n ? toFix(checkedAt(boxes, i).max) : formats::FixVector{});
     formats::putFixVector(out, toFix(modelBox.min));
     formats::putFixVector(out, toFix(modelBox.max));
     formats::putI32(out, toFix(modelBox.radius()));
@@ -514,8 +502,7 @@ std::array<std::size_t, MaxSubmodels> writeCode(const ModelTables& m, const Layo
         pts.reserve(static_cast<std::size_t>(sub.PointCount));
         for (int p = 0; p < sub.PointCount; ++p)
             pts.push_back(
-                toFix(geometry::toVec(checkedAt(m.ModelPoints, sub.FirstPoint + p)) -
-                      here));
+                toFix(geometry::toVec(checkedAt(m.ModelPoints, sub.FirstPoint + p)) - here));
         formats::putModelDefPStart(code, static_cast<std::uint16_t>(sub.FirstPoint), pts);
         for (int q = 0; q < m.PolygonCount; ++q) {
             const auto& poly = checkedAt(m.ModelPolygons, q);
@@ -598,8 +585,7 @@ void FindAllSortingPolygons(ModelTables& m)
 {
     m.ui().ShowStatus("", StatusPlain);
     for (int s = 1; s < m.SubmodelCount && s < MaxSubmodels; ++s)
-        checkedAt(m.Submodels, s).SortPolygon =
-            FindSortingPolygon(m, static_cast<std::int16_t>(s));
+        checkedAt(m.Submodels, s).SortPolygon = FindSortingPolygon(m, static_cast<std::int16_t>(s));
     m.ui().ModelChanged(0);
 }
 

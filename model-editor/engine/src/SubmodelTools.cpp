@@ -1,6 +1,6 @@
 #include "corvane/model/SubmodelTools.h"
-#include "corvane/platform/Checks.h"
 #include "SubmodelCheck.h"
+#include "corvane/platform/Checks.h"
 
 namespace corvane::model {
 

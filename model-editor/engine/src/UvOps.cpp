@@ -1,6 +1,6 @@
 #include "corvane/model/UvOps.h"
-#include "corvane/platform/Checks.h"
 #include "Geometry.h"
+#include "corvane/platform/Checks.h"
 
 #include <array>
 #include <cfloat>

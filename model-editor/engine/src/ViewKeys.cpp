@@ -55,19 +55,37 @@ bool markOrBuildKey(ModelTables& m, int key, int shift)
         return true;
     case V:
         switch (shift) {
-        case None: ToggleCurrentPoint(m); return true;
-        case Shift: MarkAllPoints(m); return true;
-        case Ctrl: MarkCurrentPolygonPoints(m); return true;
-        case ShiftCtrl: MarkMarkedPolygonsPoints(m); return true;
-        default: return false;
+        case None:
+            ToggleCurrentPoint(m);
+            return true;
+        case Shift:
+            MarkAllPoints(m);
+            return true;
+        case Ctrl:
+            MarkCurrentPolygonPoints(m);
+            return true;
+        case ShiftCtrl:
+            MarkMarkedPolygonsPoints(m);
+            return true;
+        default:
+            return false;
         }
     case N:
         switch (shift) {
-        case None: ToggleCurrentPolygon(m); return true;
-        case Shift: MarkAllPolygons(m); return true;
-        case Ctrl: MarkCurrentPointPolygons(m); return true;
-        case ShiftCtrl: MarkMarkedPointsPolygons(m); return true;
-        default: return false;
+        case None:
+            ToggleCurrentPolygon(m);
+            return true;
+        case Shift:
+            MarkAllPolygons(m);
+            return true;
+        case Ctrl:
+            MarkCurrentPointPolygons(m);
+            return true;
+        case ShiftCtrl:
+            MarkMarkedPointsPolygons(m);
+            return true;
+        default:
+            return false;
         }
     case Insert:
         if (shift == None)

@@ -214,9 +214,8 @@ void IconBars::createBars()
     connect(main, &platform::PictureButtonBar::mouseDown, this,
             [this](int index, int, int) { H0IconMouseDown(index); });
 
-    fill(IconBar::Navigation, f.Tleft, 0, 14, [](int i) {
-        return QPoint(55, i <= 6 ? i * IconPitch : (i + 9) * IconPitch);
-    });
+    fill(IconBar::Navigation, f.Tleft, 0, 14,
+         [](int i) { return QPoint(55, i <= 6 ? i * IconPitch : (i + 9) * IconPitch); });
     for (int i = 11; i <= 14; ++i)
         icon(IconBar::Navigation, i)->hide();
     auto* nav = bar(IconBar::Navigation);
@@ -235,16 +234,14 @@ void IconBars::createBars()
             [this](int i) { HIsoIconClick(i); });
 
     fill(IconBar::BrowserMode, f.T0, 0, 4, [](int i) { return QPoint(30 + i * 435, 52); });
-    fill(IconBar::PointTools, f.TF[0], 1, 10,
-         [](int i) { return QPoint(1320 + (i - 1) % 5 * IconPitch, 360 + (i - 1) / 5 * IconPitch); });
+    fill(IconBar::PointTools, f.TF[0], 1, 10, [](int i) {
+        return QPoint(1320 + (i - 1) % 5 * IconPitch, 360 + (i - 1) / 5 * IconPitch);
+    });
     fill(IconBar::PolygonTools, f.TF[1], 0, 17,
          [](int i) { return QPoint(60 + (i % 9) * IconPitch, 330 + (i / 9) * IconPitch); });
-    fill(IconBar::PointOrder, f.TF[2], 0, 2,
-         [](int i) { return QPoint(60 + i * IconPitch, 330); });
-    fill(IconBar::UvTools, f.TF[3], 0, 6,
-         [](int i) { return QPoint(1320 + i * IconPitch, 360); });
-    fill(IconBar::Submodel, f.TF[4], 0, 10,
-         [](int i) { return QPoint(2400 + i * IconPitch, 60); });
+    fill(IconBar::PointOrder, f.TF[2], 0, 2, [](int i) { return QPoint(60 + i * IconPitch, 330); });
+    fill(IconBar::UvTools, f.TF[3], 0, 6, [](int i) { return QPoint(1320 + i * IconPitch, 360); });
+    fill(IconBar::Submodel, f.TF[4], 0, 10, [](int i) { return QPoint(2400 + i * IconPitch, 60); });
     for (IconBar which : {IconBar::BrowserMode, IconBar::PointTools, IconBar::PolygonTools,
                           IconBar::PointOrder, IconBar::UvTools, IconBar::Submodel})
         connect(bar(which), &platform::PictureButtonBar::clicked, this,

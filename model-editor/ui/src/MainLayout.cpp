@@ -77,14 +77,13 @@ ViewScale resizedViewScale(const ViewScale& s, int oldWidthPx, int oldHeightPx, 
                            int newHeightPx, int twipsPerPixel)
 {
     if (oldWidthPx <= 0 || oldHeightPx <= 0 || s.width == 0 || s.height == 0)
-        return initialViewScale(
-            {0, 0, std::max(newWidthPx, 0) * twipsPerPixel, std::max(newHeightPx, 0) * twipsPerPixel});
+        return initialViewScale({0, 0, std::max(newWidthPx, 0) * twipsPerPixel,
+                                 std::max(newHeightPx, 0) * twipsPerPixel});
     return {s.left, s.top, s.width * std::max(newWidthPx, 0) / oldWidthPx,
             s.height * std::max(newHeightPx, 0) / oldHeightPx};
 }
 
-int zoomOutStepsToFit(double width, double height, double extentH, double extentV,
-                      float zoomFactor)
+int zoomOutStepsToFit(double width, double height, double extentH, double extentV, float zoomFactor)
 {
     // The current-point circle is 0.1 across the point; a little air beyond it.
     constexpr double Margin = 0.25;

@@ -11,10 +11,10 @@
 #include "corvane/support/Startup.h"
 #include "corvane/support/WindowServices.h"
 #include "corvane/trellon/ui/FormSurface.h"
+#include "corvane/trellon/ui/MenuCommands.h"
 #include "corvane/trellon/ui/NumericBoxes.h"
 #include "corvane/trellon/ui/Views.h"
 #include "corvane/trellon/ui/ZoltMainForm.h"
-#include "corvane/trellon/ui/MenuCommands.h"
 
 #include <QLabel>
 #include <QLayout>

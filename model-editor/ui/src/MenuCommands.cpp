@@ -18,9 +18,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLabel>
 #include <QMenuBar>
 
 namespace corvane::trellon::ui {
@@ -61,9 +61,8 @@ void fillAbout(support::About& about)
 } // namespace
 
 const std::array<const char*, 8> InternetCaptions = {
-    "Trellon website",      "Trellon tutorial",     "Knowledge Base Project",
-    "Corvane website",      "Corvane FAQ",          "Corvane - Known Bugs",
-    "The Makers' Team",     "Descent 2 Fan Site"};
+    "Trellon website", "Trellon tutorial",     "Knowledge Base Project", "Corvane website",
+    "Corvane FAQ",     "Corvane - Known Bugs", "The Makers' Team",       "Descent 2 Fan Site"};
 
 MenuTree buildMenuTree(ZoltMainForm& form)
 {
@@ -73,27 +72,24 @@ MenuTree buildMenuTree(ZoltMainForm& form)
     // File
     c.push_back({.id = "MenuFileNew", .caption = "&New", .action = [f] { f->FileNew(); }});
     c.push_back({.id = "MenuFileOpen", .caption = "&Open ", .action = [f] { f->FileOpen(); }});
-    c.push_back({.id = "MenuFileSave",
-                 .caption = "&Save",
-                 .shortcut = "Ctrl+Q",
-                 .action = [f] { f->FileSave(); }});
-    c.push_back({.id = "MenuFileSaveAs",
-                 .caption = "Save &As",
-                 .shortcut = "F12",
-                 .action = [f] { f->FileSaveAs(); }});
+    c.push_back({.id = "MenuFileSave", .caption = "&Save", .shortcut = "Ctrl+Q", .action = [f] {
+                     f->FileSave();
+                 }});
+    c.push_back({.id = "MenuFileSaveAs", .caption = "Save &As", .shortcut = "F12", .action = [f] {
+                     f->FileSaveAs();
+                 }});
     c.push_back(hidden("MenuFileSaveWithBSP", "Save with &BSP"));
-    c.push_back({.id = "MenuFilePreview",
-                 .caption = "&Preview in Quib",
-                 .shortcut = "F11",
-                 .action = [f] { f->PreviewInViewer(); }});
+    c.push_back(
+        {.id = "MenuFilePreview", .caption = "&Preview in Quib", .shortcut = "F11", .action = [f] {
+             f->PreviewInViewer();
+         }});
     c.push_back({.id = "MenuFileExit", .caption = "E&xit", .action = [f] { f->close(); }});
     // Edit
     c.push_back(engine(form, "MenuEditPolygonInsert", "Insert &Polygon [Shift+Ins]", "",
                        model::InsertPolygon));
     c.push_back(engine(form, "MenuEditPolygonDelete", "Delete P&olygons [Shift+Del]", "",
                        model::DeletePolygons));
-    c.push_back(
-        engine(form, "MenuEditPointInsert", "&Insert Point [Ins]", "", model::InsertPoint));
+    c.push_back(engine(form, "MenuEditPointInsert", "&Insert Point [Ins]", "", model::InsertPoint));
     c.push_back(
         engine(form, "MenuEditPointDelete", "&Delete Points [Del]", "", model::DeletePoints));
     c.push_back({.id = "CopyPointsMenu",
@@ -123,19 +119,19 @@ MenuTree buildMenuTree(ZoltMainForm& form)
                      .action = [f, axis] { model::MovePoints(f->m(), axis, 1); }});
     }
     // View
-    c.push_back(engine(form, "UnHidePolyMenu", "U&nHide All Polygons", "Ctrl+F1",
-                       model::UnhidePolygons));
+    c.push_back(
+        engine(form, "UnHidePolyMenu", "U&nHide All Polygons", "Ctrl+F1", model::UnhidePolygons));
     c.push_back(engine(form, "HidePolyDarkMenu", "&Darken Marked Polygons", "Ctrl+F2",
                        model::DarkenPolygons));
-    c.push_back(engine(form, "HidePolygonsMenu", "H&ide Marked Polygons", "Ctrl+F3",
-                       model::HidePolygons));
+    c.push_back(
+        engine(form, "HidePolygonsMenu", "H&ide Marked Polygons", "Ctrl+F3", model::HidePolygons));
     c.push_back(
         engine(form, "UnHidePointMenu", "&UnHide All Points", "Ctrl+F4", model::UnhidePoints));
     c.push_back(
         engine(form, "HidePointsMenu", "&Hide Marked Points", "Ctrl+F5", model::HidePoints));
     c.push_back(hidden("ShowCrossedMenu", "&Show Marked Polygons as Crossed"));
-    static constexpr std::array<const char*, 4> ViewCaptions = {"X&Y View", "&XZ View",
-                                                                "&ZY View", "&Isometric View"};
+    static constexpr std::array<const char*, 4> ViewCaptions = {"X&Y View", "&XZ View", "&ZY View",
+                                                                "&Isometric View"};
     for (int i = 1; i <= 4; ++i)
         // These items choose no view: the view icons do. They only hand the focus back.
         c.push_back({.id = platform::arrayName("MenuViewChange", i),
@@ -150,30 +146,24 @@ MenuTree buildMenuTree(ZoltMainForm& form)
                  .caption = "&Options && Configuration",
                  .shortcut = "F2",
                  .action = [f] { MenuViewOptions_Click(*f); }});
-    c.push_back({.id = "MenuViewSingleMode",
-                 .caption = "Single&View",
-                 .shortcut = "F3",
-                 .action = [f] {
-                     if (f->state().InterfaceMode != 0)
-                         f->Singlemode();
-                 }});
-    c.push_back({.id = "MenuView4view",
-                 .caption = "&QuadView",
-                 .shortcut = "F4",
-                 .action = [f] {
+    c.push_back(
+        {.id = "MenuViewSingleMode", .caption = "Single&View", .shortcut = "F3", .action = [f] {
+             if (f->state().InterfaceMode != 0)
+                 f->Singlemode();
+         }});
+    c.push_back({.id = "MenuView4view", .caption = "&QuadView", .shortcut = "F4", .action = [f] {
                      if (f->state().InterfaceMode != 1)
                          f->Quadmode();
                  }});
     // Mark/UnMark
-    c.push_back(engine(form, "MenuMarkPointCurrent", "Current Point [V]", "",
-                       model::ToggleCurrentPoint));
+    c.push_back(
+        engine(form, "MenuMarkPointCurrent", "Current Point [V]", "", model::ToggleCurrentPoint));
     c.push_back(engine(form, "MenuMarkPointCurrentPolygons", "Current Polygon's Points [Ctrl+V]",
                        "", model::MarkCurrentPolygonPoints));
     c.push_back(engine(form, "MenuMarkPointMarkedPolygons",
                        "Marked Polygons' Points [Ctrl+Shift+V]", "",
                        model::MarkMarkedPolygonsPoints));
-    c.push_back(
-        engine(form, "MenuMarkPointAll", "All Points [Shift+V]", "", model::MarkAllPoints));
+    c.push_back(engine(form, "MenuMarkPointAll", "All Points [Shift+V]", "", model::MarkAllPoints));
     c.push_back(engine(form, "MenuMarkPolygonCurrent", "Current Polygon [N]", "",
                        model::ToggleCurrentPolygon));
     c.push_back(engine(form, "MenuMarkPolygonCurrentPoints", "Current Point's Polygons [Ctrl+N]",
@@ -183,12 +173,12 @@ MenuTree buildMenuTree(ZoltMainForm& form)
                        model::MarkMarkedPointsPolygons));
     c.push_back(
         engine(form, "MenuMarkPolygonAll", "All Polygons [Shift+N]", "", model::MarkAllPolygons));
-    c.push_back(engine(form, "MenuMarkPointCurrentSubmodels", "Ma&rk Submodel Points...",
-                       "Ctrl+J", model::MarkSubmodelPoints));
+    c.push_back(engine(form, "MenuMarkPointCurrentSubmodels", "Ma&rk Submodel Points...", "Ctrl+J",
+                       model::MarkSubmodelPoints));
     c.push_back(engine(form, "MenuMarkPolygonCurrentSubmodels", "Mark &Submodel Polygons...",
                        "Ctrl+B", model::MarkSubmodelPolygons));
-    c.push_back(engine(form, "MenuUnMarkPointCurrentSubmodels", "UnMark Cur/Submodel Points...",
-                       "", model::UnmarkSubmodelPoints));
+    c.push_back(engine(form, "MenuUnMarkPointCurrentSubmodels", "UnMark Cur/Submodel Points...", "",
+                       model::UnmarkSubmodelPoints));
     c.push_back(engine(form, "MenuUnMarkPolygonCurrentSubmodels", "UnMark Cur/Submodel Polygons",
                        "", model::UnmarkSubmodelPolygons));
     // Tools (hidden with all its items)
@@ -203,30 +193,31 @@ MenuTree buildMenuTree(ZoltMainForm& form)
                  .caption = "&Texture Mapping...",
                  .shortcut = "Ctrl+M",
                  .action = [f] { MenuPolygonTextureMapping_Click(*f); }});
-    c.push_back(
-        engine(form, "PlacePointMenu", "&Place Point in Plane", "Ctrl+P", model::PlacePointInPlane));
+    c.push_back(engine(form, "PlacePointMenu", "&Place Point in Plane", "Ctrl+P",
+                       model::PlacePointInPlane));
     c.push_back(engine(form, "ReTextureMenu", "Reset &Marked Textures", "Ctrl+E",
                        model::ResetMarkedTextures));
-    c.push_back(engine(form, "RearrangeMenu", "&Rearrange 4-Sided", "Ctrl+R", model::RearrangeQuad));
+    c.push_back(
+        engine(form, "RearrangeMenu", "&Rearrange 4-Sided", "Ctrl+R", model::RearrangeQuad));
     c.push_back(
         engine(form, "PolygonNormalMenu", "Polygon &Normal Flip", "Ctrl+F", model::FlipPolygon));
     // Model
     c.push_back({.id = "MenuModelPutPointsCurrent",
                  .caption = "In current submodel (0)",
                  .action = [f] { MenuModelPutPointsCurrent_Click(*f); }});
-    c.push_back({.id = "MenuModelPutPointsNew",
-                 .caption = "In a new submodel (0)",
-                 .action = [f] { MenuModelPutPointsNew_Click(*f); }});
+    c.push_back({.id = "MenuModelPutPointsNew", .caption = "In a new submodel (0)", .action = [f] {
+                     MenuModelPutPointsNew_Click(*f);
+                 }});
     c.push_back({.id = "CheckSubMenu",
                  .caption = "&Check and Compress Submodels",
                  .shortcut = "Ctrl+O",
                  .action = [f] { CheckSubMenu_Click(*f); }});
     c.push_back(
         engine(form, "SizeHalfMenu", "&Halve Model Size ", "Shift+Ctrl+F1", model::HalveModel));
-    c.push_back(engine(form, "SizeDoubleMenu", "&Double Model Size", "Shift+Ctrl+F2",
-                       model::DoubleModel));
-    c.push_back(engine(form, "SizeTripleMenu", "&Triple Model Size", "Shift+Ctrl+F3",
-                       model::TripleModel));
+    c.push_back(
+        engine(form, "SizeDoubleMenu", "&Double Model Size", "Shift+Ctrl+F2", model::DoubleModel));
+    c.push_back(
+        engine(form, "SizeTripleMenu", "&Triple Model Size", "Shift+Ctrl+F3", model::TripleModel));
     c.push_back(
         engine(form, "MenuCenterModel", "Center &Model", "Shift+Ctrl+F4", model::CenterModel));
     // Window (hidden with all its items, none with a command)
@@ -244,13 +235,12 @@ MenuTree buildMenuTree(ZoltMainForm& form)
                  .caption = "Pathling Help",
                  .shortcut = "F1",
                  .startsEnabled = false});
-    c.push_back({.id = "MenuHelpManual",
-                 .caption = "&Manual... ",
-                 .action = [f] { MenuHelpManual_Click(*f); }});
+    c.push_back({.id = "MenuHelpManual", .caption = "&Manual... ", .action = [f] {
+                     MenuHelpManual_Click(*f);
+                 }});
     static constexpr std::array<const char*, 8> WebIds = {
-        "MenuInternetTrellon", "MenuInternetTrellonTut", "MenuInternetKbart",
-        "MenuInternetCorvane", "MenuInternetFAQ",        "MenuInternetBugs",
-        "MenuInternetOvnet",   "MenuInternetFanzor"};
+        "MenuInternetTrellon", "MenuInternetTrellonTut", "MenuInternetKbart", "MenuInternetCorvane",
+        "MenuInternetFAQ",     "MenuInternetBugs",       "MenuInternetOvnet", "MenuInternetFanzor"};
     for (int i = 0; i < 8; ++i)
         c.push_back({.id = WebIds[static_cast<std::size_t>(i)],
                      .caption = InternetCaptions[static_cast<std::size_t>(i)],
@@ -259,36 +249,39 @@ MenuTree buildMenuTree(ZoltMainForm& form)
                      support::ShowAbout(f->ctx(), fillAbout, f);
                  }});
     // ISO Color: the remote control's pop-up. The marks come from kobal.ini through ISOInitMenu.
-    c.push_back({.id = "MenuISOManual",
-                 .caption = "&Manual update",
-                 .action = [f] { f->UpdatePreview(); }});
+    c.push_back({.id = "MenuISOManual", .caption = "&Manual update", .action = [f] {
+                     f->UpdatePreview();
+                 }});
     static constexpr std::array<const char*, 4> ToggleIds = {"MenuISOLinePoly", "MenuISOSize2Poly",
                                                              "MenuISOCullFace", "MenuISOColor"};
     for (std::size_t i = 0; i < ToggleIds.size(); ++i)
         c.push_back({.id = ToggleIds[i],
                      .caption = IsoToggles[i].caption,
                      .checked = [f, i] { return f->state().IsoMarks.toggles[i]; },
-                     .action = [f, i] {
-                         IsoToggleClick(f->ctx().lib.KobalDir, f->preview(),
-                                        static_cast<IsoToggle>(i));
-                         ISOInitMenu(*f);
-                     }});
+                     .action =
+                         [f, i] {
+                             IsoToggleClick(f->ctx().lib.KobalDir, f->preview(),
+                                            static_cast<IsoToggle>(i));
+                             ISOInitMenu(*f);
+                         }});
     for (int i = 0; i < 8; ++i)
         c.push_back({.id = platform::arrayName("MenuISOBKColor", i),
                      .caption = BackgroundCaptions[static_cast<std::size_t>(i)],
                      .checked = [f, i] { return f->state().IsoMarks.background == i; },
-                     .action = [f, i] {
-                         IsoBackgroundClick(f->ctx().lib.KobalDir, f->preview(), i);
-                         ISOInitMenu(*f);
-                     }});
+                     .action =
+                         [f, i] {
+                             IsoBackgroundClick(f->ctx().lib.KobalDir, f->preview(), i);
+                             ISOInitMenu(*f);
+                         }});
     for (int i = 0; i < 6; ++i)
         c.push_back({.id = platform::arrayName("MenuISOTextureSet", i),
                      .caption = PaletteCaptions[static_cast<std::size_t>(i)],
                      .checked = [f, i] { return f->state().IsoMarks.palette == i; },
-                     .action = [f, i] {
-                         IsoPaletteClick(f->ctx().lib.KobalDir, f->preview(), i);
-                         ISOInitMenu(*f);
-                     }});
+                     .action =
+                         [f, i] {
+                             IsoPaletteClick(f->ctx().lib.KobalDir, f->preview(), i);
+                             ISOInitMenu(*f);
+                         }});
 
     // The bar.
     auto isometric = item("MenuViewChange(4)");
@@ -316,9 +309,8 @@ MenuTree buildMenuTree(ZoltMainForm& form)
               item("MenuFilePreview"), separator("MenuFileBlank2"), item("MenuFileExit")}),
         menu("EditMenu", "&Edit",
              {item("MenuEditPolygonInsert"), item("MenuEditPolygonDelete"),
-              separator("MenuEditBlank1"), item("MenuEditPointInsert"),
-              item("MenuEditPointDelete"), separator("MenuEditBlank2"), item("CopyPointsMenu"),
-              item("CopyPolyMenu"),
+              separator("MenuEditBlank1"), item("MenuEditPointInsert"), item("MenuEditPointDelete"),
+              separator("MenuEditBlank2"), item("CopyPointsMenu"), item("CopyPolyMenu"),
               menu("MenuEditPasteMirror", "&Mirror Paste",
                    {item("MenuEditPasteMirrorX"), item("MenuEditPasteMirrorY"),
                     item("MenuEditPasteMirrorZ")}),
@@ -343,12 +335,11 @@ MenuTree buildMenuTree(ZoltMainForm& form)
               item("MenuMarkPolygonCurrentPoints"), item("MenuMarkPolygonMarkedPoints"),
               item("MenuMarkPolygonAll"), separator("MenuMarkBlank2"),
               item("MenuMarkPointCurrentSubmodels"), item("MenuMarkPolygonCurrentSubmodels"),
-              item("MenuUnMarkPointCurrentSubmodels"),
-              item("MenuUnMarkPolygonCurrentSubmodels")}),
+              item("MenuUnMarkPointCurrentSubmodels"), item("MenuUnMarkPolygonCurrentSubmodels")}),
         hiddenMenu("MenuTools", "&Tools",
                    {separator("MenuToolsBlank1"),
-                    separator("MenuToolsBlank2", [] { return false; }),
-                    item("TextureAlignMenu"), item("ModelAttributesMenu")}),
+                    separator("MenuToolsBlank2", [] { return false; }), item("TextureAlignMenu"),
+                    item("ModelAttributesMenu")}),
         menu("MenuPolygon", "&Polygon",
              {item("MenuPolygonTextureSelect"), item("MenuPolygonTextureMapping"),
               separator("MenuPolygonBlank1"), item("PlacePointMenu"),

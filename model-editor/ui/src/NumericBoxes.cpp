@@ -30,8 +30,9 @@ constexpr int MoveRateGroupHeight = 1215;
 // Pasted or dropped text passes the same characters as typed keys.
 void filterKeys(TextBox* box)
 {
-    box->setKeyAsciiFilter(
-        [](int key) { return FilterKeyPress(key, NumericKeys, true, [] { QApplication::beep(); }); });
+    box->setKeyAsciiFilter([](int key) {
+        return FilterKeyPress(key, NumericKeys, true, [] { QApplication::beep(); });
+    });
     box->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.\\-]*")), box));
 }
@@ -93,9 +94,8 @@ void createMoveRateSlider(ZoltMainForm& form)
         form.MoverateLabel1->setText(
             QString::fromStdString(MoveRateClick(form, form.MoverateSlider1->value())));
     });
-    QObject::connect(slider, &platform::Slider::mouseUp, &form, [&form](int, int) {
-        MoveRateMouseUp(form, form.MoverateSlider1->value());
-    });
+    QObject::connect(slider, &platform::Slider::mouseUp, &form,
+                     [&form](int, int) { MoveRateMouseUp(form, form.MoverateSlider1->value()); });
     new RightEdgeKeeper(form.TF[0], group);
 }
 

@@ -37,8 +37,8 @@ using platform::TwipsRect;
 constexpr const char* Kobal = "kobal.ini";
 constexpr const char* Descent = "descent.ini";
 constexpr TwipsRect FrameRect{240, 540, 5820, 2160};
-constexpr std::array<const char*, 5> Tabs = {"Controlling", "QUIB Settings", "Tools",
-                                             "Directories", "Interface"};
+constexpr std::array<const char*, 5> Tabs = {"Controlling", "QUIB Settings", "Tools", "Directories",
+                                             "Interface"};
 constexpr std::array<const char*, 8> BackgroundItems = {"Black", "Blue",    "Green",  "Cyan",
                                                         "Red",   "Magenta", "Yellow", "White"};
 constexpr std::array<const char*, 3> ViewNames = {"XY", "XZ", "ZY"};
@@ -129,12 +129,11 @@ void PrefForm::createControls()
                                             "XY Point Movement Mode");
     makeControl<QLabel>(movement, "LabelMoveRate", {120, 1020, 1080, 225}, "Move rate:");
     MoverateLabel1 = makeControl<QLabel>(movement, "MoverateLabel1", {1200, 1020, 1200, 225});
-    MoverateSlider1 = makeControl<platform::Slider>(movement, "MoverateSlider1",
-                                                    {120, 1320, 3180, 420});
+    MoverateSlider1 =
+        makeControl<platform::Slider>(movement, "MoverateSlider1", {120, 1320, 3180, 420});
     MoverateSlider1->setRange(0, TableSize - 1);
-    auto* offset =
-        makeControl<QGroupBox>(OFrame[0], "FrameInsertOffset", {3540, 0, 2280, 2160},
-                               "Insert Offset");
+    auto* offset = makeControl<QGroupBox>(OFrame[0], "FrameInsertOffset", {3540, 0, 2280, 2160},
+                                          "Insert Offset");
     const auto offsetBox = [offset](const char* name, const char* caption, int top) {
         makeControl<QLabel>(offset, std::string("Label") + name, {120, top + 45, 900, 225},
                             caption);
@@ -145,29 +144,27 @@ void PrefForm::createControls()
     ZText = offsetBox("ZText", "Z Offset", 1230);
 
     // QUIB Settings
-    auto* quib = makeControl<QGroupBox>(OFrame[1], "FrameQuib", {0, 0, 5820, 2160},
-                                        "QUIB Settings");
-    CheckISOSize = makeControl<QCheckBox>(quib, "CheckISOSize", {120, 270, 1800, 285},
-                                          "&Size2Poly");
-    CheckISOLine = makeControl<QCheckBox>(quib, "CheckISOLine", {120, 600, 1800, 285},
-                                          "&Line/Poly");
-    CheckISOColor = makeControl<QCheckBox>(quib, "CheckISOColor", {120, 930, 1800, 285},
-                                           "&Textured");
-    CheckISOCullFace = makeControl<QCheckBox>(quib, "CheckISOCullFace", {120, 1260, 1800, 285},
-                                              "&Cull-Face");
+    auto* quib =
+        makeControl<QGroupBox>(OFrame[1], "FrameQuib", {0, 0, 5820, 2160}, "QUIB Settings");
+    CheckISOSize =
+        makeControl<QCheckBox>(quib, "CheckISOSize", {120, 270, 1800, 285}, "&Size2Poly");
+    CheckISOLine =
+        makeControl<QCheckBox>(quib, "CheckISOLine", {120, 600, 1800, 285}, "&Line/Poly");
+    CheckISOColor =
+        makeControl<QCheckBox>(quib, "CheckISOColor", {120, 930, 1800, 285}, "&Textured");
+    CheckISOCullFace =
+        makeControl<QCheckBox>(quib, "CheckISOCullFace", {120, 1260, 1800, 285}, "&Cull-Face");
     auto* setLabel =
         makeControl<QLabel>(quib, "LabelTextureSet", {2040, 300, 1560, 225}, "Texture-set:");
     ISOTextureSet = makeControl<QComboBox>(quib, "ISOTextureSet", {3600, 240, 2040, 315});
     setLabel->setBuddy(ISOTextureSet);
-    auto* bkLabel = makeControl<QLabel>(quib, "LabelBKColor", {2040, 690, 1560, 225},
-                                        "Background color:");
+    auto* bkLabel =
+        makeControl<QLabel>(quib, "LabelBKColor", {2040, 690, 1560, 225}, "Background color:");
     ISOBKColor = makeControl<QComboBox>(quib, "ISOBKColor", {3600, 630, 2040, 315});
     bkLabel->setBuddy(ISOBKColor);
-    OptionIsoView[2] = makeControl<QRadioButton>(quib, "OptionIsoView(2)",
-                                                 {2040, 1170, 3660, 285},
+    OptionIsoView[2] = makeControl<QRadioButton>(quib, "OptionIsoView(2)", {2040, 1170, 3660, 285},
                                                  "Textured, auto-update (full-WYSIWYG)");
-    OptionIsoView[1] = makeControl<QRadioButton>(quib, "OptionIsoView(1)",
-                                                 {2040, 1500, 3660, 285},
+    OptionIsoView[1] = makeControl<QRadioButton>(quib, "OptionIsoView(1)", {2040, 1500, 3660, 285},
                                                  "Textured, manual update");
 
     // Tools
@@ -227,9 +224,8 @@ void PrefForm::createControls()
     };
     connect(MoverateSlider1, &platform::Slider::scroll, this, moveRateNumber);
     connect(MoverateSlider1, &platform::Slider::change, this, moveRateNumber);
-    connect(MoverateSlider1, &platform::Slider::click, this, [this] {
-        MoverateLabel1->setText(MoveRateTexts[tableAt(MoverateSlider1->value())]);
-    });
+    connect(MoverateSlider1, &platform::Slider::click, this,
+            [this] { MoverateLabel1->setText(MoveRateTexts[tableAt(MoverateSlider1->value())]); });
     // Any change of the sliders counts, the keyboard's as well as a drag's.
     connect(SliderGrid, &platform::Slider::change, this, [this](int p) {
         if (loading_)
@@ -317,22 +313,22 @@ void PrefForm::load()
 
     clearOptions(OptionInterface);
     // A stored layout naming no button shows the layout in use.
-    int layout = settingNumber(support::ReadIni(lib.ModuleDir, IniFile, "Interface",
-                                                "InterfaceMode"));
+    int layout =
+        settingNumber(support::ReadIni(lib.ModuleDir, IniFile, "Interface", "InterfaceMode"));
     if (layout != 0 && layout != 1)
         layout = s.InterfaceMode == 1 ? 1 : 0;
     OptionInterface[static_cast<std::size_t>(layout)]->setChecked(true);
     ChosenInterface = layout;
 
-    DirQuib->setText(QString::fromStdString(support::ReadIni(lib.KobalDir, Descent, "RAzuza",
-                                                             "Quib")));
-    DirHMEL->setText(QString::fromStdString(support::ReadIni(lib.KobalDir, Descent,
-                                                             "Directories", "HMEL")));
+    DirQuib->setText(
+        QString::fromStdString(support::ReadIni(lib.KobalDir, Descent, "RAzuza", "Quib")));
+    DirHMEL->setText(
+        QString::fromStdString(support::ReadIni(lib.KobalDir, Descent, "Directories", "HMEL")));
 
     clearOptions(OptionIsoView);
     // 0, and anything naming no button, is the automatic update.
-    ChosenIsoMode = support::iniNumber(support::ReadIni(lib.ModuleDir, IniFile, "Display",
-                                                        "IsoMode"));
+    ChosenIsoMode =
+        support::iniNumber(support::ReadIni(lib.ModuleDir, IniFile, "Display", "IsoMode"));
     if (ChosenIsoMode != 1)
         ChosenIsoMode = 2;
     OptionIsoView[static_cast<std::size_t>(ChosenIsoMode)]->setChecked(true);
@@ -409,8 +405,7 @@ bool PrefForm::SaveOptions()
     }
 
     support::WriteIni(lib.KobalDir, Descent, "RAzuza", "Quib", DirQuib->text().toStdString());
-    support::WriteIni(lib.KobalDir, Descent, "Directories", "HMEL",
-                      DirHMEL->text().toStdString());
+    support::WriteIni(lib.KobalDir, Descent, "Directories", "HMEL", DirHMEL->text().toStdString());
     m.PasteOffsetX = offsets[0];
     m.PasteOffsetY = offsets[1];
     m.PasteOffsetZ = offsets[2];

@@ -145,9 +145,8 @@ void SurfacePanel::fillTextureList()
     // The list shows the polygon's texture, so its picture goes with it.
     if (!content.flat)
         PictureTexture->setPixmap(
-            texturePicture(form_.state().textures,
-                           static_cast<long long>(form_.m().FirstTexture) +
-                               currentPolygon(form_.m()).Texture));
+            texturePicture(form_.state().textures, static_cast<long long>(form_.m().FirstTexture) +
+                                                       currentPolygon(form_.m()).Texture));
     filling_ = was;
 }
 
@@ -202,9 +201,9 @@ void SurfacePanel::TextFlat_Change(int index)
         return;
     auto& m = form_.m();
     auto& q = currentPolygon(m);
-    const auto c = colorOfComponents({TextFlat[0]->text().toStdString(),
-                                      TextFlat[1]->text().toStdString(),
-                                      TextFlat[2]->text().toStdString()});
+    const auto c =
+        colorOfComponents({TextFlat[0]->text().toStdString(), TextFlat[1]->text().toStdString(),
+                           TextFlat[2]->text().toStdString()});
     if (c == q.Color)
         return;
     q.Color = c;

@@ -6,8 +6,8 @@
 #include "corvane/support/Procedures.h"
 #include "corvane/support/Startup.h"
 #include "corvane/trellon/ui/BrowserWindow.h"
-#include "corvane/trellon/ui/SurfacePanel.h"
 #include "corvane/trellon/ui/EditorSplash.h"
+#include "corvane/trellon/ui/SurfacePanel.h"
 #include "corvane/trellon/ui/ZoltMainForm.h"
 
 #include <QCoreApplication>

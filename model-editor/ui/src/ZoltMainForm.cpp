@@ -1,9 +1,9 @@
 #include "corvane/trellon/ui/ZoltMainForm.h"
 
 #include "corvane/model/BrowserRows.h"
-#include "corvane/modeldialogs/FirstRun.h"
 #include "corvane/model/PolFile.h"
 #include "corvane/model/SubmodelTools.h"
+#include "corvane/modeldialogs/FirstRun.h"
 #include "corvane/platform/CommandTable.h"
 #include "corvane/platform/Dialogs.h"
 #include "corvane/platform/ListView.h"

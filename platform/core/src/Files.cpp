@@ -68,7 +68,10 @@ std::optional<DirEntry> entryFor(const fs::path& path)
     return e;
 }
 
-bool hasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+bool hasWildcard(std::string_view s)
+{
+    return s.find_first_of("*?") != std::string_view::npos;
+}
 
 } // namespace
 
@@ -79,7 +82,9 @@ PlainRead readPlainFile(const fs::path& path, std::size_t maxBytes, std::string&
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return errno == ENOENT ? PlainRead::Missing : PlainRead::Failed;
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         static_cast<std::uint64_t>(st.st_size) > maxBytes) {
         ::close(fd);
@@ -340,7 +345,9 @@ bool replaceHostFileAtomically(const std::string& hostPath, std::string_view byt
     if (fd < 0)
         return false;
 
-    struct stat old{};
+    struct stat old
+    {
+    };
     const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
     bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 &&
               (sync == WriteSync::Rebuildable || ::fsync(fd) == 0);
@@ -366,7 +373,9 @@ bool makePrivateHostFolder(const std::string& hostPath)
 {
     if (::mkdir(hostPath.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(hostPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         return false;
     return (st.st_mode & 077) == 0 || ::chmod(hostPath.c_str(), 0700) == 0;

@@ -66,7 +66,9 @@ public:
             const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
             if (fd < 0)
                 return;
-            struct stat kind{};
+            struct stat kind
+            {
+            };
             if (::fstat(fd, &kind) != 0 || !S_ISREG(kind.st_mode)) {
                 ::close(fd);
                 return;
@@ -75,7 +77,9 @@ public:
             do
                 r = ::flock(fd, LOCK_EX);
             while (r != 0 && errno == EINTR);
-            struct stat held{}, named{};
+            struct stat held
+            {
+            }, named{};
             if (r == 0 && ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
                 held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
                 fd_ = fd;
@@ -99,10 +103,12 @@ private:
     int fd_ = -1;
 };
 
-bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool hasLineBreak(std::string_view s)
+{
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
 
-template <typename Change>
-bool modify(std::string_view file, Change change)
+template <typename Change> bool modify(std::string_view file, Change change)
 {
     const auto host = iniHostPath(file);
     if (!host)
@@ -163,8 +169,7 @@ bool writePrivateProfileString(std::string_view section, std::string_view key,
     });
 }
 
-bool deletePrivateProfileKey(std::string_view section, std::string_view key,
-                             std::string_view file)
+bool deletePrivateProfileKey(std::string_view section, std::string_view key, std::string_view file)
 {
     const auto host = iniHostPath(file);
     if (!host)

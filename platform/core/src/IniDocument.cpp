@@ -10,7 +10,12 @@ namespace {
 
 constexpr std::string_view Bom = "\xEF\xBB\xBF"; // editors of the desktop add it
 
-enum class Kind { Other, Section, Key };
+enum class Kind
+{
+    Other,
+    Section,
+    Key
+};
 
 struct LineView
 {
@@ -43,8 +48,7 @@ LineView classifyView(std::string_view text)
 }
 
 // Calls f(line) for each line without its line end; a last line without one counts.
-template <typename F>
-void forEachLine(std::string_view text, F f)
+template <typename F> void forEachLine(std::string_view text, F f)
 {
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -218,8 +222,8 @@ bool IniDocument::remove(std::string_view section, std::string_view key)
     for (auto& l : lines_) {
         if (l.kind == Line::Kind::Section)
             inSection = equalsNoCase(l.name, section);
-        const bool drop = inSection && (key.empty() ||
-                                        (l.kind == Line::Kind::Key && equalsNoCase(l.name, key)));
+        const bool drop =
+            inSection && (key.empty() || (l.kind == Line::Kind::Key && equalsNoCase(l.name, key)));
         if (drop)
             removed = true;
         else

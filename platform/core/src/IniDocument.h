@@ -37,8 +37,13 @@ private:
     struct Line
     {
         std::string text;
-        enum class Kind { Other, Section, Key } kind = Kind::Other;
-        std::string name; // section name or key name, trimmed
+        enum class Kind
+        {
+            Other,
+            Section,
+            Key
+        } kind = Kind::Other;
+        std::string name;           // section name or key name, trimmed
         std::size_t valueStart = 0; // Key: offset of the text after "="
     };
     static Line classify(std::string text);

@@ -29,7 +29,7 @@ struct TypeName
     std::string_view name;
 };
 constexpr TypeName TypeNames[] = {
-    {DriveType::Fixed, "fixed"},       {DriveType::Remote, "remote"},
+    {DriveType::Fixed, "fixed"},         {DriveType::Remote, "remote"},
     {DriveType::Removable, "removable"}, {DriveType::CdRom, "cdrom"},
     {DriveType::RamDisk, "ramdisk"},
 };
@@ -78,10 +78,12 @@ std::vector<Drive> parseDriveMap(std::string_view text)
         if (comma == std::string::npos)
             continue;
         const auto type = parseType(detail::trimBlanks(std::string_view(value).substr(0, comma)));
-        const fs::path folder(std::string(detail::trimBlanks(std::string_view(value).substr(comma + 1))));
+        const fs::path folder(
+            std::string(detail::trimBlanks(std::string_view(value).substr(comma + 1))));
         if (!type || folder.empty() || !folder.is_absolute())
             continue;
-        if (std::any_of(result.begin(), result.end(), [&](const Drive& d) { return d.letter == letter; }))
+        if (std::any_of(result.begin(), result.end(),
+                        [&](const Drive& d) { return d.letter == letter; }))
             continue;
         fs::path root = folder.lexically_normal();
         if (!root.has_filename() && root.has_relative_path())
@@ -111,7 +113,10 @@ DriveMapCache& cache()
     return c;
 }
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
+bool isSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
 
 // Each existing component is looked up without case; the first name that is the same but for
 // case wins when the exact spelling is not there.
@@ -148,7 +153,10 @@ fs::path sandboxRoot()
     return homeDir() / ".local" / "share" / "corvane";
 }
 
-fs::path driveMapFile() { return sandboxRoot() / "drives.ini"; }
+fs::path driveMapFile()
+{
+    return sandboxRoot() / "drives.ini";
+}
 
 std::vector<Drive> drives()
 {
@@ -316,9 +324,18 @@ std::string toWindowsPath(const fs::path& hostPath)
     return result;
 }
 
-std::string windowsDir() { return "C:\\WINDOWS"; }
-std::string systemDir() { return "C:\\WINDOWS\\SYSTEM"; }
-std::string fontsDir() { return "C:\\WINDOWS\\FONTS"; }
+std::string windowsDir()
+{
+    return "C:\\WINDOWS";
+}
+std::string systemDir()
+{
+    return "C:\\WINDOWS\\SYSTEM";
+}
+std::string fontsDir()
+{
+    return "C:\\WINDOWS\\FONTS";
+}
 
 std::string specialFolder(int folder)
 {

@@ -31,8 +31,11 @@ namespace {
 
 bool isExecutableFile(const fs::path& path)
 {
-    struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+    struct stat st
+    {
+    };
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
 }
 
 int openPidFd(pid_t pid)
@@ -109,10 +112,7 @@ struct ChildProcess::Impl
     }
 };
 
-ChildProcess::ChildProcess()
-    : impl_(new Impl)
-{
-}
+ChildProcess::ChildProcess() : impl_(new Impl) {}
 
 ChildProcess::~ChildProcess()
 {
@@ -231,7 +231,10 @@ bool ChildProcess::crashed() const
     return impl_->finished && WIFSIGNALED(impl_->status);
 }
 
-long long ChildProcess::processId() const { return impl_->pid; }
+long long ChildProcess::processId() const
+{
+    return impl_->pid;
+}
 
 void ChildProcess::kill()
 {

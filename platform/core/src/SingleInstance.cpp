@@ -45,8 +45,7 @@ struct SingleInstance::Impl
     int fd = -1; // open and locked while this instance holds the lock
 };
 
-SingleInstance::SingleInstance(const std::string& programName)
-    : impl_(std::make_unique<Impl>())
+SingleInstance::SingleInstance(const std::string& programName) : impl_(std::make_unique<Impl>())
 {
     impl_->programName = programName;
 }

@@ -3,8 +3,8 @@
 #include "corvane/platform/TextCase.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -64,7 +64,9 @@ bool peerIsUs(QLocalSocket* socket)
     const auto fd = socket->socketDescriptor();
     if (fd < 0)
         return false;
-    struct ucred cred{};
+    struct ucred cred
+    {
+    };
     socklen_t len = sizeof cred;
     if (::getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
         return false;
@@ -106,16 +108,17 @@ std::string ddeRuntimeFolder()
     // goes inside it, when it is the user's and nobody else can swap entries in it.
     std::string base;
     if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
-        struct stat st{};
+        struct stat st
+        {
+        };
         const bool usable = ::stat(run, &st) == 0 && S_ISDIR(st.st_mode) &&
                             st.st_uid == ::getuid() &&
                             ((st.st_mode & 022) == 0 || (st.st_mode & S_ISVTX) != 0);
         if (usable)
             base = run;
     }
-    const std::string folder = base.empty()
-                                   ? "/tmp/corvane-dde-" + std::to_string(::getuid())
-                                   : base + "/corvane-dde";
+    const std::string folder =
+        base.empty() ? "/tmp/corvane-dde-" + std::to_string(::getuid()) : base + "/corvane-dde";
     return makePrivateHostFolder(folder) ? folder : std::string();
 }
 
@@ -146,8 +149,7 @@ std::string ddeSocketPath(std::string_view service, std::string_view topic,
 
 DdeServer::DdeServer(std::string service, std::string topic, std::uint64_t clientHandle,
                      QObject* parent)
-    : QObject(parent), service_(std::move(service)), topic_(std::move(topic)),
-      handle_(clientHandle)
+    : QObject(parent), service_(std::move(service)), topic_(std::move(topic)), handle_(clientHandle)
 {
 }
 
@@ -187,7 +189,8 @@ bool DdeServer::start()
     const std::string target = ownPath_.substr(ownPath_.find_last_of('/') + 1);
     const std::string link = path_ + ".link" + suffix;
     ::unlink(link.c_str());
-    if (::symlink(target.c_str(), link.c_str()) != 0 || ::rename(link.c_str(), path_.c_str()) != 0) {
+    if (::symlink(target.c_str(), link.c_str()) != 0 ||
+        ::rename(link.c_str(), path_.c_str()) != 0) {
         ::unlink(link.c_str());
         server_->close();
         server_.reset();

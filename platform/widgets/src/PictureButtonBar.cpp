@@ -7,8 +7,8 @@
 #include "corvane/platform/VbEvents.h"
 
 #include <QAction>
-#include <QIcon>
 #include <QFocusEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>

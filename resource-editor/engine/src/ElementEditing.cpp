@@ -1,7 +1,7 @@
 #include "corvane/rasq/ElementEditing.h"
+#include "corvane/platform/Checks.h"
 #include "corvane/rasq/Parser.h"
 #include "corvane/support/Procedures.h"
-#include "corvane/platform/Checks.h"
 
 #include <cmath>
 
@@ -98,8 +98,7 @@ bool elementProtected(const RasqState& state, bool multiplayerProtection, int tr
     if (!multiplayerProtection || state.TypeDesc != "HAM" || treeLevel < 1 ||
         treeLevel > state.NumBlocks)
         return false;
-    const auto ext =
-        support::UpperLetters(checkedAt(state.Blocks, treeLevel - 1).Extension);
+    const auto ext = support::UpperLetters(checkedAt(state.Blocks, treeLevel - 1).Extension);
     return ext == "SPS" || ext == "WEA";
 }
 

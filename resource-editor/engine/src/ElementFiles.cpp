@@ -2,9 +2,9 @@
 #include "corvane/support/Procedures.h"
 
 #include "FileAccess.h"
+#include "corvane/platform/Checks.h"
 #include "corvane/platform/Files.h"
 #include "corvane/rasq/Parser.h"
-#include "corvane/platform/Checks.h"
 
 namespace corvane::rasq {
 
@@ -313,8 +313,7 @@ bool writeFailed(RasqState& state, const FileRecord& file)
 
 // Runs `use` on the bytes of the user's resource file. What cannot be read, or lies outside the
 // file, is said in a box and gives false, as does `use` itself after saying why.
-template <typename Use>
-bool withFileBytes(RasqState& state, const FileRecord& file, Use use)
+template <typename Use> bool withFileBytes(RasqState& state, const FileRecord& file, Use use)
 {
     detail::FileBytes contents;
     if (!contents.open(state.hostPath(file.Path))) {

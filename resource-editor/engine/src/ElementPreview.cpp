@@ -1,8 +1,8 @@
 #include "corvane/rasq/ElementPreview.h"
+#include "corvane/platform/Checks.h"
 #include "corvane/rasq/ElementFiles.h"
 #include "corvane/rasq/Parser.h"
 #include "corvane/support/Procedures.h"
-#include "corvane/platform/Checks.h"
 
 #include "FileAccess.h"
 
@@ -27,9 +27,8 @@ std::string composePreviewLine(RasqState& state, const ByteReader& file, std::in
         // The closing "$" is looked for from the second character on, so "$$" opens a
         // field reference that begins with "$".
         const auto close = i + 2 <= line.size() ? line.find('$', i + 2) : std::string_view::npos;
-        const auto reference = close == std::string_view::npos
-                                   ? line.substr(i + 1)
-                                   : line.substr(i + 1, close - i - 1);
+        const auto reference = close == std::string_view::npos ? line.substr(i + 1)
+                                                               : line.substr(i + 1, close - i - 1);
         i = close == std::string_view::npos ? line.size() : close + 1;
 
         support::FieldList items;

@@ -2,8 +2,8 @@
 #include "corvane/support/Procedures.h"
 
 #include "FileAccess.h"
-#include "corvane/platform/Files.h"
 #include "corvane/platform/Checks.h"
+#include "corvane/platform/Files.h"
 
 #include <charconv>
 #include <cmath>
@@ -337,8 +337,7 @@ void loadSection(LoadWork& w, const std::string& section, std::int64_t offset, i
         auto childOffset = pos;
         if (type == "MODEL_DATA") {
             const auto n = w.rows.ElementNumber;
-            const auto dataSize =
-                n >= 0 && n < MaxModels ? checkedAt(w.state.ModelDataSize, n) : 0;
+            const auto dataSize = n >= 0 && n < MaxModels ? checkedAt(w.state.ModelDataSize, n) : 0;
             file.pos = pos + dataSize;
             childOffset = file.pos;
         }
@@ -387,8 +386,8 @@ std::string LoadStructure(RasqState& state, ElementRows& rows, const std::string
         return "The resource file " + (current ? current->Path : std::string()) +
                " cannot be read.";
     }
-    return loadStructureFrom(state, text, ByteReader(contents.bytes()), rows, section, offset, depth,
-                             counter);
+    return loadStructureFrom(state, text, ByteReader(contents.bytes()), rows, section, offset,
+                             depth, counter);
 }
 
 std::string ValueWithSetting(RasqState& state, FieldRow& row)

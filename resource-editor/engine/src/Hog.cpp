@@ -1,7 +1,7 @@
 #include "corvane/rasq/Hog.h"
+#include "corvane/platform/Checks.h"
 #include "corvane/platform/TextCase.h"
 #include "corvane/support/Procedures.h"
-#include "corvane/platform/Checks.h"
 
 #include "FileAccess.h"
 

@@ -1,6 +1,6 @@
 #include "corvane/rasq/Parser.h"
-#include "corvane/support/Procedures.h"
 #include "corvane/platform/Checks.h"
+#include "corvane/support/Procedures.h"
 
 #include "FileAccess.h"
 
@@ -249,8 +249,7 @@ void buildRelations(RasqState& s, std::int16_t fileKind, const ByteReader& r)
                     s.ModelRobot[di] = static_cast<std::int16_t>(-k);
                     s.ModelIsSimpler[di] = True;
                     if (k >= 0 && k <= 128) {
-                        checkedAt(s.RobotSimplerModel, k) =
-                            static_cast<std::int16_t>(d);
+                        checkedAt(s.RobotSimplerModel, k) = static_cast<std::int16_t>(d);
                         checkedAt(s.RobotHasSimpler, k) = True;
                     }
                 }
@@ -366,8 +365,7 @@ ParseResult locateBlocks(RasqState& state, ByteReader& r, const FileType& type, 
             return ParseResult::UnknownBlock;
         }
         try {
-            locate(*kind, checkedAt(state.BlockTypes, kindIndex(*kind)).ElementSize,
-                   r, plan.work);
+            locate(*kind, checkedAt(state.BlockTypes, kindIndex(*kind)).ElementSize, r, plan.work);
         } catch (const ReadError&) {
             return invalid(state);
         } catch (const Damaged&) {

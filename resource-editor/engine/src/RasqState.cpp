@@ -1,6 +1,6 @@
 #include "corvane/rasq/RasqState.h"
-#include "corvane/support/Procedures.h"
 #include "corvane/platform/Checks.h"
+#include "corvane/support/Procedures.h"
 
 namespace corvane::rasq {
 
@@ -139,8 +139,7 @@ bool initBlockTypesChecked(RasqState& state)
         const auto& info = kindInfo(kind);
         // A title equal to its section is passed empty, as the start-up does.
         const std::string title = std::string(info.title) == info.dscSection ? "" : info.title;
-        InitBlockType(state, checkedAt(state.BlockTypes, kindIndex(kind)),
-                      info.dscSection, title);
+        InitBlockType(state, checkedAt(state.BlockTypes, kindIndex(kind)), info.dscSection, title);
     }
     return ok;
 }

@@ -151,8 +151,7 @@ std::filesystem::path pictureCacheDir(const std::string& kobalDir, const std::st
     for (char& c : name)
         if (c == '\\' || c == '/' || c == ':')
             c = '_';
-    return std::filesystem::path(hostPathOf(kobalDir)) / "_Cache" / "RASQED32" /
-           (name + "-" + tag);
+    return std::filesystem::path(hostPathOf(kobalDir)) / "_Cache" / "RASQED32" / (name + "-" + tag);
 }
 
 } // namespace corvane::rasq::ui

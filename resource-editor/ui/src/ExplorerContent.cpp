@@ -46,11 +46,11 @@ std::vector<TreeNode> buildTreeNodes(RasqState& s, std::int16_t remembered)
         const int numBlocks = std::clamp<int>(s.NumBlocks, 0, MaxBlocks);
         auto blockNode = [&](int b, const std::string& parent) {
             const auto& block = s.Blocks[static_cast<std::size_t>(b - 1)];
-            nodes.push_back({MakeNodeKey(static_cast<std::int16_t>(i), static_cast<std::int16_t>(b)),
-                             parent,
-                             s.BlockNames[static_cast<std::size_t>(b - 1)] + " (" +
-                                 std::to_string(block.Count) + ")",
-                             block.Group, false});
+            nodes.push_back(
+                {MakeNodeKey(static_cast<std::int16_t>(i), static_cast<std::int16_t>(b)), parent,
+                 s.BlockNames[static_cast<std::size_t>(b - 1)] + " (" +
+                     std::to_string(block.Count) + ")",
+                 block.Group, false});
         };
         if (file.Kind == KindHxm) {
             const int picture = s.Blocks[0].Group;
@@ -125,10 +125,10 @@ std::vector<ListRow> fileBlockRows(const RasqState& s)
             size = "Varies";
         else if (block.ElementSize > 0)
             size = bytesText(block.ElementSize);
-        rows.push_back({spaced(s.BlockNames[static_cast<std::size_t>(b - 1)]),
-                        {std::to_string(block.Count) + " Elements",
-                         std::to_string(block.TableOffset), size},
-                        block.Group});
+        rows.push_back(
+            {spaced(s.BlockNames[static_cast<std::size_t>(b - 1)]),
+             {std::to_string(block.Count) + " Elements", std::to_string(block.TableOffset), size},
+             block.Group});
     }
     return rows;
 }
@@ -213,10 +213,10 @@ std::vector<ListRow> replacedRobotRows(const RasqState& s)
             secondary =
                 ini.ReadIni(s.DataDir, "ham.dsc", "Weapon_Types", std::to_string(weapons[1]));
         }
-        rows.push_back({r < 256 ? robots.ElementNames[ri] : std::string(),
-                        {type, primary, secondary,
-                         s.RobotSimplerModel[ri] != -999 ? "Avail." : "None"},
-                        0});
+        rows.push_back(
+            {r < 256 ? robots.ElementNames[ri] : std::string(),
+             {type, primary, secondary, s.RobotSimplerModel[ri] != -999 ? "Avail." : "None"},
+             0});
     }
     return rows;
 }
@@ -292,17 +292,17 @@ PropertySheet blockSheet(const RasqState& s, int b)
     PropertySheet sheet{"Block Details", "", true, {}};
     commonRows(s, sheet);
     const auto& block = blockAt(s, b);
-    const std::string type = b >= 1 && b <= MaxBlocks ? s.BlockNames[static_cast<std::size_t>(b - 1)]
-                                                     : std::string();
+    const std::string type =
+        b >= 1 && b <= MaxBlocks ? s.BlockNames[static_cast<std::size_t>(b - 1)] : std::string();
     sheet.rows.push_back(Gap);
     sheet.rows.push_back({"Block Type:", "LabelType", type});
     sheet.rows.push_back({"Elements:", "LabelElements", std::to_string(block.Count)});
     sheet.rows.push_back({"Element-size:", "LabelSize",
                           block.ElementSize < 1 ? "Varies" : bytesText(block.ElementSize)});
     sheet.rows.push_back(Gap);
-    sheet.rows.push_back({"Offset to counter:", "LabelOffsetC",
-                          block.CountOffset < 1 ? "Single Element"
-                                                : std::to_string(block.CountOffset)});
+    sheet.rows.push_back(
+        {"Offset to counter:", "LabelOffsetC",
+         block.CountOffset < 1 ? "Single Element" : std::to_string(block.CountOffset)});
     sheet.rows.push_back({"Offset to first:", "LabelOffsetP", std::to_string(block.TableOffset)});
     sheet.rows.push_back(
         {"Offset to end:", "LabelOffsetE",
@@ -329,16 +329,16 @@ PropertySheet elementSheet(const RasqState& s, int b, int e)
         size = bytesText(s.ModelDataSize[static_cast<std::size_t>(e)]);
     const auto offset = ElementOffset(s, block, e);
     sheet.rows.push_back(Gap);
-    sheet.rows.push_back({"Block Type:", "LabelType",
-                          b >= 1 && b <= MaxBlocks ? s.BlockNames[static_cast<std::size_t>(b - 1)]
-                                                   : std::string()});
-    sheet.rows.push_back({"Element Nr.:", "LabelElement",
-                          std::to_string(e) + " of " + std::to_string(block.Count)});
+    sheet.rows.push_back(
+        {"Block Type:", "LabelType",
+         b >= 1 && b <= MaxBlocks ? s.BlockNames[static_cast<std::size_t>(b - 1)] : std::string()});
+    sheet.rows.push_back(
+        {"Element Nr.:", "LabelElement", std::to_string(e) + " of " + std::to_string(block.Count)});
     sheet.rows.push_back({"Descent Element:", "LabelDescElement", std::to_string(g)});
     sheet.rows.push_back({"Description:", "LabelDesc", description});
     sheet.rows.push_back({"Element-size:", "LabelSize", size});
-    sheet.rows.push_back({"Offset to element:", "LabelOffset",
-                          offset < 0 ? std::string() : std::to_string(offset)});
+    sheet.rows.push_back(
+        {"Offset to element:", "LabelOffset", offset < 0 ? std::string() : std::to_string(offset)});
     sheet.header = description.empty() ? "Element #" + std::to_string(e) : description + " ";
     return sheet;
 }

@@ -20,7 +20,8 @@ void setSize(int& field, double value)
 
 TwipsRect toolbarButton(int index)
 {
-    return {index * ToolbarButtonPitch + 12, ToolbarButtonTop, ToolbarButtonSize, ToolbarButtonSize};
+    return {index * ToolbarButtonPitch + 12, ToolbarButtonTop, ToolbarButtonSize,
+            ToolbarButtonSize};
 }
 
 void enforceMinimumSize(int& width, int& height)
@@ -90,8 +91,7 @@ PixelRect previewSquare(const TwipsRect& o, int statusHeight, double tx, double 
     // nearbyint rounds halves to even under the default rounding mode, as the original's CInt.
     const auto round = [](double v) { return static_cast<int>(std::nearbyint(v)); };
     return {round((o.left + o.width - 1140) / tx),
-            round((o.top + o.height - statusHeight - 1040) / ty), round(960 / tx),
-            round(960 / ty)};
+            round((o.top + o.height - statusHeight - 1040) / ty), round(960 / tx), round(960 / ty)};
 }
 
 TwipsRect outerFromClient(int clientLeftPx, int clientTopPx, int clientWidthPx, int clientHeightPx)

@@ -108,11 +108,12 @@ void RasqInit1::next()
         for (const char* name : {"template.ini", "emptyhxm.lib", "emptyvhm.lib"})
             ok = ok && platform::copyFile(v.DataDir + name, dir + name, true);
         if (!ok) {
-            support::ShowError(program_.context, {"xxx", "Error ",
-                               "Error while creating path. The path could not be created or is "
-                               "already existing. You need to specify a non-existing path for "
-                               "the Template-Directory or a path that already has "
-                               "Template-Data!"});
+            support::ShowError(program_.context,
+                               {"xxx", "Error ",
+                                "Error while creating path. The path could not be created or is "
+                                "already existing. You need to specify a non-existing path for "
+                                "the Template-Directory or a path that already has "
+                                "Template-Data!"});
             return;
         }
     }

@@ -67,16 +67,15 @@ bool isDocumentName(std::string_view name)
     if (dot == std::string_view::npos)
         return false;
     const std::string ext = support::LowerLetters(name.substr(dot + 1));
-    static const char* const Documents[] = {"htm", "html", "txt", "png", "jpg",
-                                            "jpeg", "gif", "svg", "pdf"};
+    static const char* const Documents[] = {"htm",  "html", "txt", "png", "jpg",
+                                            "jpeg", "gif",  "svg", "pdf"};
     return std::any_of(std::begin(Documents), std::end(Documents),
                        [&](const char* d) { return ext == d; });
 }
 
 } // namespace
 
-TopicCheck checkTopic(const std::string& helpDir, std::string_view document,
-                      std::string* hostPath)
+TopicCheck checkTopic(const std::string& helpDir, std::string_view document, std::string* hostPath)
 {
     std::string rel(document);
     std::replace(rel.begin(), rel.end(), '/', '\\');
@@ -115,8 +114,9 @@ TopicCheck checkTopic(const std::string& helpDir, std::string_view document,
 bool isWebAddress(std::string_view address)
 {
     const std::string lower = support::LowerLetters(address);
-    const std::size_t schemeLength =
-        lower.starts_with("http://") ? 7 : lower.starts_with("https://") ? 8 : 0;
+    const std::size_t schemeLength = lower.starts_with("http://")    ? 7
+                                     : lower.starts_with("https://") ? 8
+                                                                     : 0;
     return schemeLength > 0 && lower.size() > schemeLength &&
            std::none_of(address.begin(), address.end(),
                         [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 127; });
@@ -145,21 +145,35 @@ int windowsKeyCode(int qtKey)
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
         return 112 + (qtKey - Qt::Key_F1);
     switch (qtKey) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+        return 9;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        return 0;
     }
 }
 
@@ -181,8 +195,7 @@ std::array<std::string, BookmarkSlots> readBookmarks(const support::SupportConte
 {
     std::array<std::string, BookmarkSlots> marks;
     for (int i = 1; i <= BookmarkSlots; ++i) {
-        auto t = support::ReadIni(ctx.lib.ModuleDir, bookmarkIni(ctx), "Pathling",
-                                  bookmarkKey(i));
+        auto t = support::ReadIni(ctx.lib.ModuleDir, bookmarkIni(ctx), "Pathling", bookmarkKey(i));
         if (support::IsFilled(t))
             marks[static_cast<std::size_t>(i - 1)] = std::move(t);
     }
@@ -201,7 +214,8 @@ BookmarkMenu bookmarkMenu(const support::SupportContext& ctx, const std::string&
             m.deleteSlot = i;
             m.deleteCaption = "&Delete Bookmark (" + std::to_string(i) + ")";
         }
-        m.items.push_back({i, (i < 10 ? "&" + std::to_string(i) : std::string("1&0")) + ". " + t, t});
+        m.items.push_back(
+            {i, (i < 10 ? "&" + std::to_string(i) : std::string("1&0")) + ". " + t, t});
     }
     m.addEnabled = m.items.size() < static_cast<std::size_t>(BookmarkSlots);
     return m;

@@ -33,7 +33,7 @@ constexpr int FrameHeight = 2400;
 
 const char* const BranchItems[] = {"Only top level", "First two levels", "First three levels",
                                    "First four levels", "All levels"};
-const char* const ColorItems[] = {"Black", "Blue", "Green", "Cyan",
+const char* const ColorItems[] = {"Black", "Blue",    "Green",  "Cyan",
                                   "Red",   "Magenta", "Yellow", "White"};
 const char* const TextureItems[] = {"GroupA", "Water", "Fire", "Ice", "Alien1", "Alien2"};
 
@@ -140,25 +140,24 @@ Options::Options(support::SupportContext& ctx, bool multiplayerProtection, QWidg
     FrameTools = makeControl<QFrame>(this, "FrameTools", frameRect);
 
     // General
-    auto* startup = makeControl<QGroupBox>(FrameGeneral, "FrameStartup", {0, 0, 6615, 1380},
-                                           "Startup");
-    CheckStartupWelcome = makeControl<QCheckBox>(
-        startup, "CheckStartupWelcome", {240, 300, 6135, 285},
-        "Start ZEZAZUDA with welcome dialog box");
-    CheckStartupPathling = makeControl<QCheckBox>(startup, "CheckStartupPathling",
-                                                  {240, 630, 6135, 285},
-                                                  "Show the Pathling at start-up");
-    CheckConfirmationDelete = makeControl<QCheckBox>(
-        startup, "CheckConfirmationDelete", {240, 960, 6135, 285},
-        "Ask for confirmation before deleting an element");
+    auto* startup =
+        makeControl<QGroupBox>(FrameGeneral, "FrameStartup", {0, 0, 6615, 1380}, "Startup");
+    CheckStartupWelcome =
+        makeControl<QCheckBox>(startup, "CheckStartupWelcome", {240, 300, 6135, 285},
+                               "Start ZEZAZUDA with welcome dialog box");
+    CheckStartupPathling = makeControl<QCheckBox>(
+        startup, "CheckStartupPathling", {240, 630, 6135, 285}, "Show the Pathling at start-up");
+    CheckConfirmationDelete =
+        makeControl<QCheckBox>(startup, "CheckConfirmationDelete", {240, 960, 6135, 285},
+                               "Ask for confirmation before deleting an element");
 
     // Editor
-    CheckEditorDisableAutoSave = makeControl<QCheckBox>(
-        FrameEditor, "CheckEditorDisableAutoSave", {120, 120, 6375, 285},
-        "Ask for confirmation before writing changes back to the file");
-    CheckEditorVisualize = makeControl<QCheckBox>(FrameEditor, "CheckEditorVisualize",
-                                                  {120, 480, 6375, 285},
-                                                  "Visualize expanding/collapsing tree");
+    CheckEditorDisableAutoSave =
+        makeControl<QCheckBox>(FrameEditor, "CheckEditorDisableAutoSave", {120, 120, 6375, 285},
+                               "Ask for confirmation before writing changes back to the file");
+    CheckEditorVisualize =
+        makeControl<QCheckBox>(FrameEditor, "CheckEditorVisualize", {120, 480, 6375, 285},
+                               "Visualize expanding/collapsing tree");
     auto* branchLabel = makeControl<QLabel>(FrameEditor, "LabelBranch", {120, 930, 3000, 255},
                                             "Branches to display by default:");
     ComboBranch = makeControl<QComboBox>(FrameEditor, "ComboBranch", {3240, 870, 2535, 315});
@@ -169,12 +168,12 @@ Options::Options(support::SupportContext& ctx, bool multiplayerProtection, QWidg
     // QUIB Settings
     CheckISOCullFace = makeControl<QCheckBox>(FramePreview, "CheckISOCullFace",
                                               {240, 300, 1935, 285}, "&Cull-Face");
-    CheckISOColor = makeControl<QCheckBox>(FramePreview, "CheckISOColor", {240, 630, 1935, 285},
-                                           "&Textured");
-    CheckISOLine = makeControl<QCheckBox>(FramePreview, "CheckISOLine", {240, 960, 1935, 285},
-                                          "&Line/Poly");
-    CheckISOSize = makeControl<QCheckBox>(FramePreview, "CheckISOSize", {240, 1290, 1935, 285},
-                                          "&Size2Poly");
+    CheckISOColor =
+        makeControl<QCheckBox>(FramePreview, "CheckISOColor", {240, 630, 1935, 285}, "&Textured");
+    CheckISOLine =
+        makeControl<QCheckBox>(FramePreview, "CheckISOLine", {240, 960, 1935, 285}, "&Line/Poly");
+    CheckISOSize =
+        makeControl<QCheckBox>(FramePreview, "CheckISOSize", {240, 1290, 1935, 285}, "&Size2Poly");
     auto* bkLabel = makeControl<QLabel>(FramePreview, "LabelBKColor", {2400, 330, 1800, 255},
                                         "&Background color:");
     ISOBKColor = makeControl<QComboBox>(FramePreview, "ISOBKColor", {4200, 270, 2175, 315});
@@ -200,9 +199,9 @@ Options::Options(support::SupportContext& ctx, bool multiplayerProtection, QWidg
     };
     for (int i = 0; i < 3; ++i) {
         const int top = 840 + i * 510;
-        SecurityMode[static_cast<std::size_t>(i)] = makeControl<QRadioButton>(
-            security, platform::arrayName("OptionSecurity", i), {120, top, 6375, 255},
-            modes[i].first);
+        SecurityMode[static_cast<std::size_t>(i)] =
+            makeControl<QRadioButton>(security, platform::arrayName("OptionSecurity", i),
+                                      {120, top, 6375, 255}, modes[i].first);
         if (*modes[i].second)
             makeControl<QLabel>(security, platform::arrayName("NoteSecurity", i),
                                 {420, top + 240, 6075, 225}, modes[i].second);
@@ -214,10 +213,10 @@ Options::Options(support::SupportContext& ctx, bool multiplayerProtection, QWidg
         m->setEnabled(false);
 
     // Directories
-    const auto pathRow = [](QWidget* frame, const char* label, const char* name, int top,
-                            int left, int width) {
-        auto* l = makeControl<QLabel>(frame, std::string("Label") + name, {120, top + 45, left - 120, 255},
-                                      label);
+    const auto pathRow = [](QWidget* frame, const char* label, const char* name, int top, int left,
+                            int width) {
+        auto* l = makeControl<QLabel>(frame, std::string("Label") + name,
+                                      {120, top + 45, left - 120, 255}, label);
         auto* e = makeControl<QLineEdit>(frame, name, {left, top, width, 315});
         l->setBuddy(e);
         return e;
@@ -275,8 +274,9 @@ Options::Options(support::SupportContext& ctx, bool multiplayerProtection, QWidg
 
 void Options::HideAllTabFrames()
 {
-    for (QWidget* f : std::initializer_list<QWidget*>{FrameGeneral, FrameEditor, FramePreview,
-                                                      FrameSecurity, FrameDirectories, FrameTools}) {
+    for (QWidget* f :
+         std::initializer_list<QWidget*>{FrameGeneral, FrameEditor, FramePreview, FrameSecurity,
+                                         FrameDirectories, FrameTools}) {
         f->hide();
         f->move(platform::twipsToPixels(FrameLeft), platform::twipsToPixels(FrameTop));
     }

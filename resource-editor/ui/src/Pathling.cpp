@@ -54,11 +54,10 @@ PathlingIndex::PathlingIndex(Pathling& assistant, QWidget* owner)
     setObjectName("PathlingIndex");
     setWindowTitle("Pathling");
     resize(twipsToPixels(IndexWidthTwips), twipsToPixels(IndexHeightTwips));
-    CommandBookmark = makeControl<QPushButton>(this, "CommandBookmark", {60, 0, 975, 255},
-                                               "Bookmarks");
+    CommandBookmark =
+        makeControl<QPushButton>(this, "CommandBookmark", {60, 0, 975, 255}, "Bookmarks");
     CommandView = makeControl<QPushButton>(this, "CommandView", {1260, 0, 975, 255}, "View");
-    CommandBranch = makeControl<QPushButton>(this, "CommandBranch", {2460, 0, 975, 255},
-                                             "Branch");
+    CommandBranch = makeControl<QPushButton>(this, "CommandBranch", {2460, 0, 975, 255}, "Branch");
     CommandHide = makeControl<QPushButton>(this, "CommandHide", {3660, 0, 975, 255}, "Hide");
     TreeView1 = makeControl<platform::TreeView>(this, "TreeView1", {60, 300, 4575, 2835});
     ImageList1 = new platform::ImageList(QSize(16, 16), this);
@@ -160,12 +159,14 @@ void PathlingIndex::View()
             assistant_->openDocument(host);
         break;
     case TopicCheck::Missing:
-        support::ShowError(assistant_->context(), {"", "Help error", "File " + path + " not found."});
+        support::ShowError(assistant_->context(),
+                           {"", "Help error", "File " + path + " not found."});
         break;
     case TopicCheck::Outside:
     case TopicCheck::NotDocument:
-        support::ShowError(assistant_->context(), {"", "Help error",
-                           "File " + path + " is not a document of this help package."});
+        support::ShowError(
+            assistant_->context(),
+            {"", "Help error", "File " + path + " is not a document of this help package."});
         break;
     }
 }
@@ -224,7 +225,8 @@ void PathlingIndex::BM_Click(int slot)
 {
     if (slot < 1 || slot > BookmarkSlots)
         return;
-    const std::string title = BM[static_cast<std::size_t>(slot - 1)]->data().toString().toStdString();
+    const std::string title =
+        BM[static_cast<std::size_t>(slot - 1)]->data().toString().toStdString();
     for (const auto& t : topics) {
         if (t.title == title) {
             TreeView1->selectKey(QString::fromStdString(t.key));
@@ -253,8 +255,8 @@ void PathlingIndex::resizeEvent(QResizeEvent* event)
 // ---- Pathling ----
 
 Pathling::Pathling(support::SupportContext& ctx, QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                         Qt::CustomizeWindowHint),
+    : QWidget(owner,
+              Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       openDocument(support::OpenDocument), ctx_(ctx)
 {
     setObjectName("Pathling");
@@ -405,8 +407,8 @@ void Pathling::MenuInternet_Click()
         address = ManualURL;
     if (!isWebAddress(address)) {
         support::ShowError(ctx_, {"", "No Internet Version",
-                           "There was no URL specified in the help pointing to the Internet "
-                           "Version of the manual"});
+                                  "There was no URL specified in the help pointing to the Internet "
+                                  "Version of the manual"});
         return;
     }
     if (openDocument)
@@ -421,12 +423,14 @@ void Pathling::MenuAboutHelp_Click()
     }
     const auto& v = ctx_.lib;
     const std::string dir = support::AddBackslash(HelpDir);
-    const auto plx = [&](const char* key) { return support::ReadIni(dir, IndexFile, "Version", key); };
+    const auto plx = [&](const char* key) {
+        return support::ReadIni(dir, IndexFile, "Version", key);
+    };
     const std::string text =
         v.ProgramTitle + " Help\n" + "Version " +
-        support::ReadIni(v.KobalDir, "kobal.ini", "Moduls_Versions", v.ModuleKey + ".MAN") +
-        "\n" + "Uses Pathling Engine V" + plx("PLXVersion") + ".0\n\n" + "Author: " +
-        plx("Author") + "\n" + "eMail: " + plx("eMail") + "\n\n";
+        support::ReadIni(v.KobalDir, "kobal.ini", "Moduls_Versions", v.ModuleKey + ".MAN") + "\n" +
+        "Uses Pathling Engine V" + plx("PLXVersion") + ".0\n\n" + "Author: " + plx("Author") +
+        "\n" + "eMail: " + plx("eMail") + "\n\n";
     platform::MsgBox(text, platform::vbOKOnly, "About Help File");
 }
 
@@ -493,8 +497,8 @@ bool Pathling::eventFilter(QObject* watched, QEvent* event)
 void Pathling::keyPressEvent(QKeyEvent* event)
 {
     keyDown(windowsKeyCode(event->key()));
-    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 &&
-                                         event->modifiers() & Qt::ShiftModifier))
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() & Qt::ShiftModifier))
         MenuPL->popup(mapToGlobal(QPoint(width() / 2, height() / 2)));
 }
 

@@ -82,15 +82,18 @@ QImage bitmapImage(const Installation& in, int number)
         return {};
     const auto& header = in.directory.bitmaps[index];
     const int w = header.fullWidth(), h = header.fullHeight();
-    if (w <= 0 || h <= 0 || pixels.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
+    if (w <= 0 || h <= 0 ||
+        pixels.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
         return {};
     QImage image(w, h, QImage::Format_ARGB32);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const auto c = pixels[static_cast<std::size_t>(y * w + x)];
             const auto* rgb = &in.palette.rgb[static_cast<std::size_t>(c) * 3];
-            image.setPixel(x, y, c == 255 ? qRgba(0, 0, 0, 0)
-                                          : qRgb(rgb[0] * 255 / 63, rgb[1] * 255 / 63, rgb[2] * 255 / 63));
+            image.setPixel(x, y,
+                           c == 255
+                               ? qRgba(0, 0, 0, 0)
+                               : qRgb(rgb[0] * 255 / 63, rgb[1] * 255 / 63, rgb[2] * 255 / 63));
         }
     }
     return image;
@@ -159,7 +162,8 @@ private:
 
 } // namespace
 
-int buildPictureCache(const fs::path& cacheDir, const std::string& descDir, const std::string& dataDir)
+int buildPictureCache(const fs::path& cacheDir, const std::string& descDir,
+                      const std::string& dataDir)
 {
     std::error_code ec;
     if (fs::exists(cacheDir / PictureCacheMarker, ec))
@@ -257,7 +261,9 @@ int buildPictureCache(const fs::path& cacheDir, const std::string& descDir, cons
                 // The cockpit's picture of the weapon, else what flies: its clip or its blob.
                 int bitmap = u16(at + 121);
                 if (bitmap == 0 && ham.contains(at, 1) && ham.u8At(at) == 3)
-                    bitmap = clipFrame(ham.contains(at + 15, 1) ? static_cast<std::int8_t>(ham.u8At(at + 15)) : -1);
+                    bitmap = clipFrame(ham.contains(at + 15, 1)
+                                           ? static_cast<std::int8_t>(ham.u8At(at + 15))
+                                           : -1);
                 if (bitmap == 0)
                     bitmap = u16(at + 39);
                 save(block, e, bitmap);

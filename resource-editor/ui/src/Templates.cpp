@@ -57,9 +57,10 @@ std::vector<TemplateEntry> ReadTemplateList(support::SupportContext& ctx, const 
 {
     int n = std::max(numberOf(support::ReadIni(dir, TemplateIni, "Templates", "NumTemplates")), 0);
     if (n > MaxTemplates) {
-        support::ShowError(ctx, {"HAM0005", "Too many templates ",
-                           "Error in template.ini: Too many Templates. Only the first 256 are "
-                           "listed!"});
+        support::ShowError(ctx,
+                           {"HAM0005", "Too many templates ",
+                            "Error in template.ini: Too many Templates. Only the first 256 are "
+                            "listed!"});
         n = MaxTemplates;
     }
     std::vector<TemplateEntry> list;
@@ -68,14 +69,14 @@ std::vector<TemplateEntry> ReadTemplateList(support::SupportContext& ctx, const 
         support::SplitList(
             support::ReadIni(dir, TemplateIni, "Templates", "Template" + std::to_string(i)), f);
         // A name that leaves the template directory is no template of it.
-        const bool plainName = support::IsFilled(f[1]) && f[1].find_first_of("\\/:") ==
-                                                              std::string::npos;
+        const bool plainName =
+            support::IsFilled(f[1]) && f[1].find_first_of("\\/:") == std::string::npos;
         if (plainName && support::FileExists(dir + f[1])) {
             list.push_back({f[1], f[2], f[3]});
         } else {
             support::ShowError(ctx, {"HAM0006", "Invalid template entry ",
-                               "Error in template.ini: Template-File Nr." + std::to_string(i) +
-                                   " could not be found!"});
+                                     "Error in template.ini: Template-File Nr." +
+                                         std::to_string(i) + " could not be found!"});
         }
     }
     return list;
@@ -85,9 +86,10 @@ bool templatesPresent(RasqProgram& program)
 {
     if (support::FileExists(templateDirectory(program.context) + TemplateIni))
         return true;
-    support::ShowError(program.context, {"HAM0007", "Templates not found ",
-                       "Template.ini could not be found. Correct the directory of the HMEL "
-                       "template dir in the Options or reinstall ZIVERIVE32!"});
+    support::ShowError(program.context,
+                       {"HAM0007", "Templates not found ",
+                        "Template.ini could not be found. Correct the directory of the HMEL "
+                        "template dir in the Options or reinstall ZIVERIVE32!"});
     program.state().AssistScreen = 0;
     return false;
 }
@@ -100,14 +102,15 @@ void CreateFromTemplate(RasqProgram& program)
         support::AddBackslash(v.NewFileDir) + v.NewFileName + "." + v.NewFileExt;
     if (support::FileExists(target)) {
         support::ShowError(program.context, {"HAM0005", "File Creation Error",
-                           "File " + target + " already exists!"});
+                                             "File " + target + " already exists!"});
         s.AssistScreen = 7;
         return;
     }
     if (!platform::copyFile(v.TemplateFile, target, false)) {
-        support::ShowError(program.context, {"HAM0006", "File Creation Error",
-                           "File " + target +
-                               " could not be created (perhaps directory not existing?)!"});
+        support::ShowError(
+            program.context,
+            {"HAM0006", "File Creation Error",
+             "File " + target + " could not be created (perhaps directory not existing?)!"});
         s.AssistScreen = 7;
         return;
     }
@@ -131,7 +134,8 @@ void SaveTemplate(RasqProgram& program)
     const std::string dir = templateDirectory(program.context);
     const std::string lib = dir + v.TemplateFile + ".LIB";
     if (support::FileExists(lib)) {
-        support::ShowError(program.context, {"HAM0005", "File Creation Error ", "File " + lib + " already exists!"});
+        support::ShowError(program.context,
+                           {"HAM0005", "File Creation Error ", "File " + lib + " already exists!"});
         s.AssistScreen = 9;
         return;
     }
@@ -144,9 +148,10 @@ void SaveTemplate(RasqProgram& program)
     // Only a copy that is complete is listed: a failed copy leaves template.ini as it was.
     const auto bytes = resourceFileBytes(*file);
     if (!bytes || !platform::replaceFileAtomically(lib, *bytes)) {
-        support::ShowError(program.context, {"HAM0006", "File Creation Error ",
-                           "File " + lib +
-                               " could not be created (perhaps directory not existing?)!"});
+        support::ShowError(
+            program.context,
+            {"HAM0006", "File Creation Error ",
+             "File " + lib + " could not be created (perhaps directory not existing?)!"});
         s.AssistScreen = 0;
         return;
     }
@@ -298,8 +303,7 @@ SaveTmpl::SaveTmpl(RasqProgram& program, QWidget* parent)
     : AssistantPage(program, 9, "Save as Template", parent)
 {
     setObjectName("SaveTmpl");
-    LabelText->setText(
-        "Please enter a description as well as a filename for the new template:");
+    LabelText->setText("Please enter a description as well as a filename for the new template:");
     place(LabelText, ContentLeft, 240, ContentWidth, 480);
     auto* descLabel = new QLabel("Description:", this);
     place(descLabel, ContentLeft, 1020, 1080, 300);

@@ -21,8 +21,9 @@ FrameRects ViewerFrameLayout(const FrameMetrics& f, const FrameRects& current)
     move(r.listView1, {0, f.clientHeight - 130, 240, 130 - f.statusBarHeight});
     const int viewWidth = static_cast<int>(std::nearbyint(f.clientWidth * 0.65));
     move(r.xyView, {f.thirdStripWidth, strips + 1, viewWidth, r.listView1.top - strips});
-    move(r.obList, {r.xyView.width + f.thirdStripWidth, strips,
-                    f.clientWidth - (r.xyView.width + f.thirdStripWidth), r.listView1.top - strips});
+    move(r.obList,
+         {r.xyView.width + f.thirdStripWidth, strips,
+          f.clientWidth - (r.xyView.width + f.thirdStripWidth), r.listView1.top - strips});
     move(r.xzView, {r.listView1.width, r.listView1.top + 1, f.clientWidth - r.listView1.width,
                     r.listView1.height - 2});
     return r;

@@ -75,7 +75,8 @@ std::vector<std::uint8_t> TextureImageBytes(const std::vector<std::uint8_t>& rgb
     const std::size_t row = static_cast<std::size_t>(width) * 3;
     out.reserve(rgbTopDown.size());
     for (int y = height - 1; y >= 0; --y) {
-        const auto from = rgbTopDown.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y));
+        const auto from =
+            rgbTopDown.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y));
         out.insert(out.end(), from, from + static_cast<std::ptrdiff_t>(row));
     }
     return out;

@@ -61,7 +61,8 @@ void judgeCornerCount(const ByteReader& code, std::size_t offset)
 double boxExtent(std::int32_t lo, std::int32_t hi)
 {
     const std::int64_t d = std::int64_t{hi} - std::int64_t{lo};
-    if (d < std::numeric_limits<std::int32_t>::min() || d > std::numeric_limits<std::int32_t>::max())
+    if (d < std::numeric_limits<std::int32_t>::min() ||
+        d > std::numeric_limits<std::int32_t>::max())
         generalError();
     return static_cast<double>(d) / 65536.0;
 }
@@ -171,7 +172,8 @@ void readInto(ViewerGeometry& g, std::span<const std::uint8_t> bytes)
                 poly.Texture = static_cast<std::int16_t>(rec.material);
                 poly.Color = 0;
                 poly.UVLPos =
-                    at + 30 + 2 * static_cast<std::int32_t>(cornerWords(static_cast<std::size_t>(n)));
+                    at + 30 +
+                    2 * static_cast<std::int32_t>(cornerWords(static_cast<std::size_t>(n)));
                 for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
                     const auto uvl = rec.uvl(k);
                     poly.RawUV[k] = uvl;
@@ -308,8 +310,8 @@ public:
         }
         const long length = std::ftell(file_);
         if (length < 0 || static_cast<std::uint64_t>(length) != expectedLength) {
-            error_ = "The file " + fileName +
-                     " has been changed since it was read. Changes not saved.";
+            error_ =
+                "The file " + fileName + " has been changed since it was read. Changes not saved.";
             return;
         }
         length_ = static_cast<std::uint64_t>(length);
@@ -425,7 +427,8 @@ PolygonWrite writePolygon(ViewerModel& m, const std::string& fileName, int polyg
         return PolygonWrite::Skipped;
     }
     if (!patchable(m, poly)) {
-        text = "Polygon " + std::to_string(polygonIndex) + " has no place in the file; it was not saved.";
+        text = "Polygon " + std::to_string(polygonIndex) +
+               " has no place in the file; it was not saved.";
         return PolygonWrite::Skipped;
     }
     std::string block;

@@ -27,13 +27,13 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolButton>
@@ -46,7 +46,7 @@ namespace corvane::glimra {
 
 namespace {
 
-constexpr int StripPixels = 29;  // 435 twips
+constexpr int StripPixels = 29; // 435 twips
 constexpr int IconPixels = 24;
 
 // The icons' pictures are our own: a short label on a plain face.
@@ -143,7 +143,6 @@ int vbKey(int qtKey)
         return qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z ? qtKey : 0;
     }
 }
-
 
 } // namespace
 
@@ -259,55 +258,95 @@ void GlimraWindow::buildCommands()
 {
     using platform::Command;
     std::vector<Command> table = {
-        {.id = "mnuFileOpen", .caption = "&Open", .shortcut = "Ctrl+O",
-         .picture = labelIcon("Open", QColor(240, 220, 160)), .tooltip = "Open Polymodel",
+        {.id = "mnuFileOpen",
+         .caption = "&Open",
+         .shortcut = "Ctrl+O",
+         .picture = labelIcon("Open", QColor(240, 220, 160)),
+         .tooltip = "Open Polymodel",
          .action = [this] { FileOpen(); }},
-        {.id = "mnuSave", .caption = "&Save", .picture = labelIcon("Save", QColor(200, 220, 250)),
-         .tooltip = "Save Polymodel", .enabled = [this] { return m_.FileLoaded; },
+        {.id = "mnuSave",
+         .caption = "&Save",
+         .picture = labelIcon("Save", QColor(200, 220, 250)),
+         .tooltip = "Save Polymodel",
+         .enabled = [this] { return m_.FileLoaded; },
          .action = [this] { Save(); }},
-        {.id = "mnuFileClose", .caption = "&Close", .startsEnabled = false,
-         .startsVisible = false},
+        {.id = "mnuFileClose", .caption = "&Close", .startsEnabled = false, .startsVisible = false},
         {.id = "mnuFileExit", .caption = "E&xit", .action = [this] { close(); }},
         {.id = "mnuViewStatusBar", .caption = "Status &Bar", .checked = [] { return true; }},
-        {.id = "mnuViewRefresh", .caption = "&Refresh", .startsEnabled = false,
+        {.id = "mnuViewRefresh",
+         .caption = "&Refresh",
+         .startsEnabled = false,
          .startsVisible = false},
-        {.id = "mnuViewOptions", .caption = "&Options...", .startsEnabled = false,
+        {.id = "mnuViewOptions",
+         .caption = "&Options...",
+         .startsEnabled = false,
          .startsVisible = false},
-        {.id = "mnuIndicator", .caption = "Indicator", .shortcut = "F5",
-         .picture = labelIcon("Axes", QColor(220, 220, 220)), .tooltip = "Indicator",
-         .checked = [this] { return flags_.ViewIndicator; }, .action = [this] { ToggleDisplay(7); }},
-        {.id = "mnuPoints", .caption = "Points", .shortcut = "F6",
-         .picture = labelIcon("Pts", QColor(220, 220, 220)), .tooltip = "Points",
-         .checked = [this] { return flags_.ViewPoints; }, .action = [this] { ToggleDisplay(8); }},
-        {.id = "mnuLines", .caption = "Lines", .shortcut = "F7",
-         .picture = labelIcon("Wire", QColor(220, 220, 220)), .tooltip = "Wire Frame",
-         .checked = [this] { return flags_.ViewLines; }, .action = [this] { ToggleDisplay(9); }},
-        {.id = "mnuTextured", .caption = "Textured", .shortcut = "F8",
-         .picture = labelIcon("Tex", QColor(220, 220, 220)), .tooltip = "Textured View",
-         .checked = [this] { return flags_.ViewTextured; }, .action = [this] { ToggleDisplay(10); }},
-        {.id = "mnuBackground", .caption = "Background", .startsEnabled = false,
+        {.id = "mnuIndicator",
+         .caption = "Indicator",
+         .shortcut = "F5",
+         .picture = labelIcon("Axes", QColor(220, 220, 220)),
+         .tooltip = "Indicator",
+         .checked = [this] { return flags_.ViewIndicator; },
+         .action = [this] { ToggleDisplay(7); }},
+        {.id = "mnuPoints",
+         .caption = "Points",
+         .shortcut = "F6",
+         .picture = labelIcon("Pts", QColor(220, 220, 220)),
+         .tooltip = "Points",
+         .checked = [this] { return flags_.ViewPoints; },
+         .action = [this] { ToggleDisplay(8); }},
+        {.id = "mnuLines",
+         .caption = "Lines",
+         .shortcut = "F7",
+         .picture = labelIcon("Wire", QColor(220, 220, 220)),
+         .tooltip = "Wire Frame",
+         .checked = [this] { return flags_.ViewLines; },
+         .action = [this] { ToggleDisplay(9); }},
+        {.id = "mnuTextured",
+         .caption = "Textured",
+         .shortcut = "F8",
+         .picture = labelIcon("Tex", QColor(220, 220, 220)),
+         .tooltip = "Textured View",
+         .checked = [this] { return flags_.ViewTextured; },
+         .action = [this] { ToggleDisplay(10); }},
+        {.id = "mnuBackground",
+         .caption = "Background",
+         .startsEnabled = false,
          .startsVisible = false},
-        {.id = "mnuSelTexture", .caption = "Select Texture",
-         .picture = labelIcon("Sel", QColor(250, 230, 190)), .tooltip = "Select Texture",
+        {.id = "mnuSelTexture",
+         .caption = "Select Texture",
+         .picture = labelIcon("Sel", QColor(250, 230, 190)),
+         .tooltip = "Select Texture",
          .action = [this] { SelectTexture(); }},
-        {.id = "mnuTexMap", .caption = "Texture Map", .startsEnabled = false,
+        {.id = "mnuTexMap",
+         .caption = "Texture Map",
+         .startsEnabled = false,
          .startsVisible = false},
-        {.id = "mnuTextureAlign", .caption = "Texture Alignment",
-         .picture = labelIcon("UV", QColor(250, 210, 210)), .tooltip = "Alignment Display",
-         .checked = [this] { return m_.BrowserMode == 3; }, .action = [this] { TextureAlignment(); }},
-        {.id = "mnuHelpContents", .caption = "&Contents", .startsEnabled = false,
+        {.id = "mnuTextureAlign",
+         .caption = "Texture Alignment",
+         .picture = labelIcon("UV", QColor(250, 210, 210)),
+         .tooltip = "Alignment Display",
+         .checked = [this] { return m_.BrowserMode == 3; },
+         .action = [this] { TextureAlignment(); }},
+        {.id = "mnuHelpContents",
+         .caption = "&Contents",
+         .startsEnabled = false,
          .startsVisible = false},
-        {.id = "mnuHelpSearch", .caption = "&Search For Help On...", .startsEnabled = false,
+        {.id = "mnuHelpSearch",
+         .caption = "&Search For Help On...",
+         .startsEnabled = false,
          .startsVisible = false},
-        {.id = "mnuHelpAbout", .caption = "&About Glimra...",
-         .action = [this] {
-             support::ShowAbout(
-                 ctx_,
-                 [](support::About& about) {
-                     about.ThanksList->addItem("Everyone who textures robots");
-                 },
-                 this);
-         }},
+        {.id = "mnuHelpAbout",
+         .caption = "&About Glimra...",
+         .action =
+             [this] {
+                 support::ShowAbout(
+                     ctx_,
+                     [](support::About& about) {
+                         about.ThanksList->addItem("Everyone who textures robots");
+                     },
+                     this);
+             }},
     };
     for (const auto& page : ViewerWebPages) {
         const std::string address = page.address;
@@ -320,13 +359,13 @@ void GlimraWindow::buildCommands()
     }
     for (const auto& p : ViewPresets) {
         const int index = p.index;
-        table.push_back({.id = "mnuViewOrient" + std::to_string(index), .caption = p.caption,
-                         .picture = labelIcon(QString::fromLatin1(p.caption).left(4),
-                                              QColor(210, 240, 210)),
-                         .tooltip = index == 11 ? "Front VIew" : p.caption,
-                         .checked =
-                             [this, index] { return MatchingPreset(m_.ViewRotX, m_.ViewRotY) == index; },
-                         .action = [this, index] { ShowPreset(index); }});
+        table.push_back(
+            {.id = "mnuViewOrient" + std::to_string(index),
+             .caption = p.caption,
+             .picture = labelIcon(QString::fromLatin1(p.caption).left(4), QColor(210, 240, 210)),
+             .tooltip = index == 11 ? "Front VIew" : p.caption,
+             .checked = [this, index] { return MatchingPreset(m_.ViewRotX, m_.ViewRotY) == index; },
+             .action = [this, index] { ShowPreset(index); }});
     }
     commands = new platform::CommandTable(this, std::move(table));
     using platform::item;
@@ -336,27 +375,26 @@ void GlimraWindow::buildCommands()
     for (const auto& p : ViewPresets)
         views.push_back(item("mnuViewOrient" + std::to_string(p.index)));
     commands->fillMenuBar(
-        *menuBar(),
-        {menu("mnuFile", "&File",
-              {item("mnuFileOpen"), item("mnuSave"), item("mnuFileClose"),
-               separator("mnuFileBar5"), item("mnuFileExit")}),
-         platform::hiddenMenu("mnuInterface", "&Interface",
-                              {item("mnuViewStatusBar"), separator("mnuViewBar2"),
-                               item("mnuViewRefresh"), item("mnuViewOptions")}),
-         menu("mnuDisplay", "&Display",
-              {item("mnuIndicator"), item("mnuPoints"), item("mnuLines"), item("mnuTextured"),
-               item("mnuBackground")}),
-         menu("mnuTools", "&Tools",
-              {item("mnuSelTexture"), item("mnuTexMap"), item("mnuTextureAlign")}),
-         menu("mnuView", "&View", views),
-         menu("mnuhelp", "&Help",
-              {item("mnuHelpContents"), item("mnuHelpSearch"),
-               menu("mnuInternet", "Internet",
-                    {item("mnuGlimraweb"), item("mnuKbart"), separator("mnuhelpbar3"),
-                     item("mnuCorvane"), item("mnuCvFAQ"), item("mnubugfix"),
-                     separator("mnuhelpbar4"), item("mnuOvnet"), separator("mnuhelpbar2"),
-                     item("mnuFanzor")}),
-               separator("mnuHelpBar1"), item("mnuHelpAbout")})});
+        *menuBar(), {menu("mnuFile", "&File",
+                          {item("mnuFileOpen"), item("mnuSave"), item("mnuFileClose"),
+                           separator("mnuFileBar5"), item("mnuFileExit")}),
+                     platform::hiddenMenu("mnuInterface", "&Interface",
+                                          {item("mnuViewStatusBar"), separator("mnuViewBar2"),
+                                           item("mnuViewRefresh"), item("mnuViewOptions")}),
+                     menu("mnuDisplay", "&Display",
+                          {item("mnuIndicator"), item("mnuPoints"), item("mnuLines"),
+                           item("mnuTextured"), item("mnuBackground")}),
+                     menu("mnuTools", "&Tools",
+                          {item("mnuSelTexture"), item("mnuTexMap"), item("mnuTextureAlign")}),
+                     menu("mnuView", "&View", views),
+                     menu("mnuhelp", "&Help",
+                          {item("mnuHelpContents"), item("mnuHelpSearch"),
+                           menu("mnuInternet", "Internet",
+                                {item("mnuGlimraweb"), item("mnuKbart"), separator("mnuhelpbar3"),
+                                 item("mnuCorvane"), item("mnuCvFAQ"), item("mnubugfix"),
+                                 separator("mnuhelpbar4"), item("mnuOvnet"),
+                                 separator("mnuhelpbar2"), item("mnuFanzor")}),
+                           separator("mnuHelpBar1"), item("mnuHelpAbout")})});
 }
 
 void GlimraWindow::buildStrips()
@@ -364,16 +402,15 @@ void GlimraWindow::buildStrips()
     // Main toolbar: the icons' places as the design's twips (Left / 15), 4 and 6 left empty.
     const std::pair<int, std::string> mainIcons[] = {
         {1, "mnuFileOpen"},      {2, "mnuSave"},          {3, "mnuSelTexture"},
-        {5, "mnuTextureAlign"},
-        {7, "mnuIndicator"},     {8, "mnuPoints"},        {9, "mnuLines"},
-        {10, "mnuTextured"},     {11, "mnuViewOrient11"}, {12, "mnuViewOrient12"},
-        {13, "mnuViewOrient13"}, {14, "mnuViewOrient14"}, {15, "mnuViewOrient15"},
-        {16, "mnuViewOrient16"}, {17, "mnuViewOrient17"}};
+        {5, "mnuTextureAlign"},  {7, "mnuIndicator"},     {8, "mnuPoints"},
+        {9, "mnuLines"},         {10, "mnuTextured"},     {11, "mnuViewOrient11"},
+        {12, "mnuViewOrient12"}, {13, "mnuViewOrient13"}, {14, "mnuViewOrient14"},
+        {15, "mnuViewOrient15"}, {16, "mnuViewOrient16"}, {17, "mnuViewOrient17"}};
     const int lefts[18] = {0,    170,  590,  1130, 1550, 1970, 2390, 2940, 3360,
                            3780, 4200, 4740, 5160, 5580, 6000, 6420, 6840, 7260};
     for (const auto& [index, id] : mainIcons) {
-        auto* b = iconButton(uppertoolbar, "H0Icon(" + std::to_string(index) + ")",
-                             lefts[index] / 15, 1);
+        auto* b =
+            iconButton(uppertoolbar, "H0Icon(" + std::to_string(index) + ")", lefts[index] / 15, 1);
         b->setCheckable(false);
         commands->bind(*b, id);
         H0Icon.push_back(b);
@@ -381,13 +418,16 @@ void GlimraWindow::buildStrips()
 
     // Whole-texture bar: 0 to 9, 11, 10, 15, 16, 17 from left to right.
     const std::pair<int, const char*> texIcons[] = {
-        {0, "Texture Translate Left"}, {1, "Texture Tanslate Right"}, {2, "Texture Translate Up"},
-        {3, "Texture Translate Down"}, {4, "Texture Wider"},          {5, "Texture Thinner"},
-        {6, "Texture Taller"},         {7, "Texture Shorter"},        {8, "Texture Greater"},
-        {9, "Texture Smaller"},        {11, "Texture Rotate Right"},  {10, "Texture Rotate Left"},
-        {15, "Mirror Left/Right"},     {16, "Mirror Up/Down"},        {17, "Reset Texture Alignment"}};
-    const char* texLabels[18] = {"<", ">", "^", "v", "W+", "W-", "H+", "H-", "+",
-                                 "-", "RL", "RR", "", "", "", "M|", "M-", "Map"};
+        {0, "Texture Translate Left"},  {1, "Texture Tanslate Right"},
+        {2, "Texture Translate Up"},    {3, "Texture Translate Down"},
+        {4, "Texture Wider"},           {5, "Texture Thinner"},
+        {6, "Texture Taller"},          {7, "Texture Shorter"},
+        {8, "Texture Greater"},         {9, "Texture Smaller"},
+        {11, "Texture Rotate Right"},   {10, "Texture Rotate Left"},
+        {15, "Mirror Left/Right"},      {16, "Mirror Up/Down"},
+        {17, "Reset Texture Alignment"}};
+    const char* texLabels[18] = {"<", ">",  "^",  "v", "W+", "W-", "H+", "H-", "+",
+                                 "-", "RL", "RR", "",  "",   "",   "M|", "M-", "Map"};
     int left = 10;
     for (const auto& [index, tooltip] : texIcons) {
         auto* b = iconButton(LowerTools, "HOPIcon(" + std::to_string(index) + ")", left, 1);
@@ -406,7 +446,8 @@ void GlimraWindow::buildStrips()
                                 "Texture Translate Point Up", "Texture Translate Point Down"};
     const char* pointLabels[4] = {"<", ">", "^", "v"};
     for (int i = 0; i < 4; ++i) {
-        auto* b = iconButton(thirdtb, "HOMIcon(" + std::to_string(i) + ")", 1, 8 + i * (IconPixels + 4));
+        auto* b =
+            iconButton(thirdtb, "HOMIcon(" + std::to_string(i) + ")", 1, 8 + i * (IconPixels + 4));
         b->setIcon(labelIcon(pointLabels[i], QColor(250, 210, 210)));
         b->setToolTip(pointTips[i]);
         b->setVisible(false);
@@ -500,17 +541,23 @@ void GlimraWindow::buildStatusBar()
     sbStatusBar = new platform::StatusBar(central_);
     sbStatusBar->setObjectName("sbStatusBar");
     using SB = platform::StatusBar;
-    sbStatusBar->addPanel({.widthTwips = 525, .minWidthTwips = 525, .autoSize = SB::Contents,
-                           .bevel = SB::NoBevel, .text = "X Ang"});
+    sbStatusBar->addPanel({.widthTwips = 525,
+                           .minWidthTwips = 525,
+                           .autoSize = SB::Contents,
+                           .bevel = SB::NoBevel,
+                           .text = "X Ang"});
     sbStatusBar->addPanel({.widthTwips = 450, .alignment = Qt::AlignCenter});
-    sbStatusBar->addPanel({.widthTwips = 525, .minWidthTwips = 525, .autoSize = SB::Contents,
-                           .bevel = SB::NoBevel, .text = "Y Ang"});
+    sbStatusBar->addPanel({.widthTwips = 525,
+                           .minWidthTwips = 525,
+                           .autoSize = SB::Contents,
+                           .bevel = SB::NoBevel,
+                           .text = "Y Ang"});
     sbStatusBar->addPanel({.widthTwips = 450, .alignment = Qt::AlignCenter});
     sbStatusBar->addPanel({.widthTwips = 2610, .minWidthTwips = 1440, .autoSize = SB::Spring});
-    sbStatusBar->addPanel({.widthTwips = 1440, .minWidthTwips = 1440, .autoSize = SB::Contents,
-                           .style = SB::Date});
-    sbStatusBar->addPanel({.widthTwips = 1440, .minWidthTwips = 1440, .autoSize = SB::Contents,
-                           .style = SB::Time});
+    sbStatusBar->addPanel(
+        {.widthTwips = 1440, .minWidthTwips = 1440, .autoSize = SB::Contents, .style = SB::Date});
+    sbStatusBar->addPanel(
+        {.widthTwips = 1440, .minWidthTwips = 1440, .autoSize = SB::Contents, .style = SB::Time});
 }
 
 void GlimraWindow::layoutFrame()
@@ -563,11 +610,11 @@ void GlimraWindow::closeEvent(QCloseEvent* event)
     }
     if (!isMinimized()) {
         const QRect g = geometry();
-        support::WriteIni(settings_.moduleDir, ViewerIniFile, "Positions", "MainPosition",
-                          MainPositionText({platform::pixelsToTwips(g.x()),
-                                            platform::pixelsToTwips(g.y()),
-                                            platform::pixelsToTwips(g.width()),
-                                            platform::pixelsToTwips(g.height())}));
+        support::WriteIni(
+            settings_.moduleDir, ViewerIniFile, "Positions", "MainPosition",
+            MainPositionText({platform::pixelsToTwips(g.x()), platform::pixelsToTwips(g.y()),
+                              platform::pixelsToTwips(g.width()),
+                              platform::pixelsToTwips(g.height())}));
     }
     event->accept();
 }
@@ -708,7 +755,8 @@ void GlimraWindow::InitBrowser()
     for (const auto& row : content.rows) {
         const int r = browserRows_->add(QString::fromStdString(row[0]));
         for (int c = 1; c < 4; ++c)
-            browserRows_->setSubItem(r, c, QString::fromStdString(row[static_cast<std::size_t>(c)]));
+            browserRows_->setSubItem(r, c,
+                                     QString::fromStdString(row[static_cast<std::size_t>(c)]));
     }
     OBList->selectRow(content.selectedRow);
     if (content.fillUVBoxes) {
@@ -738,7 +786,8 @@ void GlimraWindow::applyRange(bool count)
     if (RangeUpdating)
         return;
     const std::string text = (count ? Text3 : Text2)->text().toStdString();
-    const RangeOutcome out = count ? ApplyTextureCountText(m_, text) : ApplyFirstTextureText(m_, text);
+    const RangeOutcome out =
+        count ? ApplyTextureCountText(m_, text) : ApplyFirstTextureText(m_, text);
     if (out.tooLow) {
         support::ShowError(ctx_, {"", std::string(TooLowHeader), std::string(TooLowMessage)});
         Text3->setText(QString::fromStdString(out.countBoxText));

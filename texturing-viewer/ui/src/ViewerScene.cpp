@@ -4,7 +4,6 @@
 #include "corvane/glimra/TexturePicture.h"
 #include "corvane/platform/Checks.h"
 
-
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -94,7 +93,8 @@ void ViewerScene::OnSize(int width, int height, double pixelRatio)
 {
     const int h = height == 0 ? 1 : height;
     aspectRatio_ = static_cast<double>(width) / h;
-    glViewport(0, 0, static_cast<GLsizei>(width * pixelRatio), static_cast<GLsizei>(h * pixelRatio));
+    glViewport(0, 0, static_cast<GLsizei>(width * pixelRatio),
+               static_cast<GLsizei>(h * pixelRatio));
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(FieldOfView, aspectRatio_, NearPlane, FarPlane);

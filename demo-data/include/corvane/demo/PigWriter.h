@@ -10,8 +10,8 @@ namespace corvane::demo {
 
 struct PigTexture
 {
-    std::string name;                 // at most 8 characters are stored
-    int width = 64;                   // up to 4095
+    std::string name; // at most 8 characters are stored
+    int width = 64;   // up to 4095
     int height = 64;
     std::vector<std::uint8_t> pixels; // width x height palette indices, row by row
     bool rle = true;                  // run-length code it (RLE_BIG when a row needs it)

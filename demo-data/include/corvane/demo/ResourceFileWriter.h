@@ -67,7 +67,8 @@ struct HxmDescription
     std::int32_t version = 1;
     std::vector<RobotDescription> robots = {{5, 7}, {9, 8}};
     std::vector<std::int32_t> joints = {100, 101, 102};
-    std::vector<ModelDescription> models = {ModelDescription{7, 3, 9}, ModelDescription{8, 4}, ModelDescription{20, 5}};
+    std::vector<ModelDescription> models = {ModelDescription{7, 3, 9}, ModelDescription{8, 4},
+                                            ModelDescription{20, 5}};
     std::vector<std::int32_t> objBitmaps = {300, 301};
     std::vector<std::int32_t> objBitmapPtrs = {400};
 };

@@ -26,10 +26,7 @@ public:
         : data_(static_cast<const std::uint8_t*>(data), size)
     {
     }
-    explicit ByteReader(std::string_view bytes)
-        : ByteReader(bytes.data(), bytes.size())
-    {
-    }
+    explicit ByteReader(std::string_view bytes) : ByteReader(bytes.data(), bytes.size()) {}
 
     std::size_t size() const { return data_.size(); }
     std::size_t pos() const { return pos_; }
@@ -58,7 +55,10 @@ public:
     std::uint8_t u8At(std::int64_t offset) const;
     std::uint16_t u16At(std::int64_t offset) const;
     std::uint32_t u32At(std::int64_t offset) const;
-    std::int32_t i32At(std::int64_t offset) const { return static_cast<std::int32_t>(u32At(offset)); }
+    std::int32_t i32At(std::int64_t offset) const
+    {
+        return static_cast<std::int32_t>(u32At(offset));
+    }
 
     // A reader over [offset, offset + length) of this one, positioned at its own start.
     ByteReader sub(std::int64_t offset, std::int64_t length) const;
@@ -77,8 +77,14 @@ private:
 void putU8(std::string& out, std::uint8_t v);
 void putU16(std::string& out, std::uint16_t v);
 void putU32(std::string& out, std::uint32_t v);
-inline void putI16(std::string& out, std::int16_t v) { putU16(out, static_cast<std::uint16_t>(v)); }
-inline void putI32(std::string& out, std::int32_t v) { putU32(out, static_cast<std::uint32_t>(v)); }
+inline void putI16(std::string& out, std::int16_t v)
+{
+    putU16(out, static_cast<std::uint16_t>(v));
+}
+inline void putI32(std::string& out, std::int32_t v)
+{
+    putU32(out, static_cast<std::uint32_t>(v));
+}
 void putF32(std::string& out, float v);
 // The text cut to n bytes, or followed by zero bytes up to n.
 void putFixed(std::string& out, std::string_view text, std::size_t n);

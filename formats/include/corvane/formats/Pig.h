@@ -25,14 +25,14 @@ inline constexpr std::size_t PigEntrySize = 18;
 
 struct PigBitmapHeader
 {
-    std::string name;          // up to 8 characters
-    std::uint8_t dflags = 0;   // animation frame number and the ABM bit
-    std::uint8_t width = 0;    // low 8 bits
-    std::uint8_t height = 0;   // low 8 bits
-    std::uint8_t whExtra = 0;  // bits 8-11 of width (low nibble) and height (high nibble)
+    std::string name;         // up to 8 characters
+    std::uint8_t dflags = 0;  // animation frame number and the ABM bit
+    std::uint8_t width = 0;   // low 8 bits
+    std::uint8_t height = 0;  // low 8 bits
+    std::uint8_t whExtra = 0; // bits 8-11 of width (low nibble) and height (high nibble)
     std::uint8_t flags = 0;
     std::uint8_t aveColor = 0;
-    std::uint32_t offset = 0;  // from the start of the data area
+    std::uint32_t offset = 0; // from the start of the data area
 
     int fullWidth() const { return width + ((whExtra & 0x0F) << 8); }
     int fullHeight() const { return height + ((whExtra & 0xF0) << 4); }

@@ -28,9 +28,9 @@ inline constexpr const char* SmallFont = "DejaVu Sans";
 struct EditorSplashDesign
 {
     std::string productName;
-    int productLeft = 3615;  // twips; Top and Height are the same in both programs
+    int productLeft = 3615; // twips; Top and Height are the same in both programs
     int productWidth = 3570;
-    QColor productColour;    // index 0; index 1 is the black shadow
+    QColor productColour; // index 0; index 1 is the black shadow
     QColor companyColour;
     // Label1, lblPlatform, lblVersion, lblCopyright, lblWarning, lblLicenseTo (and Label4, or
     // Label3 to Label5 where creditsColoured); invalid: the default text colour.

@@ -15,12 +15,12 @@ struct LibraryValues
     std::string BuildDate;
 
     // Set by InitKobal.
-    std::string KobalDir;  // ends in a separator
-    std::string TempDir;   // KobalDir + "_Temp" + separator
-    std::string WinDir;    // with a separator
-    std::string SysDir;    // without a final separator after start-up
-    std::string ModuleDir; // ends in a separator
-    std::string DataDir;   // ModuleDir + "data\"
+    std::string KobalDir;               // ends in a separator
+    std::string TempDir;                // KobalDir + "_Temp" + separator
+    std::string WinDir;                 // with a separator
+    std::string SysDir;                 // without a final separator after start-up
+    std::string ModuleDir;              // ends in a separator
+    std::string DataDir;                // ModuleDir + "data\"
     std::vector<std::string> FontFiles; // the font files InstallFonts added (Windows paths)
 
     // The error box being shown; ErrCode is stored and shown nowhere.

@@ -17,8 +17,8 @@ std::string FlatColorText(int color);
 
 // The name of the absolute texture firstTexture + texture (entry + 1 of the list), or the
 // empty text when that entry lies outside the name table.
-std::string TextureNameCell(const std::array<std::string, MaxTextureNames>& names,
-                            int firstTexture, int texture);
+std::string TextureNameCell(const std::array<std::string, MaxTextureNames>& names, int firstTexture,
+                            int texture);
 
 // "Nr", "#", "Texture", "Points" of polygon nr: texture -1 shows the flat colour.
 std::array<std::string, 4> PolygonRowTexts(int nr, bool marked, int texture, int color,

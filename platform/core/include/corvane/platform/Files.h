@@ -41,7 +41,7 @@ std::vector<DirEntry> listMatching(std::string_view windowsPathWithPattern);
 
 std::optional<FileAttributes> fileAttributes(std::string_view windowsPath);
 std::optional<std::uint64_t> fileLength(std::string_view windowsPath);
-bool fileExists(std::string_view windowsPath);      // a plain file
+bool fileExists(std::string_view windowsPath); // a plain file
 bool directoryExists(std::string_view windowsPath);
 
 bool copyFile(std::string_view from, std::string_view to, bool overwrite = true);

@@ -25,8 +25,7 @@ bool writePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, std::string_view file);
 
 // Removes a key (or, with an empty key, the whole section). Returns false on a write failure.
-bool deletePrivateProfileKey(std::string_view section, std::string_view key,
-                             std::string_view file);
+bool deletePrivateProfileKey(std::string_view section, std::string_view key, std::string_view file);
 
 // The section names of the file, and the key names of one section, in file order.
 std::vector<std::string> getPrivateProfileSectionNames(std::string_view file);

@@ -23,8 +23,8 @@ enum class DriveType
 
 struct Drive
 {
-    char letter = 'C';                // upper case
-    std::filesystem::path hostRoot;   // host folder the drive's root stands for
+    char letter = 'C';              // upper case
+    std::filesystem::path hostRoot; // host folder the drive's root stands for
     DriveType type = DriveType::Fixed;
 };
 

@@ -54,8 +54,7 @@ public:
     }
 
     // The first shown top-level window the predicate accepts, waiting up to waitMs.
-    template <class Pred>
-    std::optional<::Window> find(Pred accept, int waitMs = 30000)
+    template <class Pred> std::optional<::Window> find(Pred accept, int waitMs = 30000)
     {
         for (int waited = 0; waited <= waitMs; waited += 50) {
             ::Window root = 0, parent = 0;
@@ -130,8 +129,7 @@ public:
     }
 
     // Waits up to waitMs until no shown top-level window is accepted any more.
-    template <class Pred>
-    bool gone(Pred accept, int waitMs = 30000)
+    template <class Pred> bool gone(Pred accept, int waitMs = 30000)
     {
         for (int waited = 0; waited <= waitMs; waited += 50) {
             if (!find(accept, 0))

@@ -15,9 +15,9 @@ inline constexpr std::string_view FlatPolygonNote =
 
 struct ToolOutcome
 {
-    bool changed = false;     // the tables changed: refresh the alignment window, Render
-    std::string status;       // the status message after the command (empty clears it)
-    int kind = 0;             // its picture: 1 OK, -1 error, 0 none
+    bool changed = false; // the tables changed: refresh the alignment window, Render
+    std::string status;   // the status message after the command (empty clears it)
+    int kind = 0;         // its picture: 1 OK, -1 error, 0 none
 };
 
 // Every operation works on CurrentPolygon; the result says why nothing changed.

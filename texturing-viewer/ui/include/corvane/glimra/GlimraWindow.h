@@ -35,8 +35,8 @@ namespace corvane::glimra {
 
 struct GlimraSettings
 {
-    std::string moduleDir;     // the viewer's module directory, with its separator
-    std::string kobalDir;      // the suite directory (descent.ini)
+    std::string moduleDir; // the viewer's module directory, with its separator
+    std::string kobalDir;  // the suite directory (descent.ini)
     support::GameTextures textures;
 };
 

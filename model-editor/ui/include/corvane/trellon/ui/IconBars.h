@@ -33,10 +33,15 @@ inline constexpr int IconPitch = 420;
 QPixmap barPicture(IconBar bar, int index);
 
 // The main toolbar's icons 0..8 run these commands of the window's table.
-inline constexpr std::array<const char*, 9> MainToolbarCommands = {
-    "MenuFileNew",          "MenuFileOpen",       "MenuFileSave",
-    "MenuPolygonTextureSelect", "MenuPolygonTextureMapping", "MenuViewTextureAlign",
-    "MenuViewOptions",      "MenuViewSingleMode", "MenuView4view"};
+inline constexpr std::array<const char*, 9> MainToolbarCommands = {"MenuFileNew",
+                                                                   "MenuFileOpen",
+                                                                   "MenuFileSave",
+                                                                   "MenuPolygonTextureSelect",
+                                                                   "MenuPolygonTextureMapping",
+                                                                   "MenuViewTextureAlign",
+                                                                   "MenuViewOptions",
+                                                                   "MenuViewSingleMode",
+                                                                   "MenuView4view"};
 
 // The navigation bar: the key an icon sends and whether it goes to the ISO view's handler.
 struct NavigationKey

@@ -44,7 +44,7 @@ protected:
     void order(PageEvent event, PageChoice choice = PageChoice::None);
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override; // centred on the screen
-    void reject() override; // Esc and the frame: as Cancel
+    void reject() override;                     // Esc and the frame: as Cancel
     // Places a control in twips inside the page's client area.
     void place(QWidget* w, int left, int top, int width, int height);
 

@@ -17,7 +17,7 @@ struct TreeNode
     std::string key;
     std::string parentKey; // empty for a top-level node
     std::string text;
-    int picture = 0;      // 1..16 a block group, 17 a file
+    int picture = 0;       // 1..16 a block group, 17 a file
     bool scrollTo = false; // scrolled into view when added (expands its parents)
 };
 

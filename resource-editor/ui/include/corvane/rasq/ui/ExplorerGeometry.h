@@ -40,13 +40,13 @@ TwipsRect toolbarButton(int index);
 // The explorer's controls.
 struct ExplorerLayout
 {
-    TwipsRect blocks{TreeLeft, ListTop, 0, 0};      // HAM_Blocks
+    TwipsRect blocks{TreeLeft, ListTop, 0, 0};        // HAM_Blocks
     TwipsRect splitter{0, ListTop, SplitterWidth, 0}; // imgSplitter
-    int splitterBarHeight = 0;                      // picSplitter's height
-    TwipsRect elements{0, ListTop, 0, 0};           // HAM_Elements
-    TwipsRect preview{0, 0, 0, PreviewStripHeight}; // HAM_Preview
-    int progressWidth = 0;                          // wwbar and wwlabel; 0 = as designed
-    int previewButtonsLeft = 0;                     // both PIcon, inside HAM_Preview
+    int splitterBarHeight = 0;                        // picSplitter's height
+    TwipsRect elements{0, ListTop, 0, 0};             // HAM_Elements
+    TwipsRect preview{0, 0, 0, PreviewStripHeight};   // HAM_Preview
+    int progressWidth = 0;                            // wwbar and wwlabel; 0 = as designed
+    int previewButtonsLeft = 0;                       // both PIcon, inside HAM_Preview
     bool operator==(const ExplorerLayout&) const = default;
 };
 

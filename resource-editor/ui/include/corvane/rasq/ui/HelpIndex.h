@@ -78,7 +78,8 @@ int windowsKeyCode(int qtKey);
 
 // The bookmarks of rasqed32.ini [Pathling] Bookmark1..Bookmark10.
 inline constexpr int BookmarkSlots = 10;
-std::array<std::string, BookmarkSlots> readBookmarks(const support::SupportContext& ctx); // an empty text: a free slot
+std::array<std::string, BookmarkSlots>
+readBookmarks(const support::SupportContext& ctx); // an empty text: a free slot
 
 struct BookmarkMenu
 {
