@@ -21,7 +21,7 @@ Uv map(const MappingEntries& e, model::ModelPoint q)
 
 TEST(TextureMapping, PlanarByPlaneWithCentreRotationAndScale)
 {
-    MappingEntries e; // the design entries: planar XY, scaling 0.25
+    MappingEntries e; // the default entries: planar XY, scaling 0.25
     auto r = map(e, {4, 8, 3});
     EXPECT_FLOAT_EQ(r.u, 1);
     EXPECT_FLOAT_EQ(r.v, 2);

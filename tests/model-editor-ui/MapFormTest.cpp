@@ -90,7 +90,7 @@ TEST_F(MapFormTest, ApplyMapsTheMarkedPolygonsAndKeepsTheEntries)
 {
     const auto reloads = preview.count(PreviewReload);
     withDialog([&](MapForm& d) {
-        // The design: planar, XY plane, U and V scaling 0.25, rotation 0, scaling 1.
+        // The defaults: planar, XY plane, U and V scaling 0.25, rotation 0, scaling 1.
         EXPECT_TRUE(d.TypeFrame[0]->isVisible());
         EXPECT_FALSE(d.TypeFrame[1]->isVisible());
         EXPECT_TRUE(d.Axis3[0]->isChecked());
@@ -125,7 +125,7 @@ TEST_F(MapFormTest, ApplyMapsTheMarkedPolygonsAndKeepsTheEntries)
     EXPECT_NEAR(uv(0, 0).V, 1.0f, 1e-6);
 }
 
-TEST_F(MapFormTest, CancelChangesNothingAndTheNextOpeningStartsFromTheDesign)
+TEST_F(MapFormTest, CancelChangesNothingAndTheNextOpeningStartsFromTheDefaults)
 {
     withDialog([&](MapForm& d) {
         d.ScaleText->setText("3");

@@ -1,4 +1,4 @@
-// The main window's menu tree against its design (captions with access keys, shortcuts,
+// The main window's menu tree as a user reads it (captions with access keys, shortcuts,
 // separators, hidden and disabled items), the handlers that are more than one engine call, the
 // marking helpers of the submodel bar and the rotate and scale buttons.
 #include "EditorFixture.h"
@@ -30,9 +30,9 @@ using corvane::testing::trigger;
 
 namespace {
 
-// The design of the menu bar: Mark/UnMark items carry their keys only as text. Qt writes the
-// design's Shift+Ctrl as Ctrl+Shift.
-const std::vector<std::string> DesignedTree = {
+// The menu bar: Mark/UnMark items carry their keys only as text. Qt writes
+// Shift+Ctrl as Ctrl+Shift.
+const std::vector<std::string> ExpectedMenuTree = {
     "MenuFile \"&File\" >",
     "  MenuFileNew \"&New\"",
     "  MenuFileOpen \"&Open \"",
@@ -188,16 +188,16 @@ protected:
 
 } // namespace
 
-TEST_F(MenuCommandsTest, MenuBarFollowsTheDesign)
+TEST_F(MenuCommandsTest, MenuBarShowsEveryMenuItemWithItsAccessKeyAndShortcut)
 {
     // The captions of the Model menu's two items as they stand before the first change.
     form().commands().setCaption("MenuModelPutPointsCurrent", "In current submodel (0)");
     form().commands().setCaption("MenuModelPutPointsNew", "In a new submodel (1)");
     std::vector<std::string> shown;
     corvane::testing::dumpMenu(form().menuBar()->actions(), 0, shown);
-    ASSERT_EQ(shown.size(), DesignedTree.size());
+    ASSERT_EQ(shown.size(), ExpectedMenuTree.size());
     for (std::size_t i = 0; i < shown.size(); ++i)
-        EXPECT_EQ(shown[i], DesignedTree[i]) << "line " << i;
+        EXPECT_EQ(shown[i], ExpectedMenuTree[i]) << "line " << i;
     // The two hidden tile items are disabled as well: shown, they stay grey.
     for (const char* tile : {"HorizontalTileMenu", "VerticalTileMenu"}) {
         form().commands().setVisible(tile, true);

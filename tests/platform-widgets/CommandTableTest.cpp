@@ -208,7 +208,7 @@ TEST(CommandTable, MenuCheckFindsSharedAccessKeysWithinOneMenuOnly)
         {"same key in one menu",
          {menu("MenuFile", "&File", {item("Open"), item("Plain"), item("Other")})},
          {"MenuFile: \"&Open\" and \"&Other\" share the access key o"}},
-        {"a duplicate the design wants", {menu("MenuFile", "&File", {item("Open"), shared})}, {}},
+        {"a duplicate marked as wanted", {menu("MenuFile", "&File", {item("Open"), shared})}, {}},
         {"two menus of the bar",
          {menu("MenuFile", "&File", {}), menu("MenuElement", "&Element", {}),
           menu("MenuExtras", "&Extras", {})},

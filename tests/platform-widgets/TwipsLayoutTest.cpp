@@ -64,7 +64,7 @@ TEST(TwipsLayout, FixedWindowsHaveTheirSizeNoMinimizeOrMaximizeAndSitInTheMiddle
     }
 }
 
-TEST(TwipsLayout, ControlArraysAreNamedAndIndexedAsTheDesignCountsThem)
+TEST(TwipsLayout, ControlArraysAreNamedAndIndexedFromTheirFirstIndex)
 {
     QWidget window;
     const auto icons = makeControlArray<QPushButton>(
@@ -74,7 +74,7 @@ TEST(TwipsLayout, ControlArraysAreNamedAndIndexedAsTheDesignCountsThem)
         },
         "icon");
     ASSERT_EQ(icons.size(), 4u);
-    EXPECT_EQ(icons[0], nullptr); // the design has no icon 0
+    EXPECT_EQ(icons[0], nullptr); // the array starts at icon 1
     for (int i = 1; i <= 3; ++i) {
         SCOPED_TRACE(i);
         const QPushButton* b = icons[static_cast<std::size_t>(i)];

@@ -294,7 +294,7 @@ TEST_F(PathlingTest, TheTwoWordsSwitchThePictures)
     EXPECT_EQ(p.visiblePicture(), 1);
 }
 
-TEST_F(PathlingTest, SoundAndTopSettingsAreReadAsTheDesignSaysAndWrittenAtOnce)
+TEST_F(PathlingTest, SoundAndTopSettingsAreReadAtStartAndWrittenAtOnce)
 {
     struct Case
     {

@@ -313,7 +313,8 @@ void Pathling::load()
     move(s.left() + left, s.top() + top);
     setFixedWidth(twipsToPixels(1935));
 
-    // The index belongs to the assistant but outlives a closed assistant, as the design has it.
+    // The index belongs to the assistant but outlives a closed assistant, so a user can keep it
+    // open beside the explorer.
     if (!index && parentWidget())
         index = parentWidget()->findChild<PathlingIndex*>("PathlingIndex");
     if (!index)

@@ -21,7 +21,7 @@ namespace corvane::support {
 class KobalEMsg;
 struct SupportContext;
 
-// Free stand-ins for the design's fonts that are not free: Times New Roman and Small Fonts.
+// Free stand-ins for the splash's fonts that are not free: Times New Roman and Small Fonts.
 inline constexpr const char* SerifFont = "Nimbus Roman";
 inline constexpr const char* SmallFont = "DejaVu Sans";
 

@@ -21,7 +21,7 @@ inline int pixelsToTwips(int pixels)
     return pixels * TwipsPerPixel;
 }
 
-// A control's rectangle as a design gives it: left, top, width and height in twips.
+// A control's rectangle as a window's layout gives it: left, top, width and height in twips.
 struct TwipsRect
 {
     int left = 0;

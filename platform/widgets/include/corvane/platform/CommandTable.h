@@ -59,7 +59,7 @@ using Rule = std::function<bool()>;
 
 struct Command
 {
-    std::string id{};       // object name of the command's action, as the window's design names it
+    std::string id{};       // object name of the command's action, the window's control name
     std::string caption{};  // "&" marks the access key, "&&" shows one "&"; kept exactly
     std::string shortcut{}; // "Ctrl+O", "F3", "Shift+Ctrl+F1"; empty: none
     QIcon picture{};        // toolbar / icon-bar picture
@@ -98,7 +98,7 @@ struct MenuEntry
     Shown shown = Shown::AsCommand;
     Rule visible{};                   // own visibility rule (twin, separator); overrides `shown`
     Rule enabled{};                   // own enabled rule (twin); empty: the command's
-    bool sharesAccessKey = false;     // a duplicate access key the design has on purpose
+    bool sharesAccessKey = false;     // a duplicate access key the window has on purpose
     std::vector<MenuEntry> entries{}; // a menu's lines
 };
 

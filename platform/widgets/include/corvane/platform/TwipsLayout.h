@@ -1,6 +1,6 @@
 #pragma once
-// Places a window's controls as its design gives them: in twips, under the design's names, with
-// the design's fonts, one call per control.
+// Places a window's controls at their twips rectangles, under their control names, with their
+// fonts, one call per control.
 //
 // Usage (in a window's constructor):
 //
@@ -31,7 +31,7 @@
 
 namespace corvane::platform {
 
-// A design's font: "Tahoma, 8.25 point, bold".
+// A control's font: "Tahoma, 8.25 point, bold".
 struct FontDescription
 {
     std::string family = "Tahoma";

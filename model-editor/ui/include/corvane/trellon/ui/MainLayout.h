@@ -13,7 +13,7 @@ using platform::TwipsRect;
 // Design sizes the rules start from.
 namespace design {
 inline constexpr TwipsRect TBMain{0, 0, 14115, 435};
-// Wide enough for "WireFrame View (ISO)" in the suite's font (the design's 1500 cut it short).
+// Wide enough for "WireFrame View (ISO)" in the suite's font (1500 twips cut it short).
 inline constexpr TwipsRect CaptionsFrame{9165, 1290, 1950, 435};
 inline constexpr TwipsRect Tleft{0, 500, 500, 13035};
 inline constexpr TwipsRect Tstats{0, 9840, 495, 3000};

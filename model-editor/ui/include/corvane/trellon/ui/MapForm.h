@@ -3,7 +3,7 @@
 // from a planar, a spherical and a cylindrical projection (MappingRules.h), with the six command
 // icons, the "Overall" rotation and scaling and one visible frame per projection type. Apply
 // writes the corners (all or none) and hides the dialog, which keeps its entries for the next
-// opening; Cancel unloads it, so the next opening starts from the design texts.
+// opening; Cancel unloads it, so the next opening starts from the default entries.
 //
 //   ShowMapForm(form);   // the seam of "&Texture Mapping...": loads it when needed, modal
 #include "corvane/modeldialogs/MappingRules.h"
