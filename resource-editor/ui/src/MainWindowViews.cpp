@@ -1,0 +1,399 @@
+// The explorer's tree and list: the tree rebuilt after the assistant, what a node shows in the
+// list, the selection and the commands it enables, the four view modes, the list's mouse and
+// keys, and the progress label and bar.
+#include "MainFormShared.h"
+#include "corvane/platform/CommandTable.h"
+#include "corvane/platform/ImageList.h"
+#include "corvane/platform/ItemModels.h"
+#include "corvane/platform/ListView.h"
+#include "corvane/platform/PictureButtonBar.h"
+#include "corvane/platform/StatusBar.h"
+#include "corvane/platform/TreeNodesModel.h"
+#include "corvane/platform/TreeView.h"
+#include "corvane/platform/VbEvents.h"
+#include "corvane/rasq/Parser.h"
+#include "corvane/rasq/ui/ExplorerContent.h"
+#include "corvane/rasq/ui/NodeKeys.h"
+#include "corvane/rasq/ui/RasqMainForm.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace corvane::rasq::ui {
+
+using namespace mainform;
+
+// ---- Progress and status ----
+
+void RasqMainForm::ProgressStart(const std::string& text)
+{
+    Busy = true;
+    wwlabel->setText(qs(text));
+    MainStatus->setText(1, qs(text + "..."));
+    wwlabel->show();
+    wwbar->setRange(0, 666);
+    wwbar->setValue(0);
+    wwbar->show();
+}
+
+void RasqMainForm::ProgressStep(std::int16_t value, std::int16_t& max)
+{
+    Busy = true;
+    if (max < 1)
+        max = 1;
+    wwbar->setRange(0, max);
+    wwbar->setValue(value);
+}
+
+void RasqMainForm::ProgressEnd()
+{
+    Busy = false;
+    wwbar->setRange(0, 666);
+    wwbar->setValue(666);
+    wwbar->hide();
+    wwlabel->setText({});
+    wwlabel->hide();
+    MainStatus->setText(1, "Ready");
+}
+
+// ---- Tree and list ----
+
+void RasqMainForm::Assistent(std::int16_t screen)
+{
+    auto& s = program_.state();
+    const std::int16_t remembered = s.CurrentFile;
+    const std::string firstPath = s.Files[0].Path;
+    RunAssistant(program_, *this, screen);
+    if (screen == 11 || screen == 20)
+        return;
+    HAM_Blocks->setImageList(Root16);
+    treeNodes->clear();
+    if (s.FileCount <= 0)
+        return;
+    const auto nodes = buildTreeNodes(s, remembered);
+    for (const auto& n : nodes)
+        treeNodes->add(qs(n.parentKey), qs(n.key), qs(n.text), n.picture);
+    for (const auto& n : nodes)
+        if (n.scrollTo)
+            HAM_Blocks->ensureVisible(qs(n.key));
+    if (s.Files[0].Path != firstPath || s.FileListChanged) {
+        s.FileListChanged = false;
+        if (s.FileCount > 1) {
+            s.CurrentFile = 0;
+            program_.TreeLevel = -1;
+        } else {
+            s.CurrentFile = 1;
+            program_.TreeLevel = 0;
+        }
+        UpdateCommands("", 0);
+        HAM_Blocks_NodeClick(HAM_Blocks->selectedKey().toStdString());
+    }
+    if (const auto* f = s.currentFile())
+        commands_->setEnabled(id(Cmd::FileVornel), f->HogOffset == 0);
+}
+
+void RasqMainForm::HAM_Blocks_NodeClick(const std::string& key)
+{
+    if (Busy)
+        return;
+    Busy = true;
+    auto& s = program_.state();
+    const std::int16_t before = s.CurrentFile;
+    std::int16_t file = 0, code = 0;
+    ParseNodeKey(key, file, code);
+    s.CurrentFile = file;
+    s.CurrentBlock = code;
+    if (code != CodeHog && s.CurrentFile != before && s.currentFile())
+        InitRasq(s, *s.currentFile());
+    states_.enabled[static_cast<std::size_t>(Cmd::ElementAddInsert)] = false;
+    commands_->refresh();
+    if (code > s.NumBlocks) {
+        Busy = false;
+        return;
+    }
+    HAM_Elements->hide();
+    listItems->clear();
+    MainStatus->setText(2, {});
+    program_.TreeLevel = code;
+    const bool analysis = code >= CodeErrors && code <= CodeRobots;
+    switch (code) {
+    case CodeFile:
+    case CodeAdvanced:
+        ListFileBlocks();
+        break;
+    case CodeHog:
+        ListArchiveFiles();
+        break;
+    case CodeRobots:
+    case CodeOthers:
+    case CodeErrors:
+        if (code == CodeRobots)
+            ListReplacedRobots();
+        else if (code == CodeOthers)
+            ListOtherModels();
+        else
+            ListErrors();
+        HIcon_Click(11);
+        break;
+    default:
+        if (code > 0)
+            ListBlockElements();
+        break;
+    }
+    for (Cmd c : {Cmd::ViewLargeIcons, Cmd::ViewSmallIcons, Cmd::ViewList})
+        commands_->setEnabled(id(c), !analysis);
+    HAM_Elements->show();
+    ProgressEnd();
+    Busy = false;
+    hideElementPreview(true);
+}
+
+void RasqMainForm::fillList(const std::vector<ListColumn>& columns,
+                            const std::vector<ListRow>& rows)
+{
+    std::vector<platform::Column> cols;
+    for (const auto& c : columns)
+        cols.push_back({qs(c.caption), c.widthTwips});
+    listItems->setColumns(cols);
+    listItems->clear();
+    for (const auto& r : rows) {
+        const int row = listItems->add(qs(r.text), r.picture);
+        for (std::size_t c = 0; c < r.cells.size(); ++c)
+            listItems->setSubItem(row, static_cast<int>(c) + 1, qs(r.cells[c]));
+    }
+}
+
+void RasqMainForm::ListArchiveFiles()
+{
+    HAM_Elements->hide();
+    ProgressStart("Initializing HOG");
+    UpdateCommands("HOG", 0);
+    HAM_Elements->setIcons(Root32);
+    HAM_Elements->setSmallIcons(Root16);
+    fillList(standardColumns(), archiveRows(program_.state()));
+    HAM_Elements->show();
+}
+
+void RasqMainForm::ListFileBlocks()
+{
+    HAM_Elements->hide();
+    ProgressStart("Loading images");
+    UpdateCommands("File", 0);
+    HAM_Elements->setIcons(Root32);
+    HAM_Elements->setSmallIcons(Root16);
+    fillList(standardColumns(), fileBlockRows(program_.state()));
+    HAM_Elements->show();
+}
+
+void RasqMainForm::ListBlockElements()
+{
+    auto& s = program_.state();
+    const int b = s.CurrentBlock;
+    if (b < 1 || b > s.NumBlocks)
+        return;
+    HAM_Elements->hide();
+    ProgressStart("Loading images");
+    UpdateCommands("Block", static_cast<std::int16_t>(b));
+    HAM_Elements->setIcons(Root32);
+    HAM_Elements->setSmallIcons(Root16);
+    Elms32->clear();
+    Elms16->clear();
+    const auto& block = s.Blocks[static_cast<std::size_t>(b - 1)];
+    const auto numbers = elementPictureNumbers(s, b);
+    std::int16_t n = static_cast<std::int16_t>(numbers.size()) - 1;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        Elms32->add(pictures.ElementPicture(block, numbers[i], 32));
+        Elms16->add(pictures.ElementPicture(block, numbers[i], 16));
+        ProgressStep(static_cast<std::int16_t>(i), n);
+    }
+    ProgressStart("Assigning elements");
+    HAM_Elements->setIcons(Elms32);
+    HAM_Elements->setSmallIcons(Elms16);
+    fillList(standardColumns(), blockElementRows(s, b));
+    std::int16_t last = static_cast<std::int16_t>(std::max(block.Count - 1, 0));
+    ProgressStep(last, last);
+    hideElementPreview(false);
+    HAM_Elements->show();
+}
+
+void RasqMainForm::ListReplacedRobots()
+{
+    fillList(robotsColumns(), replacedRobotRows(program_.state()));
+    Busy = false;
+}
+
+void RasqMainForm::ListOtherModels()
+{
+    fillList(othersColumns(), otherModelRows(program_.state()));
+    Busy = false;
+}
+
+void RasqMainForm::ListErrors()
+{
+    fillList(errorsColumns(), errorRows(program_.state()));
+    Busy = false;
+}
+
+void RasqMainForm::UpdateCommands(const std::string& kind, std::int16_t index)
+{
+    auto& s = program_.state();
+    program_.SelectionKind = kind;
+    s.CurrentElement = index;
+    SelectionFacts facts;
+    facts.kind = kind;
+    if (const auto* f = s.currentFile())
+        facts.fileKind = f->Kind;
+    const int block = kind == "Block" && s.CurrentBlock <= 0 ? index : s.CurrentBlock;
+    if (block >= 1 && block <= s.NumBlocks) {
+        const auto& b = s.Blocks[static_cast<std::size_t>(block - 1)];
+        facts.blockExtension = b.Extension;
+        facts.blockHasCount = b.CountOffset != -1;
+    }
+    facts.treeLevel = program_.TreeLevel;
+    facts.fileCount = s.FileCount;
+    states_ = commandStates(facts);
+    if (states_.insertVisible >= 0)
+        insertVisible_ = states_.insertVisible == 1;
+    if (kind == "Block" && s.CurrentBlock > 0 && s.CurrentBlock <= s.NumBlocks) {
+        program_.SelectionPicture =
+            pictures.ElementPicture(s.Blocks[static_cast<std::size_t>(s.CurrentBlock - 1)], -1, 32);
+    } else if (kind == "Element" && s.CurrentBlock > 0 && s.CurrentBlock <= s.NumBlocks) {
+        const auto& b = s.Blocks[static_cast<std::size_t>(s.CurrentBlock - 1)];
+        program_.SelectionPicture =
+            pictures.ElementPicture(b, RealElementNumber(s, b, s.CurrentElement), 32);
+    }
+    if (treeNodes->count() == 0) {
+        states_.enabled[static_cast<std::size_t>(Cmd::LevelUp)] = false;
+    } else {
+        const auto key = MakeNodeKey(s.CurrentFile, program_.TreeLevel);
+        HAM_Blocks->selectKey(qs(key));
+    }
+    commands_->refresh();
+}
+
+void RasqMainForm::MarkViewButton()
+{
+    for (int i = 8; i <= 11; ++i)
+        HIcon[static_cast<std::size_t>(i)]->setBorder(i == 8 + HAM_Elements->view());
+}
+
+void RasqMainForm::setListView(int mode)
+{
+    HAM_Elements->setView(mode);
+    MarkViewButton();
+    ProgressEnd();
+}
+
+// ---- List events ----
+
+namespace {
+
+// The selection step's kinds by what the list shows.
+const char* listKind(std::int16_t currentBlock)
+{
+    switch (currentBlock) {
+    case CodeAdvanced:
+        return "Advanced";
+    case CodeErrors:
+        return "Errors";
+    case CodeOthers:
+        return "Others";
+    case CodeRobots:
+        return "Robots";
+    case CodeHog:
+        return "HOG";
+    case CodeFile:
+        return "Block";
+    default:
+        return "Element";
+    }
+}
+
+} // namespace
+
+void RasqMainForm::HAM_Elements_ItemClick()
+{
+    auto& s = program_.state();
+    states_.enabled[static_cast<std::size_t>(Cmd::ElementAddInsert)] = false;
+    commands_->refresh();
+    const int row = HAM_Elements->selectedRow();
+    if (HAM_Elements->count() == 0 || row < 0)
+        return;
+    MainStatus->setText(2, listItems->cellText(row, 1));
+    const int i = row + 1;
+    const std::string kind = listKind(s.CurrentBlock);
+    if (kind == "Element") {
+        UpdateCommands(kind, static_cast<std::int16_t>(i - 1));
+        insertPosition_ = static_cast<std::int16_t>(i - 1);
+    } else {
+        UpdateCommands(kind, static_cast<std::int16_t>(i));
+    }
+    PreviewShown = seams.showElementPreview(*this);
+    if (PreviewShown)
+        TI_Adapt();
+}
+
+void RasqMainForm::HAM_Elements_KeyUp()
+{
+    HAM_Elements_ItemClick();
+    formResize();
+}
+
+void RasqMainForm::HAM_Elements_DblClick()
+{
+    auto& s = program_.state();
+    const int row = HAM_Elements->selectedRow();
+    if (row < 0)
+        return;
+    const int i = row + 1;
+    if (s.CurrentBlock == CodeHog) {
+        if (i > s.FileCount)
+            return;
+        s.CurrentFile = static_cast<std::int16_t>(i);
+        program_.TreeLevel = 0;
+        s.CurrentBlock = 0;
+        InitRasq(s, *s.currentFile());
+        UpdateCommands("Block", static_cast<std::int16_t>(i));
+        HAM_Blocks_NodeClick(HAM_Blocks->selectedKey().toStdString());
+    } else if (s.CurrentBlock == CodeFile) {
+        program_.TreeLevel = static_cast<std::int16_t>(i);
+        s.CurrentBlock = static_cast<std::int16_t>(i);
+        UpdateCommands("Element", static_cast<std::int16_t>(i));
+        HAM_Blocks_NodeClick(HAM_Blocks->selectedKey().toStdString());
+    } else if (commandEnabled(Cmd::ElementEdit)) {
+        runCommand(Cmd::ElementEdit);
+    }
+}
+
+void RasqMainForm::HAM_Elements_MouseUp(int button)
+{
+    HAM_Elements_ItemClick();
+    if (button == platform::vbRightButton && !Busy) {
+        popupOutsideEditors_ = false;
+        ShowPopupMenu();
+    }
+}
+
+void RasqMainForm::HAM_Blocks_MouseDown(int button)
+{
+    if (button != platform::vbRightButton || Busy)
+        return;
+    popupOutsideEditors_ = program_.SelectionKind == "File";
+    ShowPopupMenu();
+}
+
+void RasqMainForm::ShowPopupMenu()
+{
+    commands_->popup("MenuR", QCursor::pos());
+}
+
+void RasqMainForm::ClearIconHover()
+{
+    HIcons->hideFrame();
+    PIcons->hideFrame();
+    if (!Busy)
+        ProgressEnd();
+}
+
+} // namespace corvane::rasq::ui

@@ -1,0 +1,387 @@
+// The explorer's commands: the menus, the right-click and preview menus and the toolbar filled
+// from the command table, and what each command does.
+#include "MainFormShared.h"
+#include "corvane/platform/CommandTable.h"
+#include "corvane/platform/Dialogs.h"
+#include "corvane/platform/ItemModels.h"
+#include "corvane/platform/ListView.h"
+#include "corvane/platform/PictureButtonBar.h"
+#include "corvane/platform/StatusBar.h"
+#include "corvane/platform/TreeView.h"
+#include "corvane/platform/TwipsLayout.h"
+#include "corvane/rasq/ui/AssistantPages.h"
+#include "corvane/rasq/ui/ElementPages.h"
+#include "corvane/rasq/ui/Launch.h"
+#include "corvane/rasq/ui/NodeKeys.h"
+#include "corvane/rasq/ui/PropertySheets.h"
+#include "corvane/rasq/ui/RasqMainForm.h"
+#include "corvane/support/About.h"
+#include "corvane/support/GameLookup.h"
+#include "corvane/support/LibraryValues.h"
+#include "corvane/support/PreviewLink.h"
+#include "corvane/support/Procedures.h"
+#include "corvane/support/Startup.h"
+#include "corvane/support/WindowServices.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace corvane::rasq::ui {
+
+using namespace mainform;
+
+void RasqMainForm::createCommands()
+{
+    std::vector<platform::Command> commands;
+    for (const auto& entry : commandTable()) {
+        platform::Command c;
+        c.id = id(entry.id);
+        c.caption = entry.caption;
+        c.shortcut = entry.shortcut;
+        c.startsVisible = !entry.hidden;
+        if (entry.toolbar >= 0) {
+            const auto& t = toolbarTable()[static_cast<std::size_t>(entry.toolbar)];
+            c.tooltip = t.toolTip;
+            c.quickHelp = t.quickHelp;
+        }
+        const Cmd which = entry.id;
+        if (governedBySelection(which))
+            c.enabled = [this, which] { return states_.enabledOf(which); };
+        if (which == Cmd::ElementAddInsert)
+            c.visible = [this] { return insertVisible_; };
+        c.action = [this, which] { runCommand(which); };
+        commands.push_back(std::move(c));
+    }
+    // The preview menu's items carry their check marks as ISOInitMenu last read them.
+    for (std::size_t i = 0; i < PreviewFlagItems.size(); ++i)
+        commands.push_back({.id = PreviewFlagItems[i].name,
+                            .caption = PreviewFlagItems[i].caption,
+                            .checked = [this, i] { return previewMarks_.flags[i]; },
+                            .action = [this, i] { MenuISOFlag_Click(i); }});
+    for (int i = 0; i < static_cast<int>(PreviewBackgrounds.size()); ++i)
+        commands.push_back(
+            {.id = platform::arrayName("MenuISOBKColor", i),
+             .caption = PreviewBackgrounds[static_cast<std::size_t>(i)],
+             .checked = [this, i] { return previewMarks_.background == i; },
+             .action = [this, i] { MenuISOBKColor_Click(static_cast<std::int16_t>(i)); }});
+    for (int i = 0; i < static_cast<int>(PreviewTextureSets.size()); ++i)
+        commands.push_back(
+            {.id = platform::arrayName("MenuISOTextureSet", i),
+             .caption = PreviewTextureSets[static_cast<std::size_t>(i)],
+             .checked = [this, i] { return previewMarks_.textureSet == i; },
+             .action = [this, i] { MenuISOTextureSet_Click(static_cast<std::int16_t>(i)); }});
+    commands_ = new platform::CommandTable(this, std::move(commands));
+
+    using platform::item;
+    using platform::menu;
+    using platform::separator;
+    using platform::Shown;
+    using platform::twin;
+    auto menuOf = [](Menu m) {
+        std::vector<platform::MenuEntry> entries;
+        for (const auto& entry : commandTable()) {
+            if (entry.menu != m)
+                continue;
+            if (*entry.separatorBefore)
+                entries.push_back(separator(entry.separatorBefore));
+            entries.push_back(item(entry.name));
+            // The original's menus give these the access key of an item above on purpose.
+            const std::string name = entry.name;
+            entries.back().sharesAccessKey = name == "MenuFileVornel" || name == "MenuExtrasGlimra";
+        }
+        return entries;
+    };
+    auto element = menuOf(Menu::Element);
+    for (auto& e : element)
+        if (e.name == "MenuElementAddRoot")
+            e = menu("MenuElementAddRoot", "&Add...", menuOf(Menu::ElementAdd));
+    // Pathling Help, the manual, then the Internet pages above the About box's separator.
+    auto help = menuOf(Menu::Help);
+    const auto beforeAbout = help.end() - 2;
+    help.insert(beforeAbout, {separator("MenuHelpBlank2"),
+                              menu("MenuInternet", "Internet", menuOf(Menu::Internet))});
+
+    std::vector<platform::MenuEntry> popup;
+    const auto shownTwin = [this](Cmd c) {
+        const auto& entry = commandEntry(c);
+        if (c == Cmd::FileZezaZuda || c == Cmd::FileVornel) {
+            auto t = twin(entry.popupName, entry.name, entry.popupCaption);
+            t.visible = [this] { return popupOutsideEditors_; };
+            return t;
+        }
+        return twin(entry.popupName, entry.name, entry.popupCaption,
+                    c == Cmd::FileNew || c == Cmd::FileOpen ? Shown::AsCommand
+                                                            : Shown::WhileEnabled);
+    };
+    const auto anyShown = [this](std::initializer_list<Cmd> cs) {
+        return [this, cs = std::vector<Cmd>(cs)] {
+            for (Cmd c : cs) {
+                if ((c == Cmd::FileZezaZuda || c == Cmd::FileVornel)
+                        ? popupOutsideEditors_
+                        : commandEnabled(c) && commandVisible(c))
+                    return true;
+            }
+            return false;
+        };
+    };
+    for (const auto& p : popupOrder()) {
+        if (p.command != Cmd::Count) {
+            popup.push_back(shownTwin(p.command));
+            continue;
+        }
+        const std::string name = p.separatorName;
+        if (name == "MenuRBlank0")
+            popup.push_back(
+                separator(name, anyShown({Cmd::ElementAdd, Cmd::ElementAddInsert,
+                                          Cmd::ElementAddReplace, Cmd::ElementImport})));
+        else if (name == "MenuRBlank1")
+            popup.push_back(separator(
+                name, anyShown({Cmd::ElementDetails, Cmd::ElementEdit, Cmd::ElementExtract,
+                                Cmd::ElementAdd, Cmd::ElementImport, Cmd::ExtrasQuib})));
+        else
+            popup.push_back(separator(name, anyShown({Cmd::ExtrasQuib, Cmd::ExtrasTrellon,
+                                                      Cmd::FileZezaZuda, Cmd::FileVornel})));
+    }
+
+    std::vector<platform::MenuEntry> flags, backgrounds, textureSets;
+    for (const auto& f : PreviewFlagItems)
+        flags.push_back(item(f.name));
+    for (int i = 0; i < static_cast<int>(PreviewBackgrounds.size()); ++i)
+        backgrounds.push_back(item(platform::arrayName("MenuISOBKColor", i)));
+    for (int i = 0; i < static_cast<int>(PreviewTextureSets.size()); ++i)
+        textureSets.push_back(item(platform::arrayName("MenuISOTextureSet", i)));
+    auto preview = flags;
+    preview.push_back(separator("mnuSeparator2"));
+    preview.push_back(menu("mnuBGColor", "Background", backgrounds));
+    preview.push_back(separator("mnuSeparator"));
+    preview.push_back(menu("MenuISOPallette", "Pallette", textureSets));
+
+    commands_->fillMenuBar(*menuBar(), {menu("MenuFile", "&File", menuOf(Menu::File)),
+                                        menu("MenuElement", "&Element", element),
+                                        menu("MenuExtras", "E&xtras", menuOf(Menu::Extras)),
+                                        menu("MenuHelp", "&Help", help),
+                                        platform::hiddenMenu("MenuR", "RightClick", popup),
+                                        platform::hiddenMenu("ISO_Color", "ISO Color", preview)});
+    MenuR = commands_->menu("MenuR");
+
+    for (const auto& t : toolbarTable())
+        HIcons->bindCommand(t.index, *commands_, id(t.command));
+    connect(commands_, &platform::CommandTable::quickHelp, this, [this](const QString& text) {
+        if (!text.isEmpty())
+            MainStatus->setText(1, text);
+    });
+}
+
+bool RasqMainForm::commandEnabled(Cmd c) const
+{
+    return commands_->isEnabled(id(c));
+}
+
+bool RasqMainForm::commandVisible(Cmd c) const
+{
+    return commands_->isVisible(id(c));
+}
+
+void RasqMainForm::HIcon_Click(int index)
+{
+    if (index < 0 || index > 14)
+        return;
+    commands_->run(id(toolbarTable()[static_cast<std::size_t>(index)].command));
+}
+
+void RasqMainForm::assistantCommand(const char* status, std::int16_t screen, bool rebuildList)
+{
+    if (*status)
+        ProgressStart(status);
+    Assistent(screen);
+    if (rebuildList) {
+        listItems->clear();
+        HAM_Elements->hide();
+        // Add and Import also run from a file's block list, which is then shown again.
+        if (program_.state().CurrentBlock == CodeFile)
+            ListFileBlocks();
+        else
+            ListBlockElements();
+        HAM_Elements->show();
+    }
+    ProgressEnd();
+}
+
+bool RasqMainForm::runCommand(Cmd c)
+{
+    auto& s = program_.state();
+    switch (c) {
+    case Cmd::FileNew:
+        assistantCommand("", 6, false);
+        break;
+    case Cmd::FileOpen:
+        assistantCommand("", 2, false);
+        break;
+    case Cmd::FileD2Ham:
+        MenuFileD2HAM_Click();
+        break;
+    case Cmd::FileSaveTmpl:
+        // A template is made of the open file; with none open there is nothing to save.
+        if (s.currentFile())
+            assistantCommand("", 9, false);
+        break;
+    case Cmd::FileQuit:
+        MenuFileQuit_Click();
+        break;
+    case Cmd::ElementDetails:
+        MenuElementDetails_Click();
+        ProgressEnd();
+        break;
+    case Cmd::ElementEdit:
+        seams.editElement(*this);
+        break;
+    case Cmd::ElementExtract:
+        assistantCommand("Extracting", 20, false);
+        break;
+    case Cmd::ElementDelete:
+        assistantCommand("Deleting", 22, true);
+        break;
+    case Cmd::ElementAssign:
+        assistantCommand("Preparing assign dialog", 23, true);
+        break;
+    case Cmd::ElementAdd:
+        s.InsertIndex = -1;
+        assistantCommand("Adding", 21, true);
+        break;
+    case Cmd::ElementAddInsert:
+        s.InsertIndex = insertPosition_;
+        assistantCommand("Adding", 21, true);
+        break;
+    case Cmd::ElementAddReplace:
+        MenuElementAddReplace_Click();
+        break;
+    case Cmd::ElementImport:
+        if (!program_.gameHamFound())
+            break;
+        assistantCommand("Importing", 24, true);
+        break;
+    case Cmd::ElementAddRoot: {
+        auto* b = HIcon[6];
+        if (auto* m = commands_->menu("MenuElementAddRoot"))
+            m->popup(b->mapToGlobal(QPoint(b->width() + 2, -2)));
+        break;
+    }
+    case Cmd::ExtrasRefresh:
+        MenuExtrasRefresh_Click();
+        break;
+    case Cmd::HelpAbout:
+        support::ShowAbout(program_.context, {}, this);
+        ProgressEnd();
+        break;
+    case Cmd::LevelUp:
+        program_.TreeLevel = program_.TreeLevel > 0 ? 0 : -1;
+        UpdateCommands(program_.SelectionKind, s.CurrentElement);
+        HAM_Blocks_NodeClick(HAM_Blocks->selectedKey().toStdString());
+        break;
+    case Cmd::ViewLargeIcons:
+    case Cmd::ViewSmallIcons:
+    case Cmd::ViewList:
+    case Cmd::ViewDetails:
+        setListView(static_cast<int>(c) - static_cast<int>(Cmd::ViewLargeIcons));
+        break;
+    case Cmd::InternetZezaZuda:
+    case Cmd::InternetKbart:
+    case Cmd::InternetCorvane:
+    case Cmd::InternetFaq:
+    case Cmd::InternetBugs:
+    case Cmd::InternetOvnet:
+    case Cmd::InternetFanzor:
+        ProgressStart("Launching browser");
+        support::OpenDocument(commandEntry(c).address);
+        ProgressEnd();
+        break;
+    case Cmd::ExtrasTrellon:
+        LaunchModule(*this, "TRELLON32", "Corvane TRELLON32");
+        break;
+    case Cmd::ExtrasGlimra:
+        LaunchModule(*this, "GLIMRA32", "Corvane GLIMRA32");
+        break;
+    case Cmd::ExtrasQuib:
+        MenuExtrasQuib_Click(*this);
+        break;
+    case Cmd::FileZezaZuda:
+        MenuFileZezaZuda_Click(*this);
+        break;
+    case Cmd::FileVornel:
+        MenuFileVornel_Click(*this);
+        break;
+    case Cmd::Manual:
+        MenuManual_Click(*this);
+        break;
+    default:
+        // Replacing, options, help: windows of their own.
+        seams.otherCommand(*this, c);
+        break;
+    }
+    return true;
+}
+
+void RasqMainForm::MenuElementDetails_Click()
+{
+    auto& s = program_.state();
+    const auto& kind = program_.SelectionKind;
+    std::string name;
+    PropertySheet sheet;
+    if (kind == "File") {
+        name = "PropRasqFile";
+        sheet = fileSheet(s);
+    } else if (kind == "Block") {
+        name = "PropRasqBlock";
+        sheet = blockSheet(s, s.CurrentElement);
+    } else if (kind == "Element") {
+        name = "PropRasqElement";
+        sheet = elementSheet(s, s.CurrentBlock, s.CurrentElement);
+    } else {
+        return;
+    }
+    PropRasqSheet window(name, sheet, program_.SelectionPicture, this);
+    platform::dialogs().execWindow(&window, name);
+}
+
+void RasqMainForm::MenuFileD2HAM_Click()
+{
+    const auto& descDir = program_.context.lib.DescDir;
+    if (!program_.gameHamFound())
+        return;
+    program_.enterFile(descDir, "DESCENT2.HAM");
+    Assistent(10);
+    ProgressEnd();
+}
+
+void RasqMainForm::MenuExtrasRefresh_Click()
+{
+    MarkViewButton();
+    ClearIconHover();
+    support::StopPreview(program_.context);
+    support::SavePosition(program_.context, this, PositionKey);
+    support::RestorePosition(program_.context, this, PositionKey);
+    support::StartPreview(program_.context, previewHandle());
+    // With no file open the parse is skipped and only the tree is rebuilt.
+    Assistent(10);
+}
+
+void RasqMainForm::MenuFileQuit_Click()
+{
+    close();
+}
+
+void RasqMainForm::MenuElementAddReplace_Click()
+{
+    auto& s = program_.state();
+    ProgressStart("Replacing");
+    s.ElementFilePath = AssistChooseAdd(program_, this);
+    if (support::IsFilled(s.ElementFilePath))
+        ReplaceCurrentElement(program_, s.ElementFilePath);
+    listItems->clear();
+    HAM_Elements->hide();
+    ListBlockElements();
+    HAM_Elements->show();
+    ProgressEnd();
+}
+
+} // namespace corvane::rasq::ui
