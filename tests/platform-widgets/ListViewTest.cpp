@@ -124,20 +124,23 @@ TEST(ListView, DetailsColumnsTakeTheirWidthsInTwips)
 {
     ElementList e;
     e.list.setView(ListView::Details);
+    // The twips are the least width; the item column's picture and "Element #11" need more.
     const int widths[] = {1440, 2800, 1000, 1000};
     QHeaderView* header = e.list.detailsView()->header();
-    for (int c = 0; c < 4; ++c) {
+    EXPECT_GT(header->sectionSize(0), widths[0] / 15);
+    for (int c = 1; c < 4; ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(header->sectionSize(c), widths[c] / 15 + (widths[c] % 15 >= 8 ? 1 : 0));
     }
-    EXPECT_EQ(e.list.columnWidthTwips(0), 1440);
     e.list.setColumnWidthTwips(1, 1500);
     EXPECT_EQ(header->sectionSize(1), 100);
+    EXPECT_EQ(e.list.columnWidthTwips(1), 1500);
     EXPECT_EQ(e.list.detailsView()->model()->headerData(1, Qt::Horizontal).toString(),
               "Description");
     // New columns from the model bring their own widths.
-    e.items.setColumns({{"Nr", 125}, {"X", 400}});
-    EXPECT_EQ(header->sectionSize(1), 27);
+    e.items.setColumns({{"Nr", 125}, {"X", 4000}, {"Y", 400}});
+    EXPECT_EQ(header->sectionSize(1), 267);
+    EXPECT_EQ(header->sectionSize(2), 27);
     EXPECT_EQ(e.list.count(), 12); // the items stay
 }
 

@@ -1,5 +1,7 @@
 #include "corvane/platform/FlexGrid.h"
 
+#include "ColumnFit.h"
+
 #include "corvane/platform/Twips.h"
 #include "corvane/platform/VbEvents.h"
 
@@ -27,6 +29,8 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     defaultHeightTwips_ = pixelsToTwips(verticalHeader()->defaultSectionSize());
+    fit_ = new ColumnFit(this, horizontalHeader());
+    fit_->setModel(model());
     connect(this, &QTableWidget::currentCellChanged, this,
             [this](int currentRow, int currentColumn, int, int) {
                 // A fixed column is never current: the cell beside it is.
@@ -38,6 +42,12 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
                 if (currentRow >= 0)
                     emit enterCell();
             });
+}
+
+FlexGrid::~FlexGrid()
+{
+    // The grid's own model goes with its children and says so: nothing is measured then.
+    fit_->setModel(nullptr);
 }
 
 void FlexGrid::setRows(int rows)
@@ -102,6 +112,8 @@ void FlexGrid::clearTexts()
             if (QTableWidgetItem* i = item(r, c))
                 i->setText(QString());
     }
+    // A cleared grid is filled anew: its columns narrow to what the new texts need.
+    fit_->refit();
 }
 
 bool FlexGrid::validCell(int row, int col) const
@@ -195,7 +207,7 @@ int FlexGrid::colWidthTwips(int col) const
 
 void FlexGrid::setColWidthTwips(int col, int twips)
 {
-    setColumnWidth(col, twipsToPixels(twips));
+    fit_->setLeastWidth(col, twipsToPixels(twips));
 }
 
 int FlexGrid::row() const
@@ -273,8 +285,11 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
 void FlexGrid::changeEvent(QEvent* event)
 {
     QTableWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+        if (fit_)
+            fit_->refit();
+    }
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)

@@ -1,5 +1,6 @@
 #include "corvane/platform/ListView.h"
 
+#include "ColumnFit.h"
 #include "PictureDelegate.h"
 #include "corvane/platform/Twips.h"
 #include "corvane/platform/VbEvents.h"
@@ -100,6 +101,8 @@ ListView::ListView(QWidget* parent) : QWidget(parent)
     details_->header()->setStretchLastSection(false);
     details_->header()->setSectionResizeMode(QHeaderView::Interactive);
     connect(details_->header(), &QHeaderView::sectionClicked, this, &ListView::columnClick);
+    fit_ = new ColumnFit(details_, details_->header());
+    fit_->setActive(false);
     for (QAbstractItemView* v :
          {static_cast<QAbstractItemView*>(icon_), static_cast<QAbstractItemView*>(details_)}) {
         v->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -132,6 +135,7 @@ void ListView::setModel(QAbstractItemModel* model)
         connect(model, &QAbstractItemModel::columnsInserted, this, &ListView::applyColumnWidths);
     }
     applyColumnWidths();
+    fit_->setModel(model);
 }
 
 void ListView::applyColumnWidths()
@@ -141,13 +145,13 @@ void ListView::applyColumnWidths()
     for (int c = 0; c < model_->columnCount(); ++c) {
         const QVariant w = model_->headerData(c, Qt::Horizontal, WidthTwipsRole);
         if (w.isValid())
-            details_->header()->resizeSection(c, twipsToPixels(w.toInt()));
+            fit_->setLeastWidth(c, twipsToPixels(w.toInt()));
     }
 }
 
 void ListView::setColumnWidthTwips(int column, int twips)
 {
-    details_->header()->resizeSection(column, twipsToPixels(twips));
+    fit_->setLeastWidth(column, twipsToPixels(twips));
 }
 
 int ListView::columnWidthTwips(int column) const
@@ -161,6 +165,8 @@ void ListView::setView(int view)
         return;
     view_ = view;
     applyView();
+    // Only the details view has columns; the icon views' fills measure nothing.
+    fit_->setActive(view_ == Details);
 }
 
 void ListView::applyView()

@@ -131,7 +131,9 @@ void StatusBar::layoutPanels() const
         const int minimum = twipsToPixels(p.minWidthTwips);
         switch (p.autoSize) {
         case Fixed:
-            widths[i] = std::max(minimum, twipsToPixels(p.widthTwips));
+            // A fixed panel still shows its whole text: it grows, and the springs give way.
+            widths[i] = std::max(
+                {minimum, twipsToPixels(p.widthTwips), contentWidth(static_cast<int>(i) + 1)});
             break;
         case Contents:
             widths[i] = std::max(minimum, contentWidth(static_cast<int>(i) + 1));

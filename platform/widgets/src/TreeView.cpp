@@ -5,6 +5,7 @@
 #include "corvane/platform/Twips.h"
 #include "corvane/platform/VbEvents.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -21,6 +22,16 @@ TreeView::TreeView(QWidget* parent) : QTreeView(parent)
     setMouseTracking(true);
     setIconSize(QSize(16, 16));
     setExpandsOnDoubleClick(true);
+    // The column is as wide as the widest node shown, at least the tree's width; a longer name
+    // scrolls sideways instead of being cut.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
+void TreeView::resizeEvent(QResizeEvent* event)
+{
+    QTreeView::resizeEvent(event);
+    header()->setMinimumSectionSize(viewport()->width());
 }
 
 void TreeView::setNodes(TreeNodesModel* nodes)

@@ -6,7 +6,9 @@
 // (CellLeft/Top/Width/Height, twips in the grid) to lay an edit box or a button over it, and
 // whether a row or column is in view. Keys raise keyDown with Windows key codes and, for keys
 // that type a character (Enter 13, Esc 27, space 32 included), keyPress with its code instead
-// of a search; arrows and page keys move the current cell. The grid itself never edits.
+// of a search; arrows and page keys move the current cell. The grid itself never edits. A
+// column is as wide as its widest text when that is wider than the width the window gives it,
+// and keeps a width the user dragged; the grid scrolls sideways.
 //
 //   FlexGrid grid(window);
 //   grid.setCols(2); grid.setFixedCols(1);
@@ -20,11 +22,14 @@
 
 namespace corvane::platform {
 
+class ColumnFit;
+
 class FlexGrid : public QTableWidget
 {
     Q_OBJECT
 public:
     explicit FlexGrid(QWidget* parent = nullptr);
+    ~FlexGrid() override;
 
     // Rows including the fixed header row: setRows(1) leaves the header alone.
     void setRows(int rows);
@@ -49,6 +54,7 @@ public:
     // 0 hides the row; any other height shows it at that height.
     void setRowHeightTwips(int row, int twips);
     int colWidthTwips(int col) const;
+    // The least width: wider texts widen the column.
     void setColWidthTwips(int col, int twips);
 
     int row() const; // 0 when there is no current cell
@@ -82,6 +88,7 @@ private:
     void styleFixed(int tableRow);
     bool validCell(int row, int col) const;
 
+    ColumnFit* fit_ = nullptr;
     int fixedCols_ = 0;
     int defaultHeightTwips_ = 0;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // VB's list view over an item model: four view modes (0 large icons, 1 small icons, 2 list,
 // 3 details with column headers), pictures from two image lists by the items' 1-based icon
-// index (IconIndexRole), column widths in twips from the model's columns. Its events come as
+// index (IconIndexRole), column widths in twips from the model's columns, widened to their
+// widest text and kept where the user dragged them (the list scrolls sideways). Its events come as
 // the original raised them: itemClick when an item is clicked, and also when the keyboard moves
 // the selection (arrow keys raise what a click raises); then mouseUp and click after the
 // button is released; dblClick, keyDown/keyUp with Windows key codes, mouse events in twips
@@ -23,6 +24,7 @@ class QStackedLayout;
 
 namespace corvane::platform {
 
+class ColumnFit;
 class ImageList;
 class PictureDelegate;
 
@@ -52,7 +54,8 @@ public:
     ImageList* icons() const;
     ImageList* smallIcons() const;
 
-    // Column widths of the details view; the model's columns give them when it is set or reset.
+    // Least column widths of the details view; the model's columns give them when it is set or
+    // reset. A column is as wide as its widest text when that is wider.
     void setColumnWidthTwips(int column, int twips);
     int columnWidthTwips(int column) const;
 
@@ -114,6 +117,7 @@ private:
     PictureDelegate* largeDelegate_ = nullptr;
     PictureDelegate* smallDelegate_ = nullptr;
     PictureDelegate* detailsDelegate_ = nullptr;
+    ColumnFit* fit_ = nullptr;
     QMetaObject::Connection largeChanged_, smallChanged_;
     int view_ = LargeIcons;
     bool pressedOnList_ = false;

@@ -1,0 +1,195 @@
+#include "corvane/platform/TwipsLayout.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace corvane::platform {
+
+namespace {
+
+constexpr double SmallestPoints = 6.0;
+constexpr char DesignPoints[] = "corvaneDesignPoints";
+constexpr char FittedFor[] = "corvaneFittedFor";
+
+// The text a control shows and the room its style leaves it; false for a control whose text
+// is not ours to fit (pictures, rich text, a control a layout sizes).
+struct Room
+{
+    QString text;
+    int width = 0;
+    int height = 0; // 0: one line per line of text, the height is not checked
+    int flags = Qt::TextShowMnemonic;
+};
+
+bool roomOf(QWidget* w, Room& room)
+{
+    if (const QWidget* parent = w->parentWidget(); !parent || parent->layout())
+        return false;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+            return false;
+        const QRect r = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                       -label->margin(), -label->margin());
+        room.text = label->text();
+        room.width = r.width();
+        room.flags = label->buddy() ? Qt::TextShowMnemonic : 0;
+        if (label->wordWrap()) {
+            room.height = r.height();
+            room.flags |= Qt::TextWordWrap;
+        }
+        return true;
+    }
+    if (qobject_cast<QToolButton*>(w))
+        return false;
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+        if (qobject_cast<QCheckBox*>(w))
+            contents = QStyle::SE_CheckBoxContents;
+        else if (qobject_cast<QRadioButton*>(w))
+            contents = QStyle::SE_RadioButtonContents;
+        else if (!qobject_cast<QPushButton*>(w))
+            return false;
+        const QRect r = button->style()->subElementRect(contents, &option, button);
+        room.text = button->text();
+        room.width = r.width() - (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+        return true;
+    }
+    if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.lineWidth = 1;
+        option.textAlignment = box->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        if (box->isCheckable())
+            option.subControls |= QStyle::SC_GroupBoxCheckBox;
+        const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                         QStyle::SC_GroupBoxLabel, box);
+        room.text = box->title();
+        // The caption starts where the style puts it and ends as far from the frame's far side.
+        room.width = box->width() - 2 * std::max(0, label.left());
+        return true;
+    }
+    return false;
+}
+
+bool fits(const QFont& font, const Room& room)
+{
+    const QFontMetrics metrics(font);
+    if (room.height > 0) {
+        const QRect needed =
+            metrics.boundingRect(QRect(0, 0, room.width, 100000), room.flags, room.text);
+        return needed.width() <= room.width && needed.height() <= room.height;
+    }
+    // What the control draws: a mnemonic's ampersand is not drawn, a doubled one once.
+    QString shown = room.text;
+    if (room.flags & Qt::TextShowMnemonic) {
+        shown.replace("&&", QChar(0xE000));
+        shown.remove('&');
+        shown.replace(QChar(0xE000), "&");
+    }
+    for (const QString& line : shown.split('\n'))
+        if (metrics.horizontalAdvance(line) > room.width)
+            return false;
+    return true;
+}
+
+// Looks at a control before it paints: once for each text and size, the design's font, or the
+// largest half point below it that fits, down to six points.
+class TextFitter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange && !fitting_ && watched->isWidgetType())
+            watched->setProperty(DesignPoints, QVariant());
+        else if (event->type() == QEvent::Paint && watched->isWidgetType())
+            fit(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    void fit(QWidget* w)
+    {
+        Room room;
+        if (!roomOf(w, room) || room.text.isEmpty())
+            return;
+        QVariant design = w->property(DesignPoints);
+        if (!design.isValid()) {
+            design = w->font().pointSizeF();
+            w->setProperty(DesignPoints, design);
+        }
+        const QString key = QString("%1|%2x%3|%4")
+                                .arg(room.text)
+                                .arg(w->width())
+                                .arg(w->height())
+                                .arg(design.toDouble());
+        if (w->property(FittedFor).toString() == key)
+            return;
+        w->setProperty(FittedFor, key);
+        QFont font = w->font();
+        double points = design.toDouble();
+        if (points <= 0)
+            return;
+        font.setPointSizeF(points);
+        while (!fits(font, room) && points - 0.5 >= SmallestPoints) {
+            points -= 0.5;
+            font.setPointSizeF(points);
+        }
+        if (std::abs(w->font().pointSizeF() - points) >= 0.01)
+            setFont(w, font);
+        // Measured again in the font the control resolved, in the room its style now leaves.
+        Room now;
+        while (roomOf(w, now) && !fits(w->font(), now) && points - 0.5 >= SmallestPoints) {
+            points -= 0.5;
+            font.setPointSizeF(points);
+            setFont(w, font);
+        }
+    }
+    void setFont(QWidget* w, const QFont& font)
+    {
+        fitting_ = true;
+        w->setFont(font);
+        fitting_ = false;
+    }
+
+    bool fitting_ = false;
+};
+
+} // namespace
+
+void fitTextsToTheirRoom()
+{
+    static QPointer<TextFitter> fitter;
+    if (fitter || !qApp)
+        return;
+    fitter = new TextFitter(qApp);
+    qApp->installEventFilter(fitter);
+}
+
+} // namespace corvane::platform
