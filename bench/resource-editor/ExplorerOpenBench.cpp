@@ -2,7 +2,7 @@
 // (parse, tree, block list, then the element list of a block with its pictures), beside the
 // engine's parse alone. The element pictures come from one picture set that lives as long as
 // the window, so stand-ins and cached pictures are made once, not at every open.
-#include "RegisteredSizeHam.h"
+#include "corvane/demo/ResourceFileWriter.h"
 #include "corvane/platform/ItemModels.h"
 #include "corvane/rasq/Hog.h"
 #include "corvane/rasq/IniText.h"
@@ -43,7 +43,7 @@ struct Fixture
         needApplication();
         dir = fs::temp_directory_path() / ("corvane-explorer-bench-" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        const auto bytes = bench::registeredSizeHam();
+        const auto bytes = demo::registeredSizeHam();
         std::ofstream(dir / "DESCENT2.HAM", std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         state = rasq::makeRasqState(reporter, ini, std::string(CORVANE_RESOURCES_DIR) + "/");

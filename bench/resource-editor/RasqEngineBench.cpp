@@ -1,6 +1,5 @@
 // Parsing a HAM file the size of the registered game's, and one delete plus insert inside an
 // 8 MB archive, each beside a plain copy of the same file: the floor for a full rewrite.
-#include "RegisteredSizeHam.h"
 #include "corvane/demo/ResourceFileWriter.h"
 #include "corvane/rasq/ElementFiles.h"
 #include "corvane/rasq/Hog.h"
@@ -72,7 +71,7 @@ struct Engine
 void BM_ParseRegisteredSizeHam(benchmark::State& st)
 {
     const auto path = benchDir() / "DESCENT2.HAM";
-    const auto ham = bench::registeredSizeHam();
+    const auto ham = demo::registeredSizeHam();
     writeBytes(path, ham);
     Engine e;
     rasq::LoadFile(*e.state, benchDir().string(), "DESCENT2.HAM");
@@ -89,7 +88,7 @@ BENCHMARK(BM_ParseRegisteredSizeHam)->Unit(benchmark::kMicrosecond);
 void BM_PlainCopyRegisteredSizeHam(benchmark::State& st)
 {
     const auto path = benchDir() / "DESCENT2.HAM";
-    writeBytes(path, bench::registeredSizeHam());
+    writeBytes(path, demo::registeredSizeHam());
     for (auto _ : st)
         plainCopy(path, benchDir() / "COPY.HAM");
 }
@@ -98,7 +97,7 @@ BENCHMARK(BM_PlainCopyRegisteredSizeHam)->Unit(benchmark::kMicrosecond);
 // An 8 MB mission archive: the HAM file, a level HXM and a large data entry behind them.
 std::string eightMegabyteHog()
 {
-    const auto ham = bench::registeredSizeHam();
+    const auto ham = demo::registeredSizeHam();
     const auto hxm = demo::makeHxm(demo::HxmDescription{});
     const std::size_t rest = 8 * 1024 * 1024 - ham.size() - hxm.size() - 3 - 3 * 17;
     return demo::makeHog(

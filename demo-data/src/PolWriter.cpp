@@ -156,6 +156,52 @@ PolSubmodel box(std::uint8_t parent, FixVector offset, double hx, double hy, dou
 
 } // namespace
 
+PolDescription realSizeModel()
+{
+    const auto fix = [](double v) { return static_cast<std::int32_t>(v * 65536); };
+    PolDescription d;
+    d.nTextures = 20;
+    PolSubmodel root;
+    root.parent = 255;
+    constexpr int Across = 17, Down = 16;
+    for (int y = 0; y < Down; ++y)
+        for (int x = 0; x < Across; ++x)
+            root.points.push_back(
+                {fix((x - 8) * 0.731), fix((y - 8) * 0.687), fix(((x * 7 + y * 3) % 11) * -0.319)});
+    const auto at = [](int x, int y) { return static_cast<std::uint16_t>(y * Across + x); };
+    for (int y = 0; y + 1 < Down; ++y)
+        for (int x = 0; x + 1 < Across; ++x) {
+            const int texture = (x + y) % 20;
+            const double u = x / 16.0, v = y / 15.0, step = 1 / 16.0;
+            PolPolygon a;
+            a.vertices = {at(x, y), at(x, y + 1), at(x + 1, y + 1)};
+            a.texture = texture;
+            a.uvls = {{fix(u), fix(v), fix(0.75)},
+                      {fix(u), fix(v + step), fix(0.5)},
+                      {fix(u + step), fix(v + step), fix(0.25)}};
+            PolPolygon b;
+            b.vertices = {at(x, y), at(x + 1, y + 1), at(x + 1, y)};
+            b.texture = texture;
+            b.uvls = {{fix(u), fix(v), fix(0.75)},
+                      {fix(u + step), fix(v + step), fix(0.25)},
+                      {fix(u + step), fix(v), fix(0.125)}};
+            root.polygons.push_back(a);
+            root.polygons.push_back(b);
+        }
+    PolSubmodel plate;
+    plate.parent = 0;
+    plate.offset = {fix(-3.25), fix(-1.5), fix(2.125)};
+    plate.points = {{0, 0, 0}, {fix(1.5), 0, 0}, {fix(1.5), fix(1.5), 0}, {0, fix(1.5), 0}};
+    const auto first = static_cast<std::uint16_t>(root.points.size());
+    PolPolygon quad;
+    quad.vertices = {first, static_cast<std::uint16_t>(first + 1),
+                     static_cast<std::uint16_t>(first + 2), static_cast<std::uint16_t>(first + 3)};
+    quad.colour = 0x1234;
+    plate.polygons = {quad};
+    d.submodels = {root, plate};
+    return d;
+}
+
 PolDescription demoRobotModel()
 {
     PolDescription d;

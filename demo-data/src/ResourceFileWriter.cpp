@@ -283,4 +283,27 @@ std::string demoHog()
                     {"DEMO.TXT", "A demo mission made by Corvane's set-up.\r\n"}});
 }
 
+std::string registeredSizeHam()
+{
+    HamDescription s;
+    s.textures = 910;
+    s.sounds = 254;
+    s.vclips = 91;
+    s.eclips = 100;
+    s.wclips = 51;
+    s.robots.assign(66, RobotDescription{0, 1});
+    s.joints = 1145;
+    s.weapons = 62;
+    s.powerups = 48;
+    s.models.clear();
+    for (int i = 0; i < 166; ++i)
+        s.models.push_back(ModelDescription{0, 440 + (i % 60) * 3});
+    s.gauges = 80;
+    s.objBitmaps = 502;
+    s.cockpits = 6;
+    s.reactors = 7;
+    s.translationEntries = 2620;
+    return makeHam(s);
+}
+
 } // namespace corvane::demo

@@ -2,7 +2,8 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
-#include <QFontMetrics>
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -15,6 +16,15 @@ ColumnFit::ColumnFit(QAbstractItemView* view, QHeaderView* header)
 {
     connect(header_, &QHeaderView::sectionResized, this,
             [this](int column, int, int newSize) { userResized(column, newSize); });
+    view_->installEventFilter(this);
+}
+
+bool ColumnFit::eventFilter(QObject* watched, QEvent* event)
+{
+    // Texts measured in the old font are measured again in the new one.
+    if (watched == view_ && event->type() == QEvent::FontChange)
+        refit();
+    return false;
 }
 
 void ColumnFit::setModel(QAbstractItemModel* model)
@@ -104,7 +114,7 @@ void ColumnFit::grow(int firstRow, int lastRow, int firstColumn, int lastColumn)
 void ColumnFit::measure(int row, int column)
 {
     const QModelIndex index = model_->index(row, column);
-    const int e = estimate(index.data(Qt::DisplayRole).toString());
+    const qreal e = estimate(index.data(Qt::DisplayRole).toString());
     Widest& w = widest_[static_cast<std::size_t>(column)];
     if (w.row >= 0 && e <= w.estimate)
         return;
@@ -114,19 +124,19 @@ void ColumnFit::measure(int row, int column)
     w = {e, row, view_->sizeHintForIndex(index).width() + grid};
 }
 
-int ColumnFit::estimate(const QString& text)
+qreal ColumnFit::estimate(const QString& text)
 {
     if (!haveAdvances_ || view_->font() != measuredFont_) {
         measuredFont_ = view_->font();
-        const QFontMetrics metrics(measuredFont_);
+        const QFontMetricsF metrics(measuredFont_);
         for (int i = 0; i < 256; ++i)
             advances_[static_cast<std::size_t>(i)] = metrics.horizontalAdvance(QChar(i));
         haveAdvances_ = true;
     }
-    int sum = 0;
+    qreal sum = 0;
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
-        sum += u < 256 ? advances_[u] : QFontMetrics(measuredFont_).horizontalAdvance(ch);
+        sum += u < 256 ? advances_[u] : QFontMetricsF(measuredFont_).horizontalAdvance(ch);
     }
     return sum;
 }
@@ -139,8 +149,9 @@ int ColumnFit::wanted(int column) const
         w = std::max(w, header_->sectionSizeHint(column));
     if (at < widest_.size() && widest_[at].row >= 0) {
         // Every other text of the column adds up to no more than the widest one's sum; the
-        // view's margins and picture come with the exact size.
-        w = std::max(w, widest_[at].exact);
+        // view's margins and picture come with the exact size. Glyphs laid out in a line round
+        // differently than alone: a pixel more keeps a text of nearly the same sum whole.
+        w = std::max(w, widest_[at].exact + 1);
     }
     const auto user = user_.constFind(userKey(column));
     if (user != user_.constEnd())

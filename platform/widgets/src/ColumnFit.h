@@ -32,16 +32,19 @@ public:
     // Measures every cell again (a fill) and sets the widths.
     void refit();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Widest
     {
-        int estimate = 0; // summed character widths of the widest text
+        qreal estimate = 0; // summed character widths of the widest text
         int row = -1;
         int exact = 0; // the view's size of that cell
     };
     void grow(int firstRow, int lastRow, int firstColumn, int lastColumn);
     void measure(int row, int column);
-    int estimate(const QString& text);
+    qreal estimate(const QString& text);
     int wanted(int column) const;
     void apply(int column);
     QString userKey(int column) const;
@@ -55,7 +58,7 @@ private:
     std::vector<Widest> widest_;
     QHash<QString, int> user_;
     QFont measuredFont_;
-    std::array<int, 256> advances_{};
+    std::array<qreal, 256> advances_{};
     bool haveAdvances_ = false;
     bool applying_ = false;
     bool active_ = true;

@@ -285,11 +285,8 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
 void FlexGrid::changeEvent(QEvent* event)
 {
     QTableWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
+    if (event->type() == QEvent::FontChange)
         verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-        if (fit_)
-            fit_->refit();
-    }
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)

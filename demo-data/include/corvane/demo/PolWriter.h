@@ -68,6 +68,11 @@ std::string writePol(const PolDescription& description);
 PolDescription demoRobotModel();
 std::string demoRobotPol();
 
+// A model of a real robot's size for the windows' tests: a wavy sheet of 272 points and 480
+// textured polygons in the root, a hanging plate of 4 points and 1 polygon under it; coordinates
+// and texture coordinates with fractions and signs, as the game's models have them.
+PolDescription realSizeModel();
+
 // The resource editor's blank.pol: an empty polygon model (one submodel, nothing in it), the
 // model the embedded preview shows before an element is chosen.
 std::string blankPol();

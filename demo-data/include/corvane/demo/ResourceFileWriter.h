@@ -94,5 +94,8 @@ std::string polygonModelHeader(std::int32_t dataSize, std::uint8_t simplerModel,
 std::string demoHam();
 // A demo mission archive: a level HXM, a V-HAM and a text file.
 std::string demoHog();
+// The demo's HAM scaled to the registered game's counts: 910 textures, 166 models, 1145 joints,
+// about 1.3 MB.
+std::string registeredSizeHam();
 
 } // namespace corvane::demo

@@ -1,0 +1,324 @@
+// Every window and dialog of the four programs at its design size, filled with a file of real
+// size, shows every text whole: one table of windows, each walked by the same finder of cut
+// texts (labels, buttons, check and option buttons, frames, status panels, list, grid and tree
+// cells and headers), each cut named with its window and control.
+#include "BoxScript.h"
+#include "EditorFixture.h"
+
+#include "SandboxInstaller.h"
+#include "corvane/demo/PolWriter.h"
+#include "corvane/demo/ResourceFileWriter.h"
+#include "corvane/glimra/GlimraWindow.h"
+#include "corvane/glimra/ViewerSettings.h"
+#include "corvane/platform/ItemModels.h"
+#include "corvane/platform/ListView.h"
+#include "corvane/platform/Twips.h"
+#include "corvane/rasq/ElementEditing.h"
+#include "corvane/rasq/Parser.h"
+#include "corvane/rasq/RasqState.h"
+#include "corvane/rasq/ui/AssistantPages.h"
+#include "corvane/rasq/ui/HMEdSelect.h"
+#include "corvane/rasq/ui/HMEditor.h"
+#include "corvane/rasq/ui/NodeKeys.h"
+#include "corvane/rasq/ui/Options.h"
+#include "corvane/rasq/ui/RasqMain.h"
+#include "corvane/rasq/ui/RasqMainForm.h"
+#include "corvane/rasq/ui/Templates.h"
+#include "corvane/support/About.h"
+#include "corvane/support/GameLookup.h"
+#include "corvane/support/GameTextures.h"
+#include "corvane/support/KobalEMsg.h"
+#include "corvane/support/Procedures.h"
+#include "corvane/support/Startup.h"
+#include "corvane/testing/Sandbox.h"
+#include "corvane/testing/TextRoom.h"
+#include "corvane/testing/UiTest.h"
+#include "corvane/trellon/ui/BrowserWindow.h"
+#include "corvane/trellon/ui/PrefForm.h"
+#include "corvane/verlot/Register.h"
+#include "corvane/verlot/VerlotAssistent.h"
+#include "corvane/verlot/VerlotAutoS.h"
+#include "corvane/verlot/VerlotEXE.h"
+#include "corvane/verlot/VerlotMain.h"
+#include "corvane/verlot/VerlotMainForm.h"
+#include "corvane/verlot/VerlotManual.h"
+#include "corvane/verlot/VerlotState.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+using namespace corvane;
+namespace ct = corvane::testing;
+
+namespace {
+
+// The four programs started on one sandbox, each only when a window of it is first walked.
+struct Suite
+{
+    // rasqed32 on the registered game's HAM size.
+    support::SupportContext rasqCtx;
+    std::unique_ptr<rasq::ui::test::BoxScript> rasqBoxes;
+    std::unique_ptr<rasq::ui::RasqProgram> rasq;
+    std::unique_ptr<rasq::ui::RasqMainForm> explorer;
+    std::string hamPath;
+
+    // trellon32 on a model of a real robot's size.
+    std::unique_ptr<trellon::ui::TrellonRun> trellon;
+    trellon::ui::test::RecordingPreview::Log trellonPreview;
+    std::string modelPath;
+
+    // glimra32 on the same model.
+    support::SupportContext glimraCtx;
+    std::unique_ptr<glimra::ViewerModel> glimraModel;
+    std::unique_ptr<glimra::GlimraWindow> glimra;
+
+    // verlot32 on the sandbox's register.
+    verlot::VerlotState verlot;
+
+    Suite()
+    {
+        install::InstallOptions o;
+        o.root = ct::sandboxRoot();
+        o.resources = CORVANE_RESOURCES_DIR;
+        const auto r = install::installSandbox(o);
+        EXPECT_TRUE(r.ok) << (r.messages.empty() ? "" : r.messages.front());
+        hamPath = writeC("MISSIONS/BIGGAME.HAM", demo::registeredSizeHam());
+        modelPath = writeC("CORVANE/ELEMENTS/REALSIZE.POL", demo::writePol(demo::realSizeModel()));
+    }
+    ~Suite()
+    {
+        if (glimraModel)
+            glimraModel->Modified = false;
+        glimra.reset();
+        if (trellon && trellon->window)
+            trellon->window->m().Modified = false;
+    }
+
+    static std::string writeC(const std::string& relative, const std::string& bytes)
+    {
+        ct::writeFile(ct::driveC() / relative, bytes);
+        std::string p = "C:\\" + relative;
+        for (char& c : p)
+            if (c == '/')
+                c = '\\';
+        return p;
+    }
+
+    rasq::ui::RasqProgram& rasqProgram()
+    {
+        if (!rasq) {
+            rasqBoxes = std::make_unique<rasq::ui::test::BoxScript>(rasqCtx);
+            rasq::ui::setIdentity(rasqCtx.lib);
+            support::InitKobal(rasqCtx);
+            support::init_descent(rasqCtx);
+            rasq = std::make_unique<rasq::ui::RasqProgram>(rasqCtx, rasqCtx.lib.DataDir);
+            EXPECT_TRUE(rasq::initBlockTypesChecked(rasq->state()));
+        }
+        return *rasq;
+    }
+    rasq::RasqState& rasqState() { return rasqProgram().state(); }
+    int blockNamed(const char* name)
+    {
+        const auto& s = rasqState();
+        for (int b = 1; b <= s.NumBlocks; ++b)
+            if (s.BlockNames[static_cast<std::size_t>(b - 1)] == name)
+                return b;
+        ADD_FAILURE() << "no block " << name;
+        return 1;
+    }
+    // The explorer at its design size on the big HAM, showing the block's elements in details
+    // and, from element on, that element selected.
+    QWidget* explorerOn(const char* block, int element = -1)
+    {
+        if (!explorer) {
+            explorer = std::make_unique<rasq::ui::RasqMainForm>(rasqProgram(),
+                                                                std::vector<std::string>{hamPath});
+            explorer->load();
+            explorer->show();
+            QApplication::processEvents();
+        }
+        explorer->HAM_Blocks_NodeClick(
+            rasq::ui::MakeNodeKey(1, static_cast<std::int16_t>(blockNamed(block))));
+        explorer->HIcon_Click(11);
+        if (element >= 0) {
+            explorer->HAM_Elements->selectRow(element);
+            explorer->HAM_Elements->ensureVisible(element);
+            explorer->HAM_Elements_ItemClick();
+        }
+        QApplication::processEvents();
+        return explorer.get();
+    }
+
+    trellon::ui::ZoltMainForm& editor()
+    {
+        if (!trellon) {
+            support::WriteIni(trellon::ui::test::ModuleDir, "trellon32.ini", "General",
+                              "Configured", "3");
+            trellon = std::make_unique<trellon::ui::TrellonRun>();
+            trellon->state->support.programEnd = [](int code) {
+                throw trellon::ui::test::ProgramEnded("program ended with " + std::to_string(code));
+            };
+            trellon::ui::Main(
+                *trellon, modelPath,
+                std::make_unique<trellon::ui::test::RecordingPreview>(trellonPreview));
+            QApplication::processEvents();
+        }
+        return *trellon->window;
+    }
+    QWidget* browserIn(int mode)
+    {
+        auto& form = editor();
+        form.findChild<trellon::ui::BrowserWindow*>()->setMode(mode);
+        QApplication::processEvents();
+        return &form;
+    }
+
+    glimra::GlimraWindow& viewer()
+    {
+        if (!glimra) {
+            const std::string moduleDir = (ct::driveC() / "CORVANE" / "GLIMRA32").string() + "/";
+            std::filesystem::create_directories(moduleDir);
+            glimra::WriteViewerDefaults(moduleDir);
+            glimra::GlimraSettings settings;
+            settings.moduleDir = moduleDir;
+            settings.kobalDir = (ct::driveC() / "CORVANE").string() + "/";
+            settings.textures = support::ensureGameTextures(ct::sandboxRoot() / "cache", "");
+            glimraModel = std::make_unique<glimra::ViewerModel>();
+            glimra = std::make_unique<glimra::GlimraWindow>(glimraCtx, *glimraModel, settings);
+            // The first-run size is the viewer's design size.
+            const glimra::TwipsPlace first;
+            glimra->resize(platform::twipsToPixels(first.width),
+                           platform::twipsToPixels(first.height));
+            glimra->show();
+            glimra->OpenModel((ct::driveC() / "CORVANE/ELEMENTS/REALSIZE.POL").string());
+            QApplication::processEvents();
+        }
+        return *glimra;
+    }
+
+    verlot::VerlotState& register_()
+    {
+        if (verlot.support.lib.KobalDir.empty()) {
+            verlot::setIdentity(verlot.support.lib);
+            support::InitKobal(verlot.support);
+            verlot::LoadDetectionTable(verlot);
+            verlot.AssMode = verlot::AssMainList;
+        }
+        return verlot;
+    }
+};
+
+// A window the entry made and owns until the next one is walked.
+struct Shown
+{
+    std::unique_ptr<QWidget> owned;
+    QWidget* window = nullptr;
+};
+
+template <class W> Shown own(std::unique_ptr<W> w)
+{
+    // Shown without its modal loop: the walk looks at it as it stands.
+    w->setWindowModality(Qt::NonModal);
+    w->show();
+    QApplication::processEvents();
+    Shown s;
+    s.window = w.get();
+    s.owned = std::move(w);
+    return s;
+}
+
+Shown borrowed(QWidget* w)
+{
+    return {nullptr, w};
+}
+
+struct WindowCase
+{
+    const char* program;
+    const char* window;
+    std::function<Shown(Suite&)> open;
+};
+
+const WindowCase windows[] = {
+    {"rasqed32", "RasqMainForm, 1,145 joints in details",
+     [](Suite& s) { return borrowed(s.explorerOn("ROBOT_JOINTS")); }},
+    {"rasqed32", "RasqMainForm, a texture selected",
+     [](Suite& s) { return borrowed(s.explorerOn("TEXTURES_1", 905)); }},
+    {"rasqed32", "RasqMainForm, a polygon model selected",
+     [](Suite& s) { return borrowed(s.explorerOn("POLYGON_MODELS", 165)); }},
+    {"rasqed32", "RasqMainForm, a robot selected",
+     [](Suite& s) { return borrowed(s.explorerOn("ROBOT_TYPES", 65)); }},
+    {"rasqed32", "HMEditor on a robot",
+     [](Suite& s) {
+         const int b = s.blockNamed("ROBOT_TYPES");
+         auto& st = s.rasqState();
+         st.CurrentBlock = static_cast<std::int16_t>(b);
+         st.CurrentElement = 65;
+         s.rasqProgram().TreeLevel = static_cast<std::int16_t>(b);
+         auto e = std::make_unique<rasq::ui::HMEditor>(s.rasqProgram());
+         const auto& block = st.Blocks[static_cast<std::size_t>(b - 1)];
+         e->InitHAMSection(rasq::blockSection(st, b), 65, block.Count, block.TableOffset,
+                           block.ElementSize, "");
+         e->setModal(false);
+         e->setWindowModality(Qt::NonModal);
+         return own(std::move(e));
+     }},
+    {"rasqed32", "HMEdSelect",
+     [](Suite& s) { return own(std::make_unique<rasq::ui::HMEdSelect>(s.rasqState())); }},
+    {"rasqed32", "Options",
+     [](Suite& s) {
+         s.rasqProgram();
+         return own(std::make_unique<rasq::ui::Options>(s.rasqCtx, true));
+     }},
+    {"rasqed32", "Welcome",
+     [](Suite& s) { return own(std::make_unique<rasq::ui::Welcome>(s.rasqProgram())); }},
+    {"rasqed32", "GetOpenMode",
+     [](Suite& s) { return own(std::make_unique<rasq::ui::GetOpenMode>(s.rasqProgram())); }},
+    {"rasqed32", "NewRasq",
+     [](Suite& s) { return own(std::make_unique<rasq::ui::NewRasq>(s.rasqProgram())); }},
+    {"trellon32", "ZoltMainForm, points", [](Suite& s) { return borrowed(s.browserIn(0)); }},
+    {"trellon32", "ZoltMainForm, polygons", [](Suite& s) { return borrowed(s.browserIn(1)); }},
+    {"trellon32", "ZoltMainForm, point order", [](Suite& s) { return borrowed(s.browserIn(2)); }},
+    {"trellon32", "ZoltMainForm, UV vectors", [](Suite& s) { return borrowed(s.browserIn(3)); }},
+    {"trellon32", "ZoltMainForm, submodels", [](Suite& s) { return borrowed(s.browserIn(4)); }},
+    {"trellon32", "PrefForm",
+     [](Suite& s) { return own(std::make_unique<trellon::ui::PrefForm>(s.editor())); }},
+    {"glimra32", "GlimraWindow", [](Suite& s) { return borrowed(&s.viewer()); }},
+    {"glimra32", "GlimraWindow, texture alignment",
+     [](Suite& s) {
+         auto& v = s.viewer();
+         EXPECT_TRUE(ct::trigger(v, "mnuTextureAlign"));
+         QApplication::processEvents();
+         return borrowed(&v);
+     }},
+    {"verlot32", "VerlotMainForm",
+     [](Suite& s) { return own(std::make_unique<verlot::VerlotMainForm>(s.register_())); }},
+    {"verlot32", "VerlotManual",
+     [](Suite& s) { return own(std::make_unique<verlot::VerlotManual>(s.register_())); }},
+    {"verlot32", "VerlotEXE",
+     [](Suite& s) { return own(std::make_unique<verlot::VerlotEXE>(s.register_())); }},
+    {"verlot32", "VerlotAutoS",
+     [](Suite& s) { return own(std::make_unique<verlot::VerlotAutoS>(s.register_())); }},
+    {"verlot32", "VerlotAssistent",
+     [](Suite& s) { return own(std::make_unique<verlot::VerlotAssistent>(s.register_())); }},
+    {"suite", "About", [](Suite&) { return own(std::make_unique<support::About>()); }},
+    {"suite", "KobalEMsg", [](Suite&) { return own(std::make_unique<support::KobalEMsg>()); }},
+};
+
+} // namespace
+
+TEST(WindowTexts, EveryWindowShowsEveryTextWholeAtItsDesignSize)
+{
+    Suite suite;
+    for (const WindowCase& c : windows) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.window);
+        Shown shown = c.open(suite);
+        ASSERT_NE(shown.window, nullptr);
+        for (const std::string& cut : ct::cutTexts(*shown.window))
+            ADD_FAILURE() << c.program << " " << c.window << ": " << cut;
+    }
+}
