@@ -415,8 +415,9 @@ TEST_F(HMEditorTest, TheGridFollowsTheWindowsSize)
         EXPECT_EQ(e->LabelDesc1->geometry().right() + 1, size.width() - twipsToPixels(240));
         EXPECT_EQ(e->StatusBar1->geometry().bottom() + 1, size.height());
     }
+    // 3000 twips each at the least; a value wider than that widens its column.
     EXPECT_EQ(e->MSFlexGrid1->colWidthTwips(0), 3000);
-    EXPECT_EQ(e->MSFlexGrid1->colWidthTwips(1), 3000);
+    EXPECT_GE(e->MSFlexGrid1->colWidthTwips(1), 3000);
 }
 
 TEST_F(HMEditorTest, ToolbarIconsOfCommandsToComeSayNotYetImplemented)

@@ -17,6 +17,7 @@
 #include "corvane/rasq/Parser.h"
 #include "corvane/rasq/RasqState.h"
 #include "corvane/rasq/ui/AssistantPages.h"
+#include "corvane/rasq/ui/FirstRun.h"
 #include "corvane/rasq/ui/HMEdSelect.h"
 #include "corvane/rasq/ui/HMEditor.h"
 #include "corvane/rasq/ui/NodeKeys.h"
@@ -123,16 +124,18 @@ struct Suite
     rasq::RasqState& rasqState() { return rasqProgram().state(); }
     int blockNamed(const char* name)
     {
+        explorerWindow();
         const auto& s = rasqState();
         for (int b = 1; b <= s.NumBlocks; ++b)
             if (s.BlockNames[static_cast<std::size_t>(b - 1)] == name)
                 return b;
-        ADD_FAILURE() << "no block " << name;
+        ADD_FAILURE() << "no block " << name << " in " << s.NumBlocks;
         return 1;
     }
     // The explorer at its design size on the big HAM, showing the block's elements in details
-    // and, from element on, that element selected.
-    QWidget* explorerOn(const char* block, int element = -1)
+    // with that element selected.
+    // The explorer at its design size with the big HAM open.
+    rasq::ui::RasqMainForm& explorerWindow()
     {
         if (!explorer) {
             explorer = std::make_unique<rasq::ui::RasqMainForm>(rasqProgram(),
@@ -141,8 +144,12 @@ struct Suite
             explorer->show();
             QApplication::processEvents();
         }
-        explorer->HAM_Blocks_NodeClick(
-            rasq::ui::MakeNodeKey(1, static_cast<std::int16_t>(blockNamed(block))));
+        return *explorer;
+    }
+    QWidget* explorerOn(int block, int element)
+    {
+        explorerWindow();
+        explorer->HAM_Blocks_NodeClick(rasq::ui::MakeNodeKey(1, static_cast<std::int16_t>(block)));
         explorer->HIcon_Click(11);
         if (element >= 0) {
             explorer->HAM_Elements->selectRow(element);
@@ -212,101 +219,129 @@ struct Suite
     }
 };
 
-// A window the entry made and owns until the next one is walked.
-struct Shown
-{
-    std::unique_ptr<QWidget> owned;
-    QWidget* window = nullptr;
-};
-
-template <class W> Shown own(std::unique_ptr<W> w)
-{
-    // Shown without its modal loop: the walk looks at it as it stands.
-    w->setWindowModality(Qt::NonModal);
-    w->show();
-    QApplication::processEvents();
-    Shown s;
-    s.window = w.get();
-    s.owned = std::move(w);
-    return s;
-}
-
-Shown borrowed(QWidget* w)
-{
-    return {nullptr, w};
-}
+// Looks at one state of a window: its name (empty for the window as opened) and the window.
+using Look = std::function<void(const std::string& state, QWidget& window)>;
 
 struct WindowCase
 {
     const char* program;
     const char* window;
-    std::function<Shown(Suite&)> open;
+    std::function<void(Suite&, const Look&)> walk;
 };
 
+// A window made for the look and closed after it, shown without its modal loop.
+template <class W> void lookAt(std::unique_ptr<W> w, const Look& look)
+{
+    w->setWindowModality(Qt::NonModal);
+    w->show();
+    QApplication::processEvents();
+    look("", *w);
+}
+
+template <class W, class... A> std::function<void(Suite&, const Look&)> opened(A... args)
+{
+    return [args...](Suite&, const Look& look) { lookAt(std::make_unique<W>(args...), look); };
+}
+
 const WindowCase windows[] = {
-    {"rasqed32", "RasqMainForm, 1,145 joints in details",
-     [](Suite& s) { return borrowed(s.explorerOn("ROBOT_JOINTS")); }},
-    {"rasqed32", "RasqMainForm, a texture selected",
-     [](Suite& s) { return borrowed(s.explorerOn("TEXTURES_1", 905)); }},
-    {"rasqed32", "RasqMainForm, a polygon model selected",
-     [](Suite& s) { return borrowed(s.explorerOn("POLYGON_MODELS", 165)); }},
-    {"rasqed32", "RasqMainForm, a robot selected",
-     [](Suite& s) { return borrowed(s.explorerOn("ROBOT_TYPES", 65)); }},
-    {"rasqed32", "HMEditor on a robot",
-     [](Suite& s) {
-         const int b = s.blockNamed("ROBOT_TYPES");
-         auto& st = s.rasqState();
-         st.CurrentBlock = static_cast<std::int16_t>(b);
-         st.CurrentElement = 65;
-         s.rasqProgram().TreeLevel = static_cast<std::int16_t>(b);
-         auto e = std::make_unique<rasq::ui::HMEditor>(s.rasqProgram());
-         const auto& block = st.Blocks[static_cast<std::size_t>(b - 1)];
-         e->InitHAMSection(rasq::blockSection(st, b), 65, block.Count, block.TableOffset,
-                           block.ElementSize, "");
-         e->setModal(false);
-         e->setWindowModality(Qt::NonModal);
-         return own(std::move(e));
+    {"rasqed32", "RasqMainForm",
+     [](Suite& s, const Look& look) {
+         // Every block in details, its last element selected (the longest numbers), the field
+         // preview and the status bar filled from it.
+         s.explorerWindow();
+         for (int b = 1; b <= s.rasqState().NumBlocks; ++b) {
+             const std::string name = s.rasqState().BlockNames[static_cast<std::size_t>(b - 1)];
+             look(name, *s.explorerOn(
+                            b, s.rasqState().Blocks[static_cast<std::size_t>(b - 1)].Count - 1));
+         }
+     }},
+    {"rasqed32", "HMEditor",
+     [](Suite& s, const Look& look) {
+         for (const char* kind : {"ROBOT_TYPES", "WEAPON_TYPES", "POWERUP_TYPES"}) {
+             const int b = s.blockNamed(kind);
+             auto& st = s.rasqState();
+             const auto& block = st.Blocks[static_cast<std::size_t>(b - 1)];
+             const auto last = static_cast<std::int16_t>(block.Count - 1);
+             st.CurrentBlock = static_cast<std::int16_t>(b);
+             st.CurrentElement = last;
+             s.rasqProgram().TreeLevel = static_cast<std::int16_t>(b);
+             auto e = std::make_unique<rasq::ui::HMEditor>(s.rasqProgram());
+             e->InitHAMSection(rasq::blockSection(st, b), last, block.Count, block.TableOffset,
+                               block.ElementSize, "");
+             e->setModal(false);
+             e->setWindowModality(Qt::NonModal);
+             e->show();
+             QApplication::processEvents();
+             look(kind, *e);
+         }
      }},
     {"rasqed32", "HMEdSelect",
-     [](Suite& s) { return own(std::make_unique<rasq::ui::HMEdSelect>(s.rasqState())); }},
+     [](Suite& s, const Look& look) {
+         lookAt(std::make_unique<rasq::ui::HMEdSelect>(s.rasqState()), look);
+     }},
     {"rasqed32", "Options",
-     [](Suite& s) {
+     [](Suite& s, const Look& look) {
          s.rasqProgram();
-         return own(std::make_unique<rasq::ui::Options>(s.rasqCtx, true));
+         lookAt(std::make_unique<rasq::ui::Options>(s.rasqCtx, true), look);
      }},
     {"rasqed32", "Welcome",
-     [](Suite& s) { return own(std::make_unique<rasq::ui::Welcome>(s.rasqProgram())); }},
+     [](Suite& s, const Look& look) {
+         lookAt(std::make_unique<rasq::ui::Welcome>(s.rasqProgram()), look);
+     }},
     {"rasqed32", "GetOpenMode",
-     [](Suite& s) { return own(std::make_unique<rasq::ui::GetOpenMode>(s.rasqProgram())); }},
+     [](Suite& s, const Look& look) {
+         lookAt(std::make_unique<rasq::ui::GetOpenMode>(s.rasqProgram()), look);
+     }},
     {"rasqed32", "NewRasq",
-     [](Suite& s) { return own(std::make_unique<rasq::ui::NewRasq>(s.rasqProgram())); }},
-    {"trellon32", "ZoltMainForm, points", [](Suite& s) { return borrowed(s.browserIn(0)); }},
-    {"trellon32", "ZoltMainForm, polygons", [](Suite& s) { return borrowed(s.browserIn(1)); }},
-    {"trellon32", "ZoltMainForm, point order", [](Suite& s) { return borrowed(s.browserIn(2)); }},
-    {"trellon32", "ZoltMainForm, UV vectors", [](Suite& s) { return borrowed(s.browserIn(3)); }},
-    {"trellon32", "ZoltMainForm, submodels", [](Suite& s) { return borrowed(s.browserIn(4)); }},
+     [](Suite& s, const Look& look) {
+         lookAt(std::make_unique<rasq::ui::NewRasq>(s.rasqProgram()), look);
+     }},
+    {"rasqed32", "RasqInit1 and RasqInit2",
+     [](Suite& s, const Look& look) {
+         rasq::ui::FirstRunState first;
+         lookAt(std::make_unique<rasq::ui::RasqInit1>(s.rasqProgram(), first), look);
+         lookAt(std::make_unique<rasq::ui::RasqInit2>(s.rasqProgram(), first), look);
+     }},
+    {"trellon32", "ZoltMainForm",
+     [](Suite& s, const Look& look) {
+         const char* modes[] = {"points", "polygons", "point order", "UV vectors", "submodels"};
+         for (int mode = 0; mode < 5; ++mode)
+             look(modes[mode], *s.browserIn(mode));
+     }},
     {"trellon32", "PrefForm",
-     [](Suite& s) { return own(std::make_unique<trellon::ui::PrefForm>(s.editor())); }},
-    {"glimra32", "GlimraWindow", [](Suite& s) { return borrowed(&s.viewer()); }},
-    {"glimra32", "GlimraWindow, texture alignment",
-     [](Suite& s) {
+     [](Suite& s, const Look& look) {
+         lookAt(std::make_unique<trellon::ui::PrefForm>(s.editor()), look);
+     }},
+    {"glimra32", "GlimraWindow",
+     [](Suite& s, const Look& look) {
          auto& v = s.viewer();
+         look("", v);
          EXPECT_TRUE(ct::trigger(v, "mnuTextureAlign"));
          QApplication::processEvents();
-         return borrowed(&v);
+         look("texture alignment", v);
      }},
     {"verlot32", "VerlotMainForm",
-     [](Suite& s) { return own(std::make_unique<verlot::VerlotMainForm>(s.register_())); }},
+     [](Suite& s, const Look& look) {
+         lookAt(std::make_unique<verlot::VerlotMainForm>(s.register_()), look);
+     }},
     {"verlot32", "VerlotManual",
-     [](Suite& s) { return own(std::make_unique<verlot::VerlotManual>(s.register_())); }},
+     [](Suite& s, const Look& look) {
+         lookAt(std::make_unique<verlot::VerlotManual>(s.register_()), look);
+     }},
     {"verlot32", "VerlotEXE",
-     [](Suite& s) { return own(std::make_unique<verlot::VerlotEXE>(s.register_())); }},
+     [](Suite& s, const Look& look) {
+         lookAt(std::make_unique<verlot::VerlotEXE>(s.register_()), look);
+     }},
     {"verlot32", "VerlotAutoS",
-     [](Suite& s) { return own(std::make_unique<verlot::VerlotAutoS>(s.register_())); }},
+     [](Suite& s, const Look& look) {
+         lookAt(std::make_unique<verlot::VerlotAutoS>(s.register_()), look);
+     }},
     {"verlot32", "VerlotAssistent",
-     [](Suite& s) { return own(std::make_unique<verlot::VerlotAssistent>(s.register_())); }},
-    {"suite", "About", [](Suite&) { return own(std::make_unique<support::About>()); }},
-    {"suite", "KobalEMsg", [](Suite&) { return own(std::make_unique<support::KobalEMsg>()); }},
+     [](Suite& s, const Look& look) {
+         lookAt(std::make_unique<verlot::VerlotAssistent>(s.register_()), look);
+     }},
+    {"suite", "About", opened<support::About>()},
+    {"suite", "KobalEMsg", opened<support::KobalEMsg>()},
 };
 
 } // namespace
@@ -316,9 +351,10 @@ TEST(WindowTexts, EveryWindowShowsEveryTextWholeAtItsDesignSize)
     Suite suite;
     for (const WindowCase& c : windows) {
         SCOPED_TRACE(std::string(c.program) + " " + c.window);
-        Shown shown = c.open(suite);
-        ASSERT_NE(shown.window, nullptr);
-        for (const std::string& cut : ct::cutTexts(*shown.window))
-            ADD_FAILURE() << c.program << " " << c.window << ": " << cut;
+        c.walk(suite, [&c](const std::string& state, QWidget& window) {
+            for (const std::string& cut : ct::cutTexts(window))
+                ADD_FAILURE() << c.program << " " << c.window
+                              << (state.empty() ? "" : " (" + state + ")") << ": " << cut;
+        });
     }
 }
