@@ -9,7 +9,9 @@
 #include "corvane/demo/PolWriter.h"
 #include "corvane/demo/ResourceFileWriter.h"
 #include "corvane/glimra/GlimraWindow.h"
+#include "corvane/glimra/ViewerAlignment.h"
 #include "corvane/glimra/ViewerSettings.h"
+#include "corvane/modeldialogs/DispForm.h"
 #include "corvane/platform/ItemModels.h"
 #include "corvane/platform/ListView.h"
 #include "corvane/platform/Twips.h"
@@ -17,17 +19,20 @@
 #include "corvane/rasq/Parser.h"
 #include "corvane/rasq/RasqState.h"
 #include "corvane/rasq/ui/AssistantPages.h"
+#include "corvane/rasq/ui/ElementPages.h"
 #include "corvane/rasq/ui/FirstRun.h"
 #include "corvane/rasq/ui/HMEdSelect.h"
 #include "corvane/rasq/ui/HMEditor.h"
 #include "corvane/rasq/ui/NodeKeys.h"
 #include "corvane/rasq/ui/Options.h"
+#include "corvane/rasq/ui/Pathling.h"
 #include "corvane/rasq/ui/RasqMain.h"
 #include "corvane/rasq/ui/RasqMainForm.h"
 #include "corvane/rasq/ui/Templates.h"
 #include "corvane/support/About.h"
 #include "corvane/support/GameLookup.h"
 #include "corvane/support/GameTextures.h"
+#include "corvane/support/KobalDirC.h"
 #include "corvane/support/KobalEMsg.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/Startup.h"
@@ -35,6 +40,7 @@
 #include "corvane/testing/TextRoom.h"
 #include "corvane/testing/UiTest.h"
 #include "corvane/trellon/ui/BrowserWindow.h"
+#include "corvane/trellon/ui/MapForm.h"
 #include "corvane/trellon/ui/PrefForm.h"
 #include "corvane/verlot/Register.h"
 #include "corvane/verlot/VerlotAssistent.h"
@@ -302,11 +308,33 @@ const WindowCase windows[] = {
          lookAt(std::make_unique<rasq::ui::RasqInit1>(s.rasqProgram(), first), look);
          lookAt(std::make_unique<rasq::ui::RasqInit2>(s.rasqProgram(), first), look);
      }},
+    {"rasqed32", "HMExtract, HMDelete and HMAdd",
+     [](Suite& s, const Look& look) {
+         s.explorerOn(s.blockNamed("ROBOT_JOINTS"), 1144);
+         lookAt(std::make_unique<rasq::ui::HMExtract>(s.rasqProgram()), look);
+         lookAt(std::make_unique<rasq::ui::HMDelete>(s.rasqProgram()), look);
+         lookAt(std::make_unique<rasq::ui::HMAdd>(s.rasqProgram(), s.blockNamed("ROBOT_JOINTS")),
+                look);
+     }},
+    {"rasqed32", "NewHDest and SaveTmpl",
+     [](Suite& s, const Look& look) {
+         lookAt(std::make_unique<rasq::ui::NewHDest>(s.rasqProgram()), look);
+         lookAt(std::make_unique<rasq::ui::SaveTmpl>(s.rasqProgram()), look);
+     }},
+    {"rasqed32", "Pathling",
+     [](Suite& s, const Look& look) {
+         s.rasqProgram();
+         lookAt(std::make_unique<rasq::ui::Pathling>(s.rasqCtx, s.explorer.get()), look);
+     }},
     {"trellon32", "ZoltMainForm",
      [](Suite& s, const Look& look) {
          const char* modes[] = {"points", "polygons", "point order", "UV vectors", "submodels"};
          for (int mode = 0; mode < 5; ++mode)
              look(modes[mode], *s.browserIn(mode));
+     }},
+    {"trellon32", "MapForm",
+     [](Suite& s, const Look& look) {
+         lookAt(std::make_unique<trellon::ui::MapForm>(s.editor()), look);
      }},
     {"trellon32", "PrefForm",
      [](Suite& s, const Look& look) {
@@ -319,6 +347,8 @@ const WindowCase windows[] = {
          EXPECT_TRUE(ct::trigger(v, "mnuTextureAlign"));
          QApplication::processEvents();
          look("texture alignment", v);
+         if (QWidget* align = glimra::viewerAlignmentWindow(v))
+             look("its alignment window", *align);
      }},
     {"verlot32", "VerlotMainForm",
      [](Suite& s, const Look& look) {
@@ -341,6 +371,11 @@ const WindowCase windows[] = {
          lookAt(std::make_unique<verlot::VerlotAssistent>(s.register_()), look);
      }},
     {"suite", "About", opened<support::About>()},
+    {"suite", "KobalDirC",
+     [](Suite& s, const Look& look) {
+         s.rasqProgram();
+         lookAt(std::make_unique<support::KobalDirC>(s.rasqCtx), look);
+     }},
     {"suite", "KobalEMsg", opened<support::KobalEMsg>()},
 };
 
