@@ -1,7 +1,7 @@
 #include "corvane/preview/PolReader.h"
 
-#include "corvane/formats/ByteReader.h"
 #include "corvane/formats/ModelByteCode.h"
+#include "corvane/formats/PolHeader.h"
 #include "corvane/platform/Checks.h"
 #include "corvane/platform/Files.h"
 #include "corvane/platform/Paths.h"
@@ -19,8 +19,6 @@ using platform::checkedAt;
 
 namespace {
 
-constexpr std::size_t ContainerBytes = 12;
-constexpr std::size_t HeaderBytes = 734;
 const char* const BadData = "Bad Polymodel Data";
 
 ReadOutcome fatal(const std::string& message, int code)
@@ -64,25 +62,22 @@ bool windowsFileOpens(const std::string& windowsPath)
 
 ReadOutcome readPolBytes(QuibState& state, std::span<const std::uint8_t> file)
 {
-    formats::ByteReader in(file);
-    if (!in.contains(0, ContainerBytes + HeaderBytes))
-        return fatal(BadData, 1);
-
     // The container's signature, version and number are not tested.
+    const auto read = formats::readPolHeader(file);
+    if (!read.complete)
+        return fatal(BadData, 1);
     POLYMODEL header;
-    std::copy_n(file.begin() + ContainerBytes, HeaderBytes, header.raw.begin());
-    header.n_models = in.i32At(ContainerBytes + 0);
-    header.model_data_size = in.i32At(ContainerBytes + 4);
-    header.n_textures = in.u8At(ContainerBytes + 730);
-    header.first_texture = in.u16At(ContainerBytes + 731);
-    header.simpler_model = in.u8At(ContainerBytes + 733);
+    header.raw = read.header.raw;
+    header.n_models = read.header.nModels;
+    header.model_data_size = static_cast<std::int32_t>(read.header.modelDataSize);
+    header.n_textures = read.header.nTextures;
+    header.first_texture = read.header.firstTexture;
+    header.simpler_model = read.header.simplerModel;
     state.PolyModel = header;
 
-    const std::int64_t dataStart = ContainerBytes + HeaderBytes;
-    if (header.model_data_size < 0 || !in.contains(dataStart, header.model_data_size))
+    if (!read.codeFits)
         return fatal(BadData, 1);
-    const auto code = file.subspan(static_cast<std::size_t>(dataStart),
-                                   static_cast<std::size_t>(header.model_data_size));
+    const auto code = read.code;
 
     state.Model = std::make_unique<model>();
     model& m = *state.Model;

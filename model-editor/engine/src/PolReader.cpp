@@ -1,5 +1,6 @@
 #include "corvane/formats/ByteReader.h"
 #include "corvane/formats/ModelByteCode.h"
+#include "corvane/formats/PolHeader.h"
 #include "corvane/model/PolFile.h"
 #include "corvane/platform/Checks.h"
 #include "corvane/platform/Files.h"
@@ -68,39 +69,38 @@ void tooManyCorners(const ByteReader& code, std::size_t offset)
 
 void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
 {
-    ByteReader r(bytes);
-    if (r.size() < 4 || r.u32At(0) != 0x4C454D48u) // "HMEL"
+    const auto file = formats::readPolHeader(bytes);
+    if (!file.isHmel())
         throw ReadFailure{"Not a HMEL .POL file"};
-    r.seek(4);
-    if (r.i32() != 1)
+    if (!file.hasVersion)
+        throw ReadFailure{std::string(GeneralReadError)};
+    if (file.version != 1)
         throw ReadFailure{"Unknown POL file version"};
-    m.ElementNumber = r.i32();
+    if (!file.complete)
+        throw ReadFailure{std::string(GeneralReadError)};
+    m.ElementNumber = file.elementNumber;
 
-    const std::int32_t nModels = r.i32();
-    const std::uint32_t dataSize = r.u32();
-    r.skip(4); // model_data
+    const auto& h = file.header;
+    const std::int32_t nModels = h.nModels;
+    // The tables and the writer need at least the root: a model without submodels cannot be
+    // edited or written back.
     if (nModels < 1 || nModels > MaxSubmodels)
         throw ReadFailure{std::string(GeneralReadError)};
     m.SubmodelCount = static_cast<std::int16_t>(nModels);
-    std::array<std::uint32_t, MaxSubmodels> ptrs{};
-    for (auto& p : ptrs)
-        p = r.u32();
-    for (auto& s : m.Submodels) {
-        s.OffsetX = r.i32() / 65536.0;
-        s.OffsetY = r.i32() / 65536.0;
-        s.OffsetZ = r.i32() / 65536.0;
+    for (std::size_t i = 0; i < m.Submodels.size(); ++i) {
+        auto& s = m.Submodels[i];
+        s.OffsetX = h.submodelOffsets[i].x / 65536.0;
+        s.OffsetY = h.submodelOffsets[i].y / 65536.0;
+        s.OffsetZ = h.submodelOffsets[i].z / 65536.0;
+        s.Parent = h.submodelParents[i];
     }
-    r.skip(120 + 120 + 40); // norms, pnts, rads
-    for (auto& s : m.Submodels)
-        s.Parent = r.u8();
-    r.skip(120 + 120 + 12 + 12 + 4); // submodel mins and maxs, mins, maxs, rad
-    const std::uint8_t nTextures = r.u8();
-    m.TextureCount = nTextures == 0 ? 1 : nTextures;
-    m.FirstTexture = r.u16();
-    m.SimplerModel = r.u8();
-
-    const ByteReader codeReader = r.sub(static_cast<std::int64_t>(r.pos()), dataSize);
-    r.skip(dataSize);
+    m.TextureCount = h.nTextures == 0 ? 1 : h.nTextures;
+    m.FirstTexture = h.firstTexture;
+    m.SimplerModel = h.simplerModel;
+    if (!file.codeFits)
+        throw ReadFailure{std::string(GeneralReadError)};
+    const ByteReader codeReader(file.code);
+    const auto& ptrs = h.submodelPtrs;
     const auto order = codeOrder(ptrs, nModels);
 
     m.PointCount = 0;
@@ -189,8 +189,10 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
     if (!walk.ok())
         throw ReadFailure{std::string(GeneralReadError)};
 
-    m.DyingModel = r.i32();
-    m.DeadModel = r.i32();
+    if (!file.hasModelNumbers)
+        throw ReadFailure{std::string(GeneralReadError)};
+    m.DyingModel = file.dyingModel;
+    m.DeadModel = file.deadModel;
 }
 
 // Nothing half-read stays, and no file name: Save must not overwrite the unread file.
@@ -209,12 +211,7 @@ std::string failedRead(ModelTables& m, std::string error)
 
 std::span<const std::uint8_t> polByteCode(std::span<const std::uint8_t> file)
 {
-    if (file.size() < PolCodeOffset)
-        return {};
-    const std::uint32_t size = ByteReader(file).u32At(16);
-    if (size > file.size() - PolCodeOffset)
-        return {};
-    return file.subspan(PolCodeOffset, size);
+    return formats::readPolHeader(file).code;
 }
 
 std::string ReadPolBytes(ModelTables& m, std::span<const std::uint8_t> bytes,

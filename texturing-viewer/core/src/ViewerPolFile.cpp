@@ -1,6 +1,7 @@
 #include "corvane/glimra/ViewerPolFile.h"
 
 #include "corvane/formats/ByteReader.h"
+#include "corvane/formats/PolHeader.h"
 #include "corvane/platform/Files.h"
 #include "corvane/platform/Paths.h"
 #include "corvane/support/Procedures.h"
@@ -69,59 +70,50 @@ double boxExtent(std::int32_t lo, std::int32_t hi)
 
 void readInto(ViewerGeometry& g, std::span<const std::uint8_t> bytes)
 {
-    ByteReader r(bytes);
-    if (r.size() < 4)
+    const auto file = formats::readPolHeader(bytes);
+    if (!file.hasSignature)
         generalError();
-    if (r.u32() != 0x4C454D48u) // "HMEL"
+    if (!file.isHmel())
         throw ReadFailure{"Not a HMEL .POL file"};
-    if (r.i32() != 1)
+    if (!file.hasVersion)
+        generalError();
+    if (file.version != 1)
         throw ReadFailure{"Unknown POL file version"};
-    r.skip(4); // element number
-    const std::int32_t nModels = r.i32();
-    const std::int32_t dataSize = r.i32();
-    r.skip(4); // model_data
+    if (!file.complete)
+        generalError();
+    const auto& h = file.header;
+    const std::int32_t nModels = h.nModels;
+    // No submodel is read as the root alone: the point blocks then all belong to submodel 0,
+    // and the in-place save touches no byte that depends on the count.
     if (nModels < 0 || nModels > MaxSubmodels)
         generalError();
     g.SubmodelCount = static_cast<std::int16_t>(nModels);
 
     std::array<std::int32_t, MaxSubmodels> ptrs{};
-    for (auto& p : ptrs)
-        p = r.i32();
     std::array<SubmodelInfo, MaxSubmodels> sub{};
-    for (auto& s : sub) {
-        s.x = r.i32() / 65536.0;
-        s.y = r.i32() / 65536.0;
-        s.z = r.i32() / 65536.0;
-    }
-    r.skip(120 + 120 + 40); // norms, pnts, rads
-    for (int i = 0; i < MaxSubmodels; ++i) {
-        const std::uint8_t p = r.u8();
-        if (i < nModels && p >= MaxSubmodels && p != 255)
+    for (std::size_t i = 0; i < MaxSubmodels; ++i) {
+        ptrs[i] = static_cast<std::int32_t>(h.submodelPtrs[i]);
+        sub[i].x = h.submodelOffsets[i].x / 65536.0;
+        sub[i].y = h.submodelOffsets[i].y / 65536.0;
+        sub[i].z = h.submodelOffsets[i].z / 65536.0;
+        const std::uint8_t p = h.submodelParents[i];
+        if (static_cast<std::int32_t>(i) < nModels && p >= MaxSubmodels && p != 255)
             generalError();
-        sub[static_cast<std::size_t>(i)].parent = p;
+        sub[i].parent = p;
     }
-    r.skip(120 + 120); // submodel mins and maxs
-    std::array<std::int32_t, 3> mins{}, maxs{};
-    for (auto& v : mins)
-        v = r.i32();
-    for (auto& v : maxs)
-        v = r.i32();
-    g.ModelWidth = boxExtent(mins[0], maxs[0]);
-    g.ModelHeight = boxExtent(mins[1], maxs[1]);
-    g.ModelDepth = boxExtent(mins[2], maxs[2]);
-    r.skip(4); // rad
+    g.ModelWidth = boxExtent(h.mins.x, h.maxs.x);
+    g.ModelHeight = boxExtent(h.mins.y, h.maxs.y);
+    g.ModelDepth = boxExtent(h.mins.z, h.maxs.z);
 
-    g.TextureCountPos = static_cast<std::int32_t>(r.pos());
-    const std::uint8_t nTextures = r.u8();
-    g.TextureCount = nTextures == 0 ? 1 : nTextures;
-    g.FirstTexturePos = static_cast<std::int32_t>(r.pos());
-    g.FirstTexture = r.i16();
-    r.skip(1); // simpler_model
+    g.TextureCountPos = static_cast<std::int32_t>(formats::PolTextureCountOffset);
+    g.TextureCount = h.nTextures == 0 ? 1 : h.nTextures;
+    g.FirstTexturePos = static_cast<std::int32_t>(formats::PolFirstTextureOffset);
+    g.FirstTexture = static_cast<std::int16_t>(h.firstTexture);
 
-    if (dataSize < 0)
+    if (!file.codeFits)
         generalError();
-    const ByteReader code = r.sub(static_cast<std::int64_t>(r.pos()), dataSize);
-    const auto codeStart = static_cast<std::int32_t>(r.pos());
+    const ByteReader code(file.code);
+    const auto codeStart = static_cast<std::int32_t>(formats::PolCodeOffset);
 
     // Code order of the submodels: equal pointers share a rank and the higher number keeps it.
     std::array<int, MaxSubmodels> order{};
@@ -230,8 +222,8 @@ void readInto(ViewerGeometry& g, std::span<const std::uint8_t> bytes)
     if (!walk.ok())
         generalError();
 
-    r.skip(dataSize);
-    r.skip(8); // dying and dead model numbers
+    if (!file.hasModelNumbers)
+        generalError();
 }
 
 } // namespace

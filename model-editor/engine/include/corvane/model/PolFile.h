@@ -3,6 +3,7 @@
 // 734-byte polygon-model header, the byte code and the two trailing model numbers. The reader
 // fills the model tables; the writer compiles them anew, checked before the disk is touched and
 // written through a temporary file beside the target.
+#include "corvane/formats/PolHeader.h"
 #include "corvane/model/ModelTables.h"
 
 #include <cstdint>
@@ -12,9 +13,9 @@
 
 namespace corvane::model {
 
-inline constexpr std::size_t PolHeaderOffset = 12; // after the container
-inline constexpr std::size_t PolHeaderSize = 734;
-inline constexpr std::size_t PolCodeOffset = PolHeaderOffset + PolHeaderSize; // 746
+inline constexpr std::size_t PolHeaderOffset = formats::PolContainerSize;
+inline constexpr std::size_t PolHeaderSize = formats::PolModelHeaderSize;
+inline constexpr std::size_t PolCodeOffset = formats::PolCodeOffset;
 inline constexpr std::size_t MaxCodeSize = 32767;
 
 inline constexpr std::string_view GeneralReadError = "General read error.";

@@ -15,9 +15,6 @@ inline constexpr std::string_view GeneralReadError = "General read error.";
 inline constexpr std::string_view BadColorMessage = "Bad color, resetting to 0.";
 inline constexpr std::string_view ViewerCaptionPrefix = "Corvane GLIMRA32 - [";
 
-// Where the payload's byte code starts in a POL file (container 12 + header 734).
-inline constexpr std::int32_t ViewerCodeOffset = 746;
-
 // Reads the POL file at fileName (used exactly as passed) into the tables. Empty on success,
 // otherwise the failure's text. The file is read into scratch tables first: a failed read
 // leaves the model, its file name and its patch positions as they were, so a later save still
