@@ -4,6 +4,7 @@
 #include "corvane/platform/DriveListBox.h"
 #include "corvane/platform/FileListBox.h"
 #include "corvane/platform/Twips.h"
+#include "corvane/platform/TwipsLayout.h"
 #include "corvane/rasq/ui/ElementPictures.h"
 #include "corvane/support/LibraryValues.h"
 #include "corvane/support/Procedures.h"
@@ -21,11 +22,6 @@ namespace corvane::rasq::ui {
 
 namespace {
 
-int px(int twips)
-{
-    return platform::twipsToPixels(twips);
-}
-
 // The right-hand area where a page puts its text and controls.
 constexpr int ContentLeft = 2520;
 constexpr int ContentWidth = PageWidthTwips - ContentLeft - 240;
@@ -38,7 +34,7 @@ AssistantPage::AssistantPage(RasqProgram& program, std::int16_t screen, const ch
 {
     setWindowTitle(title);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(px(PageWidthTwips), px(PageHeightTwips));
+    setFixedSize(platform::twipsToPixels(PageWidthTwips), platform::twipsToPixels(PageHeightTwips));
     Picture = new QLabel(this);
     Picture->setObjectName("Picture");
     Picture->setPixmap(assistantPicture());
@@ -48,12 +44,12 @@ AssistantPage::AssistantPage(RasqProgram& program, std::int16_t screen, const ch
     LabelText->setWordWrap(true);
     LabelText->setTextFormat(Qt::PlainText);
     LabelText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(LabelText, ContentLeft, 240, ContentWidth, 1000);
+    platform::placeTwips(*LabelText, {ContentLeft, 240, ContentWidth, 1000});
     Line = new QFrame(this);
     Line->setObjectName("Line1");
     Line->setFrameShape(QFrame::HLine);
     Line->setFrameShadow(QFrame::Sunken);
-    place(Line, 120, PageHeightTwips - 780, PageWidthTwips - 240, 30);
+    platform::placeTwips(*Line, {120, PageHeightTwips - 780, PageWidthTwips - 240, 30});
     ButtonBack = new QPushButton("< &Back", this);
     ButtonBack->setObjectName("ButtonBack");
     ButtonNext = new QPushButton("&Next >", this);
@@ -62,16 +58,11 @@ AssistantPage::AssistantPage(RasqProgram& program, std::int16_t screen, const ch
     ButtonCancel = new QPushButton("&Cancel", this);
     ButtonCancel->setObjectName("ButtonCancel");
     const int top = PageHeightTwips - 600;
-    place(ButtonBack, 3720, top, 1215, 375);
-    place(ButtonNext, 4935, top, 1215, 375);
-    place(ButtonCancel, 6480, top, 1215, 375);
+    platform::placeTwips(*ButtonBack, {3720, top, 1215, 375});
+    platform::placeTwips(*ButtonNext, {4935, top, 1215, 375});
+    platform::placeTwips(*ButtonCancel, {6480, top, 1215, 375});
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { order(PageEvent::Cancel); });
     connect(ButtonBack, &QPushButton::clicked, this, [this] { order(PageEvent::Back); });
-}
-
-void AssistantPage::place(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(px(left), px(top), px(width), px(height));
 }
 
 void AssistantPage::order(PageEvent event, PageChoice choice)
@@ -118,9 +109,10 @@ Welcome::Welcome(RasqProgram& program, QWidget* parent)
     for (int i = 0; i < 3; ++i) {
         OptionPicture[static_cast<std::size_t>(i)] = new QLabel(this);
         OptionPicture[static_cast<std::size_t>(i)]->setPixmap(welcomeOptionPicture(i));
-        place(OptionPicture[static_cast<std::size_t>(i)], ContentLeft, 1560 + i * 720, 480, 480);
-        place(options[static_cast<std::size_t>(i)], ContentLeft + 600, 1620 + i * 720,
-              ContentWidth - 600, 360);
+        platform::placeTwips(*OptionPicture[static_cast<std::size_t>(i)],
+                             {ContentLeft, 1560 + i * 720, 480, 480});
+        platform::placeTwips(*options[static_cast<std::size_t>(i)],
+                             {ContentLeft + 600, 1620 + i * 720, ContentWidth - 600, 360});
         connect(options[static_cast<std::size_t>(i)], &QRadioButton::clicked, this,
                 [this] { optionClick(); });
     }
@@ -160,8 +152,8 @@ GetOpenMode::GetOpenMode(RasqProgram& program, QWidget* parent)
     Option1->setObjectName("Option1");
     Option2 = new QRadioButton("Embedded in a HOG archive", this);
     Option2->setObjectName("Option2");
-    place(Option1, ContentLeft + 240, 1680, ContentWidth - 240, 360);
-    place(Option2, ContentLeft + 240, 2160, ContentWidth - 240, 360);
+    platform::placeTwips(*Option1, {ContentLeft + 240, 1680, ContentWidth - 240, 360});
+    platform::placeTwips(*Option2, {ContentLeft + 240, 2160, ContentWidth - 240, 360});
     Option1->setChecked(true);
     connect(ButtonNext, &QPushButton::clicked, this, [this] {
         order(PageEvent::Next, Option1->isChecked() ? PageChoice::BareFile : PageChoice::Archive);
@@ -174,7 +166,7 @@ OpenRasq::OpenRasq(RasqProgram& program, std::int16_t screen, QWidget* parent)
 {
     setObjectName("OpenRasq");
     LabelText->setText("Specifiy the path and the file to open:");
-    place(LabelText, ContentLeft, 240, ContentWidth, 360);
+    platform::placeTwips(*LabelText, {ContentLeft, 240, ContentWidth, 360});
     Drive1 = new platform::DriveListBox(this);
     Drive1->setObjectName("Drive1");
     Dir1 = new platform::DirListBox(this);
@@ -182,9 +174,10 @@ OpenRasq::OpenRasq(RasqProgram& program, std::int16_t screen, QWidget* parent)
     File1 = new platform::FileListBox(this);
     File1->setObjectName("File1");
     const int half = (ContentWidth - 120) / 2;
-    place(Drive1, ContentLeft, 720, half, 315);
-    place(Dir1, ContentLeft, 1140, half, PageHeightTwips - 1140 - 960);
-    place(File1, ContentLeft + half + 120, 720, half, PageHeightTwips - 720 - 960);
+    platform::placeTwips(*Drive1, {ContentLeft, 720, half, 315});
+    platform::placeTwips(*Dir1, {ContentLeft, 1140, half, PageHeightTwips - 1140 - 960});
+    platform::placeTwips(*File1,
+                         {ContentLeft + half + 120, 720, half, PageHeightTwips - 720 - 960});
     ButtonNext->setText("&Finish");
     ButtonNext->setEnabled(false);
     connect(Drive1, &platform::DriveListBox::driveChanged, this, [this](char letter) {

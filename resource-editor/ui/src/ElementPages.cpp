@@ -6,6 +6,7 @@
 #include "corvane/platform/TreeNodesModel.h"
 #include "corvane/platform/TreeView.h"
 #include "corvane/platform/Twips.h"
+#include "corvane/platform/TwipsLayout.h"
 #include "corvane/rasq/ElementFiles.h"
 #include "corvane/rasq/Parser.h"
 #include "corvane/rasq/ui/ElementPictures.h"
@@ -45,16 +46,6 @@ std::string importFile(const std::string& extension)
     return "C:\\TEMPPOL." + extension;
 }
 const char* const GameHam = "DESCENT2.HAM";
-
-int px(int twips)
-{
-    return platform::twipsToPixels(twips);
-}
-
-void placeTwips(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(px(left), px(top), px(width), px(height));
-}
 
 QLabel* label(QWidget* parent, const char* name, const QString& text)
 {
@@ -161,8 +152,8 @@ HMExtract::HMExtract(RasqProgram& program, QWidget* parent)
     HMFileName->setObjectName("HMFileName");
     HMFileName->setMaxLength(8);
     HMExt = label(this, "HMExt", {});
-    placeTwips(HMFileName, ContentLeft, 1440, 2400, 315);
-    placeTwips(HMExt, ContentLeft + 2460, 1470, 1200, 285);
+    platform::placeTwips(*HMFileName, {ContentLeft, 1440, 2400, 315});
+    platform::placeTwips(*HMExt, {ContentLeft + 2460, 1470, 1200, 285});
     ButtonBack->setEnabled(false);
     connect(HMFileName, &QLineEdit::textChanged, this, [this](const QString& text) {
         ButtonNext->setEnabled(support::IsValidName(text.toStdString()));
@@ -205,15 +196,16 @@ HMAdd::HMAdd(RasqProgram& program, int block, QWidget* parent)
 {
     setObjectName("HMAdd");
     LabelText->setText("Please choose the HMEL file to add:");
-    placeTwips(LabelText, ContentLeft, 240, ContentWidth, 360);
+    platform::placeTwips(*LabelText, {ContentLeft, 240, ContentWidth, 360});
     LabelDir = label(this, "LabelDir", {});
     ButtonDir = new QPushButton("&Directory", this);
     ButtonDir->setObjectName("ButtonDir");
     FileBoxAdd = new platform::FileListBox(this);
     FileBoxAdd->setObjectName("FileBoxAdd");
-    placeTwips(LabelDir, ContentLeft, 720, ContentWidth - 1335, 285);
-    placeTwips(ButtonDir, ContentLeft + ContentWidth - 1215, 660, 1215, 375);
-    placeTwips(FileBoxAdd, ContentLeft, 1140, ContentWidth, PageHeightTwips - 1140 - 960);
+    platform::placeTwips(*LabelDir, {ContentLeft, 720, ContentWidth - 1335, 285});
+    platform::placeTwips(*ButtonDir, {ContentLeft + ContentWidth - 1215, 660, 1215, 375});
+    platform::placeTwips(*FileBoxAdd,
+                         {ContentLeft, 1140, ContentWidth, PageHeightTwips - 1140 - 960});
     ButtonBack->setEnabled(false);
     ButtonNext->setText("&Finish");
     ButtonNext->setEnabled(false);
@@ -270,7 +262,7 @@ HMDelete::HMDelete(RasqProgram& program, QWidget* parent)
     LabelWarning = new QLabel("WARNING: This operation can't be made undone!", this);
     LabelWarning->setObjectName("LabelWarning");
     LabelWarning->setWordWrap(true);
-    place(LabelWarning, ContentLeft, 1440, ContentWidth, 600);
+    platform::placeTwips(*LabelWarning, {ContentLeft, 1440, ContentWidth, 600});
     ButtonBack->setEnabled(false);
     ButtonNext->setText("&Yes");
     connect(ButtonNext, &QPushButton::clicked, this, [this] {
@@ -288,35 +280,36 @@ RasqAssign::RasqAssign(RasqProgram& program, ElementPictures& pictures, QWidget*
     setObjectName("RasqAssign");
     setWindowTitle("Assign Element");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(px(AssignWidthTwips), px(AssignHeightTwips));
+    setFixedSize(platform::twipsToPixels(AssignWidthTwips),
+                 platform::twipsToPixels(AssignHeightTwips));
     LabelText = label(this, "LabelText",
                       "Select the element number that shall be replaced by your custom element:");
     LabelText->setWordWrap(true);
-    placeTwips(LabelText, 120, 120, AssignWidthTwips - 240, 480);
+    platform::placeTwips(*LabelText, {120, 120, AssignWidthTwips - 240, 480});
     makeTree(this, ElementList, nodes, ILElements16);
-    placeTwips(ElementList, 120, 660, 3240, AssignHeightTwips - 780);
+    platform::placeTwips(*ElementList, {120, 660, 3240, AssignHeightTwips - 780});
     const int right = 3480;
-    placeTwips(label(this, "LabelOld", "<- Old selection"), right, 660, 3225, 285);
+    platform::placeTwips(*label(this, "LabelOld", "<- Old selection"), {right, 660, 3225, 285});
     PictureElementOld = label(this, "PictureElementOld", {});
-    placeTwips(PictureElementOld, right, 990, 480, 480);
+    platform::placeTwips(*PictureElementOld, {right, 990, 480, 480});
     LabelElementOld = label(this, "LabelElementOld", {});
-    placeTwips(LabelElementOld, right + 600, 1080, 2625, 285);
-    placeTwips(label(this, "LabelNew", "New selection ->"), right, 1620, 3225, 285);
+    platform::placeTwips(*LabelElementOld, {right + 600, 1080, 2625, 285});
+    platform::placeTwips(*label(this, "LabelNew", "New selection ->"), {right, 1620, 3225, 285});
     PictureElementNew = label(this, "PictureElementNew", {});
-    placeTwips(PictureElementNew, right, 1950, 480, 480);
+    platform::placeTwips(*PictureElementNew, {right, 1950, 480, 480});
     LabelElementNew = label(this, "LabelElementNew", {});
-    placeTwips(LabelElementNew, right + 600, 2040, 2625, 285);
-    placeTwips(label(this, "LabelDirect", "DirectEnter:"), right, 2700, 1200, 285);
+    platform::placeTwips(*LabelElementNew, {right + 600, 2040, 2625, 285});
+    platform::placeTwips(*label(this, "LabelDirect", "DirectEnter:"), {right, 2700, 1200, 285});
     TextNr = new QLineEdit(this);
     TextNr->setObjectName("TextNr");
-    placeTwips(TextNr, right + 1260, 2660, 1215, 315);
+    platform::placeTwips(*TextNr, {right + 1260, 2660, 1215, 315});
     ButtonOK = new QPushButton("&OK", this);
     ButtonOK->setObjectName("ButtonOK");
     ButtonOK->setDefault(true);
     ButtonCancel = new QPushButton("&Cancel", this);
     ButtonCancel->setObjectName("ButtonCancel");
-    placeTwips(ButtonOK, right, AssignHeightTwips - 495, 1215, 375);
-    placeTwips(ButtonCancel, right + 1335, AssignHeightTwips - 495, 1215, 375);
+    platform::placeTwips(*ButtonOK, {right, AssignHeightTwips - 495, 1215, 375});
+    platform::placeTwips(*ButtonCancel, {right + 1335, AssignHeightTwips - 495, 1215, 375});
     connect(ElementList, &platform::TreeView::nodeClick, this,
             [this](const QString& key) { nodeClick(key); });
     connect(ElementList, &QTreeView::doubleClicked, this, [this] {
@@ -412,9 +405,10 @@ HMImport::HMImport(RasqProgram& program, AssistantPages& pages, ElementPictures&
 {
     setObjectName("HMImport");
     LabelText->setText("Select the element to import from DESCENT2.HAM:");
-    placeTwips(LabelText, ContentLeft, 240, ContentWidth, 360);
+    platform::placeTwips(*LabelText, {ContentLeft, 240, ContentWidth, 360});
     makeTree(this, ElementList, nodes, ILElements16);
-    placeTwips(ElementList, ContentLeft, 720, ContentWidth, PageHeightTwips - 720 - 960);
+    platform::placeTwips(*ElementList,
+                         {ContentLeft, 720, ContentWidth, PageHeightTwips - 720 - 960});
     ButtonBack->setEnabled(false);
     // Cancel puts the user's file back, as every way out of the page does.
     disconnect(ButtonCancel, &QPushButton::clicked, this, nullptr);

@@ -3,6 +3,7 @@
 #include "corvane/platform/Dialogs.h"
 #include "corvane/platform/Files.h"
 #include "corvane/platform/Twips.h"
+#include "corvane/platform/TwipsLayout.h"
 #include "corvane/support/LibraryValues.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/Startup.h"
@@ -51,12 +52,12 @@ RasqInit1::RasqInit1(RasqProgram& program, FirstRunState& state, QWidget* parent
         "the current operating system. Before you can start you need to enter some "
         "informations, that ZIVERIVE32 needs. You can change most of the options here later in "
         "the \"Options / Configuration\" dialog of the \"Extras\" menu.");
-    place(LabelText, ContentLeft, 120, ContentWidth, 1080);
+    platform::placeTwips(*LabelText, {ContentLeft, 120, ContentWidth, 1080});
 
     const auto frame = [this](const char* title, const char* text, const char* label,
                               const char* name, int top) {
         auto* g = new QGroupBox(title, this);
-        place(g, ContentLeft, top, ContentWidth, 1500);
+        platform::placeTwips(*g, {ContentLeft, top, ContentWidth, 1500});
         auto* t = wrapped(g, text);
         t->setGeometry(platform::twipsToPixels(120), platform::twipsToPixels(300),
                        platform::twipsToPixels(ContentWidth - 240), platform::twipsToPixels(700));
@@ -142,9 +143,9 @@ RasqInit2::RasqInit2(RasqProgram& program, FirstRunState& state, QWidget* parent
     LabelText->setText("ZIVERIVE32 supports launching some other tools. Some of these need to be "
                        "configured in the \"Options / Configuration\" dialog in the \"Extras\" "
                        "menu.");
-    place(LabelText, ContentLeft, 120, ContentWidth, 720);
+    platform::placeTwips(*LabelText, {ContentLeft, 120, ContentWidth, 720});
     auto* notes = new QLabel("Important notes for these programs:", this);
-    place(notes, ContentLeft, 900, ContentWidth, 300);
+    platform::placeTwips(*notes, {ContentLeft, 900, ContentWidth, 300});
     const std::pair<const char*, const char*> tools[] = {
         {"Quib:", "You have to use V2.5 or higher. (Configure in the Options dialog)"},
         {"Vornel:", "Recommended to use V1.1beta or higher. (Configure in the Options dialog)"},
@@ -158,14 +159,14 @@ RasqInit2::RasqInit2(RasqProgram& program, FirstRunState& state, QWidget* parent
         QFont bold = n->font();
         bold.setBold(true);
         n->setFont(bold);
-        place(n, ContentLeft, top, 2280, 300);
+        platform::placeTwips(*n, {ContentLeft, top, 2280, 300});
         auto* t = wrapped(this, note);
-        place(t, ContentLeft + 2280, top, ContentWidth - 2280, 540);
+        platform::placeTwips(*t, {ContentLeft + 2280, top, ContentWidth - 2280, 540});
         top += 600;
     }
     auto* about = wrapped(this, "Go to the About dialog to download the newest versions of these "
                                 "programs.");
-    place(about, ContentLeft, top + 120, ContentWidth, 540);
+    platform::placeTwips(*about, {ContentLeft, top + 120, ContentWidth, 540});
     rewire(ButtonNext);
     rewire(ButtonBack);
     rewire(ButtonCancel);

@@ -3,6 +3,7 @@
 #include "corvane/platform/ItemModels.h"
 #include "corvane/platform/ListView.h"
 #include "corvane/platform/Twips.h"
+#include "corvane/platform/TwipsLayout.h"
 #include "corvane/support/WindowServices.h"
 
 #include <QLabel>
@@ -12,13 +13,6 @@
 namespace corvane::rasq::ui {
 
 namespace {
-
-void place(QWidget* w, int left, int top, int width, int height)
-{
-    using platform::twipsToPixels;
-    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                   twipsToPixels(height));
-}
 
 } // namespace
 
@@ -36,33 +30,33 @@ HMEdSelect::HMEdSelect(RasqState& state, QWidget* parent)
     ListView1->setObjectName("ListView1");
     ListView1->setModel(items_.get());
     ListView1->setView(platform::ListView::Details);
-    place(ListView1, 120, 120, 4560, 2520);
+    platform::placeTwips(*ListView1, {120, 120, 4560, 2520});
 
     Label1 = new QLabel("&DirectEnter:", this);
     Label1->setObjectName("Label1");
-    place(Label1, 120, 2800, 1200, 285);
+    platform::placeTwips(*Label1, {120, 2800, 1200, 285});
     Text1 = new QLineEdit(this);
     Text1->setObjectName("Text1");
-    place(Text1, 1380, 2760, 1500, 315);
+    platform::placeTwips(*Text1, {1380, 2760, 1500, 315});
     Label1->setBuddy(Text1);
 
     Label2 = new QLabel(this);
     Label2->setObjectName("Label2");
     Label2->setTextFormat(Qt::PlainText);
-    place(Label2, 120, 3200, 4560, 255);
+    platform::placeTwips(*Label2, {120, 3200, 4560, 255});
     Label3 = new QLabel(this);
     Label3->setObjectName("Label3");
     Label3->setTextFormat(Qt::PlainText);
-    place(Label3, 120, 3480, 4560, 255);
+    platform::placeTwips(*Label3, {120, 3480, 4560, 255});
 
     Command1 = new QPushButton("&OK", this);
     Command1->setObjectName("Command1");
     Command1->setDefault(true);
     Command1->setEnabled(false);
-    place(Command1, 2280, 3900, 1140, 375);
+    platform::placeTwips(*Command1, {2280, 3900, 1140, 375});
     Command2 = new QPushButton("&Cancel", this);
     Command2->setObjectName("Command2");
-    place(Command2, 3540, 3900, 1140, 375);
+    platform::placeTwips(*Command2, {3540, 3900, 1140, 375});
 
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
     connect(ListView1, &platform::ListView::itemClick, this,

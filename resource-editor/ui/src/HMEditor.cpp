@@ -59,12 +59,6 @@ std::int32_t wholeNumber(const std::string& text)
     return static_cast<std::int32_t>(n);
 }
 
-QRect twipsToPixelRect(const QRect& twips)
-{
-    return {twipsToPixels(twips.left()), twipsToPixels(twips.top()), twipsToPixels(twips.width()),
-            twipsToPixels(twips.height())};
-}
-
 } // namespace
 
 HMEditor::HMEditor(RasqProgram& program, QWidget* parent)
@@ -312,7 +306,9 @@ void HMEditor::showFieldStatus(int row)
 
 QRect HMEditor::currentCellRect() const
 {
-    const QRect cell = twipsToPixelRect(MSFlexGrid1->cellRectTwips());
+    const QRect twips = MSFlexGrid1->cellRectTwips();
+    const QRect cell =
+        platform::toPixels({twips.left(), twips.top(), twips.width(), twips.height()});
     return cell.translated(MSFlexGrid1->pos());
 }
 

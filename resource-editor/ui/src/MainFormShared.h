@@ -1,7 +1,6 @@
 #pragma once
-// What the explorer's source files share: twips to pixels, Qt strings, the commands' ids in the
+// What the explorer's source files share: Qt strings, the commands' ids in the
 // command table, and the names the window stores its settings under.
-#include "corvane/platform/Twips.h"
 #include "corvane/rasq/ui/Commands.h"
 
 #include <QString>
@@ -9,11 +8,6 @@
 #include <string>
 
 namespace corvane::rasq::ui::mainform {
-
-inline int px(double twips)
-{
-    return platform::twipsToPixels(twips);
-}
 
 inline QString qs(const std::string& s)
 {

@@ -5,6 +5,7 @@
 #include "corvane/platform/PictureButtonBar.h"
 #include "corvane/platform/SplitterBar.h"
 #include "corvane/platform/TreeView.h"
+#include "corvane/platform/TwipsLayout.h"
 #include "corvane/rasq/ui/RasqMainForm.h"
 #include "corvane/support/LibraryValues.h"
 #include "corvane/support/Procedures.h"
@@ -29,26 +30,21 @@ int RasqMainForm::windowHeightTwips() const
     return outerFromClient(0, 0, client->width(), client->height() + statusBar()->height()).height;
 }
 
-void RasqMainForm::place(QWidget* w, const TwipsRect& r)
-{
-    w->setGeometry(px(r.left), px(r.top), px(r.width), px(r.height));
-}
-
 void RasqMainForm::applyLayout()
 {
-    place(HAM_Blocks, layout.blocks);
+    platform::placeTwips(*HAM_Blocks, layout.blocks);
     splitter->setGrabGeometryTwips(layout.splitter.left, layout.splitter.top, layout.splitter.width,
                                    layout.splitter.height);
-    place(HAM_Elements, layout.elements);
-    place(HAM_Preview, layout.preview);
+    platform::placeTwips(*HAM_Elements, layout.elements);
+    platform::placeTwips(*HAM_Preview, layout.preview);
     if (layout.progressWidth > 0) {
-        wwbar->setGeometry(px(ProgressLeft), px(ProgressBarTop), px(layout.progressWidth),
-                           px(ProgressBarHeight));
-        wwlabel->setGeometry(px(ProgressLeft), px(ProgressLabelTop), px(layout.progressWidth),
-                             px(ProgressLabelHeight));
+        platform::placeTwips(
+            *wwbar, {ProgressLeft, ProgressBarTop, layout.progressWidth, ProgressBarHeight});
+        platform::placeTwips(
+            *wwlabel, {ProgressLeft, ProgressLabelTop, layout.progressWidth, ProgressLabelHeight});
     }
     for (auto* b : PIcon)
-        b->move(px(layout.previewButtonsLeft), b->y());
+        b->move(platform::twipsToPixels(layout.previewButtonsLeft), b->y());
 }
 
 void RasqMainForm::SizeControls(double& x)

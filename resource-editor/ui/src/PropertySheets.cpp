@@ -1,6 +1,7 @@
 #include "corvane/rasq/ui/PropertySheets.h"
 
 #include "corvane/platform/Twips.h"
+#include "corvane/platform/TwipsLayout.h"
 #include "corvane/support/WindowServices.h"
 
 #include <QFrame>
@@ -12,16 +13,6 @@ namespace corvane::rasq::ui {
 
 namespace {
 
-int px(int twips)
-{
-    return platform::twipsToPixels(twips);
-}
-
-void place(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(px(left), px(top), px(width), px(height));
-}
-
 } // namespace
 
 PropRasqSheet::PropRasqSheet(const std::string& name, const PropertySheet& sheet,
@@ -31,43 +22,43 @@ PropRasqSheet::PropRasqSheet(const std::string& name, const PropertySheet& sheet
     setObjectName(QString::fromStdString(name));
     setWindowTitle(QString::fromStdString(sheet.title));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(px(5295), px(5790));
+    setFixedSize(platform::twipsToPixels(5295), platform::twipsToPixels(5790));
     TabStrip1 = new QTabBar(this);
     TabStrip1->setObjectName("TabStrip1");
     TabStrip1->addTab("Details");
-    place(TabStrip1, 120, 120, 5055, 360);
+    platform::placeTwips(*TabStrip1, {120, 120, 5055, 360});
     auto* page = new QFrame(this);
     page->setFrameShape(QFrame::StyledPanel);
-    place(page, 120, 450, 5055, 4725);
+    platform::placeTwips(*page, {120, 450, 5055, 4725});
     Frame = new QFrame(this);
     Frame->setObjectName("Frame1");
-    place(Frame, 240, 600, 4815, 4455);
+    platform::placeTwips(*Frame, {240, 600, 4815, 4455});
     LabelHeader = new QLabel(Frame);
     LabelHeader->setObjectName("LabelHeader");
     LabelHeader->setTextFormat(Qt::PlainText);
     LabelHeader->setText(QString::fromStdString(sheet.header));
-    place(LabelHeader, 960, 120, 3735, 480);
+    platform::placeTwips(*LabelHeader, {960, 120, 3735, 480});
     auto* line = new QFrame(Frame);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    place(line, 120, 720, 4575, 30);
+    platform::placeTwips(*line, {120, 720, 4575, 30});
     if (sheet.picture) {
         Pic = new QLabel(Frame);
         Pic->setObjectName("Pic");
         Pic->setPixmap(picture);
-        place(Pic, 0, 0, 560, 560);
+        platform::placeTwips(*Pic, {0, 0, 560, 560});
     }
     int top = 1080;
     for (const auto& row : sheet.rows) {
         if (!row.valueName.empty()) {
             auto* caption = new QLabel(QString::fromStdString(row.caption), Frame);
             caption->setTextFormat(Qt::PlainText);
-            place(caption, 120, top, 1500, 240);
+            platform::placeTwips(*caption, {120, top, 1500, 240});
             auto* value = new QLabel(QString::fromStdString(row.value), Frame);
             value->setObjectName(QString::fromStdString(row.valueName));
             value->setTextFormat(Qt::PlainText);
             value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            place(value, 1680, top, 3015, 240);
+            platform::placeTwips(*value, {1680, top, 3015, 240});
             values_[row.valueName] = value;
         }
         top += 240;
@@ -75,7 +66,7 @@ PropRasqSheet::PropRasqSheet(const std::string& name, const PropertySheet& sheet
     ButtonOK = new QPushButton("OK", this);
     ButtonOK->setObjectName("ButtonOK");
     ButtonOK->setDefault(true);
-    place(ButtonOK, 3840, 5280, 1335, 375);
+    platform::placeTwips(*ButtonOK, {3840, 5280, 1335, 375});
     connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
     support::ApplyFont(this);
     QFont big = LabelHeader->font();

@@ -11,6 +11,7 @@
 #include "corvane/platform/StatusBar.h"
 #include "corvane/platform/TreeNodesModel.h"
 #include "corvane/platform/TreeView.h"
+#include "corvane/platform/TwipsLayout.h"
 #include "corvane/rasq/ui/AssistantPages.h"
 #include "corvane/rasq/ui/ElementPages.h"
 #include "corvane/rasq/ui/ExplorerContent.h"
@@ -145,7 +146,9 @@ void RasqMainForm::createControls()
         auto* l = new QLabel(HAM_Preview);
         l->setObjectName(QString("LabelLT%1").arg(i));
         l->setTextFormat(Qt::PlainText);
-        l->setGeometry(px(60), px(tops[i]), px(i == 0 ? 19995 : 20000), px(195) + 1);
+        l->setGeometry(platform::twipsToPixels(60), platform::twipsToPixels(tops[i]),
+                       platform::twipsToPixels(i == 0 ? 19995 : 20000),
+                       platform::twipsToPixels(195) + 1);
         QFont f("Tahoma");
         f.setPointSizeF(8.25);
         f.setBold(i == 0);
@@ -173,7 +176,7 @@ void RasqMainForm::createControls()
         {.widthTwips = 3135, .minWidthTwips = 3135, .autoSize = platform::StatusBar::Spring});
     MainStatus->addPanel({.widthTwips = 3135, .minWidthTwips = 1440});
     MainStatus->addPanel({.widthTwips = 2880, .minWidthTwips = 1440});
-    MainStatus->setFixedHeight(px(StatusBarHeight) + 4);
+    MainStatus->setFixedHeight(platform::twipsToPixels(StatusBarHeight) + 4);
     statusBar()->addWidget(MainStatus, 1);
     statusBar()->setSizeGripEnabled(false);
 }
@@ -181,16 +184,17 @@ void RasqMainForm::createControls()
 void RasqMainForm::load()
 {
     // The designed size, for a first start without a stored position.
-    resize(px(12600), px(9000));
+    resize(platform::twipsToPixels(12600), platform::twipsToPixels(9000));
     support::RestorePosition(program_.context, this, PositionKey);
     InitImageLists();
     for (int i = 0; i < 15; ++i)
-        place(HIcon[static_cast<std::size_t>(i)], toolbarButton(i));
-    wwbar->move(px(ProgressLeft), wwbar->y());
+        platform::placeTwips(*HIcon[static_cast<std::size_t>(i)], toolbarButton(i));
+    wwbar->move(platform::twipsToPixels(ProgressLeft), wwbar->y());
     wwlabel->move(wwbar->x(), wwlabel->y());
     // The smallest outer size the layout allows, as a client size.
-    setMinimumSize(px(MinWindowWidth - 2 * FrameSide),
-                   px(MinWindowHeight - FrameTop - FrameSide) + menuBar()->sizeHint().height());
+    setMinimumSize(platform::twipsToPixels(MinWindowWidth - 2 * FrameSide),
+                   platform::twipsToPixels(MinWindowHeight - FrameTop - FrameSide) +
+                       menuBar()->sizeHint().height());
     MarkViewButton();
     ISOInitMenu();
     MainStatus->setText(3, qs("V" + program_.context.lib.VersionText));

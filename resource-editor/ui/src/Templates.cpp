@@ -2,6 +2,7 @@
 
 #include "corvane/platform/Dialogs.h"
 #include "corvane/platform/Files.h"
+#include "corvane/platform/TwipsLayout.h"
 #include "corvane/rasq/ui/RasqMainForm.h"
 #include "corvane/support/LibraryValues.h"
 #include "corvane/support/Procedures.h"
@@ -170,10 +171,11 @@ NewRasq::NewRasq(RasqProgram& program, QWidget* parent)
 {
     setObjectName("NewRasq");
     LabelText->setText("Please specify the template you want to use for the new file:");
-    place(LabelText, ContentLeft, 240, ContentWidth, 480);
+    platform::placeTwips(*LabelText, {ContentLeft, 240, ContentWidth, 480});
     TemplateList = new QListWidget(this);
     TemplateList->setObjectName("TemplateList");
-    place(TemplateList, ContentLeft, 840, ContentWidth, PageHeightTwips - 840 - 960);
+    platform::placeTwips(*TemplateList,
+                         {ContentLeft, 840, ContentWidth, PageHeightTwips - 840 - 960});
     ButtonNext->setEnabled(false);
     TemplateDir = templateDirectory(program_.context);
     entries = ReadTemplateList(program_.context, TemplateDir);
@@ -213,35 +215,35 @@ NewHDest::NewHDest(RasqProgram& program, QWidget* parent)
 {
     setObjectName("NewHDest");
     LabelText->setText("Enter a name and the destination for the new file:");
-    place(LabelText, ContentLeft, 240, ContentWidth, 360);
+    platform::placeTwips(*LabelText, {ContentLeft, 240, ContentWidth, 360});
     auto* nameLabel = new QLabel("Filename:", this);
-    place(nameLabel, ContentLeft, 720, 1080, 300);
+    platform::placeTwips(*nameLabel, {ContentLeft, 720, 1080, 300});
     TextFName = new QLineEdit(this);
     TextFName->setObjectName("TextFName");
     TextFName->setMaxLength(8);
-    place(TextFName, ContentLeft + 1080, 690, 1560, 330);
+    platform::placeTwips(*TextFName, {ContentLeft + 1080, 690, 1560, 330});
     LabelExt = new QLabel(this);
     LabelExt->setObjectName("LabelExt");
-    place(LabelExt, ContentLeft + 2700, 720, 900, 300);
+    platform::placeTwips(*LabelExt, {ContentLeft + 2700, 720, 900, 300});
 
     const auto option = [this](const char* text, const char* name, int top) {
         auto* o = new QRadioButton(text, this);
         o->setObjectName(name);
-        place(o, ContentLeft, top, ContentWidth, 300);
+        platform::placeTwips(*o, {ContentLeft, top, ContentWidth, 300});
         return o;
     };
     const auto field = [this](const char* label, const char* name, int left, int top, int width) {
         auto* l = new QLabel(label, this);
-        place(l, left, top + 30, 1080, 300);
+        platform::placeTwips(*l, {left, top + 30, 1080, 300});
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
-        place(e, left + 1080, top, width, 330);
+        platform::placeTwips(*e, {left + 1080, top, width, 330});
         return e;
     };
     const auto browse = [this](const char* text, const char* name, int top) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
-        place(b, ContentLeft + ContentWidth - 900, top, 900, 330);
+        platform::placeTwips(*b, {ContentLeft + ContentWidth - 900, top, 900, 330});
         return b;
     };
     const int fieldWidth = ContentWidth - 240 - 1080 - 960;
@@ -256,7 +258,7 @@ NewHDest::NewHDest(RasqProgram& program, QWidget* parent)
     Browse3 = browse("Br&owse", "Browse3", 3150);
     Text3Hog = field("HOG name:", "Text3Hog", ContentLeft + 240, 3540, 1560);
     auto* hogExt = new QLabel(".HOG", this);
-    place(hogExt, ContentLeft + 240 + 1080 + 1620, 3570, 600, 300);
+    platform::placeTwips(*hogExt, {ContentLeft + 240 + 1080 + 1620, 3570, 600, 300});
     Option1->setChecked(true);
     // New files are always written bare: the archive choices are shown, not offered.
     for (QWidget* w : std::initializer_list<QWidget*>{Option2, Option3, Text2Hog, Text3Dir,
@@ -304,21 +306,21 @@ SaveTmpl::SaveTmpl(RasqProgram& program, QWidget* parent)
 {
     setObjectName("SaveTmpl");
     LabelText->setText("Please enter a description as well as a filename for the new template:");
-    place(LabelText, ContentLeft, 240, ContentWidth, 480);
+    platform::placeTwips(*LabelText, {ContentLeft, 240, ContentWidth, 480});
     auto* descLabel = new QLabel("Description:", this);
-    place(descLabel, ContentLeft, 1020, 1080, 300);
+    platform::placeTwips(*descLabel, {ContentLeft, 1020, 1080, 300});
     TmplDesc = new QLineEdit(this);
     TmplDesc->setObjectName("TmplDesc");
     TmplDesc->setMaxLength(80);
-    place(TmplDesc, ContentLeft + 1080, 990, ContentWidth - 1080, 330);
+    platform::placeTwips(*TmplDesc, {ContentLeft + 1080, 990, ContentWidth - 1080, 330});
     auto* nameLabel = new QLabel("FileName:", this);
-    place(nameLabel, ContentLeft, 1500, 1080, 300);
+    platform::placeTwips(*nameLabel, {ContentLeft, 1500, 1080, 300});
     TmplFName = new QLineEdit(this);
     TmplFName->setObjectName("TmplFName");
     TmplFName->setMaxLength(8);
-    place(TmplFName, ContentLeft + 1080, 1470, 1560, 330);
+    platform::placeTwips(*TmplFName, {ContentLeft + 1080, 1470, 1560, 330});
     auto* ext = new QLabel(".LIB", this);
-    place(ext, ContentLeft + 2700, 1500, 600, 300);
+    platform::placeTwips(*ext, {ContentLeft + 2700, 1500, 600, 300});
     ButtonBack->setEnabled(false);
     ButtonNext->setEnabled(false);
     connect(TmplDesc, &QLineEdit::textChanged, this, [this] { CheckTemplateFields(); });

@@ -45,8 +45,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override; // centred on the screen
     void reject() override;                     // Esc and the frame: as Cancel
-    // Places a control in twips inside the page's client area.
-    void place(QWidget* w, int left, int top, int width, int height);
 
     RasqProgram& program_;
     std::int16_t screen_;

@@ -190,7 +190,6 @@ private:
     void keyboardButton(platform::PictureButton* b);
     void createCommands();
     void applyLayout();
-    void place(QWidget* w, const TwipsRect& r);
     void commandLine();
     void InitImageLists();
     void fillList(const std::vector<struct ListColumn>& columns,
