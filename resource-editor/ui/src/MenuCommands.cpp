@@ -32,6 +32,7 @@ using namespace mainform;
 
 void RasqMainForm::createCommands()
 {
+    createActions();
     std::vector<platform::Command> commands;
     for (const auto& entry : commandTable()) {
         platform::Command c;
@@ -49,7 +50,7 @@ void RasqMainForm::createCommands()
             c.enabled = [this, which] { return states_.enabledOf(which); };
         if (which == Cmd::ElementAddInsert)
             c.visible = [this] { return insertVisible_; };
-        c.action = [this, which] { runCommand(which); };
+        c.action = actions_[static_cast<std::size_t>(which)];
         commands.push_back(std::move(c));
     }
     // The preview menu's items carry their check marks as ISOInitMenu last read them.
@@ -207,117 +208,82 @@ void RasqMainForm::assistantCommand(const char* status, std::int16_t screen, boo
     ProgressEnd();
 }
 
-bool RasqMainForm::runCommand(Cmd c)
+void RasqMainForm::createActions()
 {
-    auto& s = program_.state();
-    switch (c) {
-    case Cmd::FileNew:
-        assistantCommand("", 6, false);
-        break;
-    case Cmd::FileOpen:
-        assistantCommand("", 2, false);
-        break;
-    case Cmd::FileD2Ham:
-        MenuFileD2HAM_Click();
-        break;
-    case Cmd::FileSaveTmpl:
+    // Replacing, options, help and the other windows of their own go to the seam.
+    for (std::size_t i = 0; i < actions_.size(); ++i) {
+        const auto c = static_cast<Cmd>(i);
+        actions_[i] = [this, c] { seams.otherCommand(*this, c); };
+    }
+    const auto on = [this](Cmd c, std::function<void()> action) {
+        actions_[static_cast<std::size_t>(c)] = std::move(action);
+    };
+    on(Cmd::FileNew, [this] { assistantCommand("", 6, false); });
+    on(Cmd::FileOpen, [this] { assistantCommand("", 2, false); });
+    on(Cmd::FileD2Ham, [this] { MenuFileD2HAM_Click(); });
+    on(Cmd::FileSaveTmpl, [this] {
         // A template is made of the open file; with none open there is nothing to save.
-        if (s.currentFile())
+        if (program_.state().currentFile())
             assistantCommand("", 9, false);
-        break;
-    case Cmd::FileQuit:
-        MenuFileQuit_Click();
-        break;
-    case Cmd::ElementDetails:
+    });
+    on(Cmd::FileQuit, [this] { MenuFileQuit_Click(); });
+    on(Cmd::FileZezaZuda, [this] { MenuFileZezaZuda_Click(*this); });
+    on(Cmd::FileVornel, [this] { MenuFileVornel_Click(*this); });
+    on(Cmd::ElementDetails, [this] {
         MenuElementDetails_Click();
         ProgressEnd();
-        break;
-    case Cmd::ElementEdit:
-        seams.editElement(*this);
-        break;
-    case Cmd::ElementExtract:
-        assistantCommand("Extracting", 20, false);
-        break;
-    case Cmd::ElementDelete:
-        assistantCommand("Deleting", 22, true);
-        break;
-    case Cmd::ElementAssign:
-        assistantCommand("Preparing assign dialog", 23, true);
-        break;
-    case Cmd::ElementAdd:
-        s.InsertIndex = -1;
+    });
+    on(Cmd::ElementEdit, [this] { seams.editElement(*this); });
+    on(Cmd::ElementExtract, [this] { assistantCommand("Extracting", 20, false); });
+    on(Cmd::ElementDelete, [this] { assistantCommand("Deleting", 22, true); });
+    on(Cmd::ElementAssign, [this] { assistantCommand("Preparing assign dialog", 23, true); });
+    on(Cmd::ElementAdd, [this] {
+        program_.state().InsertIndex = -1;
         assistantCommand("Adding", 21, true);
-        break;
-    case Cmd::ElementAddInsert:
-        s.InsertIndex = insertPosition_;
+    });
+    on(Cmd::ElementAddInsert, [this] {
+        program_.state().InsertIndex = insertPosition_;
         assistantCommand("Adding", 21, true);
-        break;
-    case Cmd::ElementAddReplace:
-        MenuElementAddReplace_Click();
-        break;
-    case Cmd::ElementImport:
-        if (!program_.gameHamFound())
-            break;
-        assistantCommand("Importing", 24, true);
-        break;
-    case Cmd::ElementAddRoot: {
+    });
+    on(Cmd::ElementAddReplace, [this] { MenuElementAddReplace_Click(); });
+    on(Cmd::ElementImport, [this] {
+        if (program_.gameHamFound())
+            assistantCommand("Importing", 24, true);
+    });
+    on(Cmd::ElementAddRoot, [this] {
         auto* b = HIcon[6];
         if (auto* m = commands_->menu("MenuElementAddRoot"))
             m->popup(b->mapToGlobal(QPoint(b->width() + 2, -2)));
-        break;
-    }
-    case Cmd::ExtrasRefresh:
-        MenuExtrasRefresh_Click();
-        break;
-    case Cmd::HelpAbout:
+    });
+    on(Cmd::ExtrasRefresh, [this] { MenuExtrasRefresh_Click(); });
+    on(Cmd::ExtrasTrellon, [this] { LaunchModule(*this, "TRELLON32", "Corvane TRELLON32"); });
+    on(Cmd::ExtrasGlimra, [this] { LaunchModule(*this, "GLIMRA32", "Corvane GLIMRA32"); });
+    on(Cmd::ExtrasQuib, [this] { MenuExtrasQuib_Click(*this); });
+    on(Cmd::Manual, [this] { MenuManual_Click(*this); });
+    for (Cmd c : {Cmd::InternetZezaZuda, Cmd::InternetKbart, Cmd::InternetCorvane, Cmd::InternetFaq,
+                  Cmd::InternetBugs, Cmd::InternetOvnet, Cmd::InternetFanzor})
+        on(c, [this, c] {
+            ProgressStart("Launching browser");
+            support::OpenDocument(commandEntry(c).address);
+            ProgressEnd();
+        });
+    on(Cmd::HelpAbout, [this] {
         support::ShowAbout(program_.context, {}, this);
         ProgressEnd();
-        break;
-    case Cmd::LevelUp:
+    });
+    on(Cmd::LevelUp, [this] {
         program_.TreeLevel = program_.TreeLevel > 0 ? 0 : -1;
-        UpdateCommands(program_.SelectionKind, s.CurrentElement);
+        UpdateCommands(program_.SelectionKind, program_.state().CurrentElement);
         HAM_Blocks_NodeClick(HAM_Blocks->selectedKey().toStdString());
-        break;
-    case Cmd::ViewLargeIcons:
-    case Cmd::ViewSmallIcons:
-    case Cmd::ViewList:
-    case Cmd::ViewDetails:
-        setListView(static_cast<int>(c) - static_cast<int>(Cmd::ViewLargeIcons));
-        break;
-    case Cmd::InternetZezaZuda:
-    case Cmd::InternetKbart:
-    case Cmd::InternetCorvane:
-    case Cmd::InternetFaq:
-    case Cmd::InternetBugs:
-    case Cmd::InternetOvnet:
-    case Cmd::InternetFanzor:
-        ProgressStart("Launching browser");
-        support::OpenDocument(commandEntry(c).address);
-        ProgressEnd();
-        break;
-    case Cmd::ExtrasTrellon:
-        LaunchModule(*this, "TRELLON32", "Corvane TRELLON32");
-        break;
-    case Cmd::ExtrasGlimra:
-        LaunchModule(*this, "GLIMRA32", "Corvane GLIMRA32");
-        break;
-    case Cmd::ExtrasQuib:
-        MenuExtrasQuib_Click(*this);
-        break;
-    case Cmd::FileZezaZuda:
-        MenuFileZezaZuda_Click(*this);
-        break;
-    case Cmd::FileVornel:
-        MenuFileVornel_Click(*this);
-        break;
-    case Cmd::Manual:
-        MenuManual_Click(*this);
-        break;
-    default:
-        // Replacing, options, help: windows of their own.
-        seams.otherCommand(*this, c);
-        break;
-    }
+    });
+    for (Cmd c : {Cmd::ViewLargeIcons, Cmd::ViewSmallIcons, Cmd::ViewList, Cmd::ViewDetails})
+        on(c,
+           [this, c] { setListView(static_cast<int>(c) - static_cast<int>(Cmd::ViewLargeIcons)); });
+}
+
+bool RasqMainForm::runCommand(Cmd c)
+{
+    actions_[static_cast<std::size_t>(c)]();
     return true;
 }
 

@@ -104,7 +104,8 @@ public:
     void HIcon_Click(int index);
     // Hides the hover frames of the toolbar and the preview buttons; "Ready" unless busy.
     void ClearIconHover();
-    bool runCommand(Cmd id); // false when the command is disabled
+    // Runs what the command does, whether or not its menu item is enabled now.
+    bool runCommand(Cmd id);
     bool commandEnabled(Cmd id) const;
     bool commandVisible(Cmd id) const;
     QMenu* popupMenu() const { return MenuR; }
@@ -188,6 +189,8 @@ private:
     void createControls();
     // A picture button that Tab reaches and Space clicks.
     void keyboardButton(platform::PictureButton* b);
+    // What each command of the command table does; filled before the table is made.
+    void createActions();
     void createCommands();
     void applyLayout();
     void commandLine();
@@ -203,6 +206,7 @@ private:
     RasqProgram& program_;
     std::vector<std::string> commandLine_;
     platform::CommandTable* commands_ = nullptr;
+    std::array<std::function<void()>, CommandCount> actions_;
     CommandStates states_;
     bool insertVisible_ = true;
     bool popupOutsideEditors_ = false; // MenuRZezaZuda and MenuRVornel shown
