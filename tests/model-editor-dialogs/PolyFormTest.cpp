@@ -4,6 +4,7 @@
 #include "corvane/modeldialogs/PolyForm.h"
 #include "corvane/platform/ImageList.h"
 #include "corvane/platform/ListView.h"
+#include "corvane/platform/ScrollBar.h"
 #include "corvane/platform/Slider.h"
 #include "corvane/support/KobalEMsg.h"
 #include "corvane/support/SupportContext.h"
@@ -442,6 +443,33 @@ TEST_F(PolyFormTest, GlobalSettingsChangeTheRangeAtOnce)
     form->Text2->setText("abc");
     EXPECT_EQ(program.first, 0);
     EXPECT_EQ(text(form->Text2), "0");
+}
+
+TEST_F(PolyFormTest, ACountSpinnerHeldByTheMouseOpensOneBoxOnlyAfterTheRelease)
+{
+    program.current = 1;
+    const auto form = open();
+    form->Command5_Click();
+    form->Text3->setText("3");
+    ASSERT_EQ(program.count, 3);
+    // The top arrow lowers the count below the texture in use (2): nothing is checked while the
+    // button holds the arrow, so no auto-repeat steps behind the box.
+    platform::ScrollBar& count = *form->VScroll3;
+    const std::size_t before = boxes().boxes().size();
+    QTest::mousePress(&count, Qt::LeftButton, {}, scrollArrow(count, false));
+    EXPECT_EQ(count.value(), 2);
+    EXPECT_EQ(boxes().boxes().size(), before);
+    EXPECT_EQ(program.count, 3);
+    boxes().expectWindow("KobalEMsg", [this, &count](QWidget*) {
+        EXPECT_EQ(ctx.lib.ErrHeader, "Too low number");
+        EXPECT_FALSE(count.repeating());
+        return 0;
+    });
+    QTest::mouseRelease(&count, Qt::LeftButton, {}, scrollArrow(count, false));
+    EXPECT_EQ(boxes().boxes().size(), before + 1);
+    EXPECT_EQ(program.count, 3);
+    EXPECT_EQ(text(form->Text3), "3");
+    EXPECT_EQ(count.value(), 3);
 }
 
 TEST_F(PolyFormTest, OpeningOnTexturesPastTheCountRaisesIt)

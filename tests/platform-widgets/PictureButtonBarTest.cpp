@@ -360,3 +360,43 @@ TEST(PictureButtonBar, IconsFollowTheWindowsCommandTable)
     EXPECT_FALSE(grid);
     EXPECT_FALSE(t.icon(3)->border());
 }
+
+TEST(PictureButtonBar, AMainToolbarRunsItsBoundCommandOnThePressOfAnyButton)
+{
+    Toolbar t;
+    t.bar.setTriggerOnPress(true);
+    QAction open("&Open");
+    QAction points("&Points");
+    points.setCheckable(true);
+    t.bar.bindAction(1, &open);
+    t.bar.bindAction(2, &points);
+    QSignalSpy opened(&open, &QAction::triggered);
+    bool borderWhileRunning = false;
+    QObject::connect(&open, &QAction::triggered, [&] { borderWhileRunning = t.icon(1)->border(); });
+    t.hover(1);
+
+    // The press runs it once, with the pressed look; after it the released look, frame shown.
+    QTest::mousePress(t.icon(1), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_TRUE(borderWhileRunning);
+    EXPECT_FALSE(t.icon(1)->border());
+    EXPECT_TRUE(t.bar.frameVisible());
+    QTest::mouseRelease(t.icon(1), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(opened.size(), 1); // the click runs nothing more
+    QTest::mouseClick(t.icon(1), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(opened.size(), 2);
+
+    // A toggle keeps the look of its new state.
+    QTest::mouseClick(t.icon(2), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(points.isChecked());
+    EXPECT_TRUE(t.icon(2)->border());
+    QTest::mouseClick(t.icon(2), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(points.isChecked());
+    EXPECT_FALSE(t.icon(2)->border());
+
+    // A disabled command's icon runs nothing.
+    open.setEnabled(false);
+    QTest::mousePress(t.icon(1), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(t.icon(1), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(opened.size(), 2);
+}

@@ -1,7 +1,9 @@
-// The thin wrappers: progress bar, tab strip, slider.
+// The thin wrappers: progress bar, tab strip, slider, scroll bar.
 #include "corvane/platform/ProgressBar.h"
+#include "corvane/platform/ScrollBar.h"
 #include "corvane/platform/Slider.h"
 #include "corvane/platform/TabStrip.h"
+#include "corvane/testing/UiTest.h"
 
 #include <QSignalSpy>
 #include <QTabBar>
@@ -107,4 +109,56 @@ TEST(Slider, ReportsChangesScrollsClicksAndReleases)
     const int before = slider.value();
     QTest::keyClick(&slider, Qt::Key_Left);
     EXPECT_EQ(slider.value(), before - 1);
+}
+
+TEST(ScrollBar, AStepHeldByTheMouseIsReportedOnceWhenTheButtonIsReleased)
+{
+    QWidget window;
+    window.resize(80, 120);
+    ScrollBar bar(Qt::Vertical, &window);
+    bar.setRange(1, 19);
+    bar.setValue(3);
+    bar.setGeometry(10, 10, 16, 80);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy change(&bar, &ScrollBar::change);
+    QSignalSpy scroll(&bar, &ScrollBar::scroll);
+
+    // The top arrow lowers the value; while the button holds it only scroll reports the step.
+    QTest::mousePress(&bar, Qt::LeftButton, {}, corvane::testing::scrollArrow(bar, false));
+    EXPECT_EQ(bar.value(), 2);
+    EXPECT_TRUE(bar.held());
+    EXPECT_TRUE(bar.repeating());
+    EXPECT_EQ(change.size(), 0);
+    ASSERT_EQ(scroll.size(), 1);
+    EXPECT_EQ(scroll[0][0].toInt(), 2);
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, corvane::testing::scrollArrow(bar, false));
+    EXPECT_FALSE(bar.held());
+    EXPECT_FALSE(bar.repeating());
+    ASSERT_EQ(change.size(), 1);
+    EXPECT_EQ(change[0][0].toInt(), 2);
+
+    // A press that steps nothing (the bottom arrow at the top of the range) reports no change.
+    bar.setValue(19);
+    change.clear();
+    QTest::mousePress(&bar, Qt::LeftButton, {}, corvane::testing::scrollArrow(bar, true));
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, corvane::testing::scrollArrow(bar, true));
+    EXPECT_EQ(change.size(), 0);
+
+    // Keys and the program change it at once.
+    bar.setFocus();
+    QTest::keyClick(&bar, Qt::Key_Up);
+    ASSERT_EQ(change.size(), 1);
+    EXPECT_EQ(change[0][0].toInt(), 18);
+    bar.setValue(5);
+    ASSERT_EQ(change.size(), 2);
+    EXPECT_EQ(change[1][0].toInt(), 5);
+
+    // Hidden while held, the bar reports the step it made: no release will come.
+    QTest::mousePress(&bar, Qt::LeftButton, {}, corvane::testing::scrollArrow(bar, true));
+    EXPECT_EQ(change.size(), 2);
+    bar.hide();
+    ASSERT_EQ(change.size(), 3);
+    EXPECT_EQ(change[2][0].toInt(), 6);
+    EXPECT_FALSE(bar.repeating());
 }

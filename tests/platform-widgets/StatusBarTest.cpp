@@ -1,7 +1,10 @@
 #include "corvane/platform/StatusBar.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace corvane::platform;
@@ -120,4 +123,59 @@ TEST(StatusBar, ReportsMouseMovesInTwipsAndPanelClicks)
     QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(110, 5));
     ASSERT_EQ(clicks.size(), 1);
     EXPECT_EQ(clicks[0][0].toInt(), 2);
+}
+
+TEST(StatusBar, ASpringsLongTextTakesTheRoomOfYieldingPanelsAndShowsWholeAsTooltip)
+{
+    QWidget window;
+    window.resize(530, 40);
+    StatusBar bar(&window);
+    bar.setGeometry(0, 0, 530, 18);
+    bar.addPanel({.widthTwips = 450});
+    const int message = bar.addPanel({.minWidthTwips = 1440, .autoSize = StatusBar::Spring});
+    const int date = bar.addPanel({.minWidthTwips = 1440,
+                                   .autoSize = StatusBar::Contents,
+                                   .style = StatusBar::Date,
+                                   .yields = true});
+    const int time = bar.addPanel({.minWidthTwips = 1440,
+                                   .autoSize = StatusBar::Contents,
+                                   .style = StatusBar::Time,
+                                   .yields = true});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto fits = [&bar, message] {
+        return bar.fontMetrics().horizontalAdvance(bar.text(message)) + 6 <=
+               bar.panelRect(message).width();
+    };
+    bar.setText(message, "Successfully opened file.");
+    EXPECT_FALSE(bar.panelRect(date).isEmpty());
+    EXPECT_FALSE(bar.panelRect(time).isEmpty());
+
+    // A text that needs the time panel's room takes it, and the date's after it.
+    const QString path = "File C:\\GAMES\\DESCENT2\\MISSIONS\\ROBOTS\\BIGROBOT.POL not found.";
+    bar.setText(message, path);
+    EXPECT_TRUE(fits());
+    EXPECT_TRUE(bar.panelRect(time).isEmpty());
+    EXPECT_EQ(bar.panelRect(message).right(),
+              529 - (bar.panelRect(date).isEmpty() ? 0 : bar.panelRect(date).width() + 2));
+    const auto tip = [&bar, message] {
+        QHelpEvent help(QEvent::ToolTip, bar.panelRect(message).center(),
+                        bar.mapToGlobal(bar.panelRect(message).center()));
+        QApplication::sendEvent(&bar, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tip(), ""); // it is whole already
+
+    // Still too long: the whole text is the panel's tooltip.
+    const QString longer = path + " " + path + " " + path;
+    bar.setText(message, longer);
+    EXPECT_FALSE(fits());
+    EXPECT_TRUE(bar.panelRect(date).isEmpty());
+    EXPECT_EQ(tip(), longer);
+
+    // A short text gives the room back.
+    bar.setText(message, "");
+    EXPECT_FALSE(bar.panelRect(date).isEmpty());
+    EXPECT_FALSE(bar.panelRect(time).isEmpty());
+    QToolTip::hideText();
 }

@@ -11,8 +11,11 @@
 #include "corvane/platform/ItemModels.h"
 #include "corvane/platform/ListView.h"
 #include "corvane/platform/PictureBox.h"
+#include "corvane/platform/PictureButtonBar.h"
+#include "corvane/platform/ScrollBar.h"
 #include "corvane/platform/StatusBar.h"
 #include "corvane/platform/Twips.h"
+#include "corvane/support/About.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/SupportContext.h"
 #include "corvane/testing/OffscreenGl.h"
@@ -26,10 +29,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +124,81 @@ TEST(GlimraWindow, KeysPresetsAndTheLayout)
     EXPECT_NEAR(v.window->XYView->width(), w * 0.65, 0.5);
     EXPECT_EQ(v.window->OBList->x(), v.window->XYView->width() + 29);
     EXPECT_EQ(v.window->OBList->x() + v.window->OBList->width(), w);
+}
+
+TEST(GlimraWindow, APlainDragInTheViewTurnsAndZoomsAsAnAltDragDoes)
+{
+    Viewer v;
+    QWidget* view = v.window->XYView;
+    const auto drag = [view](Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint by) {
+        const QPoint from(100, 60);
+        QTest::mousePress(view, button, keys, from);
+        QTest::mouseMove(view, from + by);
+        QTest::mouseRelease(view, button, keys, from + by);
+    };
+    // Left turns, one degree a pixel; right zooms, one unit a pixel.
+    drag(Qt::LeftButton, Qt::NoModifier, QPoint(10, -5));
+    EXPECT_EQ(v.m->ViewRotY, 40);
+    EXPECT_EQ(v.m->ViewRotX, 35);
+    EXPECT_EQ(v.window->sbStatusBar->text(4), "40");
+    drag(Qt::RightButton, Qt::NoModifier, QPoint(0, 4));
+    EXPECT_EQ(v.m->ViewZoom, -11);
+    // Alt still starts one; Ctrl does not.
+    drag(Qt::LeftButton, Qt::AltModifier, QPoint(-20, 0));
+    EXPECT_EQ(v.m->ViewRotY, 20);
+    drag(Qt::LeftButton, Qt::ControlModifier, QPoint(-20, 0));
+    EXPECT_EQ(v.m->ViewRotY, 20);
+}
+
+TEST(GlimraWindow, TheToolbarsArePictureBarsWithTooltipsAndQuickHelp)
+{
+    Viewer v;
+    // Every icon has a picture of its own, whole inside its strip, and a tooltip.
+    std::vector<QImage> pictures;
+    for (const auto* bar : {&v.window->H0Icon, &v.window->HOPIcon, &v.window->HOMIcon})
+        for (platform::PictureButton* icon : *bar) {
+            const std::string name = icon->objectName().toStdString();
+            const QImage picture = icon->enabledPicture().toImage();
+            ASSERT_FALSE(picture.isNull()) << name;
+            for (const QImage& other : pictures)
+                EXPECT_NE(picture, other) << name;
+            pictures.push_back(picture);
+            EXPECT_FALSE(icon->toolTip().isEmpty()) << name;
+            EXPECT_TRUE(icon->parentWidget()->rect().contains(icon->geometry())) << name;
+        }
+    EXPECT_EQ(v.window->H0Icon.size(), 15u);
+    EXPECT_EQ(findControl(*v.window, "H0Icon(11)")->toolTip(), "Front VIew");
+    EXPECT_EQ(findControl(*v.window, "HOPIcon(17)")->toolTip(), "Reset Texture Alignment");
+
+    // Resting on an icon shows its quick help in the message panel; the bare strip brings the
+    // message back.
+    auto* top = findControl<platform::PictureButton>(*v.window, "H0Icon(15)");
+    ASSERT_NE(top, nullptr);
+    QTest::mouseMove(top, QPoint(5, 5));
+    EXPECT_EQ(v.status(), "Turns the model to the Top View");
+    QTest::mouseMove(v.window->uppertoolbar, QPoint(v.window->uppertoolbar->width() - 2, 2));
+    EXPECT_EQ(v.status(), "Successfully opened file.");
+    QTest::mouseMove(v.window->HOPIcon[8], QPoint(5, 5));
+    EXPECT_EQ(v.status(), "Texture greater (maintaining aspect ratio)");
+    QTest::mouseMove(v.window->LowerTools, QPoint(v.window->LowerTools->width() - 2, 2));
+    EXPECT_EQ(v.status(), "Successfully opened file.");
+
+    // A preset runs on the press and stays pressed while it matches the view.
+    QTest::mousePress(top, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(v.m->ViewRotX, 90);
+    EXPECT_EQ(v.m->ViewRotY, 0);
+    QTest::mouseRelease(top, Qt::LeftButton, {}, QPoint(5, 5));
+    for (int preset = 11; preset <= 17; ++preset) {
+        const auto* icon = findControl<platform::PictureButton>(
+            *v.window, "H0Icon(" + std::to_string(preset) + ")");
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->border(), icon == top) << preset;
+    }
+    // A display toggle runs once per press.
+    const bool points = v.window->flags().ViewPoints;
+    ASSERT_TRUE(click(*v.window, "H0Icon(8)"));
+    EXPECT_NE(v.window->flags().ViewPoints, points);
+    EXPECT_EQ(findControl<platform::PictureButton>(*v.window, "H0Icon(8)")->border(), !points);
 }
 
 TEST(GlimraWindow, TogglesAreStoredAndTheToolsPatchTheFileOnSave)
@@ -298,12 +376,48 @@ TEST(GlimraWindow, TheSpinnersApplyThroughTheBoxesCheck)
     EXPECT_FALSE(v.m->Modified);
 }
 
+TEST(GlimraWindow, ASpinnerHeldByTheMouseOpensOneBoxOnlyAfterTheRelease)
+{
+    Viewer v;
+    v.m->Modified = false;
+    const auto shownBoxes = [] { return boxes().boxes().size(); };
+    const std::size_t before = shownBoxes();
+    // The top arrow lowers the count below the textures in use (0 to 2): while the button is
+    // down the box shows the value and no box opens, so no auto-repeat can step behind one.
+    platform::ScrollBar& count = *v.window->VScroll3;
+    QTest::mousePress(&count, Qt::LeftButton, {}, scrollArrow(count, false));
+    EXPECT_EQ(v.window->Text3->text(), "2");
+    EXPECT_EQ(shownBoxes(), before);
+    EXPECT_EQ(v.m->TextureCount, 3);
+    // The box opens with the button up and no auto-repeat left to step behind it.
+    boxes().expectWindow("KobalEMsg", [&count](QWidget*) {
+        EXPECT_FALSE(count.held());
+        EXPECT_FALSE(count.repeating());
+        return 1;
+    });
+    QTest::mouseRelease(&count, Qt::LeftButton, {}, scrollArrow(count, false));
+    EXPECT_EQ(shownBoxes(), before + 1);
+    EXPECT_EQ(v.m->TextureCount, 3);
+    EXPECT_EQ(v.window->Text3->text(), "3");
+    EXPECT_EQ(count.value(), 3);
+    EXPECT_TRUE(v.m->Modified);
+
+    // The first texture's spinner applies on the release as well.
+    platform::ScrollBar& first = *v.window->VScroll2;
+    QTest::mousePress(&first, Qt::LeftButton, {}, scrollArrow(first, true));
+    EXPECT_EQ(v.window->Text2->text(), "11");
+    EXPECT_EQ(v.m->FirstTexture, 10);
+    QTest::mouseRelease(&first, Qt::LeftButton, {}, scrollArrow(first, true));
+    EXPECT_EQ(v.m->FirstTexture, 11);
+    EXPECT_EQ(v.window->Text2->text(), "11");
+}
+
 TEST(GlimraWindow, TheKeyboardReachesTheToolsAndMovesThroughTheBrowser)
 {
     Viewer v;
     QApplication::setActiveWindow(v.window.get());
     // The whole-texture bar takes the focus from Tab and presses on Space.
-    QToolButton* right = v.window->HOPIcon[1];
+    platform::PictureButton* right = v.window->HOPIcon[1];
     EXPECT_EQ(right->focusPolicy(), Qt::TabFocus);
     v.window->TextOPMove->setText("0.5");
     right->setFocus(Qt::TabFocusReason);
@@ -460,6 +574,50 @@ std::vector<QWidget*> tabRound(GlimraWindow& w)
 }
 } // namespace
 
+TEST(GlimraWindow, ALongMessageIsShownWholeAtTheFirstWindowSize)
+{
+    Viewer v;
+    // The first start's window: 7950 by 7300 twips.
+    v.window->resize(530, 486);
+    QApplication::processEvents();
+    const std::string missing = "C:\\CORVANE\\ELEMENTS\\NOSUCHMODEL.POL";
+    v.window->OpenModel(missing);
+    const QString text = v.status();
+    ASSERT_EQ(text.toStdString(), "File " + missing + " not found.");
+    platform::StatusBar& bar = *v.window->sbStatusBar;
+    // Text, the error picture and the panel's padding.
+    const int needed = bar.fontMetrics().horizontalAdvance(text) + 16 + 3 * 3;
+    EXPECT_GE(bar.panelRect(5).width(), needed);
+    EXPECT_LE(bar.panelRect(5).right(), bar.width() - 1);
+}
+
+TEST(GlimraWindow, TheAboutBoxHoldsTheViewersCreditsToolsAndThanks)
+{
+    Viewer v;
+    boxes().expectWindow("About", [](QWidget* window) {
+        auto* about = qobject_cast<support::About*>(window);
+        EXPECT_NE(about, nullptr);
+        if (!about)
+            return 0;
+        for (std::size_t i = 0; i < 7; ++i) {
+            EXPECT_FALSE(about->LabelCr[i]->text().isEmpty()) << i;
+            EXPECT_FALSE(about->LabelIm[i]->text().isEmpty()) << i;
+        }
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_FALSE(about->LabelTo[i]->text().isEmpty()) << i;
+            EXPECT_EQ(support::About::tag(about->InternetLnk[i]).rfind("https://", 0), 0u) << i;
+        }
+        EXPECT_EQ(about->ThanksList->count(), 4);
+        // Each line is whole in its label.
+        for (QLabel* line : about->LabelCr)
+            EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->width());
+        for (QLabel* line : about->LabelTo)
+            EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->width());
+        return 1;
+    });
+    ASSERT_TRUE(trigger(*v.window, "mnuHelpAbout"));
+}
+
 TEST(GlimraWindow, TabLeavesTheViewAndReachesEveryToolAndBox)
 {
     Viewer v;
@@ -470,7 +628,7 @@ TEST(GlimraWindow, TabLeavesTheViewAndReachesEveryToolAndBox)
     ASSERT_FALSE(reached.empty()) << "Tab stays in the view";
     EXPECT_EQ(QApplication::focusWidget(), v.window->XYView) << "the round comes back";
     EXPECT_TRUE(has(reached, v.window->OBList->currentView()));
-    for (QToolButton* b : v.window->HOPIcon)
+    for (platform::PictureButton* b : v.window->HOPIcon)
         EXPECT_TRUE(has(reached, b)) << b->objectName().toStdString();
     for (QWidget* box :
          std::initializer_list<QWidget*>{v.window->Text2, v.window->Text3, v.window->TextOPMove,
@@ -479,7 +637,7 @@ TEST(GlimraWindow, TabLeavesTheViewAndReachesEveryToolAndBox)
     EXPECT_FALSE(has(reached, v.window->HOMIcon[0])); // hidden until the alignment mode
 
     // The button Space would press shows that it has the focus.
-    QToolButton* right = v.window->HOPIcon[1];
+    platform::PictureButton* right = v.window->HOPIcon[1];
     v.window->XYView->setFocus(Qt::OtherFocusReason);
     const QImage unfocused = right->grab().toImage();
     right->setFocus(Qt::TabFocusReason);
@@ -495,7 +653,7 @@ TEST(GlimraWindow, TabLeavesTheViewAndReachesEveryToolAndBox)
 
     ASSERT_TRUE(trigger(*v.window, "mnuTextureAlign"));
     reached = tabRound(*v.window);
-    for (QToolButton* b : v.window->HOMIcon)
+    for (platform::PictureButton* b : v.window->HOMIcon)
         EXPECT_TRUE(has(reached, b)) << b->objectName().toStdString();
     EXPECT_TRUE(has(reached, v.window->TextUV[2]));
 }
@@ -705,4 +863,24 @@ TEST(ViewerAlignment, ANewFirstTextureShowsItsPictureAtOnce)
     ASSERT_EQ(a.v.m->FirstTexture, 11);
     EXPECT_EQ(a.window->alignTextureShown(), 1);
     EXPECT_EQ(a.pixel(0.6, 0.4), QColor(160, 40, 20));
+}
+
+TEST(ViewerAlignment, FileOpenShowsTheNewModelsPolygonAtOnce)
+{
+    Aligned a;
+    EXPECT_EQ(a.window->alignTextureShown(), 1);
+    EXPECT_EQ(a.pixel(0.5, 0), QColor(0, 255, 0)); // polygon 0's edge from corner 0 to 1
+    // The next model's polygon 0 has texture 2 and lies half a picture lower.
+    demo::PolDescription next = sampleModel();
+    auto& quad = next.submodels[0].polygons[0];
+    quad.texture = 2;
+    for (auto& uvl : quad.uvls)
+        uvl.v += fix(0.5);
+    const std::string path = writeModelFile("next.pol", demo::writePol(next));
+    boxes().expectOpen("", path);
+    ASSERT_TRUE(trigger(*a.v.window, "mnuFileOpen"));
+    ASSERT_EQ(a.v.m->ModelFileName, path);
+    EXPECT_EQ(a.window->alignTextureShown(), 2);
+    EXPECT_NE(a.pixel(0.5, 0), QColor(0, 255, 0));
+    EXPECT_EQ(a.pixel(0.5, 0.5), QColor(0, 255, 0));
 }

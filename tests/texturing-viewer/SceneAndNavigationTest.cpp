@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 using namespace corvane::glimra;
 
@@ -171,10 +172,21 @@ TEST(ViewNavigation, DragsTurnWithTheLeftAndZoomWithTheRightButton)
     ViewerModel m;
     DragState d;
     bool angles = false;
-    // Without Alt nothing starts.
-    DragMouseDown(d, 1, 0, 10, 10);
-    EXPECT_EQ(DragMouseMove(d, m, 1, 20, 20, angles), ViewAction::None);
+    // With Shift or Ctrl, or with the middle button alone, nothing starts.
+    for (const auto& [button, shift] : {std::pair{1, 1}, {1, 2}, {2, 2}, {1, 5}, {4, 0}}) {
+        DragMouseDown(d, button, shift, 10, 10);
+        EXPECT_EQ(d.DragActive, 0) << button << " " << shift;
+        EXPECT_EQ(DragMouseMove(d, m, button, 20, 20, angles), ViewAction::None);
+    }
     EXPECT_EQ(m.ViewRotY, 30);
+    // A plain left or right press starts a drag as Alt does (Alt+drag moves the window on many
+    // desktops).
+    for (int button : {1, 2}) {
+        DragState plain;
+        DragMouseDown(plain, button, 0, 10, 10);
+        EXPECT_EQ(plain.DragActive, 1);
+        EXPECT_EQ(plain.DragLastX, 10);
+    }
 
     m.ViewRotY = 359;
     DragMouseDown(d, 1, 4, 100, 50);

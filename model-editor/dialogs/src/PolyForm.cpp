@@ -4,6 +4,7 @@
 #include "corvane/platform/ImageList.h"
 #include "corvane/platform/ItemModels.h"
 #include "corvane/platform/ListView.h"
+#include "corvane/platform/ScrollBar.h"
 #include "corvane/platform/Slider.h"
 #include "corvane/platform/TwipsLayout.h"
 #include "corvane/support/GameTextures.h"
@@ -197,11 +198,13 @@ void PolyForm::createControls()
                                     "Global settings (affect the whole polygon model)");
     makeControl<QLabel>(Frame3, "Label2", {240, 360, 1815, 255}, "First Model Texture");
     Text2 = makeControl<QLineEdit>(Frame3, "Text2", {2040, 360, 495, 285}, "0");
-    VScroll2 = makeControl<QScrollBar>(Frame3, "VScroll2", {2520, 360, 255, 255}, Qt::Vertical);
+    VScroll2 =
+        makeControl<platform::ScrollBar>(Frame3, "VScroll2", {2520, 360, 255, 255}, Qt::Vertical);
     VScroll2->setRange(0, 579);
     makeControl<QLabel>(Frame3, "Label3", {3000, 360, 1815, 255}, "Number of Textures");
     Text3 = makeControl<QLineEdit>(Frame3, "Text3", {4800, 360, 495, 285}, "0");
-    VScroll3 = makeControl<QScrollBar>(Frame3, "VScroll3", {5280, 360, 255, 255}, Qt::Vertical);
+    VScroll3 =
+        makeControl<platform::ScrollBar>(Frame3, "VScroll3", {5280, 360, 255, 255}, Qt::Vertical);
     VScroll3->setRange(1, 19);
     VScroll3->setValue(1);
     for (auto* bar : {VScroll2, VScroll3})
@@ -232,9 +235,11 @@ void PolyForm::createControls()
     connect(TexCombo, &QComboBox::currentIndexChanged, this, [this] { TexCombo_Click(); });
     connect(PolyText2, &QLineEdit::textChanged, this, [this] { PolyText2_Change(); });
     connect(Text2, &QLineEdit::textChanged, this, [this] { Text2_Change(); });
-    connect(VScroll2, &QScrollBar::valueChanged, this, [this] { VScroll2_Change(); });
+    // A spinner held by the mouse applies its value once, on the release: the count's check may
+    // open a box, and no auto-repeat may step behind it.
+    connect(VScroll2, &platform::ScrollBar::change, this, [this] { VScroll2_Change(); });
     connect(Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
-    connect(VScroll3, &QScrollBar::valueChanged, this, [this] { VScroll3_Change(); });
+    connect(VScroll3, &platform::ScrollBar::change, this, [this] { VScroll3_Change(); });
     setTabOrder();
 }
 

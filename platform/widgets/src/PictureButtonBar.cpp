@@ -215,6 +215,14 @@ PictureButton* PictureButtonBar::add(int index, int leftTwips, int topTwips, int
                 self->setBorder(true);
         }
         emit mouseDown(index, mouse, shift);
+        PictureButton* self = button(index);
+        QAction* a = boundAction(index);
+        if (triggerOnPress_ && a && self && self->isEnabled()) {
+            self->setBorder(true);
+            a->trigger();
+            // The command may have opened a box that took the release.
+            release(index);
+        }
     });
     connect(b, &PictureButton::mouseUp, this, [this, index](int mouse, int shift, bool inside) {
         if (autoPressLook_) {
@@ -227,7 +235,7 @@ PictureButton* PictureButtonBar::add(int index, int leftTwips, int topTwips, int
         // VB raises Click for the left button only.
         if (inside && mouse == vbLeftButton && self && self->isEnabled()) {
             emit clicked(index);
-            if (QAction* a = boundAction(index))
+            if (QAction* a = boundAction(index); a && !triggerOnPress_)
                 a->trigger();
         }
     });

@@ -3,9 +3,11 @@
 #include "corvane/platform/Twips.h"
 #include "corvane/platform/VbEvents.h"
 
+#include <QHelpEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -115,18 +117,16 @@ int StatusBar::contentWidth(int index) const
     return w;
 }
 
-void StatusBar::layoutPanels() const
+std::vector<int> StatusBar::panelWidths(const std::vector<bool>& yielded) const
 {
-    laidOutSize_ = size();
-    rects_.assign(panels_.size(), QRect());
-    const int h = height();
     // Fixed and content-sized panels first; springs share what is left, never below their
     // minimum (then the bar runs out of room on the right, as the original did).
     int used = 0, springs = 0;
     std::vector<int> widths(panels_.size(), 0);
+    const auto shown = [&](std::size_t i) { return panels_[i].visible && !yielded[i]; };
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         const Panel& p = panels_[i];
-        if (!p.visible)
+        if (!shown(i))
             continue;
         const int minimum = twipsToPixels(p.minWidthTwips);
         switch (p.autoSize) {
@@ -151,14 +151,38 @@ void StatusBar::layoutPanels() const
         int extra = left % springs;
         for (std::size_t i = 0; i < panels_.size(); ++i) {
             const Panel& p = panels_[i];
-            if (!p.visible || p.autoSize != Spring)
+            if (!shown(i) || p.autoSize != Spring)
                 continue;
             widths[i] = std::max(twipsToPixels(p.minWidthTwips), share + (extra-- > 0 ? 1 : 0));
         }
     }
+    return widths;
+}
+
+void StatusBar::layoutPanels() const
+{
+    laidOutSize_ = size();
+    rects_.assign(panels_.size(), QRect());
+    const int h = height();
+    std::vector<bool> yielded(panels_.size(), false);
+    std::vector<int> widths = panelWidths(yielded);
+    const auto springCut = [&] {
+        for (std::size_t i = 0; i < panels_.size(); ++i)
+            if (panels_[i].visible && panels_[i].autoSize == Spring &&
+                contentWidth(static_cast<int>(i) + 1) > widths[i])
+                return true;
+        return false;
+    };
+    // The springs' texts take the room first: yielding panels step aside, rightmost first.
+    for (std::size_t i = panels_.size(); i-- > 0 && springCut();) {
+        if (!panels_[i].visible || !panels_[i].yields)
+            continue;
+        yielded[i] = true;
+        widths = panelWidths(yielded);
+    }
     int x = 0;
     for (std::size_t i = 0; i < panels_.size(); ++i) {
-        if (!panels_[i].visible)
+        if (!panels_[i].visible || yielded[i])
             continue;
         rects_[i] = QRect(x, 0, widths[i], h);
         x += widths[i] + Gap;
@@ -168,6 +192,27 @@ void StatusBar::layoutPanels() const
 QSize StatusBar::sizeHint() const
 {
     return {200, std::max(fontMetrics().height(), PictureSize) + 4};
+}
+
+bool StatusBar::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    // A cut text is shown whole while the pointer rests on its panel.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    for (int i = 1; i <= panelCount(); ++i) {
+        const QRect r = panelRect(i);
+        if (!r.contains(help->pos()))
+            continue;
+        if (contentWidth(i) > r.width()) {
+            QToolTip::showText(help->globalPos(), text(i), this, r);
+            return true;
+        }
+        break;
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }
 
 void StatusBar::paintEvent(QPaintEvent*)

@@ -6,6 +6,9 @@
 #include <QDialog>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 
@@ -166,6 +169,26 @@ bool typeInto(const QObject& root, std::string_view name, const QString& text)
 {
     QWidget* w = findControl(root, name);
     return w && typeInto(*w, text);
+}
+
+QPoint scrollArrow(const QScrollBar& bar, bool raising)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.upsideDown = bar.invertedAppearance();
+    if (bar.orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    const QRect arrow = bar.style()->subControlRect(
+        QStyle::CC_ScrollBar, &option,
+        raising ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine, &bar);
+    return arrow.center();
 }
 
 bool pressKey(QWidget& control, Qt::Key key, Qt::KeyboardModifiers modifiers)

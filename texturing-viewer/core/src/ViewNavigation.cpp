@@ -105,9 +105,12 @@ int whole(double v)
 
 } // namespace
 
-void DragMouseDown(DragState& d, int /*button*/, int shift, double x, double y)
+void DragMouseDown(DragState& d, int button, int shift, double x, double y)
 {
-    if (shift != 4)
+    // Alt with any button starts a drag; so does a plain left or right press, since many window
+    // managers take Alt+drag to move the window and a plain press means nothing else here.
+    const bool plain = shift == 0 && (button == 1 || button == 2);
+    if (shift != 4 && !plain)
         return;
     d.DragActive = 1;
     d.DragLastX = whole(x);

@@ -6,6 +6,7 @@
 #include "corvane/glimra/ViewNavigation.h"
 #include "corvane/glimra/ViewerAlignment.h"
 #include "corvane/glimra/ViewerBrowser.h"
+#include "corvane/glimra/ViewerPictures.h"
 #include "corvane/glimra/ViewerPolFile.h"
 #include "corvane/glimra/ViewerSettings.h"
 #include "corvane/glimra/ViewerTextureTools.h"
@@ -13,7 +14,10 @@
 #include "corvane/platform/CommandTable.h"
 #include "corvane/platform/Dialogs.h"
 #include "corvane/platform/ItemModels.h"
+#include "corvane/platform/Line.h"
 #include "corvane/platform/ListView.h"
+#include "corvane/platform/PictureButtonBar.h"
+#include "corvane/platform/ScrollBar.h"
 #include "corvane/platform/StatusBar.h"
 #include "corvane/platform/Twips.h"
 #include "corvane/support/About.h"
@@ -36,7 +40,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QTreeView>
 
 #include <algorithm>
@@ -47,56 +50,6 @@ namespace corvane::glimra {
 namespace {
 
 constexpr int StripPixels = 29; // 435 twips
-constexpr int IconPixels = 24;
-
-// The icons' pictures are our own: a short label on a plain face.
-QIcon labelIcon(const QString& label, const QColor& face)
-{
-    QPixmap picture(IconPixels, IconPixels);
-    picture.fill(face);
-    QPainter p(&picture);
-    p.setPen(Qt::black);
-    QFont font("Tahoma");
-    font.setPixelSize(label.size() > 3 ? 7 : 9);
-    font.setBold(true);
-    p.setFont(font);
-    p.drawText(picture.rect(), Qt::AlignCenter | Qt::TextWordWrap, label);
-    p.setPen(QColor(96, 96, 96));
-    p.drawRect(0, 0, IconPixels - 1, IconPixels - 1);
-    return QIcon(picture);
-}
-
-QPixmap statusPicture(bool ok)
-{
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(ok ? QColor(0, 160, 0) : QColor(200, 0, 0));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(1, 1, 14, 14);
-    p.setPen(QPen(Qt::white, 2));
-    if (ok) {
-        p.drawLine(4, 8, 7, 11);
-        p.drawLine(7, 11, 12, 5);
-    } else {
-        p.drawLine(5, 5, 11, 11);
-        p.drawLine(11, 5, 5, 11);
-    }
-    return picture;
-}
-
-QToolButton* iconButton(QWidget* strip, const std::string& name, int left, int top)
-{
-    auto* b = new QToolButton(strip);
-    b->setObjectName(QString::fromStdString(name));
-    b->setAutoRaise(true);
-    b->setIconSize(QSize(IconPixels, IconPixels));
-    b->setGeometry(left, top, IconPixels + 2, IconPixels + 2);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 QLineEdit* box(QWidget* parent, const char* name, const QString& text, const QRect& r)
 {
     auto* e = new QLineEdit(text, parent);
@@ -145,6 +98,21 @@ int vbKey(int qtKey)
 }
 
 } // namespace
+
+void GlimraWindow::AboutFill(support::About& about)
+{
+    const auto text = [](const char* line) { return QString::fromUtf8(line); };
+    for (std::size_t i = 0; i < about.LabelCr.size(); ++i)
+        about.LabelCr[i]->setText(text(ViewerAbout.credits[i]));
+    for (std::size_t i = 0; i < about.LabelIm.size(); ++i)
+        about.LabelIm[i]->setText(text(ViewerAbout.imageCredits[i]));
+    for (std::size_t i = 0; i < about.LabelTo.size(); ++i) {
+        about.LabelTo[i]->setText(text(ViewerAbout.tools[i].line));
+        support::About::setTag(about.InternetLnk[i], ViewerAbout.tools[i].address);
+    }
+    for (const char* name : ViewerAbout.thanks)
+        about.ThanksList->addItem(text(name));
+}
 
 GlimraWindow::GlimraWindow(support::SupportContext& ctx, ViewerModel& model,
                            GlimraSettings settings, QWidget* parent)
@@ -261,13 +229,15 @@ void GlimraWindow::buildCommands()
         {.id = "mnuFileOpen",
          .caption = "&Open",
          .shortcut = "Ctrl+O",
-         .picture = labelIcon("Open", QColor(240, 220, 160)),
+         .picture = QIcon(mainToolbarPicture(1)),
          .tooltip = "Open Polymodel",
+         .quickHelp = "Opens a polygon model (POL file)",
          .action = [this] { FileOpen(); }},
         {.id = "mnuSave",
          .caption = "&Save",
-         .picture = labelIcon("Save", QColor(200, 220, 250)),
+         .picture = QIcon(mainToolbarPicture(2)),
          .tooltip = "Save Polymodel",
+         .quickHelp = "Writes the changed textures and coordinates into the POL file",
          .enabled = [this] { return m_.FileLoaded; },
          .action = [this] { Save(); }},
         {.id = "mnuFileClose", .caption = "&Close", .startsEnabled = false, .startsVisible = false},
@@ -284,29 +254,33 @@ void GlimraWindow::buildCommands()
         {.id = "mnuIndicator",
          .caption = "Indicator",
          .shortcut = "F5",
-         .picture = labelIcon("Axes", QColor(220, 220, 220)),
+         .picture = QIcon(mainToolbarPicture(7)),
          .tooltip = "Indicator",
+         .quickHelp = "Shows or hides the axis indicator",
          .checked = [this] { return flags_.ViewIndicator; },
          .action = [this] { ToggleDisplay(7); }},
         {.id = "mnuPoints",
          .caption = "Points",
          .shortcut = "F6",
-         .picture = labelIcon("Pts", QColor(220, 220, 220)),
+         .picture = QIcon(mainToolbarPicture(8)),
          .tooltip = "Points",
+         .quickHelp = "Shows or hides the model's points",
          .checked = [this] { return flags_.ViewPoints; },
          .action = [this] { ToggleDisplay(8); }},
         {.id = "mnuLines",
          .caption = "Lines",
          .shortcut = "F7",
-         .picture = labelIcon("Wire", QColor(220, 220, 220)),
+         .picture = QIcon(mainToolbarPicture(9)),
          .tooltip = "Wire Frame",
+         .quickHelp = "Shows or hides the polygons' outlines",
          .checked = [this] { return flags_.ViewLines; },
          .action = [this] { ToggleDisplay(9); }},
         {.id = "mnuTextured",
          .caption = "Textured",
          .shortcut = "F8",
-         .picture = labelIcon("Tex", QColor(220, 220, 220)),
+         .picture = QIcon(mainToolbarPicture(10)),
          .tooltip = "Textured View",
+         .quickHelp = "Shows or hides the filled, textured polygons",
          .checked = [this] { return flags_.ViewTextured; },
          .action = [this] { ToggleDisplay(10); }},
         {.id = "mnuBackground",
@@ -315,8 +289,9 @@ void GlimraWindow::buildCommands()
          .startsVisible = false},
         {.id = "mnuSelTexture",
          .caption = "Select Texture",
-         .picture = labelIcon("Sel", QColor(250, 230, 190)),
+         .picture = QIcon(mainToolbarPicture(3)),
          .tooltip = "Select Texture",
+         .quickHelp = "Chooses the texture of the current or the marked polygons",
          .action = [this] { SelectTexture(); }},
         {.id = "mnuTexMap",
          .caption = "Texture Map",
@@ -324,8 +299,9 @@ void GlimraWindow::buildCommands()
          .startsVisible = false},
         {.id = "mnuTextureAlign",
          .caption = "Texture Alignment",
-         .picture = labelIcon("UV", QColor(250, 210, 210)),
+         .picture = QIcon(mainToolbarPicture(5)),
          .tooltip = "Alignment Display",
+         .quickHelp = "Shows the current polygon's corners on its texture",
          .checked = [this] { return m_.BrowserMode == 3; },
          .action = [this] { TextureAlignment(); }},
         {.id = "mnuHelpContents",
@@ -338,15 +314,7 @@ void GlimraWindow::buildCommands()
          .startsVisible = false},
         {.id = "mnuHelpAbout",
          .caption = "&About Glimra...",
-         .action =
-             [this] {
-                 support::ShowAbout(
-                     ctx_,
-                     [](support::About& about) {
-                         about.ThanksList->addItem("Everyone who textures robots");
-                     },
-                     this);
-             }},
+         .action = [this] { support::ShowAbout(ctx_, AboutFill, this); }},
     };
     for (const auto& page : ViewerWebPages) {
         const std::string address = page.address;
@@ -362,10 +330,30 @@ void GlimraWindow::buildCommands()
         table.push_back(
             {.id = "mnuViewOrient" + std::to_string(index),
              .caption = p.caption,
-             .picture = labelIcon(QString::fromLatin1(p.caption).left(4), QColor(210, 240, 210)),
+             .picture = QIcon(mainToolbarPicture(index)),
              .tooltip = index == 11 ? "Front VIew" : p.caption,
+             .quickHelp = std::string("Turns the model to the ") + p.caption,
              .checked = [this, index] { return MatchingPreset(m_.ViewRotX, m_.ViewRotY) == index; },
              .action = [this, index] { ShowPreset(index); }});
+    }
+    for (const auto& t : WholeTextureTools) {
+        const int index = t.index;
+        table.push_back({.id = t.id,
+                         .picture = QIcon(wholeTexturePicture(index)),
+                         .tooltip = t.tooltip,
+                         .quickHelp = t.quickHelp,
+                         .action = [this, index] { WholeTextureBar(index); }});
+    }
+    // The point bar shows with the alignment mode (showCornerTools).
+    for (const auto& t : PointTools) {
+        const int index = t.index;
+        table.push_back({.id = t.id,
+                         .picture = QIcon(pointPicture(index)),
+                         .tooltip = t.tooltip,
+                         .quickHelp = t.quickHelp,
+                         .action = [this, index] { PointBar(index); },
+                         .startsEnabled = false,
+                         .startsVisible = false});
     }
     commands = new platform::CommandTable(this, std::move(table));
     using platform::item;
@@ -399,73 +387,100 @@ void GlimraWindow::buildCommands()
 
 void GlimraWindow::buildStrips()
 {
-    // Main toolbar: the icons' places as the design's twips (Left / 15), 4 and 6 left empty.
-    const std::pair<int, std::string> mainIcons[] = {
+    // Main toolbar: icons 4 and 6 have no place; each command runs on the press.
+    static constexpr std::pair<int, const char*> MainIcons[] = {
         {1, "mnuFileOpen"},      {2, "mnuSave"},          {3, "mnuSelTexture"},
         {5, "mnuTextureAlign"},  {7, "mnuIndicator"},     {8, "mnuPoints"},
         {9, "mnuLines"},         {10, "mnuTextured"},     {11, "mnuViewOrient11"},
         {12, "mnuViewOrient12"}, {13, "mnuViewOrient13"}, {14, "mnuViewOrient14"},
         {15, "mnuViewOrient15"}, {16, "mnuViewOrient16"}, {17, "mnuViewOrient17"}};
-    const int lefts[18] = {0,    170,  590,  1130, 1550, 1970, 2390, 2940, 3360,
-                           3780, 4200, 4740, 5160, 5580, 6000, 6420, 6840, 7260};
-    for (const auto& [index, id] : mainIcons) {
-        auto* b =
-            iconButton(uppertoolbar, "H0Icon(" + std::to_string(index) + ")", lefts[index] / 15, 1);
-        b->setCheckable(false);
-        commands->bind(*b, id);
+    static constexpr int MainLefts[18] = {0,    170,  590,  1130, 1550, 1970, 2390, 2940, 3360,
+                                          3780, 4200, 4740, 5160, 5580, 6000, 6420, 6840, 7260};
+    mainBar_ = new platform::PictureButtonBar(uppertoolbar);
+    mainBar_->setTriggerOnPress(true);
+    for (const auto& [index, id] : MainIcons) {
+        auto* b = mainBar_->add(index, MainLefts[index], 60, 350, 310);
+        b->setObjectName(QString("H0Icon(%1)").arg(index));
+        mainBar_->bindCommand(index, *commands, id);
         H0Icon.push_back(b);
     }
+    // Pairs of lines between the groups: files, tools, display, views.
+    for (int left : {1035, 2845, 4645}) {
+        for (int i = 0; i < 2; ++i) {
+            auto* line = new platform::Line(uppertoolbar);
+            line->setBorderColor(i == 0 ? QColor(128, 128, 128) : QColor(255, 255, 255));
+            line->setLine(left + i * 15, 45, left + i * 15, 390);
+        }
+    }
 
-    // Whole-texture bar: 0 to 9, 11, 10, 15, 16, 17 from left to right.
-    const std::pair<int, const char*> texIcons[] = {
-        {0, "Texture Translate Left"},  {1, "Texture Tanslate Right"},
-        {2, "Texture Translate Up"},    {3, "Texture Translate Down"},
-        {4, "Texture Wider"},           {5, "Texture Thinner"},
-        {6, "Texture Taller"},          {7, "Texture Shorter"},
-        {8, "Texture Greater"},         {9, "Texture Smaller"},
-        {11, "Texture Rotate Right"},   {10, "Texture Rotate Left"},
-        {15, "Mirror Left/Right"},      {16, "Mirror Up/Down"},
-        {17, "Reset Texture Alignment"}};
-    const char* texLabels[18] = {"<", ">",  "^",  "v", "W+", "W-", "H+", "H-", "+",
-                                 "-", "RL", "RR", "",  "",   "",   "M|", "M-", "Map"};
-    int left = 10;
-    for (const auto& [index, tooltip] : texIcons) {
-        auto* b = iconButton(LowerTools, "HOPIcon(" + std::to_string(index) + ")", left, 1);
-        b->setIcon(labelIcon(texLabels[index], QColor(230, 230, 200)));
-        b->setToolTip(tooltip);
-        const int i = index;
-        connect(b, &QToolButton::clicked, this, [this, i] { WholeTextureBar(i); });
+    // Whole-texture bar, left to right in the order of the table.
+    textureBar_ = new platform::PictureButtonBar(LowerTools);
+    for (std::size_t i = 0; i < WholeTextureTools.size(); ++i) {
+        const auto& t = WholeTextureTools[i];
+        auto* b = textureBar_->add(t.index, 150 + static_cast<int>(i) * 420, 30, 360, 360);
+        b->setObjectName(QString("HOPIcon(%1)").arg(t.index));
+        textureBar_->bindCommand(t.index, *commands, t.id);
         // The tool bars' commands are in no menu: Tab reaches them and Space presses them.
         b->setFocusPolicy(Qt::TabFocus);
         HOPIcon.push_back(b);
-        left += IconPixels + 4;
     }
 
     // Point bar: hidden until the alignment mode opens.
-    const char* pointTips[4] = {"Texture Translate Point Left", "Texture Tanslate Point Right",
-                                "Texture Translate Point Up", "Texture Translate Point Down"};
-    const char* pointLabels[4] = {"<", ">", "^", "v"};
-    for (int i = 0; i < 4; ++i) {
-        auto* b =
-            iconButton(thirdtb, "HOMIcon(" + std::to_string(i) + ")", 1, 8 + i * (IconPixels + 4));
-        b->setIcon(labelIcon(pointLabels[i], QColor(250, 210, 210)));
-        b->setToolTip(pointTips[i]);
-        b->setVisible(false);
-        b->setEnabled(false);
+    pointBar_ = new platform::PictureButtonBar(thirdtb);
+    for (const auto& t : PointTools) {
+        auto* b = pointBar_->add(t.index, 30, 120 + t.index * 420, 360, 360);
+        b->setObjectName(QString("HOMIcon(%1)").arg(t.index));
+        pointBar_->bindCommand(t.index, *commands, t.id);
         b->setFocusPolicy(Qt::TabFocus);
-        connect(b, &QToolButton::clicked, this, [this, i] { PointBar(i); });
         HOMIcon.push_back(b);
+    }
+
+    for (auto* bar : {mainBar_, textureBar_, pointBar_}) {
+        // One hover frame at a time, and the icon's quick help in the message panel.
+        connect(bar, &platform::PictureButtonBar::hovered, this, [this, bar] {
+            for (auto* other : {mainBar_, textureBar_, pointBar_})
+                if (other != bar)
+                    other->hideFrame();
+        });
+        connect(bar, &platform::PictureButtonBar::quickHelp, this,
+                [this](const QString& help) { showQuickHelp(help); });
     }
     for (QWidget* strip : {uppertoolbar, LowerTools, thirdtb}) {
         strip->setAutoFillBackground(true);
         QPalette pal = strip->palette();
         pal.setColor(QPalette::Window, QColor(212, 208, 200));
         strip->setPalette(pal);
+        strip->setMouseTracking(true);
+        strip->installEventFilter(this);
     }
-    // The bars' raised faces draw no focus frame of their own: a keyboard user must see which
-    // button Space presses.
-    for (QWidget* strip : {LowerTools, thirdtb})
-        strip->setStyleSheet("QToolButton:focus { border: 2px solid rgb(0, 84, 227); }");
+}
+
+void GlimraWindow::ViewerResetIconHighlights()
+{
+    for (auto* bar : {mainBar_, textureBar_, pointBar_})
+        bar->hideFrame();
+    endQuickHelp();
+}
+
+void GlimraWindow::showQuickHelp(const QString& help)
+{
+    if (!quickHelpShown_) {
+        messageText_ = sbStatusBar->text(5);
+        messagePicture_ = sbStatusBar->picture(5);
+        quickHelpShown_ = true;
+    }
+    sbStatusBar->setPicture(5, {});
+    sbStatusBar->setText(5, help);
+}
+
+void GlimraWindow::endQuickHelp()
+{
+    // The message the quick help covered comes back.
+    if (!quickHelpShown_)
+        return;
+    quickHelpShown_ = false;
+    sbStatusBar->setPicture(5, messagePicture_);
+    sbStatusBar->setText(5, messageText_);
 }
 
 void GlimraWindow::buildPanel()
@@ -491,13 +506,13 @@ void GlimraWindow::buildPanel()
     Frame3->setGeometry(4, 0, frameWidth, 104);
     label(Frame3, "First Texture", QRect(6, 16, rangeLabels, 16));
     Text2 = box(Frame3, "Text2", "0", QRect(6, 32, 40, BoxHeight));
-    VScroll2 = new QScrollBar(Qt::Vertical, Frame3);
+    VScroll2 = new platform::ScrollBar(Qt::Vertical, Frame3);
     VScroll2->setObjectName("VScroll2");
     VScroll2->setGeometry(47, 32, 16, BoxHeight);
     VScroll2->setRange(0, 579);
     label(Frame3, "Num Textures", QRect(6, 56, rangeLabels, 16));
     Text3 = box(Frame3, "Text3", "0", QRect(6, 72, 40, BoxHeight));
-    VScroll3 = new QScrollBar(Qt::Vertical, Frame3);
+    VScroll3 = new platform::ScrollBar(Qt::Vertical, Frame3);
     VScroll3->setObjectName("VScroll3");
     VScroll3->setGeometry(47, 72, 16, BoxHeight);
     VScroll3->setRange(1, 19);
@@ -507,8 +522,15 @@ void GlimraWindow::buildPanel()
     connect(Text3, &QLineEdit::returnPressed, this, [this] { applyRange(true); });
     Text2->installEventFilter(this);
     Text3->installEventFilter(this);
-    connect(VScroll2, &QScrollBar::valueChanged, this, [this](int v) { rangeSpinner(false, v); });
-    connect(VScroll3, &QScrollBar::valueChanged, this, [this](int v) { rangeSpinner(true, v); });
+    // A spinner held by the mouse only shows its value in the box; the check, which may open a
+    // box, runs once when the button is released.
+    connect(VScroll2, &platform::ScrollBar::scroll, this,
+            [this](int v) { Text2->setText(QString::number(v)); });
+    connect(VScroll3, &platform::ScrollBar::scroll, this,
+            [this](int v) { Text3->setText(QString::number(v)); });
+    connect(VScroll2, &platform::ScrollBar::change, this,
+            [this](int v) { rangeSpinner(false, v); });
+    connect(VScroll3, &platform::ScrollBar::change, this, [this](int v) { rangeSpinner(true, v); });
 
     const char* steps[3] = {"Move", "Rotate", "Scale"};
     const char* stepNames[3] = {"TextOPMove", "TextOPRotate", "TextOPScale"};
@@ -554,10 +576,17 @@ void GlimraWindow::buildStatusBar()
                            .text = "Y Ang"});
     sbStatusBar->addPanel({.widthTwips = 450, .alignment = Qt::AlignCenter});
     sbStatusBar->addPanel({.widthTwips = 2610, .minWidthTwips = 1440, .autoSize = SB::Spring});
-    sbStatusBar->addPanel(
-        {.widthTwips = 1440, .minWidthTwips = 1440, .autoSize = SB::Contents, .style = SB::Date});
-    sbStatusBar->addPanel(
-        {.widthTwips = 1440, .minWidthTwips = 1440, .autoSize = SB::Contents, .style = SB::Time});
+    // A long message (a file's whole path) takes the clock's room first.
+    sbStatusBar->addPanel({.widthTwips = 1440,
+                           .minWidthTwips = 1440,
+                           .autoSize = SB::Contents,
+                           .style = SB::Date,
+                           .yields = true});
+    sbStatusBar->addPanel({.widthTwips = 1440,
+                           .minWidthTwips = 1440,
+                           .autoSize = SB::Contents,
+                           .style = SB::Time,
+                           .yields = true});
 }
 
 void GlimraWindow::layoutFrame()
@@ -630,6 +659,7 @@ bool GlimraWindow::ViewerConfirmDiscard()
 
 void GlimraWindow::ShowViewerStatus(const std::string& text, int kind)
 {
+    quickHelpShown_ = false;
     sbStatusBar->setText(5, {});
     if (kind == -1)
         sbStatusBar->setPicture(5, statusPicture(false));
@@ -667,6 +697,12 @@ bool GlimraWindow::eventFilter(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             applyRange(watched == Text3);
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (watched == uppertoolbar || watched == LowerTools || watched == thirdtb) {
+        // The bare strip, or leaving it, ends an icon's frame and quick help.
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave)
+            ViewerResetIconHighlights();
         return QMainWindow::eventFilter(watched, event);
     }
     if (watched != XYView)
@@ -832,6 +868,8 @@ void GlimraWindow::OpenModel(const std::string& fileName)
     RenderAll();
     InitBrowser();
     ShowTextureRange();
+    // An open alignment window shows the new model's current polygon, not the last one's.
+    refreshAlignment();
     commands->refresh();
 }
 

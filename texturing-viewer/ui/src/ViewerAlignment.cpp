@@ -2,12 +2,12 @@
 
 #include "corvane/glimra/GlimraWindow.h"
 #include "corvane/glimra/TexturePicture.h"
+#include "corvane/glimra/ViewerTextureTools.h"
 #include "corvane/platform/CommandTable.h"
 #include "corvane/platform/ListView.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
 
 #include <algorithm>
 
@@ -118,9 +118,9 @@ void ViewerShowAlignmentView(GlimraWindow& w)
 
 void showCornerTools(GlimraWindow& w, bool show)
 {
-    for (std::size_t i = 0; i < w.HOMIcon.size() && i < 4; ++i) {
-        w.HOMIcon[i]->setVisible(show);
-        w.HOMIcon[i]->setEnabled(show);
+    for (const auto& tool : PointTools) {
+        w.commands->setVisible(tool.id, show);
+        w.commands->setEnabled(tool.id, show);
     }
     for (std::size_t i = 0; i < 3; ++i) {
         w.TextUV[i]->setVisible(show);

@@ -33,7 +33,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QScrollBar;
 
 namespace corvane::support {
 struct SupportContext;
@@ -43,6 +42,7 @@ namespace corvane::platform {
 class ImageList;
 class ListItemsModel;
 class ListView;
+class ScrollBar;
 class Slider;
 } // namespace corvane::platform
 
@@ -148,9 +148,9 @@ public:
     QPushButton* Command4 = nullptr;
     QGroupBox* Frame3 = nullptr;
     QLineEdit* Text2 = nullptr;
-    QScrollBar* VScroll2 = nullptr;
+    platform::ScrollBar* VScroll2 = nullptr;
     QLineEdit* Text3 = nullptr;
-    QScrollBar* VScroll3 = nullptr;
+    platform::ScrollBar* VScroll3 = nullptr;
     QLineEdit* PolyText2 = nullptr;
     QComboBox* TexCombo = nullptr;
     QLabel* TexName = nullptr;

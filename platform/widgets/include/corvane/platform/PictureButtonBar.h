@@ -125,6 +125,9 @@ public:
     // Off: the bar only reports presses and releases; the window draws the look itself (the main
     // toolbars whose commands run on the press).
     void setAutoPressLook(bool on) { autoPressLook_ = on; }
+    // On: a bound command runs on the press of any button (with the pressed look while it runs,
+    // the released look after it, as release() gives), not on the click.
+    void setTriggerOnPress(bool on) { triggerOnPress_ = on; }
     void setFrameRule(const FrameRule& rule) { rule_ = rule; }
     // Left and top lines, right and bottom lines (a raised look by default).
     void setFrameColors(const QColor& leftTop, const QColor& rightBottom);
@@ -174,6 +177,7 @@ private:
     std::array<Line*, 4> lines_{};
     FrameRule rule_;
     bool autoPressLook_ = true;
+    bool triggerOnPress_ = false;
     int frameIndex_ = -1;
 };
 

@@ -2,7 +2,9 @@
 // VB's status bar: a row of panels, each with a text and an optional picture (16 x 16, left of
 // the text), a bevel, an alignment and a width rule: fixed (its width), sized to its contents, or
 // a spring that takes a share of what is left; every rule keeps the panel's minimum width.
-// Date and time panels show the clock. Panels are numbered from 1 as in VB.
+// Date and time panels show the clock. Panels are numbered from 1 as in VB. A panel that yields
+// gives its room to the springs while a spring's text would not fit (the rightmost first), and
+// a panel whose text is cut shows it whole as its tooltip.
 //
 //   StatusBar status(window);
 //   status.addPanel({.widthTwips = 3135});                        // 1: messages
@@ -51,6 +53,7 @@ public:
         QString text{};
         QPixmap picture{};
         bool visible = true;
+        bool yields = false; // hidden while a spring's text needs its room
     };
 
     explicit StatusBar(QWidget* parent = nullptr);
@@ -64,7 +67,7 @@ public:
     QPixmap picture(int index) const;
     void setPanelVisible(int index, bool visible);
     void setWidthTwips(int index, int twips);
-    // Where the panel lies now, in the bar's pixels (empty when hidden or unknown).
+    // Where the panel lies now, in the bar's pixels (empty when hidden, yielded or unknown).
     QRect panelRect(int index) const;
 
     // The clock the date and time panels read; tests give a fixed one.
@@ -77,6 +80,7 @@ signals:
     void panelClick(int index);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -87,6 +91,7 @@ private:
     bool valid(int index) const { return index >= 1 && index <= panelCount(); }
     int contentWidth(int index) const;
     void layoutPanels() const;
+    std::vector<int> panelWidths(const std::vector<bool>& yielded) const;
 
     std::vector<Panel> panels_;
     mutable std::vector<QRect> rects_;

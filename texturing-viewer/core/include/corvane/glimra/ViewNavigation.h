@@ -1,6 +1,7 @@
 #pragma once
-// Turning and moving the model in the view: the keys, the Alt-started mouse drag, the angle
-// wrap, the seven preset orientations and the angle texts of the status bar.
+// Turning and moving the model in the view: the keys, the mouse drag (Alt with any button, or a
+// plain left or right press), the angle wrap, the seven preset orientations and the angle texts
+// of the status bar.
 #include "corvane/glimra/ViewerModel.h"
 
 #include <array>

@@ -5,6 +5,7 @@
 #include "corvane/glimra/ViewerModel.h"
 #include "corvane/model/UvOps.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -42,5 +43,40 @@ struct WholeTextureSteps
 
 // Whole-texture bar button 0 to 11, 15, 16 or 17 with the step boxes' texts.
 ToolOutcome WholeTextureCommand(ViewerModel& m, int index, const WholeTextureSteps& steps);
+
+// A button of the two bars: its index, its command's id, tooltip and quick-help line.
+struct ToolButton
+{
+    int index;
+    const char* id;
+    const char* tooltip;
+    const char* quickHelp;
+};
+
+// Left to right as the bar shows them; there are no buttons 12 to 14.
+inline constexpr std::array<ToolButton, 15> WholeTextureTools = {{
+    {0, "TextureTranslateLeft", "Texture Translate Left", "Texture translate left"},
+    {1, "TextureTranslateRight", "Texture Tanslate Right", "Texture translate right"},
+    {2, "TextureTranslateUp", "Texture Translate Up", "Texture translate up"},
+    {3, "TextureTranslateDown", "Texture Translate Down", "Texture translate down"},
+    {4, "TextureWider", "Texture Wider", "Texture wider"},
+    {5, "TextureThinner", "Texture Thinner", "Texture thinner"},
+    {6, "TextureTaller", "Texture Taller", "Texture taller"},
+    {7, "TextureShorter", "Texture Shorter", "Texture shorter"},
+    {8, "TextureGreater", "Texture Greater", "Texture greater (maintaining aspect ratio)"},
+    {9, "TextureSmaller", "Texture Smaller", "Texture smaller (maintaining aspect ratio)"},
+    {11, "TextureRotateRight", "Texture Rotate Right", "Texture rotate right"},
+    {10, "TextureRotateLeft", "Texture Rotate Left", "Texture rotate left"},
+    {15, "TextureMirrorLeftRight", "Mirror Left/Right", "Mirror Left/Right"},
+    {16, "TextureMirrorUpDown", "Mirror Up/Down", "Mirror Up/Down"},
+    {17, "TextureResetAlignment", "Reset Texture Alignment", "Reset Texture Alignment"},
+}};
+
+inline constexpr std::array<ToolButton, 4> PointTools = {{
+    {0, "PointTranslateLeft", "Texture Translate Point Left", "Texture translate point left"},
+    {1, "PointTranslateRight", "Texture Tanslate Point Right", "Texture translate right"},
+    {2, "PointTranslateUp", "Texture Translate Point Up", "Texture translate up"},
+    {3, "PointTranslateDown", "Texture Translate Point Down", "Texture translate down"},
+}};
 
 } // namespace corvane::glimra

@@ -8,19 +8,19 @@
 #include "corvane/support/GameTextures.h"
 
 #include <QMainWindow>
+#include <QPixmap>
+#include <QString>
 
 #include <array>
 #include <string>
 #include <vector>
 
-class QAbstractButton;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QScrollBar;
-class QToolButton;
 
 namespace corvane::support {
+class About;
 struct SupportContext;
 } // namespace corvane::support
 
@@ -28,6 +28,9 @@ namespace corvane::platform {
 class CommandTable;
 class ListItemsModel;
 class ListView;
+class PictureButton;
+class PictureButtonBar;
+class ScrollBar;
 class StatusBar;
 } // namespace corvane::platform
 
@@ -58,11 +61,15 @@ public:
     bool ViewerConfirmDiscard();
 
     void ShowViewerStatus(const std::string& text, int kind);
+    // The viewer's page of the About box: credits, image credits, related tools, thanks.
+    static void AboutFill(support::About& about);
     void InitBrowser();
     void InitializeListV();
     void ShowTextureRange();
     void UpdateButtons();
     void ShowAngles();
+    // Hides the bars' hover frames and ends an icon's quick help in the message panel.
+    void ViewerResetIconHighlights();
     void RenderAll();
 
     // The display toggles, the presets, the alignment mode, the tool bars.
@@ -95,16 +102,17 @@ public:
     QGroupBox* Frame3 = nullptr;
     QLineEdit* Text2 = nullptr;
     QLineEdit* Text3 = nullptr;
-    QScrollBar* VScroll2 = nullptr;
-    QScrollBar* VScroll3 = nullptr;
+    platform::ScrollBar* VScroll2 = nullptr;
+    platform::ScrollBar* VScroll3 = nullptr;
     std::array<QLineEdit*, 3> TextUV{};
     std::array<QLabel*, 3> LabelUV{};
     QLineEdit* TextOPMove = nullptr;
     QLineEdit* TextOPRotate = nullptr;
     QLineEdit* TextOPScale = nullptr;
-    std::vector<QToolButton*> H0Icon;
-    std::vector<QToolButton*> HOPIcon;
-    std::vector<QToolButton*> HOMIcon;
+    // The icons of the three bars, left to right (top to bottom).
+    std::vector<platform::PictureButton*> H0Icon;
+    std::vector<platform::PictureButton*> HOPIcon;
+    std::vector<platform::PictureButton*> HOMIcon;
     platform::CommandTable* commands = nullptr;
 
 protected:
@@ -124,6 +132,8 @@ private:
     void applyRange(bool count);
     void rangeSpinner(bool count, int value);
     void reloadTextures();
+    void showQuickHelp(const QString& help);
+    void endQuickHelp();
 
     support::SupportContext& ctx_;
     ViewerModel& m_;
@@ -135,6 +145,13 @@ private:
     QWidget* central_ = nullptr;
     platform::ListItemsModel* browserRows_ = nullptr;
     platform::ListItemsModel* infoRows_ = nullptr;
+    platform::PictureButtonBar* mainBar_ = nullptr;
+    platform::PictureButtonBar* textureBar_ = nullptr;
+    platform::PictureButtonBar* pointBar_ = nullptr;
+    // The message an icon's quick help covers while the pointer rests on the icon.
+    bool quickHelpShown_ = false;
+    QString messageText_;
+    QPixmap messagePicture_;
 };
 
 } // namespace corvane::glimra

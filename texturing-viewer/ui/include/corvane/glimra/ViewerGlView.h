@@ -20,6 +20,8 @@ public:
     void Render();
     // RedrawView: a frame with the current rotation and zoom.
     void RedrawView() { update(); }
+    // A frame drawn and shown now, not at the next turn of the event loop (the benchmarks).
+    void drawNow() { repaint(); }
 
     bool contextReady() const { return scene_.ready(); }
 

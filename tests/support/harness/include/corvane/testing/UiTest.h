@@ -27,6 +27,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -37,6 +38,7 @@
 #include <string_view>
 
 class QAction;
+class QScrollBar;
 
 namespace corvane::testing {
 
@@ -104,6 +106,10 @@ bool trigger(const QObject& root, std::string_view name);
 // Gives the control the focus and types the text key by key.
 bool typeInto(QWidget& control, const QString& text);
 bool typeInto(const QObject& root, std::string_view name, const QString& text);
+
+// The middle of a scroll bar's arrow as its style draws it: the one that raises the value (the
+// bottom or right arrow) or the one that lowers it.
+QPoint scrollArrow(const QScrollBar& bar, bool raising);
 
 // A key press and release on the control, with modifiers (Qt::ControlModifier, ...).
 bool pressKey(QWidget& control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
