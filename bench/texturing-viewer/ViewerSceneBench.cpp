@@ -2,7 +2,7 @@
 // 512-polygon textured model and drawing one 640 x 480 frame of it, beside drawing an empty
 // frame on the same context. Run under xvfb-run so that the context comes from Mesa.
 #include "BenchSandbox.h"
-#include "corvane/demo/PolWriter.h"
+#include "BigModel.h"
 #include "corvane/glimra/ViewerPolFile.h"
 #include "corvane/glimra/ViewerScene.h"
 #include "corvane/support/GameTextures.h"
@@ -25,37 +25,6 @@ using namespace corvane;
 constexpr int FrameWidth = 640;
 constexpr int FrameHeight = 480;
 
-// A 17 x 17 grid of points, each cell two textured triangles: 512 polygons over 20 textures,
-// the most the viewer's tables hold.
-std::string fiveHundredTwelvePolygons()
-{
-    demo::PolDescription d;
-    d.nTextures = 20;
-    d.firstTexture = 0;
-    demo::PolSubmodel root;
-    root.parent = 255;
-    for (int y = 0; y <= 16; ++y)
-        for (int x = 0; x <= 16; ++x)
-            root.points.push_back({(x - 8) * 65536, (y - 8) * 65536, ((x + y) % 3) * 16384});
-    const auto at = [](int x, int y) { return static_cast<std::uint16_t>(y * 17 + x); };
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            const int texture = (x + y) % 20;
-            demo::PolPolygon a;
-            a.vertices = {at(x, y), at(x, y + 1), at(x + 1, y + 1)};
-            a.texture = texture;
-            a.uvls = {{0, 0, 0}, {0, 65536, 0}, {65536, 65536, 0}};
-            demo::PolPolygon b;
-            b.vertices = {at(x, y), at(x + 1, y + 1), at(x + 1, y)};
-            b.texture = texture;
-            b.uvls = {{0, 0, 0}, {65536, 65536, 0}, {65536, 0, 0}};
-            root.polygons.push_back(a);
-            root.polygons.push_back(b);
-        }
-    d.submodels = {root};
-    return demo::writePol(d);
-}
-
 // One context for every benchmark, so that the empty frame is measured where the model's was.
 struct SceneFixture
 {
@@ -72,7 +41,7 @@ struct SceneFixture
         open = gl.open(FrameWidth, FrameHeight);
         if (!open)
             return;
-        const std::string pol = fiveHundredTwelvePolygons();
+        const std::string pol = bench::fiveHundredTwelvePolygons();
         const auto* data = reinterpret_cast<const std::uint8_t*>(pol.data());
         if (!glimra::ViewerReadPolBytes(*model, std::span(data, pol.size()), "bench.pol").empty())
             std::abort();

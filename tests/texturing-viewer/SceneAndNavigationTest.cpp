@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -71,6 +72,45 @@ TEST(SceneContent, PrimitivesOutlinesAndTextureSlots)
     EXPECT_EQ(BuiltinTextureFor(*m, 9), -1);
     m->FirstTexture = -2;
     EXPECT_EQ(BuiltinTextureFor(*m, 1), -1);
+}
+
+TEST(SceneContent, FacesAreDrawnInOneBatchPerTextureAndPrimitive)
+{
+    // Textures alternate from polygon to polygon, as in a model whose file does not group them:
+    // each texture is still bound once, and its triangles share one primitive.
+    ViewerModel m;
+    const struct
+    {
+        int corners;
+        int texture;
+    } faces[] = {{3, 1}, {3, 0}, {4, 1}, {3, 1}, {2, 0}, {5, 0}, {3, -1}, {3, 7}, {4, -1}, {3, 0}};
+    m.PolygonCount = static_cast<std::int16_t>(std::size(faces));
+    for (std::size_t i = 0; i < std::size(faces); ++i) {
+        m.ViewerPolygons[i].VertexCount = static_cast<std::int16_t>(faces[i].corners);
+        m.ViewerPolygons[i].Texture = static_cast<std::int16_t>(faces[i].texture);
+    }
+    const auto batches = FaceBatches(m, 2); // textures 0 and 1 uploaded; 7 is not
+    struct Expected
+    {
+        int slot;
+        bool textured;
+        FacePrimitive primitive;
+        std::vector<int> polygons;
+    };
+    const std::vector<Expected> expected = {
+        {0, true, FacePrimitive::Triangles, {1, 9}}, {0, true, FacePrimitive::Polygon, {5}},
+        {1, true, FacePrimitive::Triangles, {0, 3}}, {1, true, FacePrimitive::Quads, {2}},
+        {-1, true, FacePrimitive::Triangles, {7}},   {-1, false, FacePrimitive::Triangles, {6}},
+        {-1, false, FacePrimitive::Quads, {8}},
+    };
+    ASSERT_EQ(batches.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(batches[i].slot, expected[i].slot) << i;
+        EXPECT_EQ(batches[i].textured, expected[i].textured) << i;
+        EXPECT_EQ(batches[i].primitive, expected[i].primitive) << i;
+        EXPECT_EQ(batches[i].polygons, expected[i].polygons) << i;
+    }
+    // Polygon 4 (two corners) is not filled and in no batch.
 }
 
 TEST(SceneContent, TextureImageRowsRunFromTheBottomLine)

@@ -7,11 +7,11 @@
 // Exit code 7: a box or page came before the window (an error at start, the first-run pages);
 // 6: a control the user needs is not there; 4: the viewer asked before closing, so the save left
 // the model unsaved. Each is said on the error stream, so the test never waits on a box.
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -68,10 +68,18 @@ protected:
 private:
     static void work(QWidget& window)
     {
-        auto* moveRight = window.findChild<QAbstractButton*>(QStringLiteral("HOPIcon(1)"));
-        if (!moveRight)
+        auto* moveRight = window.findChild<QWidget*>(QStringLiteral("HOPIcon(1)"));
+        if (!moveRight || !moveRight->isVisible())
             giveUp(6, QStringLiteral("no whole-texture tool \"move right\""));
-        moveRight->click();
+        // A left click in the middle of the icon, as the user's mouse gives it.
+        const QPointF middle = QRectF(moveRight->rect()).center();
+        const QPointF global = moveRight->mapToGlobal(middle);
+        QMouseEvent press(QEvent::MouseButtonPress, middle, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(moveRight, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, middle, global, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(moveRight, &release);
         auto* save = window.findChild<QAction*>(QStringLiteral("mnuSave"));
         if (!save)
             giveUp(6, QStringLiteral("no File > Save"));

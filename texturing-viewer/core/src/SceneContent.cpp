@@ -3,6 +3,8 @@
 #include "corvane/glimra/ViewerPolFile.h"
 #include "corvane/support/Procedures.h"
 
+#include <algorithm>
+
 namespace corvane::glimra {
 
 double ChannelIntensity(int channel)
@@ -57,6 +59,41 @@ std::vector<std::pair<int, int>> OutlineSegments(const ViewerModel& m, int q)
 int TextureSlotFor(int texture, int uploadedCount)
 {
     return texture >= 0 && texture < uploadedCount ? texture : -1;
+}
+
+std::vector<FaceBatch> FaceBatches(const ViewerModel& m, int uploadedCount)
+{
+    // Groups: each slot, then textured without an upload (uploadedCount), then flat (+1).
+    const auto groups = static_cast<std::size_t>(std::max(uploadedCount, 0)) + 2;
+    constexpr FacePrimitive Kinds[] = {FacePrimitive::Triangles, FacePrimitive::Quads,
+                                       FacePrimitive::Polygon};
+    std::vector<std::array<std::vector<int>, 3>> sorted(groups);
+    const int count = std::clamp<int>(m.PolygonCount, 0, MaxPolygons);
+    for (int q = 0; q < count; ++q) {
+        const auto& p = m.ViewerPolygons[static_cast<std::size_t>(q)];
+        const FacePrimitive primitive = FacePrimitiveFor(p.VertexCount);
+        if (primitive == FacePrimitive::None)
+            continue;
+        const int slot = TextureSlotFor(p.Texture, uploadedCount);
+        const std::size_t group = p.Texture == -1 ? groups - 1
+                                  : slot >= 0     ? static_cast<std::size_t>(slot)
+                                                  : groups - 2;
+        const auto kind = static_cast<std::size_t>(primitive) - 1;
+        sorted[group][kind].push_back(q);
+    }
+    std::vector<FaceBatch> batches;
+    for (std::size_t g = 0; g < groups; ++g)
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (sorted[g][k].empty())
+                continue;
+            FaceBatch b;
+            b.textured = g != groups - 1;
+            b.slot = g + 2 < groups ? static_cast<int>(g) : -1;
+            b.primitive = Kinds[k];
+            b.polygons = std::move(sorted[g][k]);
+            batches.push_back(std::move(b));
+        }
+    return batches;
 }
 
 int BuiltinTextureFor(const ViewerModel& m, int slot)

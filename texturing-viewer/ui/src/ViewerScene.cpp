@@ -215,40 +215,43 @@ void ViewerScene::Compile(const ViewerModel& m_, const ViewFlags& flags_)
         glPushMatrix();
         glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
         glEnable(GL_CULL_FACE);
-        for (int q = 0; q < m_.PolygonCount; ++q) {
-            const auto& p = m_.ViewerPolygons[static_cast<std::size_t>(q)];
-            const FacePrimitive primitive = FacePrimitiveFor(p.VertexCount);
-            if (primitive == FacePrimitive::None)
-                continue;
-            const GLenum mode = primitive == FacePrimitive::Triangles ? GL_TRIANGLES
-                                : primitive == FacePrimitive::Quads   ? GL_QUADS
-                                                                      : GL_POLYGON;
-            const int slot = TextureSlotFor(p.Texture, static_cast<int>(textureIds_.size()));
-            if (p.Texture != -1) {
-                if (slot >= 0) {
-                    glEnable(GL_TEXTURE_2D);
-                    glBindTexture(GL_TEXTURE_2D, textureIds_[static_cast<std::size_t>(slot)]);
-                } else {
-                    glDisable(GL_TEXTURE_2D);
-                }
-                glNormal3d(p.NormalX, p.NormalY, p.NormalZ);
-                color(TexturedFaceColor);
-                glBegin(mode);
-                for (int j = 0; j < p.VertexCount; ++j) {
-                    const auto& uv = p.UV[static_cast<std::size_t>(j)];
-                    glTexCoord2f(uv.U, -uv.V);
-                    vertex(m_, p.Vertex[static_cast<std::size_t>(j)]);
-                }
-                glEnd();
+        for (const FaceBatch& batch : FaceBatches(m_, static_cast<int>(textureIds_.size()))) {
+            const GLenum mode = batch.primitive == FacePrimitive::Triangles ? GL_TRIANGLES
+                                : batch.primitive == FacePrimitive::Quads   ? GL_QUADS
+                                                                            : GL_POLYGON;
+            if (batch.slot >= 0) {
+                glEnable(GL_TEXTURE_2D);
+                glBindTexture(GL_TEXTURE_2D, textureIds_[static_cast<std::size_t>(batch.slot)]);
             } else {
                 glDisable(GL_TEXTURE_2D);
-                glNormal3d(0, 1, 0);
-                color(FlatColorIntensities(p.Color));
-                glBegin(mode);
-                for (int j = 0; j < p.VertexCount; ++j)
-                    vertex(m_, p.Vertex[static_cast<std::size_t>(j)]);
-                glEnd();
             }
+            // Triangles and quads of a batch share one primitive; each polygon is its own.
+            const bool shared = batch.primitive != FacePrimitive::Polygon;
+            if (shared)
+                glBegin(mode);
+            for (int q : batch.polygons) {
+                const auto& p = m_.ViewerPolygons[static_cast<std::size_t>(q)];
+                if (!shared)
+                    glBegin(mode);
+                if (batch.textured) {
+                    glNormal3d(p.NormalX, p.NormalY, p.NormalZ);
+                    color(TexturedFaceColor);
+                    for (int j = 0; j < p.VertexCount; ++j) {
+                        const auto& uv = p.UV[static_cast<std::size_t>(j)];
+                        glTexCoord2f(uv.U, -uv.V);
+                        vertex(m_, p.Vertex[static_cast<std::size_t>(j)]);
+                    }
+                } else {
+                    glNormal3d(0, 1, 0);
+                    color(FlatColorIntensities(p.Color));
+                    for (int j = 0; j < p.VertexCount; ++j)
+                        vertex(m_, p.Vertex[static_cast<std::size_t>(j)]);
+                }
+                if (!shared)
+                    glEnd();
+            }
+            if (shared)
+                glEnd();
         }
         glDisable(GL_TEXTURE_2D);
         color(ColorAfterElement);

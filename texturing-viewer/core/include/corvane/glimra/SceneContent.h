@@ -60,6 +60,21 @@ inline constexpr int PointSphereStacks = 3;
 // is drawn white, untextured).
 int TextureSlotFor(int texture, int uploadedCount);
 
+// The filled polygons in the batches the face list draws: one batch for each uploaded texture
+// (slot order), then the textured polygons without an upload, then the flat ones; inside a batch
+// the triangles, then the quads, then the polygons, each in model order. A texture is thus bound
+// once a frame and all triangles (quads) of a batch go in one primitive: on a software renderer
+// every texture switch costs about as much as a whole polygon. Only faces in one plane that
+// overlap can show otherwise than in model order.
+struct FaceBatch
+{
+    int slot = -1;         // the texture to bind, -1 none
+    bool textured = false; // false: flat, drawn in its own colour
+    FacePrimitive primitive = FacePrimitive::None;
+    std::vector<int> polygons;
+};
+std::vector<FaceBatch> FaceBatches(const ViewerModel& m, int uploadedCount);
+
 // The absolute texture number of upload slot i, or -1 outside the 599 built-in pictures (the
 // slot then gets a stand-in).
 int BuiltinTextureFor(const ViewerModel& m, int slot);
