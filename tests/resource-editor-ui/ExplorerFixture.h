@@ -59,12 +59,7 @@ protected:
     // A resource file on drive C, by its Windows path and its host path.
     static std::string writeC(const std::string& relative, const std::string& bytes)
     {
-        testing::writeFile(testing::driveC() / relative, bytes);
-        std::string p = "C:\\" + relative;
-        for (char& c : p)
-            if (c == '/')
-                c = '\\';
-        return p;
+        return testing::writeOnDriveC(relative, bytes);
     }
 
     RasqState& state() { return program->state(); }

@@ -93,8 +93,9 @@ struct Suite
         o.resources = CORVANE_RESOURCES_DIR;
         const auto r = install::installSandbox(o);
         EXPECT_TRUE(r.ok) << (r.messages.empty() ? "" : r.messages.front());
-        hamPath = writeC("MISSIONS/BIGGAME.HAM", demo::registeredSizeHam());
-        modelPath = writeC("CORVANE/ELEMENTS/REALSIZE.POL", demo::writePol(demo::realSizeModel()));
+        hamPath = ct::writeOnDriveC("MISSIONS/BIGGAME.HAM", demo::registeredSizeHam());
+        modelPath = ct::writeOnDriveC("CORVANE/ELEMENTS/REALSIZE.POL",
+                                      demo::writePol(demo::realSizeModel()));
     }
     ~Suite()
     {
@@ -103,16 +104,6 @@ struct Suite
         glimra.reset();
         if (trellon && trellon->window)
             trellon->window->m().Modified = false;
-    }
-
-    static std::string writeC(const std::string& relative, const std::string& bytes)
-    {
-        ct::writeFile(ct::driveC() / relative, bytes);
-        std::string p = "C:\\" + relative;
-        for (char& c : p)
-            if (c == '/')
-                c = '\\';
-        return p;
     }
 
     rasq::ui::RasqProgram& rasqProgram()

@@ -30,6 +30,16 @@ std::filesystem::path writeFile(const std::filesystem::path& path, const std::st
     return path;
 }
 
+std::string writeOnDriveC(const std::string& relative, const std::string& bytes)
+{
+    writeFile(driveC() / relative, bytes);
+    std::string p = "C:\\" + relative;
+    for (char& c : p)
+        if (c == '/')
+            c = '\\';
+    return p;
+}
+
 std::string readFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

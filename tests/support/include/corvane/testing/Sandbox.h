@@ -16,6 +16,10 @@ std::filesystem::path driveC();
 // Writes a file (creating its folders) and returns its host path.
 std::filesystem::path writeFile(const std::filesystem::path& path, const std::string& bytes);
 
+// Writes a file below drive C: ("MISSIONS/BIG.HAM") and returns its Windows path
+// ("C:\MISSIONS\BIG.HAM"), as the programs are given it.
+std::string writeOnDriveC(const std::string& relative, const std::string& bytes);
+
 // Reads a whole file; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
 
