@@ -1,10 +1,10 @@
 #pragma once
 // The editor started in-process on a sandbox laid out by set-up with the demo installation,
 // with a preview port that records what it is told instead of starting quib.
-#include "SandboxInstaller.h"
 #include "corvane/platform/StatusBar.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/testing/Sandbox.h"
+#include "corvane/testing/SuiteSandbox.h"
 #include "corvane/testing/UiTest.h"
 #include "corvane/trellon/ui/TrellonMain.h"
 #include "corvane/trellon/ui/ZoltMainForm.h"
@@ -75,10 +75,7 @@ class EditorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        install::InstallOptions o;
-        o.root = corvane::testing::sandboxRoot();
-        o.resources = CORVANE_RESOURCES_DIR;
-        ASSERT_TRUE(install::installSandbox(o).ok);
+        ASSERT_TRUE(corvane::testing::installSuite().ok);
         setIni("General", "Configured", "3");
     }
     void TearDown() override

@@ -1,12 +1,12 @@
 // The built trellon32 started on a sandbox with the demo installation, under an X server: its
 // window comes up with the demo robot and the embedded model preview owned by it, closing it with
 // changes asks first, and closing it ends the preview.
-#include "SandboxInstaller.h"
 #include "corvane/model/PolFile.h"
 #include "corvane/platform/Paths.h"
 #include "corvane/platform/Process.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/testing/Sandbox.h"
+#include "corvane/testing/SuiteSandbox.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
@@ -38,11 +38,7 @@ TEST(TrellonLaunch, ComesUpWithTheDemoRobotOwnsItsPreviewAndAsksBeforeClosingWit
     X x;
     if (!std::getenv("DISPLAY") || !x.get())
         GTEST_SKIP() << "needs an X server (the tests run under xvfb-run)";
-    corvane::install::InstallOptions o;
-    o.root = corvane::testing::sandboxRoot();
-    o.binDir = CORVANE_BUILD_BIN_DIR;
-    o.resources = CORVANE_RESOURCES_DIR;
-    ASSERT_TRUE(corvane::install::installSandbox(o).ok);
+    ASSERT_TRUE(corvane::testing::installSuite(true).ok);
     const auto c = corvane::testing::driveC();
     ASSERT_TRUE(fs::exists(c / "CORVANE" / "TRELLON32" / "trellon32")) << "set-up installs it";
     ASSERT_TRUE(fs::exists(c / "CORVANE" / "TRELLON32" / "data" / "textures.lst"));

@@ -4,7 +4,6 @@
 // modal window must be scripted; the program's end becomes an exception.
 #include "BoxScript.h"
 
-#include "SandboxInstaller.h"
 #include "corvane/demo/ResourceFileWriter.h"
 #include "corvane/platform/ItemModels.h"
 #include "corvane/platform/ListView.h"
@@ -19,6 +18,7 @@
 #include "corvane/support/PreviewLink.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/testing/Sandbox.h"
+#include "corvane/testing/SuiteSandbox.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -32,10 +32,7 @@ class ExplorerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        install::InstallOptions o;
-        o.root = testing::sandboxRoot();
-        o.resources = CORVANE_RESOURCES_DIR;
-        const auto r = install::installSandbox(o);
+        const auto r = corvane::testing::installSuite();
         ASSERT_TRUE(r.ok) << (r.messages.empty() ? "" : r.messages.front());
         setIdentity(ctx.lib);
         support::InitKobal(ctx);

@@ -110,6 +110,12 @@ TEST_F(ExplorerTest, CommandLineOpensAFileWhosePathHoldsABlankAndTheSwitch)
 TEST_F(ExplorerTest, OpeningAnArchiveThroughTheAssistant)
 {
     auto& w = open();
+    // Both models are watched through every reset and insert the opening makes; a broken one
+    // ends the test process.
+    QAbstractItemModelTester listTester(w.listItems,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester treeTester(w.treeNodes,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
     boxes.responder.expectWindow([](QWidget* page) {
         auto* welcome = qobject_cast<Welcome*>(page);
         EXPECT_TRUE(welcome && welcome->OpenHAM->isChecked());
@@ -152,10 +158,6 @@ TEST_F(ExplorerTest, OpeningAnArchiveThroughTheAssistant)
     EXPECT_EQ(cell(0, 1), "HXM Version 1");
     EXPECT_EQ(w.HAM_Blocks->selectedKey().toStdString(), "HOG!");
     EXPECT_FALSE(iconEnabled(2)); // at the top already
-    QAbstractItemModelTester listTester(w.listItems,
-                                        QAbstractItemModelTester::FailureReportingMode::Warning);
-    QAbstractItemModelTester treeTester(w.treeNodes,
-                                        QAbstractItemModelTester::FailureReportingMode::Warning);
 }
 
 TEST_F(ExplorerTest, BackAndCancelOnThePagesEndTheAssistantWithNothingOpen)

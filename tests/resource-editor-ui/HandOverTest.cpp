@@ -123,7 +123,7 @@ protected:
 // Yes puts the changed model back: in a HAM or V-HAM file at its own place (the model-data
 // pointer written as 0), in an HXM file at the block's end; the count stays and nothing else of
 // the file changes but the model's bytes and where they lie.
-TEST_F(HandOverTest, YesAppliesTheChangedModelWhereThePartPutsIt)
+TEST_F(HandOverTest, YesPutsTheChangedModelInItsPlaceInAHamAndAtTheBlocksEndInAnHxm)
 {
     struct Row
     {

@@ -1,9 +1,9 @@
 // The built rasqed32 started on a sandbox with the demo installation, under an X server: its
 // window comes up with the embedded model preview owned by it, and closing it ends the preview.
-#include "SandboxInstaller.h"
 #include "corvane/platform/Paths.h"
 #include "corvane/platform/Process.h"
 #include "corvane/testing/Sandbox.h"
+#include "corvane/testing/SuiteSandbox.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
@@ -34,11 +34,7 @@ TEST(RasqLaunch, WindowComesUpWithThePreviewOwnedByIt)
     X x;
     if (!std::getenv("DISPLAY") || !x.get())
         GTEST_SKIP() << "needs an X server (the tests run under xvfb-run)";
-    corvane::install::InstallOptions o;
-    o.root = corvane::testing::sandboxRoot();
-    o.binDir = CORVANE_BUILD_BIN_DIR;
-    o.resources = CORVANE_RESOURCES_DIR;
-    ASSERT_TRUE(corvane::install::installSandbox(o).ok);
+    ASSERT_TRUE(corvane::testing::installSuite(true).ok);
     const auto c = corvane::testing::driveC();
     ASSERT_TRUE(fs::exists(c / "CORVANE" / "QUIB" / "quib")) << "quib is built with the tests";
     // A configured editor that starts without the welcome page and the help assistant.

@@ -2,7 +2,6 @@
 // and the cache built once from the installation's PIG file.
 #include "BoxScript.h"
 
-#include "SandboxInstaller.h"
 #include "corvane/demo/PigWriter.h"
 #include "corvane/demo/ResourceFileWriter.h"
 #include "corvane/formats/ByteReader.h"
@@ -14,6 +13,7 @@
 #include "corvane/rasq/ui/PictureCache.h"
 #include "corvane/rasq/ui/RasqProgram.h"
 #include "corvane/testing/Sandbox.h"
+#include "corvane/testing/SuiteSandbox.h"
 
 #include <QImage>
 
@@ -84,10 +84,7 @@ std::int32_t offsetOf(RasqState& s, const char* kind, int e)
 
 TEST(PictureCache, BuiltOnceFromTheInstallationsClipsAndStandInsWithoutAPig)
 {
-    install::InstallOptions o;
-    o.root = corvane::testing::sandboxRoot();
-    o.resources = CORVANE_RESOURCES_DIR;
-    ASSERT_TRUE(install::installSandbox(o).ok);
+    ASSERT_TRUE(corvane::testing::installSuite().ok);
     const std::string game = "C:\\GAMES\\DESCENT2\\";
     const std::string data = std::string(CORVANE_RESOURCES_DIR) + "/";
     // The demo's first power-up shows video clip 0, whose first frame is the PIG's bitmap 1.

@@ -1,12 +1,12 @@
 // The start-up's configuration steps on a sandbox laid out by set-up with the demo installation.
 #include "BoxScript.h"
 
-#include "SandboxInstaller.h"
 #include "corvane/rasq/ui/RasqMain.h"
 #include "corvane/support/LibraryValues.h"
 #include "corvane/support/PreviewLink.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/testing/Sandbox.h"
+#include "corvane/testing/SuiteSandbox.h"
 
 using namespace corvane;
 using namespace corvane::rasq::ui;
@@ -19,10 +19,7 @@ class StartupChecksTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        install::InstallOptions o;
-        o.root = corvane::testing::sandboxRoot();
-        o.resources = CORVANE_RESOURCES_DIR;
-        ASSERT_TRUE(install::installSandbox(o).ok);
+        ASSERT_TRUE(corvane::testing::installSuite().ok);
         setIdentity(ctx.lib);
         seams.MarkConfigured = [this](int page) { firstRunPages.push_back(page); };
     }

@@ -1,7 +1,6 @@
 // glimra32's start on a sandbox laid out by set-up with the demo installation: the shared splash
 // in the viewer's design, the editing programs' error box, the first-run defaults, and start-up
 // holds that never stop the event loop.
-#include "SandboxInstaller.h"
 #include "ViewerTestSupport.h"
 
 #include "corvane/glimra/GlimraMain.h"
@@ -11,6 +10,7 @@
 #include "corvane/support/KobalEMsg.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/support/SupportContext.h"
+#include "corvane/testing/SuiteSandbox.h"
 #include "corvane/testing/UiTest.h"
 
 #include <QApplication>
@@ -40,10 +40,7 @@ class GlimraStartup : public ::testing::Test
 protected:
     void SetUp() override
     {
-        install::InstallOptions o;
-        o.root = corvane::testing::sandboxRoot();
-        o.resources = CORVANE_RESOURCES_DIR;
-        ASSERT_TRUE(install::installSandbox(o).ok);
+        ASSERT_TRUE(corvane::testing::installSuite().ok);
         ctx.programEnd = [](int code) {
             throw ProgramEnded("program ended with " + std::to_string(code));
         };
