@@ -8,14 +8,17 @@
 #include "corvane/testing/Sandbox.h"
 #include "corvane/verlot/Register.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 using namespace corvane::verlot;
@@ -24,7 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The processes whose parent is this test process.
+// The running processes whose parent is this test process (an ended one not yet reaped is left
+// out).
 std::vector<pid_t> childrenOfThisProcess()
 {
     std::vector<pid_t> children;
@@ -41,7 +45,7 @@ std::vector<pid_t> childrenOfThisProcess()
         char state = 0;
         long long parent = 0;
         if (std::sscanf(line.c_str() + close + 1, " %c %lld", &state, &parent) == 2 &&
-            parent == ::getpid())
+            parent == ::getpid() && state != 'Z')
             children.push_back(static_cast<pid_t>(std::stoll(name)));
     }
     return children;
@@ -69,25 +73,44 @@ TEST(VerlotLaunch, BuiltProgramRunsAsAChildOfLaunchAppAndWait)
                   "7"); // stale: the main list recounts it
 
     // The child's main list writes the true count when it shows; then it is ended, as a user
-    // would close it, and the wait must end with it.
+    // would close it, and the wait must end with it. Each tick of the timer is served by the
+    // caller's event loop; one that finds the child still running proves the wait served it.
     bool listShown = false;
-    int ticks = 0;
-    QElapsedTimer clock;
-    clock.start();
+    bool servedWhileTheChildRan = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        ++ticks;
-        const bool shown = readRegister(suite(), "Installed DescVersions", "Number") == "1";
-        if (shown || clock.elapsed() > 60000) {
-            listShown = listShown || shown;
-            for (pid_t child : childrenOfThisProcess())
+        const auto children = childrenOfThisProcess();
+        servedWhileTheChildRan = servedWhileTheChildRan || !children.empty();
+        if (readRegister(suite(), "Installed DescVersions", "Number") == "1") {
+            listShown = true;
+            for (pid_t child : children)
                 ::kill(child, SIGTERM);
         }
     });
     poll.start(50);
-    EXPECT_TRUE(corvane::support::LaunchAppAndWait(state.support, "V:\\Verlot32.EXE"));
+    // A wait that does not serve the event loop never ends the child through the timer: past a
+    // deadline this thread ends it, so that such a wait fails the checks below instead of hanging
+    // the run. The deadline is long (60 s) because it also covers a program that never shows its
+    // list, and a sanitized program's start on a loaded machine takes seconds.
+    std::mutex waitEnded;
+    std::condition_variable waitEndedSignal;
+    bool ended = false;
+    std::thread deadline([&] {
+        std::unique_lock lock(waitEnded);
+        if (!waitEndedSignal.wait_for(lock, std::chrono::seconds(60), [&] { return ended; }))
+            for (pid_t child : childrenOfThisProcess())
+                ::kill(child, SIGTERM);
+    });
+    const bool launched = corvane::support::LaunchAppAndWait(state.support, "V:\\Verlot32.EXE");
+    {
+        std::lock_guard lock(waitEnded);
+        ended = true;
+    }
+    waitEndedSignal.notify_one();
+    deadline.join();
     poll.stop();
+    EXPECT_TRUE(launched);
+    EXPECT_TRUE(servedWhileTheChildRan) << "the caller's event loop did not run during the wait";
     EXPECT_TRUE(listShown) << "the main list of the started program never showed";
-    EXPECT_GT(ticks, 1) << "the caller was served during the wait";
     EXPECT_EQ(readRegister(suite(), "Desc1", "Dir"), "C:\\GAMES\\D2");
 }

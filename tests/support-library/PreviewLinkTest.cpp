@@ -5,11 +5,13 @@
 #include "corvane/testing/DdeServerThread.h"
 #include "corvane/testing/Sandbox.h"
 
-#include <QThread>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace corvane::support {
 namespace {
@@ -208,15 +210,27 @@ TEST_F(PreviewLink, ResetWritesTheDefaultsInOrder)
 
 TEST_F(PreviewLink, StartsQuibFromTheSuiteFolderWithTheEmbeddedCommandLine)
 {
-    // A stand-in quib that records its command line and ends.
+    // A stand-in quib that writes its command line into a pipe and ends. The test holds the pipe
+    // open for writing as well, so reading it waits for the line however late the stand-in starts
+    // and never sees an end of file before.
     const fs::path quib = testing::driveC() / "KOBAL" / "QUIB" / "quib";
-    const fs::path record = testing::driveC() / "args.txt";
+    const fs::path record = testing::driveC() / "args";
+    ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
+    const int pipe = ::open(record.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(pipe, 0);
     testing::writeFile(quib, "#!/bin/sh\nprintf '%s\\n' \"$*\" > '" + record.string() + "'\n");
     fs::permissions(quib, fs::perms::owner_all);
     StartPreview(ctx, "31337");
-    for (int i = 0; i < 100 && testing::readFile(record).empty(); ++i)
-        QThread::msleep(20);
-    EXPECT_EQ(testing::readFile(record), "c:\\temppol4.pol 0 0 1 1 31337\n");
+    // A stand-in that never starts writes nothing: the deadline only keeps such a fault from
+    // hanging the run, and is long because a loaded machine may take seconds to start a shell.
+    std::string line;
+    pollfd p{pipe, POLLIN, 0};
+    char c = 0;
+    while (line.find('\n') == std::string::npos && ::poll(&p, 1, 20000) == 1 &&
+           ::read(pipe, &c, 1) == 1)
+        line += c;
+    ::close(pipe);
+    EXPECT_EQ(line, "c:\\temppol4.pol 0 0 1 1 31337\n");
 }
 
 } // namespace
