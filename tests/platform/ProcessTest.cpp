@@ -31,10 +31,12 @@ std::vector<std::string> lines(const std::string& text)
     return result;
 }
 
-// The handler is started detached, so its file shows up a little later.
+// The handler is started detached, so its file shows up a little later. Nothing of the detached
+// process can be waited on, so the file is looked for until a deadline: a long one (20 s), since
+// a loaded machine may take seconds to start a process.
 std::string waitForFile(const fs::path& path)
 {
-    for (int i = 0; i < 500 && !fs::exists(path); ++i)
+    for (int i = 0; i < 2000 && !fs::exists(path); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return sandbox::readFile(path);
 }
@@ -159,8 +161,10 @@ TEST(Process, ChildProcessLeftBehindKeepsRunning)
         pid = child.processId();
     }
     EXPECT_EQ(::kill(static_cast<pid_t>(pid), 0), 0);
-    // It is collected once it ends, so no zombie is left either.
-    for (int i = 0; i < 500 && ::kill(static_cast<pid_t>(pid), 0) == 0; ++i)
+    // It is collected once it ends, so no zombie is left either. A process that is not this
+    // one's own child any more cannot be waited on: it is looked for until a long deadline (20 s),
+    // as its end may come seconds late on a loaded machine.
+    for (int i = 0; i < 2000 && ::kill(static_cast<pid_t>(pid), 0) == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0);
 }

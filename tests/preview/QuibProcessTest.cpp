@@ -200,7 +200,9 @@ private:
 };
 
 // Waits until the predicate holds (quib draws at its next paint, after the command's answer).
-template <typename Pred> bool eventually(Pred pred, int waitMs = 10000)
+// Another process's window and pixels give no event this test can wait on, so they are looked at
+// until a long deadline (20 s): a loaded machine may take seconds to paint.
+template <typename Pred> bool eventually(Pred pred, int waitMs = 20000)
 {
     for (int waited = 0; waited <= waitMs; waited += 50) {
         if (pred())
@@ -334,7 +336,7 @@ TEST_F(QuibProcess, PreviewLinkPlacesReloadsSwitchesAndStopsAnOwnedQuib)
     int code = -1;
     ASSERT_TRUE(support::waitForPreviewEnd(ctx, 20000, code));
     EXPECT_EQ(code, 0);
-    EXPECT_FALSE(x_.quibWindow(pid, false, 5000)) << "the window is gone";
+    EXPECT_FALSE(x_.quibWindow(pid, false)) << "the window is gone";
 }
 
 TEST_F(QuibProcess, ARestartReachesTheNewPreview)
