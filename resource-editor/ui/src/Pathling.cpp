@@ -366,13 +366,15 @@ void Pathling::showHideIndex()
         NoHelp();
         return;
     }
-    if (!index)
+    // One read of the guarded pointer: each read of it may give null.
+    PathlingIndex* const shown = index.data();
+    if (!shown)
         return;
-    if (index->isVisible()) {
-        index->hide();
+    if (shown->isVisible()) {
+        shown->hide();
     } else {
-        index->show();
-        index->raise();
+        shown->show();
+        shown->raise();
     }
 }
 
