@@ -1,5 +1,7 @@
-// Parsing a HAM file the size of the registered game's, and one delete plus insert inside an
-// 8 MB archive, each beside a plain copy of the same file: the floor for a full rewrite.
+// Parsing a HAM file the size of the registered game's beside one read of it, and one delete plus
+// insert inside an 8 MB archive beside a plain copy of the archive made as durable as they are:
+// the floors of a parse and of a full rewrite. Each prints its ratio to its floor.
+#include "BenchRatio.h"
 #include "corvane/demo/ResourceFileWriter.h"
 #include "corvane/rasq/ElementFiles.h"
 #include "corvane/rasq/Hog.h"
@@ -12,6 +14,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -32,7 +36,24 @@ void writeBytes(const fs::path& path, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A plain rewrite: read the file, write a new one beside it, sync, rename over a copy target.
+// One read of the whole file into a buffer of its size: the least a parse of it can cost.
+std::size_t readOnce(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    struct stat st
+    {
+    };
+    ::fstat(fd, &st);
+    const auto size = static_cast<std::size_t>(st.st_size);
+    std::unique_ptr<char[]> buffer(new char[size]);
+    const auto n = ::read(fd, buffer.get(), size);
+    ::close(fd);
+    benchmark::DoNotOptimize(buffer.get());
+    return n < 0 ? 0 : static_cast<std::size_t>(n);
+}
+
+// A plain rewrite as durable as an element operation's: read the file, write a new one beside
+// it, sync it, rename it over the target and sync the folder, so that the new name survives too.
 void plainCopy(const fs::path& from, const fs::path& to)
 {
     std::string bytes(static_cast<std::size_t>(fs::file_size(from)), '\0');
@@ -57,6 +78,9 @@ void plainCopy(const fs::path& from, const fs::path& to)
     ::fsync(fd);
     ::close(fd);
     std::rename(temp.c_str(), to.c_str());
+    const int dir = ::open(to.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    ::fsync(dir);
+    ::close(dir);
 }
 
 struct Engine
@@ -68,6 +92,18 @@ struct Engine
     Engine() { rasq::initBlockTypesChecked(*state); }
 };
 
+void BM_ReadRegisteredSizeHam(benchmark::State& st)
+{
+    const auto path = benchDir() / "DESCENT2.HAM";
+    const auto ham = demo::registeredSizeHam();
+    writeBytes(path, ham);
+    for (auto _ : st)
+        if (readOnce(path) != ham.size())
+            st.SkipWithError("the HAM was not read whole");
+    st.counters["bytes"] = static_cast<double>(ham.size());
+}
+BENCHMARK(BM_ReadRegisteredSizeHam)->Unit(benchmark::kMicrosecond);
+
 void BM_ParseRegisteredSizeHam(benchmark::State& st)
 {
     const auto path = benchDir() / "DESCENT2.HAM";
@@ -75,13 +111,17 @@ void BM_ParseRegisteredSizeHam(benchmark::State& st)
     writeBytes(path, ham);
     Engine e;
     rasq::LoadFile(*e.state, benchDir().string(), "DESCENT2.HAM");
-    for (auto _ : st) {
+    const auto parse = [&e] {
         rasq::InitRasq(*e.state, *e.state->currentFile());
         benchmark::DoNotOptimize(e.state->NumBlocks);
-    }
+    };
+    for (auto _ : st)
+        parse();
     if (e.state->NumBlocks != 24 || e.state->Blocks[11].Count != 166)
         st.SkipWithError("the HAM did not parse");
     st.counters["bytes"] = static_cast<double>(ham.size());
+    // Goal: at most 1.5 times one read of the file.
+    bench::reportRatio(st, "x_read", parse, [&path] { readOnce(path); });
 }
 BENCHMARK(BM_ParseRegisteredSizeHam)->Unit(benchmark::kMicrosecond);
 
@@ -104,6 +144,7 @@ std::string eightMegabyteHog()
         {{"LEVEL01.HXM", hxm}, {"DESCENT2.HAM", ham}, {"LEVELS.DAT", std::string(rest, '\x5a')}});
 }
 
+// Two operations an iteration, each with the parse that follows it before any position is used.
 void BM_DeleteAndInsertInArchive(benchmark::State& st)
 {
     const auto path = benchDir() / "MISSION.HOG";
@@ -116,14 +157,21 @@ void BM_DeleteAndInsertInArchive(benchmark::State& st)
     const int robots = 8;
     const auto element = (benchDir() / "robot.rob").string();
     rasq::Rasq_ExtractFile(*e.state, file, robots, 10, element);
-    for (auto _ : st) {
+    const auto deleteAndInsert = [&] {
         if (!rasq::Rasq_Delete(*e.state, file, robots, 10))
             st.SkipWithError("delete failed");
         rasq::InitRasq(*e.state, file);
         if (!rasq::Rasq_Insert(*e.state, file, element, robots, 10))
             st.SkipWithError("insert failed");
         rasq::InitRasq(*e.state, file);
-    }
+    };
+    for (auto _ : st)
+        deleteAndInsert();
+    // Goal: one operation at most 1.1 times the durable plain copy.
+    bench::reportRatio(st, "x_copy_per_op", deleteAndInsert, [&path] {
+        plainCopy(path, benchDir() / "COPY.HOG");
+        plainCopy(path, benchDir() / "COPY.HOG");
+    });
 }
 BENCHMARK(BM_DeleteAndInsertInArchive)->Unit(benchmark::kMillisecond);
 

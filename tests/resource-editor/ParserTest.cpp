@@ -515,15 +515,16 @@ TEST_F(ParserTest, PipeNamedLikeAResourceFileIsRefusedWithoutWaiting)
     EXPECT_EQ(e.reporter.boxes, std::vector<Box>{InvalidBox});
 }
 
-// The description reader of a parse, which cuts the resource file short at its first question,
-// as another program might while the editor reads the file.
+// The description reader of a parse, which cuts the resource file short at its first question
+// after the file was read (the block count; the file's head is looked up before), as another
+// program might while the editor reads the file.
 class TruncatingIni : public IniReader
 {
 public:
     std::string ReadIni(std::string_view dir, std::string_view file, std::string_view section,
                         std::string_view key) override
     {
-        if (!victim.empty()) {
+        if (!victim.empty() && key == "NumBlocks") {
             std::filesystem::resize_file(victim, 0);
             victim.clear();
         }

@@ -75,38 +75,69 @@ bool hasWildcard(std::string_view s)
 
 } // namespace
 
+namespace {
+
+// Into a std::string or a ByteBuffer: the bytes of a plain file of at most maxBytes.
+template <class Buffer> FileRead readPlain(const fs::path& path, std::size_t maxBytes, Buffer& out)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileRead::Failed;
+    }
+    // Refused from its size alone: nothing of a file too large is read.
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return FileRead::TooLarge;
+    }
+    // Read straight into a buffer of the file's size: appending chunks to a growing string
+    // copied the file several times over and left the heap holding a multiple of it.
+    out.clear();
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return FileRead::Failed;
+        }
+        if (n == 0)
+            break; // cut short while we read
+        got += static_cast<std::size_t>(n);
+    }
+    out.resize(got);
+    // It may also have grown; what we take still keeps the limit.
+    char buffer[65536];
+    while (got == static_cast<std::size_t>(st.st_size)) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || static_cast<std::size_t>(n) > maxBytes - out.size()) {
+            ::close(fd);
+            return n < 0 ? FileRead::Failed : FileRead::TooLarge;
+        }
+        if (n == 0)
+            break;
+        out.insert(out.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return FileRead::Ok;
+}
+
+} // namespace
+
 namespace detail {
 
 PlainRead readPlainFile(const fs::path& path, std::size_t maxBytes, std::string& text)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT ? PlainRead::Missing : PlainRead::Failed;
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-        ::close(fd);
-        return PlainRead::Failed;
-    }
-    text.clear();
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        // The size can grow while we read; the limit holds for what we take.
-        if (n < 0 || static_cast<std::size_t>(n) > maxBytes - text.size()) {
-            ::close(fd);
-            return PlainRead::Failed;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return PlainRead::Ok;
+    return readPlain(path, maxBytes, text);
 }
 
 } // namespace detail
@@ -309,6 +340,69 @@ std::optional<std::string> readWholeHostFile(const std::string& hostPath, std::s
     if (hostPath.empty())
         return std::nullopt;
     return readAll(hostPath, maxBytes);
+}
+
+FileRead readWholeHostFile(const std::string& hostPath, std::size_t maxBytes, std::string& out)
+{
+    if (hostPath.empty())
+        return FileRead::Failed;
+    return readPlain(hostPath, maxBytes, out);
+}
+
+FileRead readWholeHostFile(const std::string& hostPath, std::size_t maxBytes, ByteBuffer& out)
+{
+    if (hostPath.empty())
+        return FileRead::Failed;
+    return readPlain(hostPath, maxBytes, out);
+}
+
+FileRead readHostFilePart(const std::string& hostPath, std::uint64_t offset, std::size_t count,
+                          std::string& out)
+{
+    out.clear();
+    if (hostPath.empty())
+        return FileRead::Failed;
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileRead::Failed;
+    }
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    out.resize(offset >= size
+                   ? 0
+                   : static_cast<std::size_t>(std::min<std::uint64_t>(count, size - offset)));
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n =
+            ::pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return FileRead::Failed;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    out.resize(got);
+    return FileRead::Ok;
+}
+
+FileRead readFileHead(std::string_view windowsPath, std::size_t count, std::string& out)
+{
+    const auto host = toHostPath(windowsPath);
+    if (!host) {
+        out.clear();
+        return FileRead::Failed;
+    }
+    return readHostFilePart(host->string(), 0, count, out);
 }
 
 bool replaceFileAtomically(std::string_view windowsPath, std::string_view bytes)

@@ -119,7 +119,8 @@ template <typename Change> bool modify(std::string_view file, Change change)
     if (!lock.held())
         return false;
     std::string text;
-    if (readHost(*host, text) == ReadState::Failed)
+    if (const auto read = readHost(*host, text);
+        read != ReadState::Ok && read != ReadState::Missing)
         return false;
     auto doc = IniDocument::parse(text);
     if (!change(doc))

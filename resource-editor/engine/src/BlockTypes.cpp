@@ -5,6 +5,11 @@ namespace corvane::rasq {
 
 using platform::checkedAt;
 
+const std::string& ElementNameTable::operator[](std::size_t n) const
+{
+    return checkedAt(*names_, n);
+}
+
 namespace {
 
 using K = BlockKind;

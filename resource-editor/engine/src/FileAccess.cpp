@@ -3,14 +3,23 @@
 #include "corvane/platform/Files.h"
 
 #include <cstring>
+#include <limits>
 
 namespace corvane::rasq::detail {
 
 bool FileBytes::open(const std::string& hostPath)
 {
-    auto bytes = platform::readWholeHostFile(hostPath);
-    bytes_ = bytes ? std::move(*bytes) : std::string();
-    return bytes.has_value();
+    constexpr auto Int32Reach = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+    result_ = platform::readWholeHostFile(hostPath, Int32Reach, bytes_);
+    if (result_ != platform::FileRead::Ok)
+        bytes_ = platform::ByteBuffer();
+    return result_ == platform::FileRead::Ok;
+}
+
+bool readHead(const std::string& hostPath, std::int64_t offset, std::size_t count, std::string& out)
+{
+    return offset >= 0 && platform::readHostFilePart(hostPath, static_cast<std::uint64_t>(offset),
+                                                     count, out) == platform::FileRead::Ok;
 }
 
 void Plan::copy(std::int64_t from, std::int64_t to)
@@ -48,22 +57,12 @@ void Plan::addOwned(std::string bytes)
     add({reinterpret_cast<const std::uint8_t*>(b.data()), b.size()});
 }
 
-void Plan::materialize(std::string& out) const
-{
-    out.resize(static_cast<std::size_t>(size_));
-    std::size_t at = 0;
-    for (const auto& p : pieces_) {
-        if (!p.empty())
-            std::memcpy(out.data() + at, p.data(), p.size());
-        at += p.size();
-    }
-}
-
 bool Plan::writeTo(const std::string& hostPath) const
 {
-    std::string out;
+    platform::ByteBuffer out;
     materialize(out);
-    return platform::replaceHostFileAtomically(hostPath, out);
+    return platform::replaceHostFileAtomically(
+        hostPath, {reinterpret_cast<const char*>(out.data()), out.size()});
 }
 
 bool readSmallFile(const std::string& hostPath, std::string& out, std::size_t maxSize)

@@ -2,8 +2,10 @@
 // Reading a resource file for one operation and writing its
 // replacement as a list of pieces through a temporary file that is renamed over the target.
 #include "corvane/formats/ByteReader.h"
+#include "corvane/platform/Files.h"
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <span>
@@ -22,15 +24,20 @@ public:
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
 
+    // False when the file cannot be read or lies beyond the Int32 offsets of resource files and
+    // archives; a file that large is refused from its size, before a byte of it is read.
     bool open(const std::string& hostPath);
-    std::span<const std::uint8_t> bytes() const
-    {
-        return {reinterpret_cast<const std::uint8_t*>(bytes_.data()), bytes_.size()};
-    }
+    bool tooLarge() const { return result_ == platform::FileRead::TooLarge; }
+    std::span<const std::uint8_t> bytes() const { return {bytes_.data(), bytes_.size()}; }
 
 private:
-    std::string bytes_;
+    platform::ByteBuffer bytes_;
+    platform::FileRead result_ = platform::FileRead::Failed;
 };
+
+// The first count bytes from offset of a plain file (fewer at its end), without reading the rest.
+bool readHead(const std::string& hostPath, std::int64_t offset, std::size_t count,
+              std::string& out);
 
 // The new file as pieces of the old one and new bytes. Four-byte patches (counts, archive entry
 // sizes) are given as offsets in the old file; they always lie before the first change.
@@ -46,8 +53,17 @@ public:
     void addOwned(std::string bytes);
 
     std::int64_t size() const { return size_; }
-    // The new file in one buffer.
-    void materialize(std::string& out) const;
+    // The new file in one buffer (a std::string or a platform::ByteBuffer).
+    template <class Buffer> void materialize(Buffer& out) const
+    {
+        out.resize(static_cast<std::size_t>(size_));
+        std::size_t at = 0;
+        for (const auto& p : pieces_) {
+            if (!p.empty())
+                std::memcpy(out.data() + at, p.data(), p.size());
+            at += p.size();
+        }
+    }
     // Replaces hostPath with the new file through the platform's checked temporary file and
     // rename. False (and hostPath untouched) on any failure.
     bool writeTo(const std::string& hostPath) const;

@@ -138,8 +138,10 @@ bool LoadFile(RasqState& state, const std::string& dir, const std::string& name)
 
     detail::FileBytes contents;
     if (!contents.open(state.hostPath(full))) {
-        state.reporter.showError(
-            {"", "Damaged archive", "The HOG archive " + full + " cannot be read."});
+        state.reporter.showError({"", "Damaged archive",
+                                  "The HOG archive " + full +
+                                      (contents.tooLarge() ? " is damaged: it is larger than 2 GB."
+                                                           : " cannot be read.")});
         return false;
     }
     std::vector<HogEntry> entries;

@@ -299,12 +299,12 @@ struct FileType
     std::int32_t version = 0;
 };
 
-std::optional<FileType> readFileType(RasqState& state, ByteReader& r, const FileRecord& file)
+// Reads the signature and version where r stands.
+std::optional<FileType> readFileType(RasqState& state, ByteReader& r)
 {
     FileType t;
     std::int32_t signature = 0;
     try {
-        r.seek(file.HogOffset);
         signature = r.i32();
     } catch (const ReadError&) {
         return std::nullopt;
@@ -445,7 +445,12 @@ ParseResult parseBytes(RasqState& state, FileRecord& file, ByteReader whole)
     auto r = entryReader(file, whole);
     if (!r)
         return invalid(state);
-    const auto type = readFileType(state, *r, file);
+    try {
+        r->seek(file.HogOffset);
+    } catch (const ReadError&) {
+        return invalid(state);
+    }
+    const auto type = readFileType(state, *r);
     if (!type)
         return invalid(state);
     BlockPlan plan;
@@ -462,8 +467,15 @@ ParseResult parseBytes(RasqState& state, FileRecord& file, ByteReader whole)
 void InitRasq(RasqState& state, FileRecord& file)
 {
     state.reporter.repaint();
+    const auto host = state.hostPath(file.Path);
+    // What no resource file can be is refused before it is read whole: a head that ham.fmt does
+    // not know, or a size beyond the Int32 offsets (FileBytes refuses that from the size alone).
+    std::string head;
+    ByteReader headReader;
+    if (detail::readHead(host, file.HogOffset, 8, head))
+        headReader = ByteReader(head);
     detail::FileBytes whole;
-    if (!whole.open(state.hostPath(file.Path))) {
+    if (!readFileType(state, headReader) || !whole.open(host)) {
         state.ErrorCount = 0;
         invalid(state);
         return;

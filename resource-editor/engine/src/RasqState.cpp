@@ -69,8 +69,7 @@ void InitBlockType(RasqState& state, BlockRecord& record, const std::string& sec
 {
     record.Title = support::IsFilled(title) ? title : section;
     state.reporter.status("Initializing " + record.Title);
-    for (auto& name : record.ElementNames)
-        name.clear();
+    record.ElementNames.clear();
     auto min = toInt16(
         support::leadingInteger(state.ini.ReadIni(state.DataDir, "ham.dsc", section, "Min")));
     auto max = toInt16(
@@ -81,9 +80,11 @@ void InitBlockType(RasqState& state, BlockRecord& record, const std::string& sec
         min = 0;
     if (max > 255)
         max = 255;
+    ElementNameTable::Names names;
     for (int n = min; n <= max; ++n)
-        checkedAt(record.ElementNames, n) =
+        checkedAt(names, n) =
             state.ini.ReadIni(state.DataDir, "ham.dsc", section, std::to_string(n));
+    record.ElementNames.assign(std::move(names));
 }
 
 bool initBlockTypesChecked(RasqState& state)

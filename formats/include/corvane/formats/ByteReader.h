@@ -35,26 +35,66 @@ public:
     std::span<const std::uint8_t> data() const { return data_; }
 
     // Seeks to an absolute offset; the end of the data is a valid position.
-    void seek(std::int64_t offset);
-    void skip(std::int64_t count);
+    void seek(std::int64_t offset)
+    {
+        need(offset, 0);
+        pos_ = static_cast<std::size_t>(offset);
+    }
+    void skip(std::int64_t count) { seek(static_cast<std::int64_t>(pos_) + count); }
 
-    std::uint8_t u8();
+    std::uint8_t u8()
+    {
+        const auto v = u8At(static_cast<std::int64_t>(pos_));
+        pos_ += 1;
+        return v;
+    }
     std::int8_t i8() { return static_cast<std::int8_t>(u8()); }
-    std::uint16_t u16();
+    std::uint16_t u16()
+    {
+        const auto v = u16At(static_cast<std::int64_t>(pos_));
+        pos_ += 2;
+        return v;
+    }
     std::int16_t i16() { return static_cast<std::int16_t>(u16()); }
-    std::uint32_t u32();
+    std::uint32_t u32()
+    {
+        const auto v = u32At(static_cast<std::int64_t>(pos_));
+        pos_ += 4;
+        return v;
+    }
     std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
     float f32();
 
     // Reads count bytes; throws unless all are there.
-    std::span<const std::uint8_t> bytes(std::int64_t count);
+    std::span<const std::uint8_t> bytes(std::int64_t count)
+    {
+        need(static_cast<std::int64_t>(pos_), count);
+        auto s = data_.subspan(pos_, static_cast<std::size_t>(count));
+        pos_ += static_cast<std::size_t>(count);
+        return s;
+    }
     // A fixed-width text field: the bytes before the first zero byte; consumes all count bytes.
     std::string fixedText(std::int64_t count);
 
     // Peeks at an absolute offset without moving.
-    std::uint8_t u8At(std::int64_t offset) const;
-    std::uint16_t u16At(std::int64_t offset) const;
-    std::uint32_t u32At(std::int64_t offset) const;
+    std::uint8_t u8At(std::int64_t offset) const
+    {
+        need(offset, 1);
+        return data_[static_cast<std::size_t>(offset)];
+    }
+    std::uint16_t u16At(std::int64_t offset) const
+    {
+        need(offset, 2);
+        const auto* p = data_.data() + offset;
+        return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+    }
+    std::uint32_t u32At(std::int64_t offset) const
+    {
+        need(offset, 4);
+        const auto* p = data_.data() + offset;
+        return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+               (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    }
     std::int32_t i32At(std::int64_t offset) const
     {
         return static_cast<std::int32_t>(u32At(offset));
@@ -64,10 +104,22 @@ public:
     ByteReader sub(std::int64_t offset, std::int64_t length) const;
 
     // True when [offset, offset + length) lies inside the data.
-    bool contains(std::int64_t offset, std::int64_t length) const;
+    bool contains(std::int64_t offset, std::int64_t length) const
+    {
+        if (offset < 0 || length < 0)
+            return false;
+        const auto size = static_cast<std::int64_t>(data_.size());
+        return offset <= size && length <= size - offset;
+    }
 
 private:
-    void need(std::int64_t offset, std::int64_t length) const;
+    // Inline, as every read passes here: parsers read files value by value.
+    void need(std::int64_t offset, std::int64_t length) const
+    {
+        if (!contains(offset, length)) [[unlikely]]
+            outside(offset, length);
+    }
+    [[noreturn]] void outside(std::int64_t offset, std::int64_t length) const;
 
     std::span<const std::uint8_t> data_;
     std::size_t pos_ = 0;

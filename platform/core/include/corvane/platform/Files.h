@@ -3,9 +3,12 @@
 // length, copy, rename, delete. Every path argument is a Windows path (see Paths.h).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace corvane::platform {
@@ -58,6 +61,41 @@ std::optional<std::string> readWholeFile(std::string_view windowsPath,
 // The same for a host path.
 std::optional<std::string> readWholeHostFile(const std::string& hostPath,
                                              std::size_t maxBytes = std::string::npos);
+
+enum class FileRead
+{
+    Ok,
+    Missing,  // no such file
+    TooLarge, // larger than the caller allows, found from its size before a byte is read
+    Failed,   // not a plain file, or unreadable
+};
+// The same into out, telling why nothing was read.
+FileRead readWholeHostFile(const std::string& hostPath, std::size_t maxBytes, std::string& out);
+
+// Bytes whose room is not cleared when it is made: a file read into it is written once, by the
+// read, not first with zeros.
+template <class T> struct UnclearedAllocator : std::allocator<T>
+{
+    template <class U> struct rebind
+    {
+        using other = UnclearedAllocator<U>;
+    };
+    UnclearedAllocator() = default;
+    template <class U> UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using ByteBuffer = std::vector<std::uint8_t, UnclearedAllocator<std::uint8_t>>;
+FileRead readWholeHostFile(const std::string& hostPath, std::size_t maxBytes, ByteBuffer& out);
+// Up to count bytes from offset of a plain host file (fewer at its end, none past it): its head,
+// looked at before the whole is read.
+FileRead readHostFilePart(const std::string& hostPath, std::uint64_t offset, std::size_t count,
+                          std::string& out);
+// The same for a Windows path, from the file's start.
+FileRead readFileHead(std::string_view windowsPath, std::size_t count, std::string& out);
 
 // A host folder only this user may enter: made with mode 0700, or taken when it is already ours
 // (its permissions put back to 0700). False for a link, another user's folder or a failure.

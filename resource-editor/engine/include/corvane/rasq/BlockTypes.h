@@ -2,10 +2,13 @@
 // The 30 block kinds of the game's resource files and the record that describes a kind and,
 // copied, every block of the open file.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace corvane::rasq {
 
@@ -80,6 +83,27 @@ inline constexpr std::int32_t PolygonHeaderSize = 734;
 inline constexpr std::int32_t HxmPolygonRecordSize = 738;
 inline constexpr std::int16_t SmallPictureOffset = 536;
 
+// The display names of a kind's 256 elements (empty = no name). Every copy of the kind's record
+// shares one table, since the parse copies the records anew each time and the names are written
+// only when the block types are read; assigning gives the record a table of its own.
+class ElementNameTable
+{
+public:
+    using Names = std::array<std::string, 256>;
+
+    ElementNameTable() : names_(std::make_shared<const Names>()) {}
+    // Stops the program at an index outside 0..255, as every fixed table does.
+    const std::string& operator[](std::size_t n) const;
+    static constexpr std::size_t size() { return 256; }
+    Names::const_iterator begin() const { return names_->cbegin(); }
+    Names::const_iterator end() const { return names_->cend(); }
+    void assign(Names names) { names_ = std::make_shared<const Names>(std::move(names)); }
+    void clear() { names_ = std::make_shared<const Names>(); }
+
+private:
+    std::shared_ptr<const Names> names_;
+};
+
 struct BlockRecord
 {
     std::int32_t Count = 0;
@@ -89,7 +113,7 @@ struct BlockRecord
     std::int32_t CountOffset = 0;
     std::int16_t Group = 0;
     std::string Extension;
-    std::array<std::string, 256> ElementNames;
+    ElementNameTable ElementNames;
     std::int16_t VhamBase = 0;
     std::array<std::int16_t, 256> Replacement{};
     std::int16_t FirstPicture = 0;
