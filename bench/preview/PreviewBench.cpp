@@ -1,5 +1,6 @@
 // The model preview's costs: decoding every bitmap of a 5 MB PIG file beside merely reading it,
 // and the frame time of a 500-polygon textured model drawn offscreen.
+#include "BenchRatio.h"
 #include "corvane/demo/PigWriter.h"
 #include "corvane/formats/ModelByteCode.h"
 #include "corvane/formats/Pig.h"
@@ -76,18 +77,30 @@ void BM_ReadAndDecodeEveryBitmap(benchmark::State& state)
 {
     const auto& path = pigFile();
     std::size_t bitmaps = 0;
-    for (auto _ : state) {
+    std::size_t decoded = 0;
+    const auto readAndDecode = [&path, &bitmaps, &decoded] {
         const std::string file = readAll(path);
         const auto dir = formats::readPigDirectory(bytesOf(file));
         formats::Texture64 px;
+        decoded = 0;
         for (const auto& h : dir->bitmaps)
-            benchmark::DoNotOptimize(
-                formats::decodeTexture64(bytesOf(file), dir->dataStart + h.offset, h.rle(), px));
+            decoded +=
+                formats::decodeTexture64(bytesOf(file), dir->dataStart + h.offset, h.rle(), px);
+        benchmark::DoNotOptimize(px.data());
         bitmaps = dir->bitmaps.size();
-    }
+    };
+    for (auto _ : state)
+        readAndDecode();
+    if (decoded != bitmaps)
+        state.SkipWithError("a bitmap did not decode");
     state.counters["bitmaps"] = static_cast<double>(bitmaps);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    // Goal: at most twice the read alone (BM_ReadPigFile).
+    bench::reportRatio(state, "x_read", readAndDecode, [&path] {
+        const std::string file = readAll(path);
+        benchmark::DoNotOptimize(file.data());
+    });
 }
 BENCHMARK(BM_ReadAndDecodeEveryBitmap)->Unit(benchmark::kMillisecond);
 

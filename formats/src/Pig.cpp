@@ -1,6 +1,13 @@
 #include "corvane/formats/Pig.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace corvane::formats {
 
@@ -10,6 +17,53 @@ void setError(std::string* error, const std::string& text)
 {
     if (error)
         *error = text;
+}
+
+// One run-length row of a 64-pixel texture into out[0, 64); the 32 bytes behind may be written
+// too (a whole 16-byte copy, a 32-byte run). Literal stretches are found and copied 16 bytes at
+// a time: a byte-by-byte loop spent most of a PIG's decoding on the branch that tells a literal
+// from a run. False when the code ends before 64 pixels.
+bool expandRow64(std::span<const std::uint8_t> row, std::uint8_t* out)
+{
+    const std::uint8_t* code = row.data();
+    const std::size_t n = row.size();
+    std::size_t x = 0;
+    std::size_t i = 0;
+    while (x < 64) {
+#ifdef __SSE2__
+        if (n - i >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(code + i));
+            // Run bytes are 0xE0 and above: where max(v, 0xE0) is v.
+            const __m128i runs = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(char(0xE0))), v);
+            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(runs));
+            const std::size_t literals =
+                mask ? static_cast<std::size_t>(std::countr_zero(mask)) : 16;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), v);
+            const std::size_t take = std::min(literals, 64 - x);
+            x += take;
+            i += take;
+            // Go on to the run byte only while pixels are still wanted: a row's code may end
+            // with one (the 0xE0 end mark) that is never read.
+            if (take < literals || literals == 16 || x == 64)
+                continue;
+        }
+#endif
+        if (i >= n)
+            return false;
+        const std::uint8_t b = code[i++];
+        if (b < 0xE0) {
+            out[x++] = b;
+            continue;
+        }
+        if (i >= n)
+            return false;
+        const std::uint8_t value = code[i++];
+        const std::size_t run = std::min<std::size_t>(b - 0xE0u, 64 - x);
+        // A run is at most 31 pixels: 32 bytes written, the room behind x holds them.
+        std::memset(out + x, value, 32);
+        x += run;
+    }
+    return true;
 }
 
 } // namespace
@@ -151,28 +205,16 @@ bool decodeTexture64(std::span<const std::uint8_t> file, std::size_t offset, boo
         std::array<std::uint8_t, 64> rowLength{};
         for (auto& len : rowLength)
             len = in.u8();
+        // Each row is expanded in place, writing into the next row's room, which that row
+        // writes again; the last row goes through a buffer with room behind it.
+        std::array<std::uint8_t, 64 + 32> last;
         for (std::size_t y = 0; y < 64; ++y) {
             // The row's code is checked against the file once; each byte against the row.
             const auto row = in.bytes(rowLength[y]);
-            auto* line = pixels.data() + y * 64;
-            std::size_t x = 0;
-            std::size_t i = 0;
-            while (x < 64) {
-                if (i >= row.size())
-                    return false;
-                const std::uint8_t b = row[i++];
-                if (b >= 0xE0) {
-                    if (i >= row.size())
-                        return false;
-                    const std::uint8_t v = row[i++];
-                    const std::size_t run = std::min<std::size_t>(b - 0xE0u, 64 - x);
-                    std::fill_n(line + x, run, v);
-                    x += run;
-                } else {
-                    line[x++] = b;
-                }
-            }
+            if (!expandRow64(row, y < 63 ? pixels.data() + y * 64 : last.data()))
+                return false;
         }
+        std::memcpy(pixels.data() + 63 * 64, last.data(), 64);
         return true;
     } catch (const ReadError&) {
         return false;

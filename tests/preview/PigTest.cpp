@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace corvane::formats {
 namespace {
 
@@ -217,6 +222,44 @@ TEST(Texture64, RunsAreCutAtTheRowEndAndE0TakesItsByte)
     std::string shortRows = whole;
     shortRows[4 + 1] = '\x04';
     EXPECT_FALSE(decodeTexture64(bytesOf(shortRows), 0, true, px));
+}
+
+// Rows are expanded 16 literal bytes at a time: literal stretches of every length around 16,
+// run bytes (0xE0 and above) as pixel values, long runs and noise must all come back as written.
+TEST(Texture64, EveryPatternComesBackAsWritten)
+{
+    const std::vector<std::pair<const char*, std::function<std::uint8_t(int, int)>>> patterns = {
+        {"noise", [](int x, int y) { return std::uint8_t(((x + 64 * y) * 2654435761u) >> 7); }},
+        {"run values only", [](int, int) { return std::uint8_t(0xFF); }},
+        {"ramp through the run values", [](int x, int y) { return std::uint8_t(x * 4 + y); }},
+        {"stretches of 15 to 18 literals",
+         [](int x, int y) { return std::uint8_t(x % (15 + y % 4) == 0 ? 0xE7 : x + 1); }},
+        {"one run byte per row at every place",
+         [](int x, int y) { return std::uint8_t(x == y ? 0xF0 : 3 * x + 1); }},
+        {"runs of 31 and more", [](int x, int) { return std::uint8_t(x < 40 ? 9 : 200); }},
+    };
+    for (const auto& [name, pixel] : patterns) {
+        demo::PigTexture t;
+        t.name = "t";
+        t.pixels.resize(64 * 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                t.pixels[static_cast<std::size_t>(y * 64 + x)] = pixel(x, y);
+        // The texture last in the file: its last row's code ends where the file does.
+        const std::string file = demo::writePig({t});
+        const auto dir = readPigDirectory(bytesOf(file));
+        ASSERT_TRUE(dir) << name;
+        ASSERT_TRUE(dir->bitmaps[0].rle()) << name;
+        Texture64 px{};
+        ASSERT_TRUE(
+            decodeTexture64(bytesOf(file), dir->dataStart + dir->bitmaps[0].offset, true, px))
+            << name;
+        EXPECT_TRUE(std::equal(px.begin(), px.end(), t.pixels.begin())) << name;
+        // Cut short by one byte, the last row can no longer give its 64 pixels.
+        EXPECT_FALSE(decodeTexture64(bytesOf(file.substr(0, file.size() - 1)),
+                                     dir->dataStart + dir->bitmaps[0].offset, true, px))
+            << name;
+    }
 }
 
 TEST(Texture64, PlainTexturesNeedAllTheirBytes)
