@@ -4,14 +4,29 @@ namespace corvane::platform {
 
 ImageList::ImageList(QSize size, QObject* parent) : QObject(parent), size_(size) {}
 
+namespace {
+QPixmap fitted(const QPixmap& picture, QSize size)
+{
+    if (!picture.isNull() && picture.size() != size)
+        return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return picture;
+}
+} // namespace
+
 int ImageList::add(const QPixmap& picture)
 {
-    if (!picture.isNull() && picture.size() != size_)
-        pictures_.push_back(picture.scaled(size_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    else
-        pictures_.push_back(picture);
+    pictures_.push_back(fitted(picture, size_));
     emit changed();
     return count();
+}
+
+void ImageList::assign(const std::vector<QPixmap>& pictures)
+{
+    pictures_.clear();
+    pictures_.reserve(pictures.size());
+    for (const auto& p : pictures)
+        pictures_.push_back(fitted(p, size_));
+    emit changed();
 }
 
 void ImageList::clear()

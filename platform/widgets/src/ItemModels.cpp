@@ -1,5 +1,7 @@
 #include "corvane/platform/ItemModels.h"
 
+#include <algorithm>
+
 namespace corvane::platform {
 
 ReadOnlyTableModel::ReadOnlyTableModel(std::vector<Column> columns, QObject* parent)
@@ -111,6 +113,20 @@ void ListItemsModel::clear()
         return;
     beginResetModel();
     items_.clear();
+    endResetModel();
+}
+
+void ListItemsModel::setItems(std::vector<ListItem> items)
+{
+    beginResetModel();
+    items_ = std::move(items);
+    const auto columns = static_cast<std::size_t>(std::max(columnCount(), 1));
+    for (auto& item : items_) {
+        if (item.texts.empty())
+            item.texts.emplace_back();
+        if (item.texts.size() > columns)
+            item.texts.resize(columns);
+    }
     endResetModel();
 }
 

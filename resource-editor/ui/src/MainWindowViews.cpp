@@ -32,9 +32,18 @@ void RasqMainForm::ProgressStart(const std::string& text)
     wwlabel->setText(qs(text));
     MainStatus->setText(1, qs(text + "..."));
     wwlabel->show();
-    wwbar->setRange(0, 666);
-    wwbar->setValue(0);
+    setBar(666, 0);
     wwbar->show();
+}
+
+void RasqMainForm::setBar(int max, int value)
+{
+    // Qt draws a shown bar at once for every visible change; it is drawn with the window instead
+    // (ProgressStep draws it itself now and then).
+    wwbar->setUpdatesEnabled(false);
+    wwbar->setRange(0, max);
+    wwbar->setValue(value);
+    wwbar->setUpdatesEnabled(true);
 }
 
 void RasqMainForm::ProgressStep(std::int16_t value, std::int16_t& max)
@@ -42,15 +51,19 @@ void RasqMainForm::ProgressStep(std::int16_t value, std::int16_t& max)
     Busy = true;
     if (max < 1)
         max = 1;
-    wwbar->setRange(0, max);
-    wwbar->setValue(value);
+    // The bar is drawn again when it has moved by an eighth: drawn at every step, as Qt does for
+    // each visible change, it cost a list of a thousand elements most of its filling time.
+    const auto eighth = [](int v, int m) { return m > 0 ? v * 8 / m : 0; };
+    const bool moved = eighth(value, max) != eighth(wwbar->value(), wwbar->maximum());
+    setBar(max, value);
+    if (moved && wwbar->isVisible())
+        wwbar->repaint();
 }
 
 void RasqMainForm::ProgressEnd()
 {
     Busy = false;
-    wwbar->setRange(0, 666);
-    wwbar->setValue(666);
+    setBar(666, 666);
     wwbar->hide();
     wwlabel->setText({});
     wwlabel->hide();
@@ -156,12 +169,18 @@ void RasqMainForm::fillList(const std::vector<ListColumn>& columns,
     for (const auto& c : columns)
         cols.push_back({qs(c.caption), c.widthTwips});
     listItems->setColumns(cols);
-    listItems->clear();
+    std::vector<platform::ListItem> items;
+    items.reserve(rows.size());
     for (const auto& r : rows) {
-        const int row = listItems->add(qs(r.text), r.picture);
-        for (std::size_t c = 0; c < r.cells.size(); ++c)
-            listItems->setSubItem(row, static_cast<int>(c) + 1, qs(r.cells[c]));
+        platform::ListItem item;
+        item.texts.reserve(r.cells.size() + 1);
+        item.texts.push_back(qs(r.text));
+        for (const auto& cell : r.cells)
+            item.texts.push_back(qs(cell));
+        item.icon = r.picture;
+        items.push_back(std::move(item));
     }
+    listItems->setItems(std::move(items));
 }
 
 void RasqMainForm::ListArchiveFiles()
@@ -197,16 +216,19 @@ void RasqMainForm::ListBlockElements()
     UpdateCommands("Block", static_cast<std::int16_t>(b));
     HAM_Elements->setIcons(Root32);
     HAM_Elements->setSmallIcons(Root16);
-    Elms32->clear();
-    Elms16->clear();
     const auto& block = s.Blocks[static_cast<std::size_t>(b - 1)];
     const auto numbers = elementPictureNumbers(s, b);
     std::int16_t n = static_cast<std::int16_t>(numbers.size()) - 1;
+    std::vector<QPixmap> large, small;
+    large.reserve(numbers.size());
+    small.reserve(numbers.size());
     for (std::size_t i = 0; i < numbers.size(); ++i) {
-        Elms32->add(pictures.ElementPicture(block, numbers[i], 32));
-        Elms16->add(pictures.ElementPicture(block, numbers[i], 16));
+        large.push_back(pictures.ElementPicture(block, numbers[i], 32));
+        small.push_back(pictures.ElementPicture(block, numbers[i], 16));
         ProgressStep(static_cast<std::int16_t>(i), n);
     }
+    Elms32->assign(large);
+    Elms16->assign(small);
     ProgressStart("Assigning elements");
     HAM_Elements->setIcons(Elms32);
     HAM_Elements->setSmallIcons(Elms16);

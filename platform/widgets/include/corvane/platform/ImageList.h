@@ -21,6 +21,8 @@ public:
 
     QSize imageSize() const { return size_; }
     int add(const QPixmap& picture); // returns the new picture's index (1-based)
+    // Replaces every picture, announcing the change once.
+    void assign(const std::vector<QPixmap>& pictures);
     void clear();
     int count() const { return static_cast<int>(pictures_.size()); }
     // A null picture for an index outside 1..count.

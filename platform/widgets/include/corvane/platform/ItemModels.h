@@ -66,6 +66,14 @@ private:
     std::vector<Column> columns_;
 };
 
+// One item of a ListItemsModel: its text, then its sub-items' texts, its picture and tag.
+struct ListItem
+{
+    std::vector<QString> texts;
+    int icon = 0;
+    QVariant tag;
+};
+
 class ListItemsModel : public ReadOnlyTableModel
 {
     Q_OBJECT
@@ -73,6 +81,9 @@ public:
     explicit ListItemsModel(std::vector<Column> columns = {}, QObject* parent = nullptr);
 
     void clear();
+    // Replaces every item in one reset: a list of a thousand items filled item by item and cell by
+    // cell kept its views laying themselves out at each step. Texts beyond the columns are dropped.
+    void setItems(std::vector<ListItem> items);
     // Appends an item and returns its row (0-based; VB's Index is row + 1).
     int add(const QString& text, int icon = 0, const QVariant& tag = {});
     // Sub-item column >= 1; a row or column out of range is ignored.
@@ -88,12 +99,7 @@ public:
     QVariant tag(int row) const override;
 
 private:
-    struct Item
-    {
-        std::vector<QString> texts;
-        int icon = 0;
-        QVariant tag;
-    };
+    using Item = ListItem;
     bool valid(int row) const { return row >= 0 && row < count(); }
     std::vector<Item> items_;
 };

@@ -186,6 +186,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The progress bar's range 0..max and value, set without drawing it at once.
+    void setBar(int max, int value);
     void createControls();
     // A picture button that Tab reaches and Space clicks.
     void keyboardButton(platform::PictureButton* b);
