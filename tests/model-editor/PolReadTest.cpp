@@ -6,9 +6,12 @@
 #include "corvane/formats/ModelByteCode.h"
 #include "corvane/model/PolFile.h"
 #include "corvane/preview/PolReader.h"
+#include "corvane/testing/ProcessReads.h"
 #include "corvane/testing/Sandbox.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <cmath>
 #include <functional>
@@ -232,6 +235,21 @@ TEST(PolReader, ReadsAFileFromDisk)
     EXPECT_EQ(f.m.PointCount, 51);
     EXPECT_EQ(f.m.PolygonCount, 37);
     EXPECT_EQ(f.m.CurrentPoint, f.m.ModelPolygons[0].Vertex[0]);
+}
+
+// A model followed by 3 GB: no model the tables hold comes near that size, so the file is refused
+// from its size with the reader's message, before it is read (it used to be read whole first).
+TEST(PolReader, AFileOfThreeGigabytesIsRefusedBeforeItIsRead)
+{
+    const std::string path = sandboxPath("huge.pol");
+    testing_::writeFile(path, demo::demoRobotPol());
+    std::filesystem::resize_file(path, 3ull << 30);
+    Fixture f;
+    const auto before = testing_::bytesReadSoFar();
+    EXPECT_EQ(ReadPolFile(f.m, path), std::string(GeneralReadError));
+    EXPECT_LT(testing_::bytesReadSoFar() - before, 1u << 20);
+    EXPECT_EQ(f.m.ModelFileName, "");
+    std::filesystem::remove(path);
 }
 
 TEST(PolReader, DemoRobotWalksCleanlyAfterASave)

@@ -2,6 +2,7 @@
 #include "corvane/support/Procedures.h"
 
 #include "corvane/formats/ByteReader.h"
+#include "corvane/testing/ProcessReads.h"
 
 #include <fstream>
 #include <sys/stat.h>
@@ -194,7 +195,10 @@ TEST(Hog, ArchiveBeyondTheReachOfInt32OffsetsIsRefused)
         ASSERT_TRUE(out.good());
     }
     Engine e;
+    // Refused from its size: not a byte of the archive is read for that.
+    const auto before = testing::bytesReadSoFar();
     EXPECT_FALSE(LoadFile(*e.state, Engine::dir().string(), "HUGE.HOG"));
+    EXPECT_LT(testing::bytesReadSoFar() - before, 1u << 20);
     const auto full = support::AddBackslash(Engine::dir().string()) + "HUGE.HOG";
     EXPECT_EQ(e.reporter.boxes,
               (std::vector<Box>{{"Damaged archive",

@@ -1,8 +1,10 @@
 #include "EngineHarness.h"
 
 #include "corvane/formats/ByteReader.h"
+#include "corvane/testing/ProcessReads.h"
 
 #include <array>
+#include <filesystem>
 #include <limits>
 #include <random>
 #include <sys/stat.h>
@@ -504,6 +506,32 @@ TEST_F(ParserTest, MissingFileShowsTheInvalidBox)
     ASSERT_TRUE(LoadFile(*e.state, Engine::dir().string(), "NOTHERE.HXM"));
     InitRasq(*e.state, e.file());
     EXPECT_EQ(e.reporter.boxes, std::vector<Box>{InvalidBox});
+}
+
+// 3 GB lie beyond the Int32 offsets of every resource file: such a file is refused from its size,
+// and one whose head no type of ham.fmt knows from its head, before it is read whole.
+TEST_F(ParserTest, AFileOfThreeGigabytesIsRefusedFromItsSizeOrHeadBeforeItIsRead)
+{
+    const struct
+    {
+        const char* name;
+        std::string head;
+    } files[] = {
+        {"a HAM file's head", makeHam({})},
+        {"an unknown head", std::string("NOTAHAM!")},
+    };
+    for (const auto& f : files) {
+        e.reporter.boxes.clear();
+        const auto path = Engine::dir() / "HUGE.HAM";
+        testing::writeFile(path, f.head);
+        std::filesystem::resize_file(path, 3ull << 30);
+        ASSERT_TRUE(LoadFile(*e.state, Engine::dir().string(), "HUGE.HAM"));
+        const auto before = testing::bytesReadSoFar();
+        InitRasq(*e.state, e.file());
+        EXPECT_LT(testing::bytesReadSoFar() - before, 1u << 20) << f.name;
+        EXPECT_EQ(e.reporter.boxes, std::vector<Box>{InvalidBox}) << f.name;
+        std::filesystem::remove(path);
+    }
 }
 
 TEST_F(ParserTest, PipeNamedLikeAResourceFileIsRefusedWithoutWaiting)

@@ -4,9 +4,11 @@
 #include "corvane/glimra/ViewerPolFile.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/testing/Bytes.h"
+#include "corvane/testing/ProcessReads.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -360,6 +362,19 @@ TEST(ViewerRead, AMissingFileIsNamedAndChangesNothing)
     EXPECT_EQ(ViewerReadPolFile(*m, path), "File " + path + " not found.");
     EXPECT_FALSE(m->FileLoaded);
     EXPECT_EQ(m->ModelFileName, "");
+}
+
+// A model followed by 3 GB is refused from its size with the viewer's message, before it is read.
+TEST(ViewerRead, AFileOfThreeGigabytesIsRefusedBeforeItIsRead)
+{
+    auto m = freshModel();
+    const std::string path = writeModelFile("huge.pol", demo::writePol(sampleModel()));
+    std::filesystem::resize_file(path, 3ull << 30);
+    const auto before = tst::bytesReadSoFar();
+    EXPECT_EQ(ViewerReadPolFile(*m, path), std::string(GeneralReadError));
+    EXPECT_LT(tst::bytesReadSoFar() - before, 1u << 20);
+    EXPECT_FALSE(m->FileLoaded);
+    std::filesystem::remove(path);
 }
 
 TEST(ViewerRead, HandMadeBlocksWithoutPolygonsAndAPlainPointListRead)

@@ -249,7 +249,7 @@ std::string ReadPolFile(ModelTables& m, const std::string& path)
 {
     if (!platform::fileExists(path))
         return "File " + path + " not found.";
-    const auto data = platform::readWholeFile(path);
+    const auto data = platform::readWholeFile(path, MaxPolFileBytes);
     if (!data) {
         resetForRead(m);
         return failedRead(m, std::string(GeneralReadError));

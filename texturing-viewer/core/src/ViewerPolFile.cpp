@@ -2,6 +2,7 @@
 
 #include "corvane/formats/ByteReader.h"
 #include "corvane/formats/PolHeader.h"
+#include "corvane/model/PolFile.h"
 #include "corvane/platform/Files.h"
 #include "corvane/platform/Paths.h"
 #include "corvane/support/Procedures.h"
@@ -260,7 +261,7 @@ std::string ViewerReadPolFile(ViewerModel& m, const std::string& fileName)
 {
     if (!platform::fileExists(fileName))
         return "File " + fileName + " not found.";
-    const auto data = platform::readWholeFile(fileName);
+    const auto data = platform::readWholeFile(fileName, model::MaxPolFileBytes);
     if (!data)
         return std::string(GeneralReadError);
     return ViewerReadPolBytes(

@@ -17,6 +17,10 @@ inline constexpr std::size_t PolHeaderOffset = formats::PolContainerSize;
 inline constexpr std::size_t PolHeaderSize = formats::PolModelHeaderSize;
 inline constexpr std::size_t PolCodeOffset = formats::PolCodeOffset;
 inline constexpr std::size_t MaxCodeSize = 32767;
+// No model the tables can hold comes near this (512 polygons of byte code are well under a
+// megabyte); a larger file is refused from its size, before it is read, by every program that
+// opens POL files.
+inline constexpr std::size_t MaxPolFileBytes = 16u << 20;
 
 inline constexpr std::string_view GeneralReadError = "General read error.";
 inline constexpr std::string_view GeneralWriteError = "General write error.";
