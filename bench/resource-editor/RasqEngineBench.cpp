@@ -175,6 +175,36 @@ void BM_DeleteAndInsertInArchive(benchmark::State& st)
 }
 BENCHMARK(BM_DeleteAndInsertInArchive)->Unit(benchmark::kMillisecond);
 
+// Resident memory of this process, in bytes (Linux: /proc/self/statm).
+double residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+// Opening the archive and parsing each resource file in it, as the explorer does, and what that
+// leaves resident beside the archive's size (run alone: --benchmark_filter=OpenArchive).
+void BM_OpenArchive(benchmark::State& st)
+{
+    const auto path = benchDir() / "MISSION.HOG";
+    const auto hog = eightMegabyteHog();
+    writeBytes(path, hog);
+    Engine e;
+    const double before = residentBytes();
+    for (auto _ : st) {
+        rasq::LoadFile(*e.state, benchDir().string(), "MISSION.HOG");
+        for (std::int16_t f = 1; f <= e.state->FileCount; ++f) {
+            e.state->CurrentFile = f;
+            rasq::InitRasq(*e.state, *e.state->currentFile());
+        }
+    }
+    st.counters["resident_x_archive"] =
+        (residentBytes() - before) / static_cast<double>(hog.size());
+}
+BENCHMARK(BM_OpenArchive)->Unit(benchmark::kMillisecond);
+
 void BM_PlainCopyOfArchive(benchmark::State& st)
 {
     const auto path = benchDir() / "MISSION.HOG";

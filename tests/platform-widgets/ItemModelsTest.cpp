@@ -106,6 +106,33 @@ TEST(ListItemsModel, AddsItemsWithSubItemsIconsAndTags)
     EXPECT_EQ(bare.index(0, 0).data().toString(), "Point 3");
 }
 
+// A whole list given at once: one reset, as many items as given, texts beyond the columns dropped.
+TEST(ListItemsModel, SetsEveryItemInOneReset)
+{
+    ListItemsModel items({{"Item", 1440}, {"Description", 2800}});
+    QAbstractItemModelTester tester(&items, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    items.add("old");
+    QSignalSpy resets(&items, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(&items, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changes(&items, &QAbstractItemModel::dataChanged);
+    std::vector<ListItem> list(1000);
+    for (int i = 0; i < 1000; ++i)
+        list[static_cast<std::size_t>(i)] = {
+            {QString("Element #%1").arg(i), "named", "dropped"}, i + 1, i};
+    list[3].texts.clear(); // an item without text shows an empty one
+    items.setItems(std::move(list));
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(inserts.count(), 0);
+    EXPECT_EQ(changes.count(), 0);
+    ASSERT_EQ(items.count(), 1000);
+    EXPECT_EQ(items.cellText(999, 0), "Element #999");
+    EXPECT_EQ(items.cellText(999, 1), "named");
+    EXPECT_EQ(items.cellText(999, 2), "");
+    EXPECT_EQ(items.cellText(3, 0), "");
+    EXPECT_EQ(items.iconIndex(999), 1000);
+    EXPECT_EQ(items.tag(999).toInt(), 999);
+}
+
 TEST(TreeNodesModel, AddsNodesUnderKeysAndRefusesBadOnes)
 {
     TreeNodesModel nodes;

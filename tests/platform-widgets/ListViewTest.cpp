@@ -71,6 +71,23 @@ struct ElementList
 
 } // namespace
 
+// A block's pictures given at once: each scaled to the list's size, the change announced once.
+TEST(ImageList, AssignReplacesEveryPictureAndAnnouncesOnce)
+{
+    ImageList list(QSize(16, 16));
+    list.add(QPixmap(16, 16));
+    QSignalSpy changed(&list, &ImageList::changed);
+    QPixmap big(32, 32);
+    big.fill(Qt::red);
+    list.assign({big, QPixmap(16, 16), QPixmap()});
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.picture(1).size(), QSize(16, 16));
+    EXPECT_EQ(list.picture(1).toImage().pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_TRUE(list.picture(3).isNull());
+    EXPECT_TRUE(list.picture(4).isNull());
+}
+
 TEST(ListView, ModesShowTheItemsInTheirViews)
 {
     ElementList e;

@@ -356,8 +356,10 @@ FileRead readWholeHostFile(const std::string& hostPath, std::size_t maxBytes, By
     return readPlain(hostPath, maxBytes, out);
 }
 
-FileRead readHostFilePart(const std::string& hostPath, std::uint64_t offset, std::size_t count,
-                          std::string& out)
+namespace {
+
+template <class Buffer>
+FileRead readPart(const std::string& hostPath, std::uint64_t offset, std::size_t count, Buffer& out)
 {
     out.clear();
     if (hostPath.empty())
@@ -393,6 +395,20 @@ FileRead readHostFilePart(const std::string& hostPath, std::uint64_t offset, std
     ::close(fd);
     out.resize(got);
     return FileRead::Ok;
+}
+
+} // namespace
+
+FileRead readHostFilePart(const std::string& hostPath, std::uint64_t offset, std::size_t count,
+                          std::string& out)
+{
+    return readPart(hostPath, offset, count, out);
+}
+
+FileRead readHostFilePart(const std::string& hostPath, std::uint64_t offset, std::size_t count,
+                          ByteBuffer& out)
+{
+    return readPart(hostPath, offset, count, out);
 }
 
 FileRead readFileHead(std::string_view windowsPath, std::size_t count, std::string& out)

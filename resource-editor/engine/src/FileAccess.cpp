@@ -16,6 +16,16 @@ bool FileBytes::open(const std::string& hostPath)
     return result_ == platform::FileRead::Ok;
 }
 
+bool FileBytes::openPrefix(const std::string& hostPath, std::int64_t length)
+{
+    result_ = length < 0 ? platform::FileRead::Failed
+                         : platform::readHostFilePart(hostPath, 0, static_cast<std::size_t>(length),
+                                                      bytes_);
+    if (result_ != platform::FileRead::Ok)
+        bytes_ = platform::ByteBuffer();
+    return result_ == platform::FileRead::Ok;
+}
+
 bool readHead(const std::string& hostPath, std::int64_t offset, std::size_t count, std::string& out)
 {
     return offset >= 0 && platform::readHostFilePart(hostPath, static_cast<std::uint64_t>(offset),

@@ -27,6 +27,9 @@ public:
     // False when the file cannot be read or lies beyond the Int32 offsets of resource files and
     // archives; a file that large is refused from its size, before a byte of it is read.
     bool open(const std::string& hostPath);
+    // Only the file's first length bytes (fewer when it is shorter): what the parse of an archive's
+    // entry may read ends with the entry.
+    bool openPrefix(const std::string& hostPath, std::int64_t length);
     bool tooLarge() const { return result_ == platform::FileRead::TooLarge; }
     std::span<const std::uint8_t> bytes() const { return {bytes_.data(), bytes_.size()}; }
 

@@ -474,8 +474,14 @@ void InitRasq(RasqState& state, FileRecord& file)
     ByteReader headReader;
     if (detail::readHead(host, file.HogOffset, 8, head))
         headReader = ByteReader(head);
+    // An archive's entry is read up to its end only; nothing behind it belongs to the parse.
     detail::FileBytes whole;
-    if (!readFileType(state, headReader) || !whole.open(host)) {
+    const auto readWhole = [&] {
+        return file.HogSize >= 0
+                   ? whole.openPrefix(host, std::int64_t{file.HogOffset} + file.HogSize)
+                   : whole.open(host);
+    };
+    if (!readFileType(state, headReader) || !readWhole()) {
         state.ErrorCount = 0;
         invalid(state);
         return;

@@ -94,6 +94,8 @@ FileRead readWholeHostFile(const std::string& hostPath, std::size_t maxBytes, By
 // looked at before the whole is read.
 FileRead readHostFilePart(const std::string& hostPath, std::uint64_t offset, std::size_t count,
                           std::string& out);
+FileRead readHostFilePart(const std::string& hostPath, std::uint64_t offset, std::size_t count,
+                          ByteBuffer& out);
 // The same for a Windows path, from the file's start.
 FileRead readFileHead(std::string_view windowsPath, std::size_t count, std::string& out);
 
