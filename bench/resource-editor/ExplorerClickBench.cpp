@@ -4,8 +4,8 @@
 // file and the rows of that block.
 #include "BenchRatio.h"
 #include "BenchSandbox.h"
-#include "RegisteredSizeHam.h"
 #include "SandboxInstaller.h"
+#include "corvane/demo/ResourceFileWriter.h"
 #include "corvane/platform/ListView.h"
 #include "corvane/platform/TreeView.h"
 #include "corvane/rasq/Parser.h"
@@ -58,7 +58,7 @@ struct Explorer
         support::init_descent(ctx);
         program = std::make_unique<rasq::ui::RasqProgram>(ctx, ctx.lib.DataDir);
         installed = installed && rasq::initBlockTypesChecked(program->state());
-        testing::writeFile(testing::driveC() / "BENCH.HAM", bench::registeredSizeHam());
+        testing::writeFile(testing::driveC() / "BENCH.HAM", demo::registeredSizeHam());
         window = std::make_unique<rasq::ui::RasqMainForm>(
             *program, std::vector<std::string>{"@", "C:\\BENCH.HAM"});
         window->resize(1024, 768);
