@@ -112,6 +112,13 @@ TEST_F(ViewsWindowTest, MouseAndKeysEditTheModel)
     const double y = m().ModelPoints[3].Y;
     QTest::keyClick(&xy, Qt::Key_8, Qt::KeypadModifier);
     EXPECT_DOUBLE_EQ(m().ModelPoints[3].Y, y + 0.5);
+    // Shift+keypad 4 with NumLock on, as X11 delivers it: Shift+Left with the keypad flag moves
+    // five steps and leaves the view where it was.
+    const double x = m().ModelPoints[3].X;
+    const double left = xy.scaleLeft();
+    QTest::keyClick(&xy, Qt::Key_Left, Qt::ShiftModifier | Qt::KeypadModifier);
+    EXPECT_DOUBLE_EQ(m().ModelPoints[3].X, x - 2.5);
+    EXPECT_DOUBLE_EQ(xy.scaleLeft(), left);
 
     // The isometric view turns with the arrows.
     auto& iso = box(3);

@@ -230,6 +230,12 @@ TEST(PictureBox, KeysCarryWindowsKeyCodes)
                 {Qt::Key_A, Qt::ControlModifier, 65, 2},
                 {Qt::Key_8, Qt::KeypadModifier, 104, 0},
                 {Qt::Key_Plus, Qt::KeypadModifier, 107, 0},
+                // Shift+keypad with NumLock on, as X11 delivers it: the key's other face.
+                {Qt::Key_Left, Qt::ShiftModifier | Qt::KeypadModifier, 100, 1},
+                {Qt::Key_Up, Qt::ShiftModifier | Qt::KeypadModifier, 104, 1},
+                {Qt::Key_PageDown, Qt::ShiftModifier | Qt::KeypadModifier, 99, 1},
+                // NumLock off: the keypad's arrows stay arrows.
+                {Qt::Key_Left, Qt::KeypadModifier, 37, 0},
                 {Qt::Key_Minus, Qt::NoModifier, 189, 0},
                 {Qt::Key_BracketLeft, Qt::NoModifier, 219, 0},
                 {Qt::Key_BraceRight, Qt::ShiftModifier, 221, 1},

@@ -139,6 +139,36 @@ int vbKeyCode(const QKeyEvent* event)
         default:
             break;
         }
+        // With NumLock on, X11 hands a keypad key held with Shift over as the key's other face
+        // (Shift+keypad 4 arrives as Shift+Left); Windows keeps the keypad code.
+        if (event->modifiers() & Qt::ShiftModifier) {
+            switch (key) {
+            case Qt::Key_Insert:
+                return 96;
+            case Qt::Key_End:
+                return 97;
+            case Qt::Key_Down:
+                return 98;
+            case Qt::Key_PageDown:
+                return 99;
+            case Qt::Key_Left:
+                return 100;
+            case Qt::Key_Clear:
+                return 101;
+            case Qt::Key_Right:
+                return 102;
+            case Qt::Key_Home:
+                return 103;
+            case Qt::Key_Up:
+                return 104;
+            case Qt::Key_PageUp:
+                return 105;
+            case Qt::Key_Delete:
+                return 110;
+            default:
+                break;
+            }
+        }
     }
     return vbKeyCode(key);
 }
