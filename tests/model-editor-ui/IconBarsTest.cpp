@@ -365,6 +365,26 @@ TEST_F(IconBarsTest, TabReachesTheIconsAndSpacePressesThem)
     menu->hide();
 }
 
+TEST_F(IconBarsTest, AMainToolbarPressShowsTheCurrentViewsSnap)
+{
+    setIni("Grid and Snap", "XYSnap", "4");
+    setIni("Grid and Snap", "XZSnap", "6");
+    open();
+    const auto snap = [&] { return form().CoordinateSnap->text().toStdString(); };
+    EXPECT_EQ(snap(), "0.100");
+    // A toolbar press that runs a command keeps the view's snap in the status.
+    press(IconBar::Main, 0);
+    EXPECT_EQ(snap(), "0.100");
+    // So does a view switch, and a snap stepped with the bracket keys.
+    press(IconBar::Main, 10);
+    EXPECT_EQ(snap(), "0.500");
+    auto& xz = *form().ViewBox[1];
+    QTest::keyClick(&xz, Qt::Key_BracketRight);
+    EXPECT_EQ(snap(), "1.000");
+    press(IconBar::Main, 0);
+    EXPECT_EQ(snap(), "1.000");
+}
+
 TEST_F(IconBarsTest, MainToolbarViewIconsChooseAndLatchTheView)
 {
     setIni("Interface", "InterfaceMode", "0");

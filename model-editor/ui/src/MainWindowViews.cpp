@@ -315,6 +315,7 @@ void ZoltMainForm::ViewType(int n)
         s.AxisV = info.v;
         s.AxisDepth = info.depth;
         s.CurrentGrid = viewGrid(n);
+        s.CurrentSnap = viewSnap(n);
     }
     for (int k = 1; k <= 4; ++k)
         setIcon(H0Icon[static_cast<std::size_t>(k + 8)], k + 120, false);
@@ -413,6 +414,17 @@ void ZoltMainForm::ReFocusView2()
     auto* box = ViewBox[static_cast<std::size_t>(v)];
     if (!box->hasFocus())
         box->setFocus();
+}
+
+void ZoltMainForm::keepCurrentSteps()
+{
+    // The bracket keys step the current flat view's grid and snap; the status shows them after
+    // every later toolbar press.
+    const int n = state_.m.CurrentView + 1;
+    if (n < 1 || n > 3)
+        return;
+    state_.CurrentGrid = viewGrid(n);
+    state_.CurrentSnap = viewSnap(n);
 }
 
 void ZoltMainForm::SetCaption()

@@ -154,12 +154,14 @@ void viewKeyDown(ZoltMainForm& form, int n, int keyCode, int shift)
     }
     const auto& info = viewInfo(n >= 1 && n <= 3 ? n : 1);
     model::FlatViewKeyDown(s.m, s.views, host, keyCode, shift, info.h, info.v, info.depth);
+    form.keepCurrentSteps();
 }
 
 void formKeyDown(ZoltMainForm& form, int keyCode, int shift)
 {
     FormViewHost host(form);
     model::FlatViewKeyDown(form.state().m, form.state().views, host, keyCode, shift, 1, 2, 3);
+    form.keepCurrentSteps();
 }
 
 void viewMouseDown(ZoltMainForm& form, int n, int button, int shift, double x, double y)

@@ -119,6 +119,8 @@ public:
     void CenterViewOrigins();
     void SetAllViewScales();
     void SetCaption();
+    // CurrentGrid and CurrentSnap from the current flat view, after its key handler ran.
+    void keepCurrentSteps();
     void UpdateItsStatusBar(float gridLine, float gridMove);
     void UpdateItsStatusBar2(int zoomLevel, float moveFactor);
     void UpdateItsStatusBar3(double a, double b);
