@@ -3,6 +3,7 @@
 #include "corvane/trellon/ui/BrowserWindow.h"
 #include "EditorFixture.h"
 #include "corvane/platform/ListView.h"
+#include "corvane/platform/TextBox.h"
 #include "corvane/trellon/ui/IconBars.h"
 
 #include <QAbstractItemModel>
@@ -133,6 +134,41 @@ TEST_F(BrowserWindowTest, ArrowKeysPickRowsAsALeftClickDoes)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row0.center());
     EXPECT_EQ(m().CurrentVertex, 0);
     EXPECT_FALSE(view->hasFocus());
+}
+
+TEST_F(BrowserWindowTest, AUvRowClickShowsThatCornersValues)
+{
+    start(DemoRobot);
+    ASSERT_GE(m().ModelPolygons[0].VertexCount, 3);
+    auto& uv = m().ModelPolygons[0].UV;
+    uv[0] = {0.25f, 0.5f, 0};
+    uv[2] = {1.75f, -2.5f, 0};
+    m().CurrentPolygon = 0;
+    m().CurrentVertex = 0;
+    auto* browser = form().findChild<BrowserWindow*>();
+    ASSERT_NE(browser, nullptr);
+    form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    browser->setMode(3);
+    EXPECT_EQ(form().TextUV[0]->text(), "0.25");
+    auto* view = form().OBList->currentView();
+    const struct
+    {
+        int row;
+        const char *label, *u, *v;
+    } rows[] = {{2, "UV Vector #2", "1.75", "-2.50"}, {0, "UV Vector #0", "0.25", "0.50"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        const QRect at = view->visualRect(view->model()->index(r.row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at.center());
+        EXPECT_EQ(m().CurrentVertex, r.row);
+        EXPECT_EQ(form().bars->LabelSidesCurrent->text(), r.label);
+        EXPECT_EQ(form().TextUV[0]->text(), r.u);
+        EXPECT_EQ(form().TextUV[1]->text(), r.v);
+    }
+    // The refill is no edit.
+    EXPECT_FLOAT_EQ(uv[2].U, 1.75f);
+    EXPECT_FALSE(m().Modified);
 }
 
 TEST_F(BrowserWindowTest, ASubmodelRowShowsItsOwnParentChoices)

@@ -55,6 +55,8 @@ BrowserWindow::BrowserWindow(ZoltMainForm& form)
         const int tag = r < content_.tags.size() ? content_.tags[r] : -1;
         browserItemClick(form_.m(), host, mode(), row, content_.rows[r][0], tag,
                          form_.state().BrowserRow);
+        if (mode() == BrowserUvVectors)
+            showCurrentCorner();
         if (keyed)
             clickRow(1);
     });
@@ -260,6 +262,22 @@ void BrowserWindow::fillSubmodelLists(const BrowserContent& c)
     // The root's list holds only "-", which it shows.
     fillCombo(bars->ComboParent, c.parentEntries, c.parentEnabled ? c.parentSelected : 0);
     bars->ComboParent->setEnabled(c.parentEnabled);
+}
+
+void BrowserWindow::showCurrentCorner()
+{
+    // The boxes edit the current corner, so they show its values, not the last rebuild's.
+    auto* bars = form_.bars;
+    if (!bars)
+        return;
+    auto& s = form_.state();
+    const bool was = s.BrowserFilling;
+    s.BrowserFilling = true;
+    const auto c = buildBrowser(form_.m(), BrowserUvVectors);
+    setText(bars->LabelSidesCurrent, c.currentLabel);
+    setText(form_.TextUV[0], c.uvBoxes[0]);
+    setText(form_.TextUV[1], c.uvBoxes[1]);
+    s.BrowserFilling = was;
 }
 
 } // namespace corvane::trellon::ui

@@ -32,6 +32,7 @@ private:
     void fillPanels();
     void fillSubmodelLists(const BrowserContent& c);
     void showSubmodelFields();
+    void showCurrentCorner();
     // A click's second half: OBList_Click for the button of the last release.
     void clickRow(int button);
 
