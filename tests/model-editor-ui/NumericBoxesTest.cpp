@@ -58,6 +58,7 @@ TEST_F(NumericBoxesTest, TypedPointValuesReachTheModelAtOnceAndTheViewsWhenTheBo
 {
     m().PreviewLinkMode = 2;
     m().CurrentPoint = 2;
+    m().ModelPoints[2] = {0, 2.0, -3.0};
     fill(point(1), "");
     fill(point(2), "2.000");
     fill(point(3), "-3.000");
@@ -80,6 +81,34 @@ TEST_F(NumericBoxesTest, TypedPointValuesReachTheModelAtOnceAndTheViewsWhenTheBo
     focusOut(point(1));
     EXPECT_FALSE(form().state().NumericEntryActive);
     EXPECT_EQ(preview.count(PreviewReload), pushes + 1);
+}
+
+TEST_F(NumericBoxesTest, TypingOneCoordinateLeavesTheOtherTwoExact)
+{
+    m().CurrentPoint = 2;
+    m().ModelPoints[2] = {0.25, -1.6677, 3.00049};
+    form().ModelChanged(1);
+    form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    EXPECT_EQ(point(2).text(), "-1.668");
+    point(1).setFocus();
+    QTest::keyClick(&point(1), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&point(1), "4.5");
+    EXPECT_DOUBLE_EQ(m().ModelPoints[2].X, 4.5);
+    EXPECT_DOUBLE_EQ(m().ModelPoints[2].Y, -1.6677);
+    EXPECT_DOUBLE_EQ(m().ModelPoints[2].Z, 3.00049);
+    // The same for a corner's U and V, shown with two decimals.
+    ASSERT_GT(m().PolygonCount, 0);
+    m().CurrentPolygon = 0;
+    m().CurrentVertex = 1;
+    m().ModelPolygons[0].UV[1] = {0.125f, 0.4567f, 0};
+    fill(uv(0), "0.13");
+    fill(uv(1), "0.46");
+    uv(0).setFocus();
+    QTest::keyClick(&uv(0), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&uv(0), "2");
+    EXPECT_FLOAT_EQ(m().ModelPolygons[0].UV[1].U, 2.0f);
+    EXPECT_FLOAT_EQ(m().ModelPolygons[0].UV[1].V, 0.4567f);
 }
 
 TEST_F(NumericBoxesTest, AValueTheFileCannotHoldIsRefusedAndChangesNothing)
@@ -111,6 +140,7 @@ TEST_F(NumericBoxesTest, CornerBoxesWriteTheCurrentCornerAndTheStepWritesNothing
     m().CurrentVertex = 1;
     auto& corner = m().ModelPolygons[0].UV[1];
     const float l = corner.L;
+    corner.V = 0.75f;
     fill(uv(0), "");
     fill(uv(1), "0.75");
     QTest::keyClicks(&uv(0), "-0.5");

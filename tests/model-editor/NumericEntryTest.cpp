@@ -32,42 +32,55 @@ TEST(NumericEntry, BoxNumberTable)
     }
 }
 
-TEST(NumericEntry, PointBoxesWriteTheCurrentPointOrNothing)
+TEST(NumericEntry, APointBoxWritesItsOwnCoordinateOfTheCurrentPointOrNothing)
 {
     Fixture f;
     f.point(1, 2, 3);
-    f.point(4, 5, 6);
+    f.point(4, -1.6677, 6.00049);
     f.m.CurrentPoint = 1;
-    EXPECT_TRUE(WritePointBoxes(f.m, {"", "-2.5", "7x"}));
-    EXPECT_DOUBLE_EQ(f.m.ModelPoints[1].X, 0);
-    EXPECT_DOUBLE_EQ(f.m.ModelPoints[1].Y, -2.5);
-    EXPECT_DOUBLE_EQ(f.m.ModelPoints[1].Z, 7);
-    EXPECT_TRUE(f.m.Modified);
+    const struct
+    {
+        int axis;
+        const char* text;
+        double x, y, z;
+    } rows[] = {{0, "", 0, -1.6677, 6.00049}, {2, "7x", 0, -1.6677, 7}, {1, "-2.5", 0, -2.5, 7}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        f.m.Modified = false;
+        EXPECT_TRUE(WritePointBox(f.m, r.axis, r.text));
+        EXPECT_DOUBLE_EQ(f.m.ModelPoints[1].X, r.x);
+        EXPECT_DOUBLE_EQ(f.m.ModelPoints[1].Y, r.y);
+        EXPECT_DOUBLE_EQ(f.m.ModelPoints[1].Z, r.z);
+        EXPECT_TRUE(f.m.Modified);
+    }
     EXPECT_DOUBLE_EQ(f.m.ModelPoints[0].X, 1);
 
     f.m.Modified = false;
-    EXPECT_FALSE(WritePointBoxes(f.m, {"1", "40000", "2"}));
-    EXPECT_DOUBLE_EQ(f.m.ModelPoints[1].X, 0);
+    EXPECT_FALSE(WritePointBox(f.m, 1, "40000"));
+    EXPECT_DOUBLE_EQ(f.m.ModelPoints[1].Y, -2.5);
     EXPECT_FALSE(f.m.Modified);
     EXPECT_EQ(f.services.lastStatus(), ValueOutOfRange);
     EXPECT_EQ(f.services.lastKind(), StatusError);
 }
 
-TEST(NumericEntry, UvBoxesWriteTheCurrentCornerOnly)
+TEST(NumericEntry, AUvBoxWritesItsOwnValueOfTheCurrentCornerOnly)
 {
     Fixture f;
     f.point(0, 0, 0);
     f.point(1, 0, 0);
     f.point(0, 1, 0);
     f.polygon({0, 1, 2});
-    f.m.ModelPolygons[0].UV[2].L = 0.75f;
+    f.m.ModelPolygons[0].UV[2] = {0.123f, 0.4567f, 0.75f};
     f.m.CurrentVertex = 2;
-    EXPECT_TRUE(WriteUvBoxes(f.m, {"0.5", "-1"}));
+    EXPECT_TRUE(WriteUvBox(f.m, 0, "0.5"));
+    EXPECT_FLOAT_EQ(f.m.ModelPolygons[0].UV[2].U, 0.5f);
+    EXPECT_FLOAT_EQ(f.m.ModelPolygons[0].UV[2].V, 0.4567f);
+    EXPECT_TRUE(WriteUvBox(f.m, 1, "-1"));
     EXPECT_FLOAT_EQ(f.m.ModelPolygons[0].UV[2].U, 0.5f);
     EXPECT_FLOAT_EQ(f.m.ModelPolygons[0].UV[2].V, -1);
     EXPECT_FLOAT_EQ(f.m.ModelPolygons[0].UV[2].L, 0.75f);
     EXPECT_FLOAT_EQ(f.m.ModelPolygons[0].UV[1].U, 0);
-    EXPECT_FALSE(WriteUvBoxes(f.m, {"-40000", "0"}));
+    EXPECT_FALSE(WriteUvBox(f.m, 0, "-40000"));
     EXPECT_FLOAT_EQ(f.m.ModelPolygons[0].UV[2].U, 0.5f);
 }
 

@@ -40,8 +40,10 @@ void NewModel(ModelTables& m)
     m.CurrentPolygon = 0;
     m.CurrentPoint = 0;
     m.CurrentSubmodel = 0;
-    for (auto& s : m.Submodels)
+    for (auto& s : m.Submodels) {
         s.SortPolygon = 0;
+        s.PositionRead = false; // a submodel made in the new model is placed at its points
+    }
     m.MarkedPointCount = 0;
     m.MarkedPolygonCount = 0;
     m.DyingModel = -1;

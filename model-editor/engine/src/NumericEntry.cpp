@@ -29,41 +29,33 @@ std::optional<double> BoxNumber(std::string_view text)
     return v;
 }
 
-bool WritePointBoxes(ModelTables& m, const std::array<std::string_view, 3>& texts)
+bool WritePointBox(ModelTables& m, int axis, std::string_view text)
 {
-    std::array<double, 3> v{};
-    for (std::size_t i = 0; i < 3; ++i) {
-        const auto n = BoxNumber(texts[i]);
-        if (!n) {
-            refuse(m);
-            return false;
-        }
-        v[i] = *n;
+    const auto n = BoxNumber(text);
+    if (!n) {
+        refuse(m);
+        return false;
     }
-    if (m.CurrentPoint < 0 || m.CurrentPoint >= MaxPoints)
+    if (m.CurrentPoint < 0 || m.CurrentPoint >= MaxPoints || axis < 0 || axis > 2)
         return false;
     auto& p = checkedAt(m.ModelPoints, m.CurrentPoint);
-    p.X = v[0];
-    p.Y = v[1];
-    p.Z = v[2];
+    (axis == 0 ? p.X : axis == 1 ? p.Y : p.Z) = *n;
     m.Modified = true;
     return true;
 }
 
-bool WriteUvBoxes(ModelTables& m, const std::array<std::string_view, 2>& texts)
+bool WriteUvBox(ModelTables& m, int which, std::string_view text)
 {
-    const auto u = BoxNumber(texts[0]);
-    const auto v = BoxNumber(texts[1]);
-    if (!u || !v) {
+    const auto n = BoxNumber(text);
+    if (!n) {
         refuse(m);
         return false;
     }
     if (m.CurrentPolygon < 0 || m.CurrentPolygon >= MaxPolygons || m.CurrentVertex < 0 ||
-        m.CurrentVertex >= MaxCorners)
+        m.CurrentVertex >= MaxCorners || which < 0 || which > 1)
         return false;
     auto& uv = checkedAt(checkedAt(m.ModelPolygons, m.CurrentPolygon).UV, m.CurrentVertex);
-    uv.U = static_cast<float>(*u);
-    uv.V = static_cast<float>(*v);
+    (which == 0 ? uv.U : uv.V) = static_cast<float>(*n);
     m.Modified = true;
     return true;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 namespace corvane::model {
@@ -106,6 +107,7 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
     m.PointCount = 0;
     m.PolygonCount = 0;
     int blocks = 0;
+    std::array<std::optional<std::array<double, 3>>, MaxSubmodels> positions{};
     std::string failure;
     const auto walk = formats::walkModelLinear(codeReader.data(), [&](const ModelRecord& rec) {
         switch (rec.code) {
@@ -164,6 +166,7 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
                     break;
                 sub = rec2.Parent;
             }
+            positions[static_cast<std::size_t>(s)] = {ox, oy, oz};
             for (std::size_t k = 0; k < rec.count; ++k) {
                 const auto p = rec.pointAt(k);
                 const std::size_t i = first + k;
@@ -188,6 +191,24 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
         tooManyCorners(codeReader, walk.offset); // a corner count is judged before its record
     if (!walk.ok())
         throw ReadFailure{std::string(GeneralReadError)};
+
+    // The tables keep each submodel's place in model space, and its point count for the
+    // browser before any check has run.
+    for (std::size_t s = 0; s < MaxSubmodels; ++s) {
+        auto& sub = m.Submodels[s];
+        sub.PositionRead = s > 0 && positions[s].has_value();
+        if (sub.PositionRead) {
+            sub.OffsetX = (*positions[s])[0];
+            sub.OffsetY = (*positions[s])[1];
+            sub.OffsetZ = (*positions[s])[2];
+        }
+        sub.PointCount = 0;
+    }
+    for (int p = 0; p < m.PointCount; ++p) {
+        const auto s = checkedAt(m.PointSubmodel, p);
+        if (s < MaxSubmodels)
+            ++m.Submodels[s].PointCount;
+    }
 
     if (!file.hasModelNumbers)
         throw ReadFailure{std::string(GeneralReadError)};

@@ -309,8 +309,8 @@ struct Layout
     std::size_t dataSize = 0;
 };
 
-// First pass: code starts, first points, positions (the submodel's mean point) and sizes. The
-// submodels' FirstPoint and offsets are set as the file will hold them.
+// First pass: code starts, first points, positions (as read, else the submodel's mean point)
+// and sizes. The submodels' FirstPoint and offsets are set as the file will hold them.
 Layout layOut(ModelTables& m)
 {
     const int n = m.SubmodelCount;
@@ -329,7 +329,11 @@ Layout layOut(ModelTables& m)
         if (runningPoint + sub.PointCount > m.PointCount || sub.PointCount < 0)
             fail(GeneralWriteError);
         Vec pos{};
-        if (i > 0) {
+        if (sub.PositionRead) {
+            pos = {sub.OffsetX, sub.OffsetY, sub.OffsetZ};
+            // Checked as the points are: the place is written relative to its parent.
+            static_cast<void>(toFix(pos));
+        } else if (i > 0) {
             for (int p = 0; p < sub.PointCount; ++p)
                 pos = pos + geometry::toVec(checkedAt(m.ModelPoints, runningPoint + p));
             pos = {pos.x / sub.PointCount, pos.y / sub.PointCount, pos.z / sub.PointCount};

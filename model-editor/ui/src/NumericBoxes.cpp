@@ -113,23 +113,22 @@ void TextPoints_Change(ZoltMainForm& form, int index)
 {
     auto& s = form.state();
     s.LastPointBox = index;
-    if (s.UpdatingControls || s.BrowserFilling)
+    if (s.UpdatingControls || s.BrowserFilling || index < 1 || index > 3)
         return;
-    std::array<std::string, 3> texts;
-    for (std::size_t i = 0; i < 3; ++i)
-        texts[i] = form.TextPoints[i + 1] ? form.TextPoints[i + 1]->text().toStdString() : "";
-    (void)model::WritePointBoxes(form.m(), {texts[0], texts[1], texts[2]});
+    // Only the typed box: the others show rounded values that must not replace the exact ones.
+    const auto* box = form.TextPoints[static_cast<std::size_t>(index)];
+    if (box)
+        (void)model::WritePointBox(form.m(), index - 1, box->text().toStdString());
 }
 
 void TextUV_Change(ZoltMainForm& form, int index)
 {
     auto& s = form.state();
-    if (s.UpdatingControls || s.BrowserFilling || index == 2)
+    if (s.UpdatingControls || s.BrowserFilling || index < 0 || index > 1)
         return;
-    std::array<std::string, 2> texts;
-    for (std::size_t i = 0; i < 2; ++i)
-        texts[i] = form.TextUV[i] ? form.TextUV[i]->text().toStdString() : "";
-    (void)model::WriteUvBoxes(form.m(), {texts[0], texts[1]});
+    const auto* box = form.TextUV[static_cast<std::size_t>(index)];
+    if (box)
+        (void)model::WriteUvBox(form.m(), index, box->text().toStdString());
 }
 
 void TextPoints_LostFocus(ZoltMainForm& form)

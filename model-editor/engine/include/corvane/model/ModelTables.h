@@ -44,9 +44,13 @@ struct ModelPolygon
 
 struct ModelSubmodel
 {
+    // The submodel's place in model space: the joint the game turns it about.
     double OffsetX = 0;
     double OffsetY = 0;
     double OffsetZ = 0;
+    // Read from a file: a save keeps the place; a submodel made here is placed at its points'
+    // mean.
+    bool PositionRead = false;
     std::int32_t FirstPoint = 0;
     std::int16_t PointCount = 0;
     std::uint8_t Parent = 0; // 255 = none

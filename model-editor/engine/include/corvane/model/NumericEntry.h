@@ -15,10 +15,12 @@ inline constexpr std::string_view ValueOutOfRange = "Value out of range.";
 // The leading number of a box's text; nothing when it does not fit 16.16 fixed point.
 std::optional<double> BoxNumber(std::string_view text);
 
-// Writes the three point boxes into CurrentPoint and sets Modified; false (with the status
-// message) when a value is refused, and then nothing is written.
-bool WritePointBoxes(ModelTables& m, const std::array<std::string_view, 3>& texts);
-// Writes U and V into corner CurrentVertex of CurrentPolygon; L is left alone.
-bool WriteUvBoxes(ModelTables& m, const std::array<std::string_view, 2>& texts);
+// Writes the coordinate of one point box (axis 0 X, 1 Y, 2 Z) into CurrentPoint and sets
+// Modified; false (with the status message) when the value is refused, and then nothing is
+// written. The other two coordinates keep their full precision, not the boxes' rounded texts.
+bool WritePointBox(ModelTables& m, int axis, std::string_view text);
+// Writes U (0) or V (1) into corner CurrentVertex of CurrentPolygon; the other and L are left
+// alone.
+bool WriteUvBox(ModelTables& m, int which, std::string_view text);
 
 } // namespace corvane::model
