@@ -6,11 +6,14 @@
 #include "corvane/modeldialogs/PolyForm.h"
 #include "corvane/platform/ListView.h"
 #include "corvane/trellon/ui/SelectTexture.h"
+#include "corvane/trellon/ui/SurfacePanel.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 
 #include <functional>
 
@@ -126,4 +129,40 @@ TEST_F(SelectTextureTest, TheCloseBoxNeitherAppliesNorMarks)
     });
     EXPECT_EQ(m().ModelPolygons[2].Texture, 3);
     EXPECT_FALSE(m().Modified);
+}
+
+TEST_F(SelectTextureTest, ThePanelShowsTheSurfaceTheWindowGaveAndItsNextEditKeepsIt)
+{
+    auto* panel = form().findChild<SurfacePanel*>("SurfacePanel");
+    ASSERT_NE(panel, nullptr);
+    m().CurrentPolygon = 0;
+    m().PolygonMarked[0] = 1;
+    panel->InitPolygonToolbar();
+    ASSERT_EQ(panel->TextFlat[2]->text(), "0");
+    // Blue 100 % with Current Apply, then green 50 % with Marked Apply; each window closed.
+    const struct
+    {
+        int channel;
+        const char* button;
+        std::uint16_t color;
+        const char* shown[3];
+    } rows[] = {{2, "Command6", 0x7C00 | 31, {"31", "0", "31"}},
+                {1, "Command9", 0x7C00 | (16 << 5) | 31, {"31", "16", "31"}}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.button);
+        withWindow([&r](PolyForm& f) {
+            auto* box = f.Text1[static_cast<std::size_t>(r.channel)];
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, r.channel == 2 ? "100" : "50");
+            QTest::mouseClick(f.findChild<QPushButton*>(r.button), Qt::LeftButton);
+            QTest::mouseClick(f.Command4, Qt::LeftButton);
+        });
+        EXPECT_EQ(m().ModelPolygons[0].Color, r.color);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(panel->TextFlat[i]->text().toStdString(), r.shown[i]) << i;
+    }
+    // One step of the red bar keeps the channels the window gave.
+    QTest::keyClick(panel->HScrollFlat[0], Qt::Key_Left);
+    EXPECT_EQ(m().ModelPolygons[0].Color, (30 << 10) | (16 << 5) | 31);
 }

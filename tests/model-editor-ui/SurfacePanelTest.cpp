@@ -5,8 +5,10 @@
 
 #include "corvane/support/GameTextures.h"
 #include "corvane/testing/GeneratedGame.h"
+#include "corvane/trellon/ui/BrowserWindow.h"
 #include "corvane/trellon/ui/SurfacePanel.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -172,6 +174,42 @@ TEST_F(SurfacePanelTest, ScrollBarWritesItsBoxAndTheColour)
     QTest::keyClick(panel->HScrollFlat[2], Qt::Key_Right);
     EXPECT_EQ(box(2), "8");
     EXPECT_EQ(color(), 31 * 1024 + 30 * 32 + 8);
+}
+
+TEST_F(SurfacePanelTest, AColourBoxKeepsTheFocusWhileTwoDigitsAreTyped)
+{
+    form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    auto* browser = form().findChild<BrowserWindow*>();
+    ASSERT_NE(browser, nullptr);
+    browser->setMode(1);
+    ASSERT_TRUE(panel->TextFlat[1]->isVisible());
+    const struct
+    {
+        int index;
+        const char* typed;
+        std::uint16_t color;
+    } rows[] = {{1, "17", 31 * 1024 + 17 * 32 + 31}, {0, "9", 9 * 1024 + 17 * 32 + 31}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.typed);
+        auto* box = panel->TextFlat[static_cast<std::size_t>(r.index)];
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        // Each key goes where the focus is, as a user's keys do.
+        for (const char* c = r.typed; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+        EXPECT_EQ(box->text().toStdString(), r.typed);
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_EQ(bar(r.index), std::stoi(r.typed));
+        EXPECT_EQ(color(), r.color);
+    }
+    // Moved by the user, the scroll bar still hands the focus to the view.
+    QTest::keyClick(panel->HScrollFlat[2], Qt::Key_Left);
+    EXPECT_EQ(box(2), "30");
+    EXPECT_FALSE(panel->HScrollFlat[2]->hasFocus());
 }
 
 TEST_F(SurfacePanelTest, TheSameColourAgainChangesNothing)

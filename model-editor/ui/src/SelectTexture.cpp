@@ -88,11 +88,21 @@ void EditorSurfaceProgram::applied(bool)
 {
     form_.ModelChanged(2);
     form_.m().Modified = true;
+    showCurrentSurface();
 }
 
 void EditorSurfaceProgram::closed()
 {
     form_.ModelChanged(2);
+    showCurrentSurface();
+}
+
+void EditorSurfaceProgram::showCurrentSurface()
+{
+    // The panel's boxes are written back by the next edit in them: they must not hold the
+    // surface the window replaced.
+    if (form_.seams.initPolygonToolbar)
+        form_.seams.initPolygonToolbar(form_);
 }
 
 void EditorSurfaceProgram::rangeChanged()

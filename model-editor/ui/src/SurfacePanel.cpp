@@ -195,8 +195,12 @@ void SurfacePanel::TextFlat_Change(int index)
         box->setText("31");
         return;
     }
-    if (v != HScrollFlat[k]->value())
+    if (v != HScrollFlat[k]->value()) {
+        const bool was = followingBox_;
+        followingBox_ = true;
         HScrollFlat[k]->setValue(static_cast<int>(std::nearbyint(v)));
+        followingBox_ = was;
+    }
     if (refreshing())
         return;
     auto& m = form_.m();
@@ -221,8 +225,9 @@ void SurfacePanel::HScrollFlat_Change(int index)
     const int value = HScrollFlat[k]->value();
     if (value != model::LeadingNumber(TextFlat[k]->text().toStdString()))
         TextFlat[k]->setText(QString::number(value));
-    // Filling the panel from the polygon leaves the focus where it is.
-    if (!filling_)
+    // Filling the panel from the polygon, or a component being typed, leaves the focus where
+    // it is: a value of two digits takes two keys.
+    if (!filling_ && !followingBox_)
         form_.ReFocusView();
 }
 

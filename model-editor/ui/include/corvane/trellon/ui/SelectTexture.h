@@ -29,6 +29,7 @@ public:
     void rangeChanged() override;
 
 private:
+    void showCurrentSurface();
     ZoltMainForm& form_;
 };
 

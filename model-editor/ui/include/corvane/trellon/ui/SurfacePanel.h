@@ -67,6 +67,8 @@ private:
 
     ZoltMainForm& form_;
     bool filling_ = false;
+    // The scroll bar follows a typed box: the box keeps the focus for the next key.
+    bool followingBox_ = false;
 };
 
 } // namespace corvane::trellon::ui
