@@ -162,10 +162,16 @@ TEST_F(FirstRunTest, AGameDirectoryWithoutGroupaStaysOnThePageUntilCorrected)
     const auto program = trellonFirstRun([] { return 12000.0; });
     boxes().expectWindow("ZoltInit3", [this, &step](QWidget* w) {
         auto* page = qobject_cast<ZoltInit3*>(w);
-        boxes().expectWindow("KobalEMsg", [](QWidget* box) {
+        const QString dir = page->DirD2->text();
+        boxes().expectWindow("KobalEMsg", [dir](QWidget* box) {
             auto* e = qobject_cast<support::KobalEMsg*>(box);
             EXPECT_TRUE(e && e->ErrorMessage->toPlainText().startsWith(
                                  "Specified D2 directory does not exist"));
+            // It names the file it looked for, in the folder given.
+            const QString path = (dir.endsWith('\\') ? dir : dir + '\\') + "GROUPA.PIG";
+            EXPECT_TRUE(e && e->ErrorMessage->toPlainText().contains("The file " + path +
+                                                                     " was not found."))
+                << (e ? e->ErrorMessage->toPlainText().toStdString() : std::string());
             return 1;
         });
         click(*page->ButtonNext);

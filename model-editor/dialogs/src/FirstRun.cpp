@@ -111,10 +111,15 @@ std::optional<platform::UserMessage> trellonFinish(support::SupportContext& ctx,
                                                    double screenWidthTwips)
 {
     const auto& v = ctx.lib;
-    if (!platform::fileExists(support::AddBackslash(dirD2) + "GROUPA.PIG"))
+    // The shareware demo and small installations have no GROUPA.PIG: the box says what the
+    // folder lacks, so that the user knows which folder to give.
+    const std::string groupa = support::AddBackslash(dirD2) + "GROUPA.PIG";
+    if (!platform::fileExists(groupa))
         return platform::UserMessage{"xxx", "Error",
                                      "Specified D2 directory does not exist or not contain "
-                                     "Descent 2 Commercial with Medium or higher installation."};
+                                     "Descent 2 Commercial with Medium or higher installation.\n"
+                                     "The file " +
+                                         groupa + " was not found."};
     platform::createDirectory(dirHMEL);
     support::WriteIni(v.KobalDir, "descent.ini", "Directories", "HMEL", dirHMEL);
     support::WriteIni(v.WinDir, "quib.ini", "quib", "PigDir", support::AddBackslash(dirD2));
