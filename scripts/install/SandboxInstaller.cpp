@@ -96,6 +96,22 @@ void copyInto(InstallResult& r, const fs::path& from, const fs::path& toDir,
     }
 }
 
+// Every file under from, into the suite folder targetDir with the same subfolders.
+void copyFolder(InstallResult& r, const fs::path& from, const std::string& targetDir)
+{
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(from, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file())
+            continue;
+        const auto rel = fs::relative(it->path(), from);
+        std::string dir = targetDir;
+        for (const auto& part : rel.parent_path())
+            dir += "\\" + part.string();
+        copyInto(r, it->path(), host(dir), rel.filename().string());
+    }
+}
+
 void installPrograms(InstallResult& r, const InstallOptions& o)
 {
     for (const auto& m : Modules) {
@@ -145,19 +161,10 @@ void installResources(InstallResult& r, const InstallOptions& o)
             copyInto(r, from, host(std::string(SuiteDir) + item.targetDir),
                      from.filename().string());
     }
-    // The resource editor's help package, its folders included.
-    const auto help = o.resources / "help";
-    std::error_code helpError;
-    for (auto it = fs::recursive_directory_iterator(help, helpError);
-         it != fs::recursive_directory_iterator(); it.increment(helpError)) {
-        if (!it->is_regular_file())
-            continue;
-        const auto rel = fs::relative(it->path(), help);
-        std::string dir = std::string(SuiteDir) + "RASQED32\\HELP";
-        for (const auto& part : rel.parent_path())
-            dir += "\\" + part.string();
-        copyInto(r, it->path(), host(dir), rel.filename().string());
-    }
+    // The resource editor's help package and the model editor's manual, folders included.
+    copyFolder(r, o.resources / "help", std::string(SuiteDir) + "RASQED32\\HELP");
+    copyFolder(r, o.resources / "manual" / "trellon32",
+               std::string(SuiteDir) + "TRELLON32\\MANUAL");
     // The empty model the resource editor's preview starts with is made by our own writer.
     const auto blank = host(std::string(SuiteDir) + "RASQED32\\data\\blank.pol");
     if (blank.empty() ||

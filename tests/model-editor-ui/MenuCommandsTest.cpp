@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 using namespace corvane;
@@ -338,9 +339,19 @@ TEST_F(MenuCommandsTest, ManualOpensWhenInstalledAndIsReportedWhenNot)
         return true;
     };
     const auto& kobal = form().ctx().lib.KobalDir;
+    // Set-up installs the manual where kobal.ini names it: its index and the pages it links.
     ASSERT_TRUE(trigger(form(), "MenuHelpManual"));
-    EXPECT_EQ(status(), "Manual is not installed");
-    EXPECT_TRUE(statusHasPicture(form().PictureMsgError));
+    EXPECT_EQ(status(), "");
+    ASSERT_EQ(opened, std::vector<std::string>{"C:\\CORVANE\\TRELLON32\\MANUAL\\index.html"});
+    const auto manual = platform::toHostPath("C:\\CORVANE\\TRELLON32\\MANUAL");
+    ASSERT_TRUE(manual);
+    std::ifstream index(*manual / "index.html");
+    const std::string html{std::istreambuf_iterator<char>(index), {}};
+    for (const char* page : {"windows.html", "keys.html", "tools.html", "files.html"}) {
+        EXPECT_NE(html.find(std::string("href=\"") + page + "\""), std::string::npos) << page;
+        EXPECT_TRUE(std::filesystem::exists(*manual / page)) << page;
+    }
+    opened.clear();
 
     support::WriteIni(kobal, "kobal.ini", "Moduls_Dirs", "TRELLMAN32", "C:\\CORVANE\\MANUAL");
     support::WriteIni(kobal, "kobal.ini", "Moduls_EXEs", "TRELLMAN32", "trellon.htm");
