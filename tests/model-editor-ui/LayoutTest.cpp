@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace corvane::trellon::ui;
 using corvane::platform::TwipsRect;
 
@@ -40,7 +42,7 @@ TEST(MainLayout, RightHandPanelKeepsItsWidthAtTheInnerRightEdge)
         EXPECT_EQ(p.TIso, (TwipsRect{p.T0.left, c.splitterV + 100, 2115, 915}));
         // The tool panels sit on the status bar, left of the right-hand panel.
         EXPECT_EQ(p.TF, (TwipsRect{0, p.Tright.height - 1275, p.Tright.left - 30, 1275}));
-        EXPECT_EQ(p.FrameTextured.left, p.TF.width - 2295);
+        EXPECT_EQ(p.FrameTextured.left, std::max(5610, p.TF.width - 2295));
         EXPECT_EQ(p.FrameFlat.left, p.FrameTextured.left);
         EXPECT_EQ(p.Tleft, (TwipsRect{0, 500, 500, p.TF.top - 500}));
         EXPECT_EQ(p.Tstats.top, p.Tleft.height - 3000);

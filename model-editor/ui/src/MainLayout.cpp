@@ -28,8 +28,10 @@ PanelLayout layoutPanels(const WindowMeasures& w, int splitterH, int splitterV)
               design::TIso.height};
     p.TH = {p.T0.left, p.T0.top + p.T0.height, design::THWidth, design::THHeight};
     p.TF = {0, p.Tright.height - design::TFHeight, p.Tright.left - 30, design::TFHeight};
-    p.FrameTextured = {p.TF.width - design::FrameTextured.width, 0, design::FrameTextured.width,
-                       design::FrameTextured.height};
+    // At the panel's right edge, unless the panel is too narrow for the tools and the frame.
+    p.FrameTextured = {
+        std::max(design::PolygonToolsRight, p.TF.width - design::FrameTextured.width), 0,
+        design::FrameTextured.width, design::FrameTextured.height};
     p.FrameFlat = {p.FrameTextured.left, 0, design::FrameFlat.width, design::FrameFlat.height};
     p.Tleft = {design::Tleft.left, design::Tleft.top, design::Tleft.width,
                p.TF.top - design::Tleft.top};

@@ -66,9 +66,15 @@ protected:
 private:
     void place()
     {
+        // Never over the point tools: a panel too narrow for both cuts the group off at its
+        // right edge instead.
+        const int gap = platform::twipsToPixels(60);
+        int toolsRight = 0;
+        for (auto* w : panel_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != group_ && !w->isWindow())
+                toolsRight = std::max(toolsRight, w->geometry().right() + 1);
         const int width = platform::twipsToPixels(MoveRateGroupWidth);
-        group_->move(std::max(0, panel_->width() - width - platform::twipsToPixels(60)),
-                     group_->y());
+        group_->move(std::max(toolsRight + gap, panel_->width() - width - gap), group_->y());
     }
     QWidget* panel_;
     QWidget* group_;

@@ -21,6 +21,8 @@ inline constexpr int TFWidth = 10875;
 inline constexpr int TFHeight = 1275;
 inline constexpr TwipsRect FrameTextured{8580, 0, 2295, 1275};
 inline constexpr TwipsRect FrameFlat{6000, 0, 2295, 1275};
+// The polygon tools and their step boxes end here: the surface frames never lie over them.
+inline constexpr int PolygonToolsRight = 5610;
 inline constexpr TwipsRect Tright{13140, 0, 3375, 13455};
 inline constexpr TwipsRect T0{13200, 0, 2175, 495};
 inline constexpr int THWidth = 2175;

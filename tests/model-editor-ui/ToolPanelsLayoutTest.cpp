@@ -1,0 +1,115 @@
+// The tool panels under the views at every window size and stored splitter position the layout
+// allows: no control lies over another, so a click meant for one never reaches its neighbour.
+#include "EditorFixture.h"
+
+#include "corvane/platform/PictureButtonBar.h"
+#include "corvane/platform/Slider.h"
+#include "corvane/trellon/ui/IconBars.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QPushButton>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+using namespace corvane;
+using namespace corvane::trellon::ui;
+using namespace corvane::trellon::ui::test;
+
+namespace {
+
+class ToolPanelsLayoutTest : public EditorTest
+{
+protected:
+    // Where a click on the visible part of a control lands, and what lies over it.
+    static std::vector<std::string> overlaps(QWidget& panel)
+    {
+        std::vector<QWidget*> shown;
+        for (auto* w : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisibleTo(&panel) && !w->isWindow() &&
+                !w->geometry().intersected(panel.rect()).isEmpty())
+                shown.push_back(w);
+        std::vector<std::string> found;
+        for (std::size_t a = 0; a < shown.size(); ++a)
+            for (std::size_t b = a + 1; b < shown.size(); ++b)
+                if (shown[a]->geometry().intersects(shown[b]->geometry()))
+                    found.push_back(shown[a]->objectName().toStdString() + " / " +
+                                    shown[b]->objectName().toStdString());
+        for (auto* w : shown) {
+            const QRect visible = w->geometry().intersected(panel.rect());
+            auto* hit = panel.childAt(visible.center());
+            if (hit != w && !w->isAncestorOf(hit))
+                found.push_back(w->objectName().toStdString() + " is under " +
+                                (hit ? hit->objectName().toStdString() : std::string("nothing")));
+        }
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(ToolPanelsLayoutTest, NoControlCoversAnotherAtAnySizeAndSplitterPosition)
+{
+    // The design size, a small and a large window, each with the narrowest, the designed and
+    // wide right-hand panels (a wide one is stored after the window was enlarged once).
+    const struct
+    {
+        int width, height;
+    } sizes[] = {{959, 679}, {800, 600}, {1024, 768}, {1270, 990}};
+    const char* splitters[] = {"2275", "3375", "5000", "6120", "8000"};
+    bool first = true;
+    for (const char* splitter : splitters) {
+        setIni("Display", "splitterh", splitter);
+        setIni("Display", "splitterv", "5000");
+        if (first) {
+            start(DemoRobot);
+            first = false;
+        } else {
+            form().state().SplitterH = std::stoi(splitter);
+        }
+        form().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+        for (const auto& size : sizes) {
+            const std::string where = std::to_string(size.width) + "x" +
+                                      std::to_string(size.height) + ", splitter " + splitter;
+            SCOPED_TRACE(where);
+            form().resize(size.width, size.height);
+            QApplication::processEvents();
+            // Each panel as its browser mode shows it.
+            for (std::size_t i = 0; i < form().TF.size(); ++i) {
+                SCOPED_TRACE("panel " + std::to_string(i));
+                QTest::mouseClick(form().bars->icon(IconBar::BrowserMode, static_cast<int>(i)),
+                                  Qt::LeftButton, {}, QPoint(5, 5));
+                ASSERT_TRUE(form().TF[i]->isVisible());
+                EXPECT_EQ(overlaps(*form().TF[i]), std::vector<std::string>{});
+            }
+        }
+    }
+}
+
+TEST_F(ToolPanelsLayoutTest, AClickOnARotateButtonNeverMovesTheMoveRate)
+{
+    // Stored after the window was enlarged on a wide screen; started again at the design size.
+    setIni("Display", "splitterh", "6120");
+    start(DemoRobot);
+    form().resize(959, 679);
+    form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    QApplication::processEvents();
+    const std::string rate = support::ReadIni(ModuleDir, "trellon32.ini", "Options", "MoveRate");
+    const double moveRate = m().MoveRate;
+    const int position = form().MoverateSlider1->value();
+    auto* plus = form().TF[0]->findChild<QPushButton*>("RotateXYinc");
+    ASSERT_NE(plus, nullptr);
+    bool rotated = false;
+    QObject::connect(plus, &QPushButton::clicked, [&rotated] { rotated = true; });
+    // Sent to the window at the button's place, as the window system delivers a click there.
+    QTest::mouseClick(form().windowHandle(), Qt::LeftButton, {},
+                      plus->mapTo(&form(), plus->rect().center()));
+    EXPECT_TRUE(rotated);
+    EXPECT_EQ(form().MoverateSlider1->value(), position);
+    EXPECT_EQ(m().MoveRate, moveRate);
+    EXPECT_EQ(support::ReadIni(ModuleDir, "trellon32.ini", "Options", "MoveRate"), rate);
+}
