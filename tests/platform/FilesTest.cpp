@@ -7,8 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -281,4 +286,165 @@ TEST(Files, AtomicReplaceFollowsALinkAndKeepsIt)
     ASSERT_TRUE(replaceFileAtomically("C:\\link.ini", "new"));
     EXPECT_TRUE(fs::is_symlink(c / "link.ini"));
     EXPECT_EQ(sandbox::readFile(c / "real.ini"), "new");
+}
+
+namespace {
+
+std::vector<std::string> namesIn(const fs::path& dir)
+{
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    return left;
+}
+
+struct stat statOf(const fs::path& path)
+{
+    struct stat st
+    {
+    };
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+} // namespace
+
+TEST(Files, AtomicReplaceRefusesAReadOnlyTargetAndKeepsModeOwnerAndGroup)
+{
+    // Read-only means the owner may not write, for every user as on Windows: root too.
+    const fs::path c = sandbox::driveC();
+    struct Row
+    {
+        unsigned mode;
+        bool replaced;
+    };
+    const Row rows[] = {{0444, false}, {0400, false}, {0555, false}, {0464, false},
+                        {0644, true},  {0600, true},  {0640, true},  {0755, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mode);
+        const fs::path f = c / "target.ham";
+        fs::remove(f);
+        sandbox::writeFile(f, "old");
+        ASSERT_EQ(::chmod(f.c_str(), row.mode), 0);
+        EXPECT_EQ(replaceFileAtomically("C:\\target.ham", "new"), row.replaced);
+        EXPECT_EQ(sandbox::readFile(f), row.replaced ? "new" : "old");
+        EXPECT_EQ(statOf(f).st_mode & 07777, row.mode);
+        EXPECT_EQ(fileAttributes("C:\\target.ham")->readOnly, !row.replaced);
+        EXPECT_EQ(namesIn(c), std::vector<std::string>{"target.ham"});
+    }
+    // Owner and group stay where the user may set them: root any, others their own groups.
+    const fs::path f = c / "owned.ini";
+    sandbox::writeFile(f, "old");
+    const uid_t owner = ::geteuid() == 0 ? 4321 : ::geteuid();
+    const gid_t group = ::geteuid() == 0 ? 4322 : ::getegid();
+    ASSERT_EQ(::chown(f.c_str(), owner, group), 0);
+    ASSERT_TRUE(replaceFileAtomically("C:\\owned.ini", "new"));
+    EXPECT_EQ(statOf(f).st_uid, owner);
+    EXPECT_EQ(statOf(f).st_gid, group);
+}
+
+TEST(Files, AKilledReplaceLeavesNoTemporaryBesideTheTarget)
+{
+    const fs::path c = sandbox::driveC();
+    sandbox::writeFile(c / "big.ham", "old contents");
+    // A child whose file-size limit kills it (SIGXFSZ) in the middle of writing the new file.
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit limit
+        {
+            4096, 4096
+        };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        replaceFileAtomically("C:\\big.ham", std::string(100000, 'n'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    EXPECT_EQ(sandbox::readFile(c / "big.ham"), "old contents");
+    EXPECT_EQ(namesIn(c), std::vector<std::string>{"big.ham"});
+}
+
+TEST(Files, StaleTemporariesOfTheTargetAreRemovedAndNothingElse)
+{
+    const fs::path c = sandbox::driveC();
+    sandbox::writeFile(c / "f.ham", "old");
+    // Left by killed writers: named like the writer's temporaries and held by nobody.
+    sandbox::writeFile(c / ".f.ham.Ab3xY9", "half a copy");
+    sandbox::writeFile(c / ".f.ham.000000", "another");
+    // Not ours, or not stale: each stays.
+    const std::vector<std::string> kept = {
+        ".f.ham.Ab3xY",  ".f.ham.Ab3xY9.bak", ".f.ham.Ab-xY9", ".g.ham.Ab3xY9", "f.ham.Ab3xY9",
+        ".f.ham.Held01", ".f.ham.Link01",     ".f.ham.Dir001", ".f.ham.Other1", "f.ham"};
+    for (const auto& name : kept)
+        if (name != "f.ham" && name != ".f.ham.Link01" && name != ".f.ham.Dir001")
+            sandbox::writeFile(c / name, "someone's");
+    fs::create_symlink("f.ham.Ab3xY9", c / ".f.ham.Link01");
+    fs::create_directories(c / ".f.ham.Dir001");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown((c / ".f.ham.Other1").c_str(), 4321, 4321), 0);
+    }
+    // A living writer in another process holds its temporary locked.
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int fd = ::open((c / ".f.ham.Held01").c_str(), O_RDONLY);
+        const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+        char b = locked ? 'y' : 'n';
+        (void)!::write(ready[1], &b, 1);
+        (void)!::read(done[0], &b, 1); // until the parent has written
+        ::_exit(0);
+    }
+    char b = 0;
+    ASSERT_EQ(::read(ready[0], &b, 1), 1);
+    ASSERT_EQ(b, 'y');
+    EXPECT_TRUE(replaceFileAtomically("C:\\f.ham", "new"));
+    (void)!::write(done[1], &b, 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    auto expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(c), expected);
+    EXPECT_EQ(sandbox::readFile(c / "f.ham"), "new");
+    for (const int fd : {ready[0], ready[1], done[0], done[1]})
+        ::close(fd);
+}
+
+TEST(Files, AStampTellsAChangedOrReplacedFile)
+{
+    const fs::path c = sandbox::driveC();
+    const std::string path = (c / "s.ham").string();
+    sandbox::writeFile(path, "abcdef");
+    FileStamp first;
+    ASSERT_EQ(readWholeHostFile(path, 100, first), "abcdef");
+    EXPECT_EQ(currentStamp(path), first);
+    EXPECT_EQ(first.size, 6u);
+    // The same length and modification time, other bytes: only the hash tells.
+    const auto st = statOf(path);
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "X", 1, 2), 1);
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(::futimens(fd, times), 0);
+        ::close(fd);
+    }
+    const auto patched = currentStamp(path);
+    ASSERT_TRUE(patched.has_value());
+    EXPECT_EQ(patched->modifiedNs, first.modifiedNs);
+    EXPECT_NE(*patched, first);
+    // The same bytes in another file put in its place.
+    ASSERT_TRUE(replaceHostFileAtomically(path, "abXdef"));
+    const auto replaced = currentStamp(path);
+    ASSERT_TRUE(replaced.has_value());
+    EXPECT_EQ(replaced->hash, patched->hash);
+    EXPECT_NE(*replaced, *patched);
+    EXPECT_FALSE(currentStamp((c / "none").string()).has_value());
 }

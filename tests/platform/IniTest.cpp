@@ -361,3 +361,18 @@ TEST(Ini, WriteKeepsTheFileMode)
     ASSERT_EQ(::stat(iniHost().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
+
+TEST(Ini, AReadOnlyFileIsNeitherWrittenNorReplaced)
+{
+    // Read-only is the owner's missing write bit, for root as for anyone.
+    writeIni("[S]\r\nk=1\r\n");
+    ::chmod(iniHost().c_str(), 0444);
+    EXPECT_FALSE(writePrivateProfileString("S", "k", "2", "C:\\test.ini"));
+    EXPECT_FALSE(deletePrivateProfileKey("S", "k", "C:\\test.ini"));
+    EXPECT_EQ(iniText(), "[S]\r\nk=1\r\n");
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(iniHost().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+}

@@ -6,8 +6,11 @@
 #include "TextCase.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,7 +47,11 @@ FileAttributes attributesOf(const fs::path& path, const fs::file_status& status)
     a.directory = fs::is_directory(status);
     const std::string name = path.filename().string();
     a.hidden = !name.empty() && name.front() == '.';
-    a.readOnly = ::access(path.c_str(), W_OK) != 0;
+    struct stat st
+    {
+    };
+    a.readOnly = ::access(path.c_str(), W_OK) != 0 ||
+                 (!a.directory && ::stat(path.c_str(), &st) == 0 && isReadOnlyMode(st.st_mode));
     return a;
 }
 
@@ -78,7 +85,9 @@ bool hasWildcard(std::string_view s)
 namespace {
 
 // Into a std::string or a ByteBuffer: the bytes of a plain file of at most maxBytes.
-template <class Buffer> FileRead readPlain(const fs::path& path, std::size_t maxBytes, Buffer& out)
+template <class Buffer>
+FileRead readPlain(const fs::path& path, std::size_t maxBytes, Buffer& out,
+                   struct stat* info = nullptr)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -95,6 +104,8 @@ template <class Buffer> FileRead readPlain(const fs::path& path, std::size_t max
         ::close(fd);
         return FileRead::TooLarge;
     }
+    if (info)
+        *info = st;
     // Read straight into a buffer of the file's size: appending chunks to a growing string
     // copied the file several times over and left the heap holding a multiple of it.
     out.clear();
@@ -135,9 +146,10 @@ template <class Buffer> FileRead readPlain(const fs::path& path, std::size_t max
 
 namespace detail {
 
-PlainRead readPlainFile(const fs::path& path, std::size_t maxBytes, std::string& text)
+PlainRead readPlainFile(const fs::path& path, std::size_t maxBytes, std::string& text,
+                        struct stat* info)
 {
-    return readPlain(path, maxBytes, text);
+    return readPlain(path, maxBytes, text, info);
 }
 
 } // namespace detail
@@ -427,6 +439,189 @@ bool replaceFileAtomically(std::string_view windowsPath, std::string_view bytes)
     return host && replaceHostFileAtomically(host->string(), bytes);
 }
 
+namespace {
+
+FileStamp stampOf(const struct stat& st, std::string_view bytes)
+{
+    FileStamp stamp;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = bytes.size();
+    stamp.modifiedNs =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.hash = std::hash<std::string_view>{}(bytes);
+    return stamp;
+}
+
+// Temporaries are named ".<target name>." and six letters or digits, as mkostemp makes them.
+constexpr std::size_t TempSuffixLength = 6;
+
+std::string tempPrefix(const fs::path& target)
+{
+    return "." + target.filename().string() + ".";
+}
+
+bool isTempNameOf(const std::string& name, const std::string& prefix)
+{
+    if (name.size() != prefix.size() + TempSuffixLength || name.compare(0, prefix.size(), prefix))
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Removes temporaries of target that a killed writer left: a writer holds a lock on its temporary
+// from before its first byte until after the rename, so one that is not empty and can be locked
+// belongs to no living writer. Nothing but such a file is ever removed.
+void removeStaleTemporaries(const fs::path& dir, const fs::path& target)
+{
+    const auto prefix = tempPrefix(target);
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto name = it->path().filename().string();
+        if (!isTempNameOf(name, prefix))
+            continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat held
+        {
+        }, named{};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+            S_ISREG(held.st_mode) && held.st_size > 0 && held.st_uid == ::geteuid() &&
+            ::lstat(it->path().c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+            named.st_dev == held.st_dev)
+            ::unlink(it->path().c_str());
+        ::close(fd);
+    }
+}
+
+// A temporary in dir, locked; its name is empty while it is unnamed (O_TMPFILE).
+struct Temporary
+{
+    int fd = -1;
+    std::string name;
+};
+
+Temporary createTemporary(const fs::path& dir, const fs::path& target)
+{
+    Temporary t;
+    t.fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (t.fd < 0) {
+        // A file system without unnamed temporaries: a named one, locked before its first byte.
+        std::string temp = (dir / (tempPrefix(target) + "XXXXXX")).string();
+        t.fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (t.fd < 0)
+            return t;
+        t.name = temp;
+    }
+    int r;
+    do
+        r = ::flock(t.fd, LOCK_EX);
+    while (r != 0 && errno == EINTR);
+    return t;
+}
+
+// Gives an unnamed temporary a name beside the target, for the rename.
+bool nameTemporary(Temporary& t, const fs::path& dir, const fs::path& target)
+{
+    if (!t.name.empty())
+        return true;
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const std::string self = "/proc/self/fd/" + std::to_string(t.fd);
+    auto seed = static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^
+                static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&t));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = tempPrefix(target);
+        struct timespec now
+        {
+        };
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        seed ^= static_cast<std::uint64_t>(now.tv_nsec) + static_cast<std::uint64_t>(attempt);
+        auto bits = seed;
+        for (std::size_t i = 0; i < TempSuffixLength; ++i) {
+            name += letters[bits % (sizeof letters - 1)];
+            bits /= sizeof letters - 1;
+        }
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const std::string path = (dir / name).string();
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            t.name = path;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+bool isReadOnlyMode(unsigned mode)
+{
+    return (mode & S_IWUSR) == 0;
+}
+
+std::optional<std::string> readWholeHostFile(const std::string& hostPath, std::size_t maxBytes,
+                                             FileStamp& stamp)
+{
+    if (hostPath.empty())
+        return std::nullopt;
+    std::string text;
+    struct stat st
+    {
+    };
+    if (detail::readPlainFile(hostPath, maxBytes, text, &st) != detail::PlainRead::Ok)
+        return std::nullopt;
+    stamp = stampOf(st, text);
+    return text;
+}
+
+std::optional<FileStamp> currentStamp(const std::string& hostPath, std::size_t maxBytes)
+{
+    FileStamp stamp;
+    if (!readWholeHostFile(hostPath, maxBytes, stamp))
+        return std::nullopt;
+    return stamp;
+}
+
+FileLock::FileLock(const std::string& hostPath, Missing missing)
+{
+    const int create = missing == Missing::Create ? O_CREAT : 0;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | create, 0644);
+        if (fd < 0)
+            return;
+        struct stat kind
+        {
+        };
+        if (::fstat(fd, &kind) != 0 || !S_ISREG(kind.st_mode)) {
+            ::close(fd);
+            return;
+        }
+        int r;
+        do
+            r = ::flock(fd, LOCK_EX);
+        while (r != 0 && errno == EINTR);
+        struct stat held
+        {
+        }, named{};
+        if (r == 0 && ::fstat(fd, &held) == 0 && ::stat(hostPath.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            fd_ = fd;
+            return;
+        }
+        ::close(fd);
+        if (r != 0)
+            return;
+    }
+}
+
+FileLock::~FileLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_); // closing releases the lock
+}
+
 bool replaceHostFileAtomically(const std::string& hostPath, std::string_view bytes, WriteSync sync)
 {
     if (hostPath.empty())
@@ -446,28 +641,34 @@ bool replaceHostFileAtomically(const std::string& hostPath, std::string_view byt
         return false;
     if (ec && existing.type() != fs::file_type::not_found)
         return false;
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string tempName = ".";
-    tempName += target.filename().string();
-    tempName += ".XXXXXX";
-    std::string temp = (dir / tempName).string();
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-
     struct stat old
     {
     };
-    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 &&
-              (sync == WriteSync::Rebuildable || ::fsync(fd) == 0);
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && isReadOnlyMode(old.st_mode))
         return false;
-    }
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (sync == WriteSync::Durable)
+        removeStaleTemporaries(dir, target);
+    Temporary temp = createTemporary(dir, target);
+    if (temp.fd < 0)
+        return false;
+
+    // Owner and group first: a change of owner clears set-id bits that the mode then puts back.
+    if (exists && ::fchown(temp.fd, old.st_uid, old.st_gid) != 0)
+        (void)::fchown(temp.fd, static_cast<uid_t>(-1), old.st_gid);
+    const mode_t mode = exists ? (old.st_mode & 07777) : 0644;
+    bool ok = writeAll(temp.fd, bytes) && ::fchmod(temp.fd, mode) == 0 &&
+              (sync == WriteSync::Rebuildable || ::fsync(temp.fd) == 0);
+    ok = ok && nameTemporary(temp, dir, target);
+    if (ok)
+        ok = ::rename(temp.name.c_str(), target.c_str()) == 0;
+    if (!ok && !temp.name.empty())
+        ::unlink(temp.name.c_str());
+    // Closed only now: the lock on the temporary keeps others from taking it for a stale one.
+    ::close(temp.fd);
+    if (!ok)
+        return false;
     if (sync == WriteSync::Rebuildable)
         return true;
     // The new name itself must survive a crash too.

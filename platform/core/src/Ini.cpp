@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,55 +53,6 @@ std::optional<IniDocument> loadDocument(std::string_view file)
     return IniDocument::parse(text);
 }
 
-// Holds an exclusive lock on the ini file itself for a read-modify-write. Writers replace the
-// file by rename, so after the lock is granted we check that the name still leads to the inode we
-// locked; if another writer replaced it meanwhile, we lock the new one.
-class FileLock
-{
-public:
-    explicit FileLock(const fs::path& path)
-    {
-        for (int attempt = 0; attempt < 1000; ++attempt) {
-            const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-            if (fd < 0)
-                return;
-            struct stat kind
-            {
-            };
-            if (::fstat(fd, &kind) != 0 || !S_ISREG(kind.st_mode)) {
-                ::close(fd);
-                return;
-            }
-            int r;
-            do
-                r = ::flock(fd, LOCK_EX);
-            while (r != 0 && errno == EINTR);
-            struct stat held
-            {
-            }, named{};
-            if (r == 0 && ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
-                held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-                fd_ = fd;
-                return;
-            }
-            ::close(fd);
-            if (r != 0)
-                return;
-        }
-    }
-    ~FileLock()
-    {
-        if (fd_ >= 0)
-            ::close(fd_); // closing releases the lock
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-    bool held() const { return fd_ >= 0; }
-
-private:
-    int fd_ = -1;
-};
-
 bool hasLineBreak(std::string_view s)
 {
     return s.find_first_of("\r\n") != std::string_view::npos;
@@ -115,7 +65,8 @@ template <typename Change> bool modify(std::string_view file, Change change)
         return false;
     std::error_code ec;
     const bool existed = fs::exists(*host, ec);
-    FileLock lock(*host);
+    // The lock makes the file when it is missing: its first write needs something to lock.
+    FileLock lock(host->string(), FileLock::Missing::Create);
     if (!lock.held())
         return false;
     std::string text;

@@ -7,10 +7,14 @@
 #include <filesystem>
 #include <string>
 
+struct stat;
+
 namespace corvane::platform::detail {
 
 using PlainRead = FileRead;
 
-PlainRead readPlainFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& text);
+// info, when given, receives the open file's status.
+PlainRead readPlainFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& text,
+                        struct stat* info = nullptr);
 
 } // namespace corvane::platform::detail

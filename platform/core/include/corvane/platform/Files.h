@@ -18,7 +18,7 @@ struct FileAttributes
     bool directory = false;
     bool hidden = false;   // a dot name, as Linux hides it
     bool system = false;   // never set on Linux
-    bool readOnly = false; // no write permission for the user
+    bool readOnly = false; // see isReadOnlyMode: no write permission for the user or its owner
 };
 
 struct DirEntry
@@ -99,6 +99,53 @@ FileRead readHostFilePart(const std::string& hostPath, std::uint64_t offset, std
 // The same for a Windows path, from the file's start.
 FileRead readFileHead(std::string_view windowsPath, std::size_t count, std::string& out);
 
+// What a file was when it was read: enough to tell later that another program changed it (or put
+// another file in its place) since, without keeping a copy of its bytes.
+struct FileStamp
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::size_t hash = 0; // of the bytes read
+    bool operator==(const FileStamp&) const = default;
+};
+
+// readWholeHostFile that also gives the stamp of the bytes read (taken from the open file, so
+// the stamp and the bytes belong together).
+std::optional<std::string> readWholeHostFile(const std::string& hostPath, std::size_t maxBytes,
+                                             FileStamp& stamp);
+// The stamp a file has now; nullopt when it cannot be read.
+std::optional<FileStamp> currentStamp(const std::string& hostPath,
+                                      std::size_t maxBytes = std::string::npos);
+
+// The Windows read-only attribute: a file whose owner may not write it is read-only for every
+// user, root included. Writers of the suite refuse such a file as Windows refuses a direct write.
+bool isReadOnlyMode(unsigned mode);
+
+// An exclusive advisory lock (flock) on a file for one read-check-replace, so that two programs
+// changing one file take turns and the second sees the first's change instead of overwriting it.
+// Writers replace files by rename, so once the lock is granted it is checked that the name still
+// leads to the locked file; when another writer replaced it meanwhile, the new one is locked.
+// The lock ends with the object. Not held (held() false) when the file cannot be opened.
+class FileLock
+{
+public:
+    enum class Missing
+    {
+        Fail,   // a missing file is not created: held() is false
+        Create, // a missing file is created empty (ini files come into being by their first write)
+    };
+    explicit FileLock(const std::string& hostPath, Missing missing = Missing::Fail);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
 // A host folder only this user may enter: made with mode 0700, or taken when it is already ours
 // (its permissions put back to 0700). False for a link, another user's folder or a failure.
 bool makePrivateHostFolder(const std::string& hostPath);
@@ -113,9 +160,13 @@ enum class WriteSync
     Rebuildable,
 };
 
-// Writes bytes to a uniquely named temporary file beside the target, checks every write and
-// flushes, then renames it over the target in one step. On any failure the target is unchanged,
-// the temporary file is removed and false is returned.
+// Writes bytes to an unnamed temporary file in the target's folder, checks every write and
+// flushes, then links it in beside the target and renames it over the target in one step. On any
+// failure the target is unchanged and false is returned; a read-only target (isReadOnlyMode) is
+// refused. The new file keeps the old one's mode, and its owner and group where the user may set
+// them. A write that is killed leaves no file behind; a temporary named beside the target that no
+// living writer holds (one killed between link and rename, or on a file system without unnamed
+// temporaries) is removed by the next durable write of that target.
 bool replaceFileAtomically(std::string_view windowsPath, std::string_view bytes);
 
 // The same for a host path.
