@@ -607,3 +607,57 @@ TEST_F(ElementFilesTest, FailedWriteLeavesTheFileAsItWasAndSaysSo)
 
 } // namespace
 } // namespace corvane::rasq::test
+
+namespace corvane::rasq::test {
+namespace {
+
+TEST(ElementFilesReadOnly, AReadOnlyFileIsRefusedWithTheCouldNotWriteBoxAndKeptAsItWas)
+{
+    // Mode 0444: the owner has no write bit, which makes the file read-only for root too.
+    const auto hxm = makeHxm(HxmDescription{});
+    struct Case
+    {
+        const char* name;
+        std::function<bool(Engine&)> run;
+    };
+    const Case cases[] = {
+        {"delete", [](Engine& e) { return Rasq_Delete(*e.state, e.file(), 1, 0); }},
+        {"insert",
+         [](Engine& e) { return Rasq_Insert(*e.state, e.file(), elementPath("r.rob"), 1, 0); }},
+        {"replace",
+         [](Engine& e) { return Rasq_Replace(*e.state, e.file(), elementPath("r.rob"), 1, 0); }},
+        {"assign", [](Engine& e) { return Rasq_Assign(*e.state, e.file(), 1, 0, 7); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        ASSERT_TRUE(e.init());
+        ASSERT_TRUE(e.open("L.HXM", hxm));
+        ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), 1, 1, elementPath("r.rob")));
+        const auto path = Engine::dir() / "L.HXM";
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        EXPECT_FALSE(c.run(e));
+        EXPECT_EQ(e.reporter.boxes, std::vector<Box>{editorBox("Could not write " + e.file().Path +
+                                                               ". The file is unchanged.")});
+        EXPECT_TRUE(readFile(path) == hxm);
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0444u);
+        ::chmod(path.c_str(), 0644);
+    }
+    // Extract over an existing read-only element file.
+    Engine e;
+    ASSERT_TRUE(e.init());
+    ASSERT_TRUE(e.open("L.HXM", hxm));
+    writeFile(elementPath("old.rob"), "the user's element");
+    ASSERT_EQ(::chmod(elementPath("old.rob").c_str(), 0444), 0);
+    EXPECT_FALSE(Rasq_ExtractFile(*e.state, e.file(), 1, 0, elementPath("old.rob")));
+    EXPECT_EQ(e.reporter.boxes,
+              std::vector<Box>{editorBox("Could not write " + elementPath("old.rob") + ".")});
+    EXPECT_EQ(readFile(elementPath("old.rob")), "the user's element");
+}
+
+} // namespace
+} // namespace corvane::rasq::test

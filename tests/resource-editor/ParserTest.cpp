@@ -579,11 +579,15 @@ TEST(ParserFile, AFileCutShortWhileItIsReadIsParsedAsItWasAndThenSaysSo)
     EXPECT_TRUE(reporter.boxes.empty());
     ASSERT_GT(state->NumBlocks, 0);
 
-    // The next operation reads the file as it is now and says what is wrong with it.
+    // The next operation finds the file changed, writes nothing, reads it again and says what is
+    // wrong with it now.
     const auto out = Engine::dir() / "ELEMENT.BIN";
     EXPECT_FALSE(Rasq_ExtractFile(*state, *state->currentFile(), 1, 0, out.string()));
     EXPECT_EQ(reporter.boxes,
-              std::vector<Box>{editorBox("The element lies outside " + path.string() + ".")});
+              (std::vector<Box>{
+                  editorBox(path.string() + " was changed by another program since it was opened. "
+                                            "Nothing was written; it is read again."),
+                  {"Invalid HAM/HXM file", "HAM/HXM file is invalid or not supported.", ""}}));
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 

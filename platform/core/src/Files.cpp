@@ -576,6 +576,18 @@ std::optional<std::string> readWholeHostFile(const std::string& hostPath, std::s
     return text;
 }
 
+FileRead readWholeHostFile(const std::string& hostPath, std::size_t maxBytes, ByteBuffer& out,
+                           FileStamp& stamp)
+{
+    struct stat st
+    {
+    };
+    const auto result = readPlain(hostPath, maxBytes, out, &st);
+    if (result == FileRead::Ok)
+        stamp = stampOf(st, {reinterpret_cast<const char*>(out.data()), out.size()});
+    return result;
+}
+
 std::optional<FileStamp> currentStamp(const std::string& hostPath, std::size_t maxBytes)
 {
     FileStamp stamp;

@@ -311,14 +311,23 @@ bool writeFailed(RasqState& state, const FileRecord& file)
     return false;
 }
 
-// Runs `use` on the bytes of the user's resource file. What cannot be read, or lies outside the
-// file, is said in a box and gives false, as does `use` itself after saying why.
-template <typename Use> bool withFileBytes(RasqState& state, const FileRecord& file, Use use)
+// Runs `use` on the bytes of the user's resource file, once they are checked to be the bytes
+// that were parsed; a writer's `use` runs under the file lock. What cannot be read, has changed
+// or lies outside the file is said in a box and gives false, as does `use` itself after saying
+// why.
+template <typename Use>
+bool withFileBytes(RasqState& state, FileRecord& file, detail::CheckedFile::Use access, Use use)
 {
-    detail::FileBytes contents;
-    if (!contents.open(state.hostPath(file.Path))) {
+    const detail::CheckedFile contents(state, file, access);
+    switch (contents.state()) {
+    case detail::CheckedFile::State::Unreadable:
         ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
         return false;
+    case detail::CheckedFile::State::Changed:
+        contents.sayChangedAndParse(state, file);
+        return false;
+    case detail::CheckedFile::State::Ok:
+        break;
     }
     try {
         return use(contents.bytes());
@@ -344,7 +353,7 @@ std::vector<int> elementGroup(const RasqState& state, int block)
     return group;
 }
 
-bool Rasq_ExtractFile(RasqState& state, const FileRecord& file, int block, int element,
+bool Rasq_ExtractFile(RasqState& state, FileRecord& file, int block, int element,
                       const std::string& outPath)
 {
     if (!validBlock(state, block) || element < 0 || element >= blockAt(state, block).Count) {
@@ -356,19 +365,21 @@ bool Rasq_ExtractFile(RasqState& state, const FileRecord& file, int block, int e
     formats::putI32(out, 1);
     if (file.Kind != KindHxm)
         formats::putI32(out, element);
-    const bool read = withFileBytes(state, file, [&](std::span<const std::uint8_t> contents) {
-        auto reader = resourceBytes(file, contents);
-        // An HXM block has a count of its own, so its element is the one record.
-        const std::vector<int> group =
-            file.Kind == KindHxm ? std::vector<int>{block} : elementGroup(state, block);
-        for (const int i : group) {
-            const auto rec = recordOf(state, blockAt(state, i), element);
-            reader.seek(rec.offset);
-            const auto bytes = reader.bytes(rec.size);
-            out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        }
-        return true;
-    });
+    using Access = detail::CheckedFile::Use;
+    const bool read =
+        withFileBytes(state, file, Access::Read, [&](std::span<const std::uint8_t> contents) {
+            auto reader = resourceBytes(file, contents);
+            // An HXM block has a count of its own, so its element is the one record.
+            const std::vector<int> group =
+                file.Kind == KindHxm ? std::vector<int>{block} : elementGroup(state, block);
+            for (const int i : group) {
+                const auto rec = recordOf(state, blockAt(state, i), element);
+                reader.seek(rec.offset);
+                const auto bytes = reader.bytes(rec.size);
+                out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            }
+            return true;
+        });
     if (!read)
         return false;
     if (!platform::replaceHostFileAtomically(state.hostPath(outPath), out)) {
@@ -389,10 +400,11 @@ bool Rasq_Delete(RasqState& state, FileRecord& file, int block, int element)
         return false;
     }
     std::int64_t removed = 0;
-    const bool written = withFileBytes(state, file, [&](std::span<const std::uint8_t> contents) {
-        const auto plan = planDelete(state, file, contents, block, element, removed);
-        return plan.writeTo(state.hostPath(file.Path)) || writeFailed(state, file);
-    });
+    const bool written = withFileBytes(
+        state, file, detail::CheckedFile::Use::Write, [&](std::span<const std::uint8_t> contents) {
+            const auto plan = planDelete(state, file, contents, block, element, removed);
+            return plan.writeTo(state.hostPath(file.Path)) || writeFailed(state, file);
+        });
     if (!written)
         return false;
     moveEntriesBehind(state, file, -removed);
@@ -413,10 +425,11 @@ bool Rasq_Insert(RasqState& state, FileRecord& file, const std::string& path, in
         return false;
     }
     std::int64_t added = 0;
-    const bool written = withFileBytes(state, file, [&](std::span<const std::uint8_t> contents) {
-        const auto plan = planInsert(state, file, contents, el, block, insertAt, added);
-        return plan.writeTo(state.hostPath(file.Path)) || writeFailed(state, file);
-    });
+    const bool written = withFileBytes(
+        state, file, detail::CheckedFile::Use::Write, [&](std::span<const std::uint8_t> contents) {
+            const auto plan = planInsert(state, file, contents, el, block, insertAt, added);
+            return plan.writeTo(state.hostPath(file.Path)) || writeFailed(state, file);
+        });
     if (!written)
         return false;
     moveEntriesBehind(state, file, added);
@@ -440,23 +453,43 @@ bool Rasq_Replace(RasqState& state, FileRecord& file, const std::string& path, i
     std::int64_t removed = 0;
     std::int64_t added = 0;
     FileRecord after = file;
-    const bool written = withFileBytes(state, file, [&](std::span<const std::uint8_t> contents) {
-        // The file without the element, parsed in memory, then the element put back in.
-        std::string deleted;
-        planDelete(state, file, contents, block, element, removed).materialize(deleted);
-        if (after.HogSize >= 0)
-            after.HogSize = static_cast<std::int32_t>(after.HogSize - removed);
-        const std::span<const std::uint8_t> middle(
-            reinterpret_cast<const std::uint8_t*>(deleted.data()), deleted.size());
-        if (parseBytes(state, after, ByteReader(middle)) != ParseResult::Parsed)
-            return false;
-        const auto plan = planInsert(state, after, middle, el, block, element, added);
-        return plan.writeTo(state.hostPath(file.Path)) || writeFailed(state, file);
-    });
+    const bool written = withFileBytes(
+        state, file, detail::CheckedFile::Use::Write, [&](std::span<const std::uint8_t> contents) {
+            // The file without the element, parsed in memory, then the element put back in.
+            std::string deleted;
+            planDelete(state, file, contents, block, element, removed).materialize(deleted);
+            if (after.HogSize >= 0)
+                after.HogSize = static_cast<std::int32_t>(after.HogSize - removed);
+            const std::span<const std::uint8_t> middle(
+                reinterpret_cast<const std::uint8_t*>(deleted.data()), deleted.size());
+            if (parseBytes(state, after, ByteReader(middle)) != ParseResult::Parsed)
+                return false;
+            const auto plan = planInsert(state, after, middle, el, block, element, added);
+            return plan.writeTo(state.hostPath(file.Path)) || writeFailed(state, file);
+        });
     if (!written)
         return false;
     moveEntriesBehind(state, file, added - removed);
     return true;
+}
+
+bool Rasq_Assign(RasqState& state, FileRecord& file, int block, int element, std::int32_t number)
+{
+    if (!validBlock(state, block) || element < 0 || element >= blockAt(state, block).Count) {
+        ShowEditorError(state, "There is no such element.", -1);
+        return false;
+    }
+    const std::int64_t offset = ElementOffset(state, blockAt(state, block), element);
+    return withFileBytes(
+        state, file, detail::CheckedFile::Use::Write, [&](std::span<const std::uint8_t> contents) {
+            // Inside the resource file (or its archive entry) only.
+            if (offset < 0 || !resourceBytes(file, contents).contains(offset, 4))
+                throw ReadError("number outside the file");
+            Plan plan(contents);
+            plan.patch32(offset, static_cast<std::uint32_t>(number));
+            plan.copy(0, static_cast<std::int64_t>(contents.size()));
+            return plan.writeTo(state.hostPath(file.Path)) || writeFailed(state, file);
+        });
 }
 
 } // namespace corvane::rasq

@@ -81,7 +81,7 @@ bool ShowElementPreview(RasqState& state, const std::string& description,
         labels[i + 1] = lines[i];
     const auto& b = checkedAt(state.Blocks, state.CurrentBlock - 1);
     previewShown = b.Extension == "POL";
-    const auto* current = state.currentFile();
+    auto* current = state.currentFile();
     if (previewShown) {
         if (current)
             Rasq_ExtractFile(state, *current, state.CurrentBlock, state.CurrentElement, modelFile);

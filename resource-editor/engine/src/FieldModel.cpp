@@ -477,13 +477,17 @@ bool rowChanged(const FieldRow& row)
 
 std::string SaveElement(RasqState& state, const ElementRows& rows)
 {
-    const auto* current = state.currentFile();
+    auto* current = state.currentFile();
     if (!current)
         return "No resource file is open; the element was not saved.";
     const auto host = state.hostPath(current->Path);
-    detail::FileBytes original;
-    if (!original.open(host))
+    const detail::CheckedFile original(state, *current, detail::CheckedFile::Use::Write);
+    if (original.state() == detail::CheckedFile::State::Unreadable)
         return "The file " + current->Path + " cannot be read; the element was not saved.";
+    if (original.state() == detail::CheckedFile::State::Changed) {
+        original.sayChangedAndParse(state, *current);
+        return {};
+    }
     const auto source = original.bytes();
     std::string bytes(reinterpret_cast<const char*>(source.data()), source.size());
     const ByteReader reader(source);

@@ -1,26 +1,21 @@
 #include "FileAccess.h"
 
 #include "corvane/platform/Files.h"
+#include "corvane/rasq/Parser.h"
 
 #include <cstring>
 #include <limits>
 
 namespace corvane::rasq::detail {
 
+namespace {
+// Offsets in resource files and archives are Int32: a larger file is refused from its size.
+constexpr auto Int32Reach = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+} // namespace
+
 bool FileBytes::open(const std::string& hostPath)
 {
-    constexpr auto Int32Reach = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
     result_ = platform::readWholeHostFile(hostPath, Int32Reach, bytes_);
-    if (result_ != platform::FileRead::Ok)
-        bytes_ = platform::ByteBuffer();
-    return result_ == platform::FileRead::Ok;
-}
-
-bool FileBytes::openPrefix(const std::string& hostPath, std::int64_t length)
-{
-    result_ = length < 0 ? platform::FileRead::Failed
-                         : platform::readHostFilePart(hostPath, 0, static_cast<std::size_t>(length),
-                                                      bytes_);
     if (result_ != platform::FileRead::Ok)
         bytes_ = platform::ByteBuffer();
     return result_ == platform::FileRead::Ok;
@@ -30,6 +25,43 @@ bool readHead(const std::string& hostPath, std::int64_t offset, std::size_t coun
 {
     return offset >= 0 && platform::readHostFilePart(hostPath, static_cast<std::uint64_t>(offset),
                                                      count, out) == platform::FileRead::Ok;
+}
+
+bool FileBytes::open(const std::string& hostPath, platform::FileStamp& stamp)
+{
+    result_ = platform::readWholeHostFile(hostPath, Int32Reach, bytes_, stamp);
+    if (result_ != platform::FileRead::Ok)
+        bytes_ = platform::ByteBuffer();
+    return result_ == platform::FileRead::Ok;
+}
+
+std::string changedByAnotherProgram(const std::string& path)
+{
+    return path + " was changed by another program since it was opened. Nothing was written; it "
+                  "is read again.";
+}
+
+CheckedFile::CheckedFile(RasqState& state, const FileRecord& file, Use use)
+{
+    const auto host = state.hostPath(file.Path);
+    if (use == Use::Write) {
+        lock_.emplace(host);
+        if (!lock_->held())
+            return;
+    }
+    if (!contents_.open(host, stamp_))
+        return;
+    // A file never parsed here (none is, in the suite's own flows) has nothing to compare with.
+    const bool parsed = state.ParsedStamp && state.ParsedPath == file.Path;
+    state_ = parsed && *state.ParsedStamp != stamp_ ? State::Changed : State::Ok;
+}
+
+void CheckedFile::sayChangedAndParse(RasqState& state, FileRecord& file) const
+{
+    ShowEditorError(state, changedByAnotherProgram(file.Path), -1);
+    state.ParsedPath = file.Path;
+    state.ParsedStamp = stamp_;
+    parseBytes(state, file, formats::ByteReader(bytes()));
 }
 
 void Plan::copy(std::int64_t from, std::int64_t to)

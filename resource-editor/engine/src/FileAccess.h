@@ -3,11 +3,13 @@
 // replacement as a list of pieces through a temporary file that is renamed over the target.
 #include "corvane/formats/ByteReader.h"
 #include "corvane/platform/Files.h"
+#include "corvane/rasq/RasqState.h"
 
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,9 +29,8 @@ public:
     // False when the file cannot be read or lies beyond the Int32 offsets of resource files and
     // archives; a file that large is refused from its size, before a byte of it is read.
     bool open(const std::string& hostPath);
-    // Only the file's first length bytes (fewer when it is shorter): what the parse of an archive's
-    // entry may read ends with the entry.
-    bool openPrefix(const std::string& hostPath, std::int64_t length);
+    // The whole file, with the stamp of the bytes read.
+    bool open(const std::string& hostPath, platform::FileStamp& stamp);
     bool tooLarge() const { return result_ == platform::FileRead::TooLarge; }
     std::span<const std::uint8_t> bytes() const { return {bytes_.data(), bytes_.size()}; }
 
@@ -78,6 +79,39 @@ private:
     std::deque<std::string> owned_;
     std::int64_t size_ = 0;
 };
+
+// The user's resource file for one element operation, checked to be the file that was parsed:
+// the block table's offsets hold for those bytes only. A writer holds the file lock from the
+// check to the rename, so that a second program's change is seen here instead of overwritten.
+class CheckedFile
+{
+public:
+    enum class Use
+    {
+        Read,
+        Write,
+    };
+    enum class State
+    {
+        Ok,
+        Unreadable,
+        Changed, // another program changed or replaced the file since it was parsed
+    };
+    CheckedFile(RasqState& state, const FileRecord& file, Use use);
+    State state() const { return state_; }
+    std::span<const std::uint8_t> bytes() const { return contents_.bytes(); }
+    // Says in the box that the file changed and nothing was written, and parses it again.
+    void sayChangedAndParse(RasqState& state, FileRecord& file) const;
+
+private:
+    std::optional<platform::FileLock> lock_;
+    FileBytes contents_;
+    platform::FileStamp stamp_;
+    State state_ = State::Unreadable;
+};
+
+// The box text for a file that changed behind the editor's back.
+std::string changedByAnotherProgram(const std::string& path);
 
 // Reads a small whole plain file (element files); false when it cannot be read or exceeds maxSize.
 bool readSmallFile(const std::string& hostPath, std::string& out, std::size_t maxSize);

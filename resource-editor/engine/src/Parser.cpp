@@ -474,18 +474,18 @@ void InitRasq(RasqState& state, FileRecord& file)
     ByteReader headReader;
     if (detail::readHead(host, file.HogOffset, 8, head))
         headReader = ByteReader(head);
-    // An archive's entry is read up to its end only; nothing behind it belongs to the parse.
     detail::FileBytes whole;
-    const auto readWhole = [&] {
-        return file.HogSize >= 0
-                   ? whole.openPrefix(host, std::int64_t{file.HogOffset} + file.HogSize)
-                   : whole.open(host);
-    };
-    if (!readFileType(state, headReader) || !readWhole()) {
+    // The whole file, also for an archive's entry: its stamp must be the whole file's, which
+    // every later operation compares before it writes.
+    platform::FileStamp stamp;
+    if (!readFileType(state, headReader) || !whole.open(host, stamp)) {
         state.ErrorCount = 0;
         invalid(state);
         return;
     }
+    // Every element operation checks that the file is still these bytes.
+    state.ParsedPath = file.Path;
+    state.ParsedStamp = stamp;
     parseBytes(state, file, ByteReader(whole.bytes()));
 }
 

@@ -364,37 +364,17 @@ void RasqAssign::TextNr_Change()
 void RasqAssign::ok()
 {
     auto& s = program_.state();
-    const auto* file = s.currentFile();
-    const auto offset = file ? ElementOffset(s, BlockCopy, s.CurrentElement) : -1;
-    // The number is patched in place, inside the resource file (or its archive entry) only.
-    support::BinaryFile f;
-    const bool opened = offset >= 0 && support::FileExists(file->Path) &&
-                        f.open(file->Path, support::BinaryFile::Mode::ReadWrite);
-    const std::int64_t end =
-        !opened ? 0
-        : file->HogSize >= 0
-            ? std::min<std::int64_t>(f.length(), std::int64_t{file->HogOffset} + file->HogSize)
-            : f.length();
-    bool written = false;
-    if (opened && std::int64_t{offset} + 4 <= end) {
-        std::string bytes(4, '\0');
-        auto u = static_cast<std::uint32_t>(NewNumber);
-        for (auto& c : bytes) {
-            c = static_cast<char>(u & 0xFF);
-            u >>= 8;
-        }
-        f.seek(offset);
-        written = f.write(bytes);
-    }
-    f.close();
-    if (!written) {
-        ShowEditorError(s,
-                        "The number could not be written into " +
-                            (file ? file->Path : std::string("the file")) + ".",
-                        -1);
+    auto* file = s.currentFile();
+    if (!file) {
+        ShowEditorError(s, "The number could not be written into the file.", -1);
         return;
     }
-    accept();
+    // Written by the engine's checked rewrite; a file that another program changed since it was
+    // parsed is read again there, and the page has nothing left to write into.
+    const auto parsed = s.ParsedStamp;
+    if (Rasq_Assign(s, *file, s.CurrentBlock, s.CurrentElement, NewNumber) ||
+        s.ParsedStamp != parsed)
+        accept();
 }
 
 // ---- HMImport ----

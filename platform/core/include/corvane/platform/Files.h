@@ -115,6 +115,9 @@ struct FileStamp
 // the stamp and the bytes belong together).
 std::optional<std::string> readWholeHostFile(const std::string& hostPath, std::size_t maxBytes,
                                              FileStamp& stamp);
+// The same into a byte buffer, telling why nothing was read.
+FileRead readWholeHostFile(const std::string& hostPath, std::size_t maxBytes, ByteBuffer& out,
+                           FileStamp& stamp);
 // The stamp a file has now; nullopt when it cannot be read.
 std::optional<FileStamp> currentStamp(const std::string& hostPath,
                                       std::size_t maxBytes = std::string::npos);

@@ -1,7 +1,10 @@
 #pragma once
 // Element files ("HMEL") and the element operations on a resource file: extract, delete,
-// insert, and replace as one step. Every rewrite goes to a uniquely named temporary file beside
-// the resource file (or archive) and replaces it in one rename; on failure it stays as it was.
+// insert, replace as one step, and assign. Every rewrite goes to a temporary file beside the
+// resource file (or archive) and replaces it in one rename; on failure it stays as it was. Each
+// operation first checks that the file holds the bytes that were parsed last: when another
+// program changed it, nothing is written, a box says so and the file is parsed again. Writers hold
+// the file lock from that check to the rename.
 #include "corvane/rasq/RasqState.h"
 
 #include <cstdint>
@@ -12,7 +15,7 @@ namespace corvane::rasq {
 inline constexpr std::uint32_t ElementMagic = 1279610184; // "HMEL"
 
 // block is 1-based, element 0-based. Each returns whether the file was written.
-bool Rasq_ExtractFile(RasqState& state, const FileRecord& file, int block, int element,
+bool Rasq_ExtractFile(RasqState& state, FileRecord& file, int block, int element,
                       const std::string& outPath);
 bool Rasq_Delete(RasqState& state, FileRecord& file, int block, int element);
 bool Rasq_Insert(RasqState& state, FileRecord& file, const std::string& path, int block,
@@ -22,6 +25,10 @@ bool Rasq_Insert(RasqState& state, FileRecord& file, const std::string& path, in
 // Afterwards the tables describe the file without the element; the caller parses again.
 bool Rasq_Replace(RasqState& state, FileRecord& file, const std::string& path, int block,
                   int element);
+
+// Writes number as the Int32 at the start of element's record (the game element an HXM record
+// replaces).
+bool Rasq_Assign(RasqState& state, FileRecord& file, int block, int element, std::int32_t number);
 
 // The blocks (1-based) that an element operation on block takes: those sharing its count.
 std::vector<int> elementGroup(const RasqState& state, int block);

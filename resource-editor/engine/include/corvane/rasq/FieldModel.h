@@ -138,6 +138,8 @@ bool rowChanged(const FieldRow& row);
 
 // Writes the changed rows back into the current file through a checked rewrite. An empty text
 // on success (also when nothing changed), else what went wrong; then the file is unchanged.
+// Rows read from a file that another program has changed since can never be written: that is said
+// in the editor's box, the file is parsed again and the result is empty too (the rows are done).
 std::string SaveElement(RasqState& state, const ElementRows& rows);
 
 } // namespace corvane::rasq

@@ -2,6 +2,7 @@
 // The resource editor's program-wide tables: the file table, the block table of the open file,
 // the model-data tables, the relation tables, the error log and the selection. One object per
 // program, passed by reference; tests make a fresh one.
+#include "corvane/platform/Files.h"
 #include "corvane/rasq/BlockTypes.h"
 #include "corvane/rasq/Services.h"
 #include "corvane/support/Numbers.h"
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace corvane::rasq {
@@ -65,6 +67,8 @@ struct RasqState
     bool FileListChanged = false;
 
     // The file parsed last.
+    std::string ParsedPath;                         // its Path
+    std::optional<platform::FileStamp> ParsedStamp; // the bytes the block table was read from
     std::string TypeSection;
     std::string TypeDesc;
     std::int32_t FileVersion = 0;

@@ -1,0 +1,220 @@
+// Resource files written behind the editor's back: by another program between the parse and an
+// operation, or by a second editor at the same time. Each other writer is a real process.
+#include "EngineHarness.h"
+
+#include "corvane/formats/ByteReader.h"
+#include "corvane/platform/Files.h"
+#include "corvane/rasq/ElementEditing.h"
+#include "corvane/rasq/FieldModel.h"
+
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace corvane::rasq::test {
+namespace {
+
+using demo::HamDescription;
+using demo::makeHam;
+using demo::makeHxm;
+using testing::readFile;
+using testing::writeFile;
+
+std::string elementPath(const std::string& name)
+{
+    return (Engine::dir() / name).string();
+}
+
+// Runs body in a child process and expects it to end with exit code 0.
+void inChild(const std::function<bool()>& body)
+{
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+        ::_exit(body() ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+Box changedBox(const std::string& path)
+{
+    return editorBox(path + " was changed by another program since it was opened. Nothing was "
+                            "written; it is read again.");
+}
+
+enum class OtherWrite
+{
+    Replaced, // cp other.ham t && mv t FILE
+    Patched,  // the same length and modification time, other bytes, written in place
+};
+
+// Another program changes the open file.
+void changeBehindTheEditor(const std::filesystem::path& path, const std::string& bytes,
+                           OtherWrite how)
+{
+    inChild([&] {
+        if (how == OtherWrite::Replaced) {
+            const auto temp = path.string() + ".t";
+            writeFile(temp, bytes);
+            return ::rename(temp.c_str(), path.c_str()) == 0;
+        }
+        struct stat st
+        {
+        };
+        if (::stat(path.c_str(), &st) != 0 || static_cast<std::size_t>(st.st_size) != bytes.size())
+            return false;
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        const bool written = fd >= 0 && ::pwrite(fd, bytes.data(), bytes.size(), 0) ==
+                                            static_cast<ssize_t>(bytes.size());
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        const bool timed = fd >= 0 && ::futimens(fd, times) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return written && timed;
+    });
+}
+
+struct Operation
+{
+    const char* name;
+    std::function<bool(Engine&)> run; // true when the file was written
+    bool writesResourceFile = true;   // false: writes an element file
+};
+
+std::vector<Operation> operations()
+{
+    return {
+        {"extract",
+         [](Engine& e) { return Rasq_ExtractFile(*e.state, e.file(), 1, 0, elementPath("x.rob")); },
+         false},
+        {"delete", [](Engine& e) { return Rasq_Delete(*e.state, e.file(), 1, 0); }},
+        {"insert",
+         [](Engine& e) { return Rasq_Insert(*e.state, e.file(), elementPath("keep.rob"), 1, 0); }},
+        {"replace",
+         [](Engine& e) { return Rasq_Replace(*e.state, e.file(), elementPath("keep.rob"), 1, 0); }},
+        {"assign", [](Engine& e) { return Rasq_Assign(*e.state, e.file(), 1, 0, 7); }},
+        {"field save",
+         [](Engine& e) {
+             auto rows = makeElementRows();
+             const auto& b = e.block(1);
+             if (!loadElementRows(*e.state, *rows, blockSection(*e.state, 1), 0, b.Count,
+                                  b.TableOffset, b.ElementSize)
+                      .empty() ||
+                 rows->RowCount < 2)
+                 return false;
+             // The first field that is a number of its own.
+             for (int i = 0; i < rows->RowCount; ++i) {
+                 auto& row = rows->Rows[static_cast<std::size_t>(i)];
+                 if (!row.HasChildren) {
+                     row.Value = row.Value == "1" ? "2" : "1";
+                     break;
+                 }
+             }
+             return SaveElement(*e.state, *rows).empty() &&
+                    e.reporter.boxes.empty(); // written without a word
+         }},
+    };
+}
+
+TEST(OtherWriters, AnOperationOnAFileChangedSinceItWasParsedWritesNothingSaysSoAndReadsItAgain)
+{
+    // The HXM's robots begin with the number they replace, so every operation applies.
+    demo::HxmDescription layout;
+    const auto before = makeHxm(layout);
+    layout.robots.push_back(layout.robots.back());
+    const auto oneRobotMore = makeHxm(layout);
+    for (const auto how : {OtherWrite::Replaced, OtherWrite::Patched}) {
+        for (const auto& op : operations()) {
+            SCOPED_TRACE(std::string(op.name) +
+                         (how == OtherWrite::Replaced ? " after a replace" : " after a patch"));
+            Engine e;
+            ASSERT_TRUE(e.init());
+            ASSERT_TRUE(e.open("L.HXM", before));
+            ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), 1, 1, elementPath("keep.rob")));
+            const auto path = Engine::dir() / "L.HXM";
+            // A patch keeps the length: one byte of the last robot changes.
+            std::string other = oneRobotMore;
+            if (how == OtherWrite::Patched) {
+                other = before;
+                const auto& robots = e.block(1);
+                other[static_cast<std::size_t>(robots.TableOffset + robots.ElementSize - 9)] ^= 1;
+            }
+            const auto count = e.block(1).Count;
+            changeBehindTheEditor(path, other, how);
+            std::filesystem::remove(elementPath("x.rob"));
+
+            EXPECT_FALSE(op.run(e));
+            EXPECT_EQ(e.reporter.boxes, std::vector<Box>{changedBox(e.file().Path)});
+            EXPECT_TRUE(readFile(path) == other) << "nothing is written";
+            EXPECT_FALSE(std::filesystem::exists(elementPath("x.rob")));
+            // Read again: the tables are the new file's, and the operation now goes through.
+            EXPECT_EQ(e.block(1).Count, how == OtherWrite::Replaced ? count + 1 : count);
+            EXPECT_EQ(e.state->ParsedStamp, platform::currentStamp(path.string()));
+            e.reporter.boxes.clear();
+            EXPECT_TRUE(op.run(e));
+            EXPECT_EQ(e.reporter.boxes, std::vector<Box>{});
+            EXPECT_TRUE(op.writesResourceFile ? readFile(path) != other
+                                              : std::filesystem::exists(elementPath("x.rob")));
+        }
+    }
+}
+
+TEST(OtherWriters, TwoProcessesEditingOneFileLoseNoEdit)
+{
+    // Each process deletes and inserts robots, parsing again after every operation as the editor
+    // does; every operation that says it wrote must be in the file at the end.
+    HamDescription layout;
+    layout.robots.assign(40, demo::RobotDescription{0, 0});
+    int robots = 0;
+    {
+        Engine e;
+        ASSERT_TRUE(e.init());
+        ASSERT_TRUE(e.open("D.HAM", makeHam(layout)));
+        robots = e.blockOf("ROBOT_TYPES");
+        ASSERT_GT(robots, 0);
+        ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), robots, 0, elementPath("r.rob")));
+    }
+    constexpr int Processes = 2, Rounds = 30;
+    std::vector<pid_t> children;
+    for (int p = 0; p < Processes; ++p) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Engine e;
+            if (!e.init() || !e.reopen("D.HAM"))
+                ::_exit(255);
+            int change = 0; // robots added minus robots removed, by this process's own word
+            for (int r = 0; r < Rounds; ++r) {
+                const bool insert = (r + p) % 2 == 0;
+                if (insert && Rasq_Insert(*e.state, e.file(), elementPath("r.rob"), robots, 0))
+                    ++change;
+                else if (!insert && Rasq_Delete(*e.state, e.file(), robots, 0))
+                    --change;
+                e.reparse();
+            }
+            ::_exit(100 + change);
+        }
+        children.push_back(pid);
+    }
+    int change = 0;
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 255);
+        change += WEXITSTATUS(status) - 100;
+    }
+    Engine e;
+    ASSERT_TRUE(e.init());
+    ASSERT_TRUE(e.reopen("D.HAM"));
+    EXPECT_EQ(e.block(robots).Count, 40 + change);
+    const auto record =
+        static_cast<std::int64_t>(std::filesystem::file_size(elementPath("r.rob"))) - 12;
+    EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(Engine::dir() / "D.HAM")),
+              static_cast<std::int64_t>(makeHam(layout).size()) + record * change);
+}
+
+} // namespace
+} // namespace corvane::rasq::test
