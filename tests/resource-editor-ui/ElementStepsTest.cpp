@@ -19,6 +19,8 @@
 
 #include <iostream>
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace corvane;
 using namespace corvane::rasq;
@@ -1034,4 +1036,49 @@ TEST_F(ElementStepsTest, DeleteTakesTheElementOutOfTheFileAndTheArchive)
         }
         window.reset();
     }
+}
+
+TEST_F(ElementStepsTest, ADeleteInAFileChangedByAnotherProgramWritesNothingAndReadsItAgain)
+{
+    // Open an HXM, select a robot; another program puts a version with one robot more in the
+    // file's place (cp other.hxm t && mv t FILE); the user deletes the robot and answers Yes.
+    d::HxmDescription layout;
+    const auto opened = d::makeHxm(layout);
+    layout.robots.push_back(layout.robots.back());
+    const auto other = d::makeHxm(layout);
+    const auto path = writeC("X/L.HXM", opened);
+    auto& w = select(path, HxmRobots, 0);
+    const int count = blockNow(HxmRobots).Count;
+    const auto host = platform::toHostPath(path).value();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const auto temp = host.string() + ".t";
+        corvane::testing::writeFile(temp, other);
+        ::_exit(::rename(temp.c_str(), host.c_str()) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    boxes.responder.expectWindow("HMDelete", [](QWidget* shown) {
+        auto* page = qobject_cast<HMDelete*>(shown);
+        EXPECT_TRUE(page);
+        if (!page)
+            return 0;
+        QTest::mouseClick(page->ButtonNext, Qt::LeftButton); // "&Yes"
+        return page->result();
+    });
+    ASSERT_TRUE(iconEnabled(7));
+    QTest::mouseClick(w.HIcon[7], Qt::LeftButton);
+    EXPECT_TRUE(boxes.responder.allAnswersUsed());
+    EXPECT_EQ(boxes.errorBoxes,
+              std::vector<std::string>{"Error : " + path +
+                                       " was changed by another program since it was opened. "
+                                       "Nothing was written; it is read again."});
+    EXPECT_TRUE(hostBytes(path) == other) << "nothing is written";
+    // Read again: the explorer shows the file as it is now.
+    EXPECT_EQ(blockNow(HxmRobots).Count, count + 1);
+    w.HAM_Blocks_NodeClick(MakeNodeKey(1, HxmRobots));
+    EXPECT_EQ(w.listItems->count(), count + 1);
 }

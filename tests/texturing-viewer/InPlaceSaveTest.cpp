@@ -3,12 +3,16 @@
 #include "corvane/formats/ByteReader.h"
 #include "corvane/glimra/ViewerPolFile.h"
 #include "corvane/glimra/ViewerTextureTools.h"
+#include "corvane/testing/FileLockWait.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace corvane::glimra;
@@ -279,8 +283,7 @@ TEST(InPlaceSave, FailuresLeaveModifiedAndTheFlagsAndNeverCreateOrResizeTheFile)
          true},
     };
     for (const auto& row : rows) {
-        if (std::string(row.name) == "read-only" && geteuid() == 0)
-            continue; // the superuser writes read-only files
+        // Read-only is the owner's missing write bit, for root too (the tests may run as root).
         auto l = load("fail.pol");
         l.m->CurrentPolygon = 0;
         PointBarCommand(*l.m, 0, "0.25");
@@ -323,4 +326,76 @@ TEST(InPlaceSave, AFailedReadKeepsSavingIntoTheFileThatWasRead)
     const std::string fileBytes = tst::readFile(l.path);
     fmt::ByteReader r(fileBytes);
     EXPECT_EQ(r.i32At(l.m->ViewerPolygons[0].UVLPos + 4), -65536);
+}
+
+TEST(InPlaceSave, AnotherFileOfTheSameLengthInItsPlaceIsNotPatched)
+{
+    // Another program puts a different model of the same length in the file's place, or patches
+    // bytes of it keeping its length and modification time; the save must not write into it.
+    enum class How
+    {
+        Replaced,
+        Patched,
+    };
+    for (const auto how : {How::Replaced, How::Patched}) {
+        SCOPED_TRACE(how == How::Replaced ? "replaced" : "patched");
+        auto l = load("same.pol");
+        l.m->CurrentPolygon = 0;
+        PointBarCommand(*l.m, 0, "0.25");
+        std::string other = l.original;
+        // A byte outside every field the save writes, and one inside the header.
+        other[other.size() - 1] ^= 0x5A;
+        other[20] ^= 0x01;
+        ASSERT_EQ(other.size(), l.original.size());
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool ok = false;
+            if (how == How::Replaced) {
+                const auto temp = l.path + ".t";
+                tst::writeFile(temp, other);
+                ok = ::rename(temp.c_str(), l.path.c_str()) == 0;
+            } else {
+                struct stat st
+                {
+                };
+                const int fd = ::open(l.path.c_str(), O_WRONLY);
+                ok = fd >= 0 && ::fstat(fd, &st) == 0 &&
+                     ::pwrite(fd, other.data(), other.size(), 0) ==
+                         static_cast<ssize_t>(other.size());
+                if (ok) {
+                    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+                    ok = ::futimens(fd, times) == 0;
+                }
+                if (fd >= 0)
+                    ::close(fd);
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(SaveTextureChanges(*l.m, l.path),
+                  "The file " + l.path + " has been changed since it was read. Changes not saved.");
+        EXPECT_TRUE(tst::readFile(l.path) == other) << "nothing is patched";
+        EXPECT_TRUE(l.m->Modified);
+        EXPECT_TRUE(l.m->ViewerPolygons[0].Changed);
+    }
+}
+
+TEST(InPlaceSave, ASaveWaitsWhileAnotherProgramHoldsTheFileLockAndTheNextSaveGoesOn)
+{
+    auto l = load("locked.pol");
+    l.m->CurrentPolygon = 0;
+    PointBarCommand(*l.m, 0, "0.25");
+    std::string result = "not run";
+    const auto wait = tst::writeUnderAnotherProcessesLock(
+        l.path, [&] { result = SaveTextureChanges(*l.m, l.path); });
+    EXPECT_TRUE(wait.waited);
+    EXPECT_TRUE(wait.unchangedWhile);
+    EXPECT_EQ(result, "");
+    EXPECT_NE(tst::readFile(l.path), l.original);
+    // Its own patches do not count as another program's change.
+    PointBarCommand(*l.m, 0, "0.5");
+    EXPECT_EQ(SaveTextureChanges(*l.m, l.path), "");
 }

@@ -6,6 +6,7 @@
 #include "corvane/model/TextureTools.h"
 #include "corvane/platform/Checks.h"
 #include "corvane/platform/Files.h"
+#include "corvane/platform/Paths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -567,7 +568,13 @@ std::string WritePolFile(ModelTables& m, const std::string& path)
     } catch (const WriteFailure& f) {
         return f.text;
     }
-    if (!platform::replaceFileAtomically(path, bytes))
+    // Under the file lock, so that the viewer's in-place save (which locks, checks and patches)
+    // never patches a file that this save has just put out of place.
+    const auto host = platform::toHostPath(path);
+    if (!host)
+        return std::string(GeneralWriteError);
+    const platform::FileLock lock(host->string());
+    if (!platform::replaceHostFileAtomically(host->string(), bytes))
         return std::string(GeneralWriteError);
     return {};
 }

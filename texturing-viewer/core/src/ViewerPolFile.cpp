@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace corvane::glimra {
@@ -261,11 +262,18 @@ std::string ViewerReadPolFile(ViewerModel& m, const std::string& fileName)
 {
     if (!platform::fileExists(fileName))
         return "File " + fileName + " not found.";
-    const auto data = platform::readWholeFile(fileName, model::MaxPolFileBytes);
+    const auto host = platform::toHostPath(fileName);
+    platform::FileStamp stamp;
+    const auto data =
+        host ? platform::readWholeHostFile(host->string(), model::MaxPolFileBytes, stamp)
+             : std::nullopt;
     if (!data)
         return std::string(GeneralReadError);
-    return ViewerReadPolBytes(
+    auto result = ViewerReadPolBytes(
         m, {reinterpret_cast<const std::uint8_t*>(data->data()), data->size()}, fileName);
+    if (result.empty())
+        m.FileStamp = stamp;
+    return result;
 }
 
 bool EncodeFix(float value, std::int32_t& out)
@@ -349,6 +357,43 @@ private:
     std::FILE* file_ = nullptr;
     std::uint64_t length_ = 0;
     std::string name_;
+    std::string error_;
+};
+
+// One save: the file is locked against the suite's other writers from the check to the last
+// patch, and must be the file that was read (or last saved), byte for byte, and writable. Its new
+// stamp is taken at the end, as every patch is the viewer's own.
+class SaveSession
+{
+public:
+    SaveSession(ViewerModel& m, const std::string& fileName) : m_(m)
+    {
+        const auto host = platform::toHostPath(fileName);
+        if (host)
+            lock_.emplace(host->string());
+        const auto attributes = platform::fileAttributes(fileName);
+        if (!host || !lock_->held() || !attributes || attributes->readOnly) {
+            error_ = "Cannot open " + fileName + " for writing.";
+            return;
+        }
+        host_ = host->string();
+        if (m.FileStamp && platform::currentStamp(host_) != m.FileStamp)
+            error_ =
+                "The file " + fileName + " has been changed since it was read. Changes not saved.";
+    }
+    ~SaveSession()
+    {
+        if (error_.empty())
+            m_.FileStamp = platform::currentStamp(host_);
+    }
+    SaveSession(const SaveSession&) = delete;
+    SaveSession& operator=(const SaveSession&) = delete;
+    const std::string& error() const { return error_; }
+
+private:
+    ViewerModel& m_;
+    std::optional<platform::FileLock> lock_;
+    std::string host_;
     std::string error_;
 };
 
@@ -448,6 +493,9 @@ PolygonWrite writePolygon(ViewerModel& m, const std::string& fileName, int polyg
 
 std::string WritePolygonTexture(ViewerModel& m, const std::string& fileName, int polygonIndex)
 {
+    const SaveSession session(m, fileName);
+    if (!session.error().empty())
+        return session.error();
     std::string text;
     writePolygon(m, fileName, polygonIndex, text);
     return text;
@@ -457,6 +505,9 @@ std::string SaveTextureChanges(ViewerModel& m, const std::string& fileName)
 {
     if (!m.FileLoaded || fileName.empty() || fileName != m.ModelFileName)
         return "No file has been read; nothing saved.";
+    const SaveSession session(m, fileName);
+    if (!session.error().empty())
+        return session.error();
     {
         PatchFile file(fileName, m.FileLength);
         std::string count, first;

@@ -4,9 +4,11 @@
 // save patches exactly those bytes. One object per running viewer, passed by reference.
 #include "corvane/formats/ModelByteCode.h"
 #include "corvane/model/ModelTables.h"
+#include "corvane/platform/Files.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace corvane::glimra {
@@ -59,6 +61,8 @@ struct ViewerGeometry
     std::string ModelFileName;
     // The length of the file when it was read: the save refuses a file that no longer has it.
     std::uint64_t FileLength = 0;
+    // The file as it was read, and after each save: the save patches that file and no other.
+    std::optional<platform::FileStamp> FileStamp;
     // A file has been read successfully: only then may the save patch ModelFileName.
     bool FileLoaded = false;
     // Flat polygons whose colour has bit 15 set (drawn black); reported once per read.
