@@ -1069,6 +1069,7 @@ TEST_F(ElementStepsTest, ADeleteInAFileChangedByAnotherProgramWritesNothingAndRe
         QTest::mouseClick(page->ButtonNext, Qt::LeftButton); // "&Yes"
         return page->result();
     });
+    boxes.expectErrorBox();
     ASSERT_TRUE(iconEnabled(7));
     QTest::mouseClick(w.HIcon[7], Qt::LeftButton);
     EXPECT_TRUE(boxes.responder.allAnswersUsed());
