@@ -6,6 +6,7 @@
 #include "corvane/formats/ModelByteCode.h"
 #include "corvane/model/PolFile.h"
 #include "corvane/preview/PolReader.h"
+#include "corvane/testing/FileLockWait.h"
 #include "corvane/testing/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <sys/stat.h>
 
 using namespace corvane::model;
 using namespace corvane::model::test;
@@ -242,6 +244,38 @@ TEST(PolWriter, AFileThatCannotBeCreatedIsAWriteError)
     triangle(f);
     const std::string path = sandboxPath("no-such-folder/x.pol");
     EXPECT_EQ(WritePolFile(f.m, path), GeneralWriteError);
+}
+
+TEST(PolWriter, AReadOnlyFileIsRefusedAndKeptAsItWas)
+{
+    // The owner's missing write bit makes it read-only for every user, root included.
+    Fixture f;
+    triangle(f);
+    const std::string path = sandboxPath("readonly.pol");
+    testing_::writeFile(path, "the user's model");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    EXPECT_EQ(WritePolFile(f.m, path), GeneralWriteError);
+    EXPECT_EQ(testing_::readFile(path), "the user's model");
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+}
+
+TEST(PolWriter, ASaveWaitsWhileAnotherProgramHoldsTheFileLock)
+{
+    Fixture f;
+    triangle(f);
+    const std::string path = sandboxPath("locked.pol");
+    testing_::writeFile(path, "the viewer is patching this");
+    std::string result = "not run";
+    const auto wait =
+        testing_::writeUnderAnotherProcessesLock(path, [&] { result = WritePolFile(f.m, path); });
+    EXPECT_TRUE(wait.waited);
+    EXPECT_TRUE(wait.unchangedWhile);
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(testing_::readFile(path), compiled(f.m));
 }
 
 TEST(PolWriter, TheEmptyNewModelIsWrittenWithItsOnePoint)

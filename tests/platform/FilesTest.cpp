@@ -417,7 +417,7 @@ TEST(Files, StaleTemporariesOfTheTargetAreRemovedAndNothingElse)
         ::close(fd);
 }
 
-TEST(Files, AStampTellsAChangedOrReplacedFile)
+TEST(Files, AStampTellsOtherBytesEvenOfTheSameLengthAndTime)
 {
     const fs::path c = sandbox::driveC();
     const std::string path = (c / "s.ham").string();
@@ -426,7 +426,7 @@ TEST(Files, AStampTellsAChangedOrReplacedFile)
     ASSERT_EQ(readWholeHostFile(path, 100, first), "abcdef");
     EXPECT_EQ(currentStamp(path), first);
     EXPECT_EQ(first.size, 6u);
-    // The same length and modification time, other bytes: only the hash tells.
+    // The same length and modification time, other bytes.
     const auto st = statOf(path);
     {
         const int fd = ::open(path.c_str(), O_WRONLY);
@@ -436,15 +436,12 @@ TEST(Files, AStampTellsAChangedOrReplacedFile)
         ASSERT_EQ(::futimens(fd, times), 0);
         ::close(fd);
     }
-    const auto patched = currentStamp(path);
-    ASSERT_TRUE(patched.has_value());
-    EXPECT_EQ(patched->modifiedNs, first.modifiedNs);
-    EXPECT_NE(*patched, first);
-    // The same bytes in another file put in its place.
-    ASSERT_TRUE(replaceHostFileAtomically(path, "abXdef"));
-    const auto replaced = currentStamp(path);
-    ASSERT_TRUE(replaced.has_value());
-    EXPECT_EQ(replaced->hash, patched->hash);
-    EXPECT_NE(*replaced, *patched);
+    EXPECT_EQ(statOf(path).st_mtim.tv_nsec, st.st_mtim.tv_nsec);
+    EXPECT_NE(currentStamp(path), first);
+    // Another file in its place: other bytes differ, the very same bytes do not.
+    ASSERT_TRUE(replaceHostFileAtomically(path, "abcdeg"));
+    EXPECT_NE(currentStamp(path), first);
+    ASSERT_TRUE(replaceHostFileAtomically(path, "abcdef"));
+    EXPECT_EQ(currentStamp(path), first);
     EXPECT_FALSE(currentStamp((c / "none").string()).has_value());
 }

@@ -85,9 +85,7 @@ bool hasWildcard(std::string_view s)
 namespace {
 
 // Into a std::string or a ByteBuffer: the bytes of a plain file of at most maxBytes.
-template <class Buffer>
-FileRead readPlain(const fs::path& path, std::size_t maxBytes, Buffer& out,
-                   struct stat* info = nullptr)
+template <class Buffer> FileRead readPlain(const fs::path& path, std::size_t maxBytes, Buffer& out)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -104,8 +102,6 @@ FileRead readPlain(const fs::path& path, std::size_t maxBytes, Buffer& out,
         ::close(fd);
         return FileRead::TooLarge;
     }
-    if (info)
-        *info = st;
     // Read straight into a buffer of the file's size: appending chunks to a growing string
     // copied the file several times over and left the heap holding a multiple of it.
     out.clear();
@@ -146,10 +142,9 @@ FileRead readPlain(const fs::path& path, std::size_t maxBytes, Buffer& out,
 
 namespace detail {
 
-PlainRead readPlainFile(const fs::path& path, std::size_t maxBytes, std::string& text,
-                        struct stat* info)
+PlainRead readPlainFile(const fs::path& path, std::size_t maxBytes, std::string& text)
 {
-    return readPlain(path, maxBytes, text, info);
+    return readPlain(path, maxBytes, text);
 }
 
 } // namespace detail
@@ -441,16 +436,9 @@ bool replaceFileAtomically(std::string_view windowsPath, std::string_view bytes)
 
 namespace {
 
-FileStamp stampOf(const struct stat& st, std::string_view bytes)
+FileStamp stampOf(std::string_view bytes)
 {
-    FileStamp stamp;
-    stamp.device = static_cast<std::uint64_t>(st.st_dev);
-    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
-    stamp.size = bytes.size();
-    stamp.modifiedNs =
-        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    stamp.hash = std::hash<std::string_view>{}(bytes);
-    return stamp;
+    return {bytes.size(), std::hash<std::string_view>{}(bytes)};
 }
 
 // Temporaries are named ".<target name>." and six letters or digits, as mkostemp makes them.
@@ -567,24 +555,18 @@ std::optional<std::string> readWholeHostFile(const std::string& hostPath, std::s
     if (hostPath.empty())
         return std::nullopt;
     std::string text;
-    struct stat st
-    {
-    };
-    if (detail::readPlainFile(hostPath, maxBytes, text, &st) != detail::PlainRead::Ok)
+    if (detail::readPlainFile(hostPath, maxBytes, text) != detail::PlainRead::Ok)
         return std::nullopt;
-    stamp = stampOf(st, text);
+    stamp = stampOf(text);
     return text;
 }
 
 FileRead readWholeHostFile(const std::string& hostPath, std::size_t maxBytes, ByteBuffer& out,
                            FileStamp& stamp)
 {
-    struct stat st
-    {
-    };
-    const auto result = readPlain(hostPath, maxBytes, out, &st);
+    const auto result = readPlain(hostPath, maxBytes, out);
     if (result == FileRead::Ok)
-        stamp = stampOf(st, {reinterpret_cast<const char*>(out.data()), out.size()});
+        stamp = stampOf({reinterpret_cast<const char*>(out.data()), out.size()});
     return result;
 }
 

@@ -7,14 +7,10 @@
 #include <filesystem>
 #include <string>
 
-struct stat;
-
 namespace corvane::platform::detail {
 
 using PlainRead = FileRead;
 
-// info, when given, receives the open file's status.
-PlainRead readPlainFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& text,
-                        struct stat* info = nullptr);
+PlainRead readPlainFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& text);
 
 } // namespace corvane::platform::detail

@@ -99,14 +99,13 @@ FileRead readHostFilePart(const std::string& hostPath, std::uint64_t offset, std
 // The same for a Windows path, from the file's start.
 FileRead readFileHead(std::string_view windowsPath, std::size_t count, std::string& out);
 
-// What a file was when it was read: enough to tell later that another program changed it (or put
-// another file in its place) since, without keeping a copy of its bytes.
+// What a file held when it was read: enough to tell later that another program changed its bytes
+// since (in place, keeping even its length and modification time, or by putting another file in
+// its place), without keeping a copy of them. A file put back with the very same bytes has the
+// same stamp: whatever was worked out from the bytes still holds for it.
 struct FileStamp
 {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
     std::uint64_t size = 0;
-    std::int64_t modifiedNs = 0;
     std::size_t hash = 0; // of the bytes read
     bool operator==(const FileStamp&) const = default;
 };
