@@ -102,7 +102,8 @@ void copyFolder(InstallResult& r, const fs::path& from, const std::string& targe
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(from, ec);
          it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file())
+        // A package is its documents; the scripts that made them stay in resources/.
+        if (!it->is_regular_file() || it->path().extension() == ".py")
             continue;
         const auto rel = fs::relative(it->path(), from);
         std::string dir = targetDir;

@@ -8,12 +8,15 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -335,4 +338,61 @@ TEST_F(QtDialogService, ExecWindowRunsDialogsAndPlainWindowsModally)
     EXPECT_EQ(dialogs().execWindow(&plain, "plain"), 0);
     EXPECT_TRUE(wasModal);
     EXPECT_FALSE(plain.isVisible());
+}
+
+// A name typed without an extension is saved with the chosen filter's, in every save dialog:
+// the real one, where the user types it, and any other service.
+TEST_F(QtDialogService, ASaveDialogAddsTheChosenFiltersExtensionToANameTypedWithoutOne)
+{
+    const auto dir = corvane::testing::driveC() / "Models";
+    std::filesystem::create_directories(dir);
+    whenModal([](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        QTest::keyClicks(name, "robot");
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    FileDialogRequest request;
+    request.save = true;
+    request.title = "Save";
+    request.filter = "ZEZAZUDA Polymodel Files (*.pol)|*.pol|All Files (*.*)|*.*";
+    request.filterIndex = 1;
+    request.initialDir = "c:\\models";
+    EXPECT_EQ(dialogs().fileDialog(nullptr, request),
+              std::optional<std::string>("C:\\Models\\robot.pol"));
+}
+
+TEST(FileDialogs, ASavedNameWithoutExtensionTakesTheChosenFilters)
+{
+    struct Case
+    {
+        const char* answer;
+        int filterIndex;
+        bool save;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"C:\\MODELS\\ROBOT", 1, true, "C:\\MODELS\\ROBOT.pol"},
+        {"C:\\MODELS.OLD\\ROBOT", 1, true, "C:\\MODELS.OLD\\ROBOT.pol"},
+        {"C:\\MODELS\\ROBOT.POL", 1, true, "C:\\MODELS\\ROBOT.POL"},
+        {"C:\\MODELS\\ROBOT.BAK", 1, true, "C:\\MODELS\\ROBOT.BAK"},
+        {"C:\\MODELS\\ROBOT", 2, true, "C:\\MODELS\\ROBOT"},     // "*.*" names no extension
+        {"C:\\MODELS\\ROBOT", 3, true, "C:\\MODELS\\ROBOT.hxm"}, // the first of "*.hxm;*.ham"
+        {"C:\\MODELS\\ROBOT", 1, false, "C:\\MODELS\\ROBOT"},    // an open names an existing file
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ScriptedResponder responder([](const std::string& m) { ADD_FAILURE() << m; });
+        responder.expectText(std::string(c.answer));
+        FileDialogRequest request;
+        request.save = c.save;
+        request.filter = "Models (*.pol)|*.pol|All Files (*.*)|*.*|Resources|*.hxm;*.ham";
+        request.filterIndex = c.filterIndex;
+        EXPECT_EQ(dialogs().fileDialog(nullptr, request), std::optional<std::string>(c.result));
+    }
+    EXPECT_EQ(filterExtension("A|*.p?l", 1), "");
+    EXPECT_EQ(filterExtension("A|*.pol", 2), "");
 }

@@ -3,6 +3,7 @@
 #include "ListBoxesFixture.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -121,4 +122,25 @@ TEST(DirListBox, RefreshShowsNewSubdirectories)
     box.refresh();
     ASSERT_EQ(box.listCount(), 1);
     EXPECT_EQ(box.listEntry(0), "C:\\Games\\alpha\\New");
+}
+
+// Each name is indented by its level; typing its first letters still finds it, and Enter opens
+// what was found.
+TEST(DirListBox, TypedLettersSelectTheFolderTheyBeginAndEnterOpensIt)
+{
+    makeTree();
+    DirListBox box;
+    ASSERT_TRUE(box.setPath("C:\\Games\\D2"));
+    box.show();
+    box.setFocus();
+    const auto current = [&] { return box.currentItem()->text().trimmed().toStdString(); };
+    QTest::keyClick(&box, Qt::Key_M);
+    EXPECT_EQ(current(), "missions");
+    // From there on, the next entry beginning with the letter, round to the top.
+    QTest::keyClick(&box, Qt::Key_D);
+    EXPECT_EQ(current(), "D2");
+    QTest::keyClick(&box, Qt::Key_D);
+    EXPECT_EQ(current(), "Data");
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_EQ(box.path(), "C:\\Games\\D2\\Data");
 }

@@ -582,11 +582,11 @@ TEST_F(ElementStepsTest, AssignWritesTheChosenNumberInPlace)
             EXPECT_EQ(page->windowTitle(), "Assign Element");
             EXPECT_EQ(page->OldNumber, 9); // the number the record replaces now
             EXPECT_EQ(page->TextNr->text(), "9");
-            EXPECT_TRUE(page->LabelElementOld->text().endsWith("(9)"));
+            // ham.dsc names no robot: each is told apart by its kind and number.
+            EXPECT_EQ(page->LabelElementOld->text(), "Robot 9");
             // One node per robot picture of the game, keyed by index.
             EXPECT_EQ(page->nodes->count(), 78);
-            EXPECT_EQ(page->nodes->textOf("Nr!3").toStdString(),
-                      page->BlockCopy.ElementNames[3] + " (3)");
+            EXPECT_EQ(page->nodes->textOf("Nr!3").toStdString(), "Robot 3");
             EXPECT_EQ(page->ILElements16->count(), 78);
             switch (c.way) {
             case Way::Node:
@@ -599,7 +599,7 @@ TEST_F(ElementStepsTest, AssignWritesTheChosenNumberInPlace)
             case Way::Typed: {
                 page->TextNr->setText("7");
                 const auto label = page->LabelElementNew->text();
-                EXPECT_TRUE(label.endsWith("(7)"));
+                EXPECT_EQ(label, "Robot 7");
                 // Beyond the names the label keeps its text; the number is taken all the same.
                 page->TextNr->setText("300");
                 EXPECT_EQ(page->LabelElementNew->text(), label);
@@ -845,9 +845,26 @@ TEST_F(ElementStepsTest, RealFilesExtractReplaceAndDeleteThroughThePages)
                 InitRasq(s, *s.currentFile());
             };
             s.CurrentFile = static_cast<std::int16_t>(f);
+            // A file the description refuses by design (an unsigned V-HAM, the demo's
+            // version-2 HAM) is refused with its box, and the others go on.
+            std::int32_t version = 0;
+            const auto refused = corvane::testing::refusedByDesign(
+                corvane::testing::readFile(corvane::testing::driveC() / "REAL" / name),
+                s.currentFile()->HogOffset, &version);
+            if (!refused.empty())
+                boxes.expectErrorBox();
+            boxes.errorBoxes.clear();
             InitRasq(s, *s.currentFile());
-            if (s.AssistScreen == 1) { // a file the description refuses: said so by the box
-                boxes.responder.takeLeftovers();
+            if (!refused.empty()) {
+                SCOPED_TRACE(name + " " + refused);
+                EXPECT_EQ(s.AssistScreen, 1);
+                ASSERT_EQ(boxes.errorBoxes.size(), 1u);
+                if (version != 0) {
+                    EXPECT_NE(boxes.errorBoxes[0].find("HAM version not supported"),
+                              std::string::npos);
+                    EXPECT_NE(boxes.errorBoxes[0].find("version 3"), std::string::npos);
+                }
+                boxes.errorBoxes.clear();
                 s.AssistScreen = 0;
                 continue;
             }
@@ -1025,8 +1042,10 @@ TEST_F(ElementStepsTest, DeleteTakesTheElementOutOfTheFileAndTheArchive)
                                                         static_cast<std::int32_t>(size)));
         }
         ASSERT_TRUE(w.commandEnabled(Cmd::ElementDelete));
+        EXPECT_EQ(w.MainStatus->text(2).toStdString(), cell(c.element, 1));
         w.runCommand(Cmd::ElementDelete);
         EXPECT_EQ(fileBytes(), expected);
+        EXPECT_EQ(w.MainStatus->text(2), "") << "the deleted element is not named any more";
         EXPECT_EQ(blockNow(c.block).Count, b.block.Count - 1);
         EXPECT_EQ(w.listItems->count(), b.block.Count - 1);
         if (c.file == 2) { // the HXM behind the V-HAM is found where it now lies

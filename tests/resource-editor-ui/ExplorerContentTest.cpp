@@ -133,7 +133,8 @@ TEST(ExplorerContent, ElementListNumbersElementsAsTheGameDoes)
 
     const int robots = h.blockOf("ROBOT_TYPES");
     rows = blockElementRows(h.state(), robots);
-    EXPECT_EQ(rows[0].cells[0], "<Unnamed Robot_Types element #0>");
+    // Without a name in ham.dsc an element is its kind and number, as in every list.
+    EXPECT_EQ(rows[0].cells[0], "Robot 0");
 
     const int data = h.blockOf("MODEL_DATA");
     rows = blockElementRows(h.state(), data);
@@ -181,6 +182,9 @@ TEST(ExplorerContent, AnalysisListsOfAnHxmFile)
     }
     const auto robots = replacedRobotRows(h.state());
     ASSERT_EQ(robots.size(), 2u);
+    // Each row is told apart by the robot it replaces: ham.dsc names none, so kind and number.
+    EXPECT_EQ(robots[0].text, "Robot 5");
+    EXPECT_EQ(robots[1].text, "Robot 9");
     // Robot 5: its model 7 is replaced and has the simpler model 8, also replaced.
     EXPECT_EQ(robots[0].cells,
               (std::vector<std::string>{"Complete new robot w/ lores", "Laser level 1",
@@ -191,6 +195,7 @@ TEST(ExplorerContent, AnalysisListsOfAnHxmFile)
 
     const auto others = otherModelRows(h.state());
     ASSERT_EQ(others.size(), 1u); // model 20
+    EXPECT_EQ(others[0].text, "Model 20");
     EXPECT_EQ(others[0].cells, (std::vector<std::string>{"", "None"}));
 
     EXPECT_EQ(errorRows(h.state())[0].text, "No errors :)");

@@ -70,6 +70,10 @@ protected:
     {
         return window->listItems->cellText(row, column).toStdString();
     }
+    std::string treeText(const std::string& key) const
+    {
+        return window->treeNodes->textOf(QString::fromStdString(key)).toStdString();
+    }
     std::string status(int panel) const { return window->MainStatus->text(panel).toStdString(); }
     bool iconEnabled(int i) const
     {

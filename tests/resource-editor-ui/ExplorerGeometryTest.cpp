@@ -62,9 +62,17 @@ TEST(ExplorerGeometry, ResizeSetsHeightsStripAndProgressFromTheOuterSize)
     EXPECT_EQ(l.elements, (TwipsRect{4240, 480, 7560, 7515 - 975}));
     EXPECT_EQ(l.splitter, (TwipsRect{4200, 480, 135, 7515}));
     EXPECT_EQ(l.splitterBarHeight, 7515);
-    EXPECT_EQ(l.preview, (TwipsRect{4240, 9000 - 960 - 975, 7560, 975}));
+    // The strip begins where the list ends and ends where the status bar begins.
+    EXPECT_EQ(l.preview, (TwipsRect{4240, 480 + 7515 - 975, 7560, 975}));
+    EXPECT_EQ(l.preview.top + l.preview.height, 9000 - FrameTop - FrameSide - StatusBarHeight);
     EXPECT_EQ(l.progressWidth, 12000 - 6312 - 250);
     EXPECT_EQ(l.previewButtonsLeft, 7560 - 1450);
+    // A taller status bar moves the bottoms of tree, list and strip up by what it adds.
+    ExplorerLayout tall;
+    resizeLayout(tall, 12000, 9000, "4200", StatusBarHeight + 120);
+    EXPECT_EQ(tall.blocks.height, 7515 - 120);
+    EXPECT_EQ(tall.elements.height, 7515 - 120 - 975);
+    EXPECT_EQ(tall.preview.top, l.preview.top - 120);
 }
 
 TEST(ExplorerGeometry, SizesAControlCannotTakeLeaveItAsItWas)
@@ -82,10 +90,11 @@ TEST(ExplorerGeometry, SizesAControlCannotTakeLeaveItAsItWas)
 
 TEST(ExplorerGeometry, WindowsSmallerThanTheMinimumSnapBack)
 {
-    const int cases[][4] = {{2000, 1000, 3000, 1500},
-                            {2999, 1600, 3000, 1600},
-                            {4000, 1499, 4000, 1500},
-                            {3000, 1500, 3000, 1500}};
+    // The smallest height leaves the list no height and the strip whole below the toolbar.
+    const int cases[][4] = {{2000, 1000, 3000, 2460},
+                            {2999, 2600, 3000, 2600},
+                            {4000, 2459, 4000, 2460},
+                            {3000, 2460, 3000, 2460}};
     for (const auto& c : cases) {
         int w = c[0], h = c[1];
         enforceMinimumSize(w, h);

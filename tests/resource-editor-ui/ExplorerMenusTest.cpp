@@ -434,6 +434,37 @@ TEST_F(ExplorerMenus, ToolbarHoverPressAndQuickHelp)
     EXPECT_TRUE(boxes.responder.allAnswersUsed());
 }
 
+// Quick help is for what is under the mouse: leaving an icon for the menu bar, or closing a
+// menu whose item showed its help, puts "Ready" back.
+TEST_F(ExplorerMenus, QuickHelpDoesNotOutstayWhatItDescribes)
+{
+    auto& w = open({DemoHam});
+    showBlock(blockNamed("WEAPON_TYPES"));
+    moveOver(w.HIcon[6]);
+    EXPECT_EQ(status(1), "Add a element to the current block");
+    moveOver(w.menuBar());
+    EXPECT_EQ(status(1), "Ready");
+
+    QMenu* file = nullptr;
+    for (QAction* top : w.menuBar()->actions())
+        if (top->objectName() == "MenuFile")
+            file = top->menu();
+    ASSERT_NE(file, nullptr);
+    QAction* item = nullptr;
+    for (QAction* a : file->actions())
+        if (a->isVisible() && a->isEnabled() && !a->statusTip().isEmpty()) {
+            item = a;
+            break;
+        }
+    ASSERT_NE(item, nullptr);
+    file->popup(w.mapToGlobal(QPoint(0, 0)));
+    QTest::mouseMove(file, file->actionGeometry(item).center());
+    EXPECT_EQ(status(1), item->statusTip().toStdString());
+    QTest::keyClick(file, Qt::Key_Escape);
+    EXPECT_FALSE(file->isVisible());
+    EXPECT_EQ(status(1), "Ready");
+}
+
 TEST_F(ExplorerMenus, AddIconPopsUpTheAddSubmenuBesideItOnlyWhileEnabled)
 {
     auto& w = open({DemoHam});

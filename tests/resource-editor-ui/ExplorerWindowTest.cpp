@@ -1,18 +1,24 @@
 #include "ExplorerFixture.h"
 
 #include "corvane/platform/DirListBox.h"
+#include "corvane/platform/DriveListBox.h"
 #include "corvane/platform/FileListBox.h"
+#include "corvane/platform/FlexGrid.h"
 #include "corvane/platform/Twips.h"
 #include "corvane/rasq/ui/AssistantPages.h"
+#include "corvane/rasq/ui/HMEdSelect.h"
+#include "corvane/rasq/ui/HMEditor.h"
 #include "corvane/rasq/ui/NodeKeys.h"
 #include "corvane/rasq/ui/PropertySheets.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include <filesystem>
@@ -68,6 +74,21 @@ TEST_F(ExplorerTest, CommandLineNamingNoFileIsIgnoredWithTheBox)
                                  "Ignoring command-line."});
     EXPECT_EQ(state().FileCount, 0);
     EXPECT_TRUE(treeKeys().empty());
+}
+
+// An archive of level files only, given on the command line, says so with the open page's box.
+TEST_F(ExplorerTest, CommandLineNamingAnArchiveWithoutResourceFilesSaysSo)
+{
+    const auto hog = writeC(
+        "MISSIONS/LEVELS.HOG",
+        d::makeHog({{"LEVEL01.RL2", std::string(64, 'x')}, {"LEVEL02.RL2", std::string(32, 'y')}}));
+    boxes.expectErrorBox();
+    open({hog});
+    EXPECT_EQ(boxes.errorBoxes, std::vector<std::string>{"No HAM/HXM file: This HOG file does not "
+                                                         "contain a HAM/HXM file yet."});
+    EXPECT_EQ(state().FileCount, 0);
+    EXPECT_TRUE(treeKeys().empty());
+    EXPECT_TRUE(boxes.responder.allAnswersUsed());
 }
 
 TEST_F(ExplorerTest, CommandLineNamingAFileThatIsNoResourceFileGetsTheParsersBox)
@@ -158,6 +179,135 @@ TEST_F(ExplorerTest, OpeningAnArchiveThroughTheAssistant)
     EXPECT_EQ(cell(0, 1), "HXM Version 1");
     EXPECT_EQ(w.HAM_Blocks->selectedKey().toStdString(), "HOG!");
     EXPECT_FALSE(iconEnabled(2)); // at the top already
+}
+
+// From the keyboard: each page starts on its choices, arrows change the choice, Enter goes on,
+// and the directory list takes typed letters.
+TEST_F(ExplorerTest, ThePagesChoicesComeFirstFromTheKeyboard)
+{
+    auto& w = open();
+    boxes.responder.expectWindow([](QWidget* page) {
+        auto* welcome = qobject_cast<Welcome*>(page);
+        EXPECT_TRUE(welcome);
+        if (!welcome)
+            return 0;
+        EXPECT_EQ(page->focusWidget(), welcome->OpenHAM);
+        QTest::keyClick(page->focusWidget(), Qt::Key_Down);
+        EXPECT_TRUE(welcome->NewHAM->isChecked());
+        EXPECT_EQ(page->focusWidget(), welcome->NewHAM);
+        QTest::keyClick(page->focusWidget(), Qt::Key_Up);
+        EXPECT_TRUE(welcome->OpenHAM->isChecked());
+        QTest::keyClick(page->focusWidget(), Qt::Key_Return);
+        return 1;
+    });
+    boxes.responder.expectWindow([](QWidget* page) {
+        auto* mode = qobject_cast<GetOpenMode*>(page);
+        EXPECT_TRUE(mode);
+        if (!mode)
+            return 0;
+        EXPECT_EQ(page->focusWidget(), mode->Option1);
+        QTest::keyClick(page->focusWidget(), Qt::Key_Down);
+        EXPECT_TRUE(mode->Option2->isChecked());
+        QTest::keyClick(page->focusWidget(), Qt::Key_Return);
+        return 1;
+    });
+    boxes.responder.expectWindow([](QWidget* page) {
+        auto* files = qobject_cast<OpenRasq*>(page);
+        EXPECT_TRUE(files);
+        if (!files)
+            return 0;
+        EXPECT_EQ(page->focusWidget(), files->Drive1);
+        QTest::keyClick(page->focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(page->focusWidget(), files->Dir1);
+        QTest::keyClick(files->Dir1, Qt::Key_D);
+        EXPECT_EQ(files->Dir1->currentItem()->text().trimmed(), "DESCENT2");
+        QTest::keyClick(files->Dir1, Qt::Key_Return);
+        EXPECT_EQ(files->Dir1->path(), "C:\\GAMES\\DESCENT2");
+        QTest::keyClick(files->Dir1, Qt::Key_Escape);
+        return 0;
+    });
+    w.Assistent(1);
+    EXPECT_TRUE(boxes.responder.allAnswersUsed());
+    EXPECT_EQ(state().FileCount, 0);
+}
+
+// A single HXM: from each analysis list, with one of its rows clicked, "One level up" goes to
+// the file's blocks with the file kept; from there nothing is above.
+TEST_F(ExplorerTest, OneLevelUpFromAnAnalysisListGoesToTheFilesBlocks)
+{
+    const auto path = writeC("MISSIONS/LEVEL.HXM", d::makeHxm({}));
+    auto& w = open({path});
+    ASSERT_EQ(state().FileCount, 1);
+    const auto clickNode = [&](const char* key) {
+        const QRect r = w.HAM_Blocks->nodeRect(key);
+        ASSERT_FALSE(r.isEmpty()) << key;
+        QTest::mouseClick(w.HAM_Blocks->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    for (const char* node :
+         {"Root01!Robots", "Root01!Others", "Root01!Errors", "Root01!Advanced"}) {
+        SCOPED_TRACE(node);
+        clickNode(node);
+        EXPECT_EQ(w.HAM_Blocks->selectedKey().toStdString(), node);
+        if (w.listItems->count() > 0)
+            QTest::mouseClick(w.HAM_Elements, Qt::LeftButton, {},
+                              w.HAM_Elements->itemRect(0).center());
+        ASSERT_TRUE(iconEnabled(2));
+        QTest::mouseClick(w.HIcon[2], Qt::LeftButton);
+        EXPECT_EQ(state().CurrentFile, 1);
+        EXPECT_EQ(program->TreeLevel, 0);
+        EXPECT_EQ(w.HAM_Blocks->selectedKey().toStdString(), "Root01!Root");
+        EXPECT_EQ(w.listItems->count(), state().NumBlocks);
+        EXPECT_FALSE(iconEnabled(2)) << "a single file has nothing above its blocks";
+    }
+}
+
+// A replacement number changed in the field editor and saved: the list, the name line and the
+// errors' count show the file as it now is, without a refresh.
+TEST_F(ExplorerTest, TheExplorerShowsWhatTheFieldEditorSaved)
+{
+    const auto path = writeC("MISSIONS/LEVEL.HXM", d::makeHxm({}));
+    auto& w = open({path});
+    EXPECT_EQ(treeText("Root01!Errors"), "Errors (0)");
+    w.HAM_Blocks_NodeClick(MakeNodeKey(1, 1)); // the replaced robots' records
+    ASSERT_GE(w.listItems->count(), 2);
+    EXPECT_EQ(cell(0, 0), "Element #5");
+    QTest::mouseClick(w.HAM_Elements, Qt::LeftButton, {}, w.HAM_Elements->itemRect(0).center());
+    ASSERT_TRUE(iconEnabled(4));
+    boxes.responder.expectWindow("HMEditor", [&](QWidget* shown) {
+        auto* editor = qobject_cast<HMEditor*>(shown);
+        EXPECT_TRUE(editor);
+        if (!editor)
+            return 0;
+        int row = 0;
+        for (int i = 0; i < editor->rows->RowCount; ++i)
+            if (editor->rows->Rows[static_cast<std::size_t>(i)].Name == "replaced_robot")
+                row = i + 1;
+        EXPECT_GT(row, 0);
+        editor->setCurrentRow(row);
+        editor->MSFlexGrid1->setFocus();
+        boxes.responder.expectWindow("HMEdSelect", [](QWidget* chooser) {
+            auto* c = qobject_cast<HMEdSelect*>(chooser);
+            EXPECT_TRUE(c);
+            if (!c)
+                return 0;
+            c->Text1->selectAll();
+            QTest::keyClick(c->Text1, Qt::Key_9);
+            QTest::mouseClick(c->Command1, Qt::LeftButton);
+            return 1;
+        });
+        QTest::keyClick(editor->MSFlexGrid1, Qt::Key_Return);
+        boxes.responder.expectMessage("Element Editor", platform::containing("save changes"),
+                                      platform::vbYes);
+        QTest::keyClick(editor->MSFlexGrid1, Qt::Key_Escape);
+        return 1;
+    });
+    QTest::mouseClick(w.HIcon[4], Qt::LeftButton);
+    EXPECT_TRUE(boxes.responder.allAnswersUsed());
+    // Robot 9 is now replaced twice.
+    EXPECT_EQ(cell(0, 0), "Element #9");
+    EXPECT_EQ(treeText("Root01!Errors"), "Errors (1)");
+    EXPECT_EQ(w.HAM_Elements->selectedRow(), 0);
+    EXPECT_EQ(w.LabelLT[0]->text().toStdString(), cell(0, 1));
 }
 
 TEST_F(ExplorerTest, BackAndCancelOnThePagesEndTheAssistantWithNothingOpen)
@@ -390,6 +540,29 @@ TEST_F(ExplorerTest, ControlsFollowTheLayoutAndTheSplitter)
     w.resize(910, 700);
     QApplication::processEvents();
     EXPECT_EQ(w.layout.splitter.left, 2500);
+}
+
+// Every line of the field preview shows whole, above the status bar and inside the strip, at
+// the first size, enlarged and at the smallest size the layout allows.
+TEST_F(ExplorerTest, EveryLineOfTheFieldPreviewIsInView)
+{
+    auto& w = open();
+    const QSize sizes[] = {w.size(), QSize(1200, 950), w.minimumSize()};
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        w.resize(size);
+        QApplication::processEvents();
+        const QRect status(w.statusBar()->mapTo(&w, QPoint(0, 0)), w.statusBar()->size());
+        const QRect strip(w.HAM_Preview->mapTo(&w, QPoint(0, 0)), w.HAM_Preview->size());
+        const QRect list(w.HAM_Elements->mapTo(&w, QPoint(0, 0)), w.HAM_Elements->size());
+        EXPECT_LE(strip.bottom(), status.top() - 1);
+        EXPECT_GE(strip.top(), list.bottom());
+        for (auto* line : w.LabelLT) {
+            const QRect r(line->mapTo(&w, QPoint(0, 0)), line->size());
+            EXPECT_LE(r.bottom(), strip.bottom()) << line->objectName().toStdString();
+            EXPECT_LT(r.bottom(), status.top()) << line->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(ExplorerTest, ThePagesAnswerTheKeyboard)

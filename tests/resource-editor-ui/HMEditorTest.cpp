@@ -24,6 +24,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <functional>
+
 using namespace corvane::rasq;
 using namespace corvane::rasq::ui;
 using namespace corvane::rasq::ui::test;
@@ -57,13 +59,14 @@ protected:
         original = testing_::readFile(path);
     }
     // An editor on element n of the first block of kind.
-    std::unique_ptr<HMEditor> editorOn(const char* kind, int n)
+    std::unique_ptr<HMEditor> editorOn(const char* kind, int n,
+                                       std::function<void(QWidget*)> showOptions = {})
     {
         const int b = h.blockOf(kind);
         h.state().CurrentBlock = static_cast<std::int16_t>(b);
         h.state().CurrentElement = static_cast<std::int16_t>(n);
         h.program.TreeLevel = static_cast<std::int16_t>(b);
-        auto editor = std::make_unique<HMEditor>(h.program);
+        auto editor = std::make_unique<HMEditor>(h.program, nullptr, std::move(showOptions));
         const auto& block = h.state().Blocks[static_cast<std::size_t>(b - 1)];
         editor->InitHAMSection(blockSection(h.state(), b), static_cast<std::int16_t>(n),
                                block.Count, block.TableOffset, block.ElementSize, "");
@@ -214,6 +217,49 @@ TEST_F(HMEditorTest, ANumberOutsideTheTypesRangeIsRefused)
     e->EditorText->setText("300");
     EXPECT_EQ(cell(*e, row), "127") << "300 does not fit a byte";
     EXPECT_EQ(e->rows->Rows[static_cast<std::size_t>(row - 1)].Value, "127");
+}
+
+// Typing 3, 0, 0 into a byte passes through the number 30, which fits; the refused 300 must
+// not leave that prefix in the row, however the user leaves the box.
+TEST_F(HMEditorTest, ARefusedNumberLeavesTheRowAtTheValueTheEditBeganWith)
+{
+    struct Way
+    {
+        const char* name;
+        Qt::Key key;
+    };
+    for (const Way way : {Way{"Enter", Qt::Key_Return}, Way{"Down", Qt::Key_Down},
+                          Way{"Up", Qt::Key_Up}, Way{"keypad Enter", Qt::Key_Enter}}) {
+        SCOPED_TRACE(way.name);
+        auto e = editorOn("ROBOT_TYPES", 1);
+        const int row = rowNamed(*e, "n_guns"); // INT8
+        e->setCurrentRow(row);
+        const auto before = cell(*e, row);
+        const auto value = e->rows->Rows[static_cast<std::size_t>(row - 1)].Value;
+        ASSERT_NE(before, "30");
+        e->MSFlexGrid1->setFocus();
+        QTest::keyClick(e->MSFlexGrid1, Qt::Key_3);
+        ASSERT_TRUE(e->EditorText->isVisible());
+        QTest::keyClick(e->EditorText, Qt::Key_0);
+        EXPECT_EQ(cell(*e, row), "30");
+        QTest::keyClick(e->EditorText, Qt::Key_0);
+        EXPECT_EQ(e->EditorText->text(), "300");
+        QTest::keyClick(e->EditorText, way.key);
+        EXPECT_EQ(cell(*e, row), before);
+        EXPECT_EQ(e->rows->Rows[static_cast<std::size_t>(row - 1)].Value, value);
+    }
+    // Closing with the refused number still in the box writes the value the edit began with.
+    auto e = editorOn("ROBOT_TYPES", 1);
+    e->setCurrentRow(rowNamed(*e, "n_guns"));
+    e->MSFlexGrid1->setFocus();
+    QTest::keyClick(e->MSFlexGrid1, Qt::Key_3);
+    QTest::keyClick(e->EditorText, Qt::Key_0);
+    QTest::keyClick(e->EditorText, Qt::Key_0);
+    boxes.responder.expectMessage("Element Editor", corvane::platform::containing("save changes"),
+                                  corvane::platform::vbYes);
+    e->close();
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(testing_::readFile(path), original);
 }
 
 TEST_F(HMEditorTest, ArrowsInTheBoxMoveTheCurrentRowWithinTheGrid)
@@ -433,10 +479,10 @@ TEST_F(HMEditorTest, ToolbarIconsOfCommandsToComeSayNotYetImplemented)
                                                             "implemented!"));
     // The options icon opens the options dialog when the program gives one.
     QTest::mouseClick(e->HIcon[3], Qt::LeftButton);
+    EXPECT_FALSE(e->commands->isEnabled("MenuExtrasOptions"));
     int opened = 0;
-    e->showOptions = [&](QWidget*) { ++opened; };
-    e->commands->refresh();
-    QTest::mouseClick(e->HIcon[3], Qt::LeftButton);
+    auto withOptions = editorOn("ROBOT_TYPES", 1, [&](QWidget*) { ++opened; });
+    QTest::mouseClick(withOptions->HIcon[3], Qt::LeftButton);
     EXPECT_EQ(opened, 1);
     // The menu's first three items are there but disabled.
     for (const char* name : {"MenuElementNext", "MenuElementPrevious", "MenuEditHex"})

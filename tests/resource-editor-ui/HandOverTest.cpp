@@ -254,11 +254,11 @@ TEST_F(HandOverTest, TheSaveDialogStartsInTheElementDirectoryAndAsksBeforeReplac
     struct Capture : platform::ScriptedResponder
     {
         using ScriptedResponder::ScriptedResponder;
-        std::optional<std::string> fileDialog(QWidget* parent,
-                                              platform::FileDialogRequest& r) override
+        std::optional<std::string> showFileDialog(QWidget* parent,
+                                                  platform::FileDialogRequest& r) override
         {
             request = r;
-            return ScriptedResponder::fileDialog(parent, r);
+            return ScriptedResponder::showFileDialog(parent, r);
         }
         platform::FileDialogRequest request;
     } capture([](const std::string& m) { ADD_FAILURE() << "unexpected box: " << m; });
@@ -631,9 +631,25 @@ TEST_F(HandOverTest, RealFilesTakeTheirChangedModelsBackAsTheReplaceDoes)
                 InitRasq(s, *s.currentFile());
             };
             s.CurrentFile = static_cast<std::int16_t>(f);
+            // A file the description refuses by design (an unsigned V-HAM, the demo's
+            // version-2 HAM) is refused with its box, and the others go on.
+            std::int32_t version = 0;
+            const auto refused = corvane::testing::refusedByDesign(
+                corvane::testing::readFile(corvane::testing::driveC() / "REAL" / name),
+                s.currentFile()->HogOffset, &version);
+            if (!refused.empty())
+                boxes.expectErrorBox();
+            boxes.errorBoxes.clear();
             InitRasq(s, *s.currentFile());
-            if (s.AssistScreen == 1) { // a file the description refuses: said so by the box
-                boxes.responder.takeLeftovers();
+            if (!refused.empty()) {
+                SCOPED_TRACE(name + " " + refused);
+                EXPECT_EQ(s.AssistScreen, 1);
+                ASSERT_EQ(boxes.errorBoxes.size(), 1u);
+                if (version != 0) {
+                    EXPECT_NE(boxes.errorBoxes[0].find("HAM version not supported"),
+                              std::string::npos);
+                    EXPECT_NE(boxes.errorBoxes[0].find("version 3"), std::string::npos);
+                }
                 boxes.errorBoxes.clear();
                 s.AssistScreen = 0;
                 continue;

@@ -276,6 +276,28 @@ TEST_F(PathlingTest, TheInstalledHelpPackageFillsTheIndexAndItsTopicsOpen)
     EXPECT_EQ(p.lastSound, "plactive");
 }
 
+// The explorer's own F1 opens the assistant; once the assistant is the active window, F1 is its
+// "Show/hide Index".
+TEST_F(PathlingTest, F1InTheAssistantShowsAndHidesTheIndex)
+{
+    auto& p = load();
+    ASSERT_TRUE(p.index);
+    ASSERT_TRUE(window->findChild<QAction*>("MenuHelpPathling"));
+    EXPECT_EQ(window->findChild<QAction*>("MenuHelpPathling")->shortcut(),
+              QKeySequence(Qt::Key_F1));
+    // The user clicks the assistant: it becomes the active window.
+    p.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &p);
+    EXPECT_FALSE(p.index->isVisible());
+    QTest::keyClick(&p, Qt::Key_F1);
+    EXPECT_TRUE(p.index->isVisible());
+    p.activateWindow();
+    QApplication::processEvents();
+    QTest::keyClick(&p, Qt::Key_F1);
+    EXPECT_FALSE(p.index->isVisible());
+}
+
 TEST_F(PathlingTest, TheTwoWordsSwitchThePictures)
 {
     auto& p = load();

@@ -3,16 +3,19 @@
 #include "ExplorerFixture.h"
 
 #include "corvane/platform/TabStrip.h"
+#include "corvane/rasq/ui/NodeKeys.h"
 #include "corvane/rasq/ui/Options.h"
 #include "corvane/rasq/ui/Pathling.h"
 #include "corvane/rasq/ui/ProgramWindows.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace corvane;
 using namespace corvane::rasq::ui;
@@ -260,4 +263,41 @@ TEST_F(OptionsTest, TheExplorersCommandsOpenTheOptionsAndTheHelpAssistant)
     w.seams.showOptions(&w);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(w.findChildren<Options*>().size(), 1);
+}
+
+// The field editor as the explorer's Edit icon opens it: its options command is on from the
+// start, in the menu and on toolbar icon 3, and the icon opens the options dialog.
+TEST_F(OptionsTest, TheFieldEditorOpenedFromTheExplorerOffersItsOptions)
+{
+    auto& w = open({"C:\\GAMES\\DESCENT2\\DESCENT2.HAM"});
+    wireWindows(w);
+    int robots = 0;
+    for (int b = 1; b <= state().NumBlocks; ++b)
+        if (state().BlockNames[static_cast<std::size_t>(b - 1)] == "ROBOT_TYPES")
+            robots = b;
+    ASSERT_GT(robots, 0);
+    w.HAM_Blocks_NodeClick(MakeNodeKey(1, static_cast<std::int16_t>(robots)));
+    clickRow(0);
+    bool shown = false;
+    boxes.responder.expectWindow("HMEditor", [&](QWidget* editor) {
+        shown = true;
+        auto* options = editor->findChild<QAction*>("MenuExtrasOptions");
+        EXPECT_NE(options, nullptr);
+        if (options) {
+            EXPECT_TRUE(options->isEnabled());
+        }
+        auto* icon = editor->findChild<QWidget*>("HIcon3");
+        EXPECT_NE(icon, nullptr);
+        if (icon) {
+            QTest::mouseClick(icon, Qt::LeftButton);
+        }
+        const auto open = editor->findChildren<Options*>();
+        EXPECT_EQ(open.size(), 1);
+        for (auto* o : open)
+            o->close();
+        return 0;
+    });
+    QTest::mouseClick(w.HIcon[4], Qt::LeftButton);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(boxes.responder.allAnswersUsed());
 }

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace corvane;
 using namespace corvane::rasq::ui;
@@ -250,6 +251,16 @@ TEST_F(TemplatesTest, PageFieldsEnableTheirButtonOnlyForValidEntries)
         save.TmplFName->setText(c.name);
         EXPECT_EQ(save.ButtonNext->isEnabled(), c.next) << c.desc << "|" << c.name;
     }
+    // A comma is refused with a word why.
+    save.show();
+    save.TmplDesc->clear();
+    save.TmplDesc->setFocus();
+    QTest::keyClicks(save.TmplDesc, "A,");
+    EXPECT_TRUE(save.LabelHint->isVisible());
+    EXPECT_NE(save.LabelHint->text().indexOf("comma"), -1);
+    QTest::keyClick(save.TmplDesc, Qt::Key_Backspace);
+    EXPECT_FALSE(save.LabelHint->isVisible());
+    save.hide();
     save.TmplFName->setText("ABCDEFGHIJ");
     EXPECT_EQ(save.TmplFName->text(), "ABCDEFGH");
 
@@ -264,6 +275,57 @@ TEST_F(TemplatesTest, PageFieldsEnableTheirButtonOnlyForValidEntries)
     dest.Text1Dir->setText("NOTAPATH");
     EXPECT_FALSE(dest.ButtonNext->isEnabled());
     EXPECT_FALSE(dest.Option2->isEnabled());
+}
+
+// A name the file cannot be created under brings the destination page back with what was typed.
+TEST_F(TemplatesTest, TheDestinationPageKeepsTheTypedNameAndFolderAfterAnError)
+{
+    auto& w = open();
+    const auto existing = writeC("WORK/LEVEL01.HXM", "mine");
+    boxes.responder.expectWindow("NewRasq", [](QWidget* page) {
+        auto* p = qobject_cast<NewRasq*>(page);
+        p->TemplateList->setCurrentRow(0);
+        QTest::mouseClick(p->ButtonNext, Qt::LeftButton);
+        return 1;
+    });
+    boxes.responder.expectWindow("NewHDest", [](QWidget* page) {
+        auto* p = qobject_cast<NewHDest*>(page);
+        p->TextFName->setFocus();
+        QTest::keyClicks(p->TextFName, "LEVEL01");
+        p->Text1Dir->selectAll();
+        QTest::keyClicks(p->Text1Dir, "C:\\WORK");
+        QTest::mouseClick(p->ButtonNext, Qt::LeftButton);
+        return 1;
+    });
+    boxes.expectErrorBox();
+    boxes.responder.expectWindow("NewHDest", [](QWidget* page) {
+        auto* p = qobject_cast<NewHDest*>(page);
+        EXPECT_EQ(p->TextFName->text(), "LEVEL01");
+        EXPECT_EQ(p->Text1Dir->text(), "C:\\WORK");
+        EXPECT_TRUE(p->ButtonNext->isEnabled());
+        QTest::mouseClick(p->ButtonCancel, Qt::LeftButton);
+        return 0;
+    });
+    w.Assistent(6);
+    EXPECT_TRUE(boxes.responder.allAnswersUsed());
+    ASSERT_EQ(boxes.errorBoxes.size(), 1u);
+    EXPECT_NE(boxes.errorBoxes[0].find("already exists"), std::string::npos);
+    EXPECT_EQ(bytesOf(existing), "mine");
+    // A new run of the chain starts empty again.
+    boxes.responder.expectWindow("NewRasq", [](QWidget* page) {
+        auto* p = qobject_cast<NewRasq*>(page);
+        p->TemplateList->setCurrentRow(0);
+        QTest::mouseClick(p->ButtonNext, Qt::LeftButton);
+        return 1;
+    });
+    boxes.responder.expectWindow("NewHDest", [](QWidget* page) {
+        auto* p = qobject_cast<NewHDest*>(page);
+        EXPECT_EQ(p->TextFName->text(), "");
+        EXPECT_EQ(p->Text1Dir->text(), "C:\\GAMES\\DESCENT2\\MISSIONS");
+        QTest::mouseClick(p->ButtonCancel, Qt::LeftButton);
+        return 0;
+    });
+    w.Assistent(6);
 }
 
 TEST_F(TemplatesTest, TheNewFileChainRunsFromTheTemplateListToTheOpenFile)

@@ -54,6 +54,16 @@ public:
 
 inline const Box InvalidBox{"Invalid HAM/HXM file", "HAM/HXM file is invalid or not supported.", "",
                             false};
+// The refusal of a HAM whose version is not read, naming the file and the version that is.
+inline Box hamVersionBox(const std::string& name, std::int32_t version)
+{
+    return {"HAM version not supported",
+            name + " is a HAM file of version " + std::to_string(version) +
+                (version == 2 ? " (the shareware demo's)" : "") +
+                ", which is not supported. Only HAM files of version 3, that of the registered "
+                "game, can be opened.",
+            "", false};
+}
 inline Box editorBox(const std::string& message)
 {
     return {"Error ", message, "xxx", false};

@@ -497,8 +497,21 @@ TEST_F(ParserTest, VersionTwoHamIsRefused)
     HamDescription layout;
     layout.version = 2;
     ASSERT_TRUE(e.open("DEMO.HAM", makeHam(layout)));
-    EXPECT_EQ(e.reporter.boxes, std::vector<Box>{InvalidBox});
+    // The box says why: the version is not supported, and which one is.
+    EXPECT_EQ(e.reporter.boxes, std::vector<Box>{hamVersionBox("DEMO.HAM", 2)});
+    EXPECT_EQ(e.state->AssistScreen, 1);
     EXPECT_EQ(e.file().Kind, 0);
+    layout.version = 1;
+    e.reporter.boxes.clear();
+    ASSERT_TRUE(e.open("OLD.HAM", makeHam(layout)));
+    EXPECT_EQ(e.reporter.boxes, std::vector<Box>{hamVersionBox("OLD.HAM", 1)});
+    // A number no release had is a damaged head.
+    for (const std::int32_t damaged : {0, 4, 9306115}) {
+        layout.version = damaged;
+        e.reporter.boxes.clear();
+        ASSERT_TRUE(e.open("BAD.HAM", makeHam(layout)));
+        EXPECT_EQ(e.reporter.boxes, std::vector<Box>{InvalidBox}) << damaged;
+    }
 }
 
 TEST_F(ParserTest, MissingFileShowsTheInvalidBox)

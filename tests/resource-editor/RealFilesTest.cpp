@@ -22,22 +22,13 @@ std::vector<fs::path> realFiles(std::initializer_list<const char*> extensions)
     return corvane::testing::realDataFiles(extensions);
 }
 
-// Files the format description cannot open by design: an unsigned V-HAM (a mission for the
-// game's 1.1 release has no signature at all) and the demo's version-2 HAM. Those must be
-// refused with the invalid-file box; every other resource file must parse. Empty when the entry
-// is one that must parse, else why it cannot.
-std::string cannotOpen(const FileRecord& file)
+// Files the format description cannot open by design (an unsigned V-HAM, the demo's version-2
+// HAM) must be refused with their box; every other resource file must parse. Empty when the
+// entry is one that must parse, else why it cannot.
+std::string cannotOpen(const FileRecord& file, std::int32_t* hamVersion = nullptr)
 {
-    const auto all = testing::readFile(plainHostPath(file.Path));
-    const formats::ByteReader r(all);
-    if (!r.contains(file.HogOffset, 8))
-        return "shorter than a signature and a version";
-    const auto head = all.substr(static_cast<std::size_t>(file.HogOffset), 4);
-    if (head != "HAM!" && head != "MAHX" && head != "HMX!")
-        return "no signature (an unsigned V-HAM)";
-    if (head == "HAM!" && r.i32At(file.HogOffset + 4) != 3)
-        return "a HAM of version " + std::to_string(r.i32At(file.HogOffset + 4));
-    return {};
+    return testing::refusedByDesign(testing::readFile(plainHostPath(file.Path)), file.HogOffset,
+                                    hamVersion);
 }
 
 #define SKIP_WITHOUT_REAL_DATA()                                                                   \
@@ -70,10 +61,14 @@ TEST_F(RealFiles, EveryResourceFileParsesWithoutFindings)
             e.state->CurrentFile = static_cast<std::int16_t>(f);
             e.reporter.boxes.clear();
             e.reparse();
-            if (const auto why = cannotOpen(e.file()); !why.empty()) {
+            std::int32_t version = 0;
+            if (const auto why = cannotOpen(e.file(), &version); !why.empty()) {
                 std::cout << "not opened by design: " << path << " " << e.file().Name << ": " << why
                           << '\n';
-                EXPECT_EQ(e.reporter.boxes, std::vector<Box>{InvalidBox}) << path;
+                EXPECT_EQ(
+                    e.reporter.boxes,
+                    std::vector<Box>{version ? hamVersionBox(e.file().Name, version) : InvalidBox})
+                    << path;
                 continue;
             }
             EXPECT_TRUE(e.reporter.boxes.empty()) << path << " " << e.file().Name;

@@ -38,6 +38,11 @@ protected:
         fs::copy_file(ct::sourceDir() / "resources" / "descent.det",
                       options.resources / "descent.det");
         ct::writeFile(options.resources / "ddata" / "descent.demo", "; demo\n");
+        // A help package as the source tree holds it: the index, a topic and the script that
+        // wrote them.
+        ct::writeFile(options.resources / "help" / "index.plx", "[Index]\n");
+        ct::writeFile(options.resources / "help" / "topics" / "a.htm", "<p>a</p>");
+        ct::writeFile(options.resources / "help" / "make_topics.py", "print()\n");
         ct::writeFile(options.fontDir / "tahoma.ttf", "regular");
         ct::writeFile(options.fontDir / "tahomabd.ttf", "bold");
     }
@@ -91,6 +96,14 @@ TEST_F(SandboxInstaller, LaysOutTheSuiteTheProgramsFindAtStart)
         ASSERT_TRUE(p) << dir;
         EXPECT_TRUE(fs::is_directory(*p)) << dir;
     }
+    // The help package without the script that wrote its topics.
+    const auto help = platform::toHostPath("C:\\CORVANE\\RASQED32\\HELP");
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(fs::is_regular_file(*help / "index.plx"));
+    EXPECT_TRUE(fs::is_regular_file(*help / "topics" / "a.htm"));
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(*help, ec))
+        EXPECT_NE(e.path().extension(), ".py") << e.path();
     EXPECT_EQ(ini("quib.ini", "quib", "PigDir"), "C:\\GAMES\\DESCENT2\\");
     // The editors' stand-alone preview command finds the installed preview program.
     const auto quib = ini("C:\\CORVANE\\descent.ini", "RAzuza", "Quib");

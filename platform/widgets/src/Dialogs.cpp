@@ -131,7 +131,7 @@ public:
         return dialog.textValue().toStdString();
     }
 
-    std::optional<std::string> fileDialog(QWidget* parent, FileDialogRequest& request) override
+    std::optional<std::string> showFileDialog(QWidget* parent, FileDialogRequest& request) override
     {
         QString dir;
         if (!request.initialDir.empty())
@@ -147,6 +147,20 @@ public:
             dialog.selectNameFilter(qs(selected));
         if (!request.fileName.empty())
             dialog.selectFile(qs(request.fileName));
+        if (request.save) {
+            // The dialog adds it itself, so that its question before replacing names the file
+            // that is written.
+            const auto ext = filterExtension(request.filter, request.filterIndex);
+            if (!ext.empty())
+                dialog.setDefaultSuffix(qs(ext.substr(1)));
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                             [&dialog, &request](const QString& chosen) {
+                                 const auto e = filterExtension(
+                                     request.filter,
+                                     vbFilterIndexOf(request.filter, chosen.toStdString()));
+                                 dialog.setDefaultSuffix(e.empty() ? QString() : qs(e.substr(1)));
+                             });
+        }
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         request.filterIndex =
@@ -208,6 +222,33 @@ bool hasButton(int style, int answer)
 }
 
 } // namespace
+
+std::string filterExtension(std::string_view filter, int filterIndex)
+{
+    const auto entries = parseVbFilter(filter);
+    if (filterIndex < 1 || filterIndex > static_cast<int>(entries.size()))
+        return {};
+    const std::string& patterns = entries[static_cast<std::size_t>(filterIndex - 1)].patterns;
+    const std::string first = patterns.substr(0, patterns.find(';'));
+    if (first.size() < 3 || first.compare(0, 2, "*.") != 0)
+        return {};
+    const std::string ext = first.substr(1);
+    if (ext.find_first_of("*? ") != std::string::npos)
+        return {};
+    return ext;
+}
+
+std::optional<std::string> DialogService::fileDialog(QWidget* parent, FileDialogRequest& request)
+{
+    auto chosen = showFileDialog(parent, request);
+    if (!chosen || !request.save)
+        return chosen;
+    const auto slash = chosen->find_last_of("\\/");
+    const std::string name = slash == std::string::npos ? *chosen : chosen->substr(slash + 1);
+    if (!name.empty() && name.find('.') == std::string::npos)
+        *chosen += filterExtension(request.filter, request.filterIndex);
+    return chosen;
+}
 
 int DialogService::execWindow(QWidget* window, const std::string& /*name*/)
 {
@@ -521,7 +562,7 @@ std::optional<std::string> ScriptedResponder::inputBox(QWidget*, const std::stri
     return answer ? answer->text : std::nullopt;
 }
 
-std::optional<std::string> ScriptedResponder::fileDialog(QWidget*, FileDialogRequest& request)
+std::optional<std::string> ScriptedResponder::showFileDialog(QWidget*, FileDialogRequest& request)
 {
     const std::string kind = request.save ? "save" : "open";
     boxes_.push_back({kind, request.title, request.filter, 0});

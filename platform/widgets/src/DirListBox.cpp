@@ -166,6 +166,34 @@ std::string DirListBox::listEntry(int vbIndex) const
     return item(row)->data(PathRole).toString().toStdString();
 }
 
+void DirListBox::keyboardSearch(const QString& search)
+{
+    if (search.isEmpty() || count() == 0)
+        return;
+    // The names carry the blanks of their level, which the view's own search would need typed.
+    if (!typedAt_.isValid() || typedAt_.elapsed() > QApplication::keyboardInputInterval())
+        typed_.clear();
+    typedAt_.start();
+    typed_ += search;
+    const int current = std::max(currentRow(), 0);
+    const auto find = [this, current](const QString& prefix, int from) {
+        for (int i = 0; i < count(); ++i) {
+            const int row = (current + from + i) % count();
+            if (item(row)->text().trimmed().startsWith(prefix, Qt::CaseInsensitive))
+                return row;
+        }
+        return -1;
+    };
+    // A first letter moves on from the current entry; further letters refine it in place.
+    int row = find(typed_, typed_.size() == search.size() ? 1 : 0);
+    if (row < 0 && typed_.size() > search.size()) {
+        typed_ = search;
+        row = find(typed_, 1);
+    }
+    if (row >= 0)
+        setCurrentRow(row);
+}
+
 void DirListBox::onActivated(QListWidgetItem* item)
 {
     if (item)

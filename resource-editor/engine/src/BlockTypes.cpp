@@ -72,6 +72,54 @@ constexpr std::array<KindInfo, KindCount> Kinds{{
 
 } // namespace
 
+std::string elementKindWord(std::string_view dscSection)
+{
+    struct Word
+    {
+        std::string_view section;
+        const char* word;
+    };
+    static constexpr Word Words[] = {
+        {"Robot_Types", "Robot"},
+        {"Robot_Joints", "Joint"},
+        {"Textures", "Texture"},
+        {"Sounds", "Sound"},
+        {"VClips", "Video clip"},
+        {"EClips", "Effect clip"},
+        {"WClips", "Wall clip"},
+        {"Weapon_Types", "Weapon"},
+        {"Powerup_Types", "Power-up"},
+        {"Gagues", "Gauge"},
+        {"Object_Bitmaps", "Object bitmap"},
+        {"Object_Bitmaps_HXM", "Object bitmap"},
+        {"Object_Bitmaps_VHAM", "Object bitmap"},
+        {"Cockpits", "Cockpit"},
+        {"Reactors", "Reactor"},
+        {"Single_Player_Ship", "Player ship"},
+        {"Marker", "Marker"},
+        {"PolyModels", "Model"},
+    };
+    for (const auto& w : Words)
+        if (w.section == dscSection)
+            return w.word;
+    return "Element";
+}
+
+std::string elementName(std::string_view dscSection, const std::string& dscName, int n)
+{
+    if (!dscName.empty() && dscName != "$" && dscName != "n/a")
+        return dscName;
+    return elementKindWord(dscSection) + " " + std::to_string(n);
+}
+
+std::string elementName(const BlockRecord& record, int n)
+{
+    const std::string name = n >= 0 && n < static_cast<int>(record.ElementNames.size())
+                                 ? record.ElementNames[static_cast<std::size_t>(n)]
+                                 : std::string();
+    return elementName(kindInfo(record.Kind).dscSection, name, n);
+}
+
 const KindInfo& kindInfo(BlockKind kind)
 {
     return checkedAt(Kinds, kindIndex(kind));

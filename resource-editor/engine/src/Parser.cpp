@@ -297,7 +297,23 @@ struct FileType
     std::string section; // HAMtype_ham, HAMtype_vhm, HAMtype_hxm
     std::string desc;
     std::int32_t version = 0;
+    bool unsupported = false; // a HAM of another version than the one read
 };
+
+constexpr std::int32_t ReadHamVersion = 3;
+
+// The demo's HAM is refused by choice; the box says what the file is and what is read instead.
+ParseResult unsupportedVersion(RasqState& state, const FileRecord& file, const FileType& type)
+{
+    state.reporter.showError(
+        {"", "HAM version not supported",
+         file.Name + " is a HAM file of version " + std::to_string(type.version) +
+             (type.version == 2 ? " (the shareware demo's)" : "") +
+             ", which is not supported. Only HAM files of version " +
+             std::to_string(ReadHamVersion) + ", that of the registered game, can be opened."});
+    state.AssistScreen = 1;
+    return ParseResult::Invalid;
+}
 
 // Reads the signature and version where r stands.
 std::optional<FileType> readFileType(RasqState& state, ByteReader& r)
@@ -321,8 +337,12 @@ std::optional<FileType> readFileType(RasqState& state, ByteReader& r)
     }
     // Version 2 (the demo's HAM) carries a sound offset and older weapon records that no block
     // list can describe; only the registered game's version 3 is read.
-    if (t.section == "HAMtype_ham" && t.version != 3)
-        return std::nullopt;
+    // An earlier version is said to be one; any other number is a damaged head.
+    if (t.section == "HAMtype_ham" && t.version != ReadHamVersion) {
+        if (t.version < 1 || t.version > ReadHamVersion)
+            return std::nullopt;
+        t.unsupported = true;
+    }
     return t;
 }
 
@@ -453,6 +473,8 @@ ParseResult parseBytes(RasqState& state, FileRecord& file, ByteReader whole)
     const auto type = readFileType(state, *r);
     if (!type)
         return invalid(state);
+    if (type->unsupported)
+        return unsupportedVersion(state, file, *type);
     BlockPlan plan;
     if (const auto located = locateBlocks(state, *r, *type, plan); located != ParseResult::Parsed)
         return located;

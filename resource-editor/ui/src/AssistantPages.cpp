@@ -17,6 +17,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShowEvent>
+
+#include <algorithm>
+#include <array>
+#include <vector>
 
 namespace corvane::rasq::ui {
 
@@ -75,7 +80,40 @@ void AssistantPage::showEvent(QShowEvent* event)
 {
     if (const QScreen* shown = screen())
         move(shown->availableGeometry().center() - rect().center());
+    if (!event->spontaneous())
+        choicesFirst();
     QDialog::showEvent(event);
+}
+
+void AssistantPage::choicesFirst()
+{
+    // The base made the buttons before a page adds its choices, so they would come first: the
+    // focus would start on Back or Next and Down would walk on to Cancel.
+    const std::array<QWidget*, 3> buttons{ButtonBack, ButtonNext, ButtonCancel};
+    std::vector<QWidget*> chain;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) &&
+            std::find(buttons.begin(), buttons.end(), w) == buttons.end())
+            chain.push_back(w);
+    chain.insert(chain.end(), buttons.begin(), buttons.end());
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+    QWidget* first = nullptr;
+    for (QWidget* w : chain)
+        if (w->isVisibleTo(this) && w->isEnabled()) {
+            first = w;
+            break;
+        }
+    if (!first)
+        return;
+    // Of a group of options the chosen one takes the focus, as Tab brings it there.
+    if (qobject_cast<QRadioButton*>(first))
+        for (QWidget* w : chain)
+            if (auto* r = qobject_cast<QRadioButton*>(w);
+                r && r->parentWidget() == first->parentWidget() && r->isChecked() &&
+                r->isVisibleTo(this) && r->isEnabled())
+                first = r;
+    first->setFocus(Qt::TabFocusReason);
 }
 
 void AssistantPage::closeEvent(QCloseEvent* event)
@@ -222,9 +260,7 @@ void OpenRasq::fileClick()
 void OpenRasq::finish()
 {
     if (!program_.enterFile(Dir1->path(), File1->fileName())) {
-        support::ShowError(
-            program_.context,
-            {"", "No HAM/HXM file", "This HOG file does not contain a HAM/HXM file yet."});
+        program_.noResourceFile();
         return;
     }
     order(PageEvent::Finish);

@@ -70,11 +70,11 @@ QString nodeKey(int index)
 
 QString nodeText(const BlockRecord& b, int index)
 {
-    // Names exist for the first 256 elements; the game's HAM has blocks with more.
-    const std::string name = index >= 0 && index < static_cast<int>(b.ElementNames.size())
-                                 ? b.ElementNames[static_cast<std::size_t>(index)]
-                                 : std::string("Element");
-    return QString::fromStdString(name + " (" + std::to_string(index) + ")");
+    // A named element keeps its number beside the name; an unnamed one is its kind and number.
+    const bool named = index >= 0 && index < static_cast<int>(b.ElementNames.size()) &&
+                       support::IsFilled(b.ElementNames[static_cast<std::size_t>(index)]);
+    const std::string name = elementName(b, index);
+    return QString::fromStdString(named ? name + " (" + std::to_string(index) + ")" : name);
 }
 
 int nodeIndex(const QString& key)

@@ -149,11 +149,7 @@ std::vector<ListRow> blockElementRows(const RasqState& s, int b)
     const auto& block = blockAt(s, b);
     for (std::int32_t i = 0; i < block.Count; ++i) {
         const int g = RealElementNumber(s, block, i);
-        std::string description;
-        if (g >= 0 && g <= 255)
-            description = block.ElementNames[static_cast<std::size_t>(g)];
-        if (!support::IsFilled(description))
-            description = "<Unnamed " + block.Title + " element #" + std::to_string(g) + ">";
+        const std::string description = elementName(block, g);
         const auto offset = ElementOffset(s, block, i);
         std::string size;
         if (block.ElementSize == HxmPolygonRecordSize) {
@@ -214,7 +210,7 @@ std::vector<ListRow> replacedRobotRows(const RasqState& s)
                 ini.ReadIni(s.DataDir, "ham.dsc", "Weapon_Types", std::to_string(weapons[1]));
         }
         rows.push_back(
-            {r < 256 ? robots.ElementNames[ri] : std::string(),
+            {elementName(robots, r),
              {type, primary, secondary, s.RobotSimplerModel[ri] != -999 ? "Avail." : "None"},
              0});
     }
@@ -228,7 +224,7 @@ std::vector<ListRow> otherModelRows(const RasqState& s)
         const auto mi = static_cast<std::size_t>(m);
         if (!s.ModelDefined[mi] || s.ModelIsSimpler[mi] || s.ModelUsed[mi])
             continue;
-        rows.push_back({s.Blocks[2].ElementNames[mi],
+        rows.push_back({elementName(s.Blocks[2], m),
                         {"", s.ModelSimplerModel[mi] != -999 ? "Avail." : "None"},
                         0});
     }

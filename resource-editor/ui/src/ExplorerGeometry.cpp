@@ -58,17 +58,22 @@ void SizeControls(ExplorerLayout& l, double& x, int windowWidth)
 }
 
 double resizeLayout(ExplorerLayout& l, int windowWidth, int windowHeight,
-                    std::string_view storedSplitterText)
+                    std::string_view storedSplitterText, int statusHeight)
 {
-    setSize(l.blocks.height, windowHeight - 1485);
-    setSize(l.elements.height, windowHeight - 1485 - l.preview.height);
+    // The heights were drawn for a status bar of 255 twips; a taller one takes its height from
+    // the controls above it instead of covering their bottom.
+    const int height = windowHeight - (statusHeight - StatusBarHeight);
+    setSize(l.blocks.height, height - 1485);
+    setSize(l.elements.height, height - 1485 - l.preview.height);
     setSize(l.elements.width, windowWidth - 2785);
     l.splitter.height = l.blocks.height;
     l.splitterBarHeight = l.blocks.height;
     const long w = std::lround(static_cast<double>(windowWidth - ProgressLeft - 250));
     if (w > 0)
         l.progressWidth = static_cast<int>(w);
-    l.preview.top = windowHeight - 960 - l.preview.height;
+    // Right under the list, so that its last line ends where the status bar begins (960 twips
+    // above the outer bottom put that line's lower part under the status bar).
+    l.preview.top = height - 1005 - l.preview.height;
     double x = storedSplitter(storedSplitterText);
     const double passed = x;
     SizeControls(l, x, windowWidth);

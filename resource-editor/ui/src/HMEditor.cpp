@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace corvane::rasq::ui {
 
@@ -61,8 +62,10 @@ std::int32_t wholeNumber(const std::string& text)
 
 } // namespace
 
-HMEditor::HMEditor(RasqProgram& program, QWidget* parent)
-    : QDialog(parent), rows(makeElementRows()), program_(program)
+HMEditor::HMEditor(RasqProgram& program, QWidget* parent,
+                   std::function<void(QWidget*)> optionsDialog)
+    : QDialog(parent), rows(makeElementRows()), showOptions(std::move(optionsDialog)),
+      program_(program)
 {
     setObjectName("HMEditor");
     setWindowTitle("Element Editor");
@@ -324,6 +327,7 @@ void HMEditor::enterCell()
     if (EditorBusy)
         return;
     EditorBusy = true;
+    leaveEditBox();
     EditorText->hide();
     EditorButton->hide();
     const int row = currentRow();
@@ -347,6 +351,7 @@ void HMEditor::actOnCell(int keyCode)
     if (EditorBusy)
         return;
     EditorBusy = true;
+    leaveEditBox();
     EditorText->hide();
     EditorButton->hide();
     const int row = currentRow();
@@ -372,6 +377,8 @@ void HMEditor::actOnCell(int keyCode)
         chooseValue();
     } else {
         SavedCellText = MSFlexGrid1->textMatrix(row, 1);
+        editRow_ = row;
+        editRowValue_ = r->Value;
         // ShowEditBox: the box lies over the value cell, inside its grid lines.
         const QRect cell = currentCellRect();
         EditorText->setGeometry(cell.left() + 3, cell.top() + 1, cell.width() - 3,
@@ -400,31 +407,54 @@ void HMEditor::EditorText_Change()
         return;
     MSFlexGrid1->setCol(1);
     const auto text = EditorText->text().toStdString();
-    double v = 0;
-    std::int64_t stored = 0;
     // Numbers outside the field type's range are refused as the value chooser refuses them:
     // the cell and the row keep their last value, and the box shows the text as not taken.
-    const bool taken = parseNumber(text, v) && storedValue(r->Type, text, stored);
+    const bool taken = editTextTaken(*r);
     QPalette p = EditorText->palette();
     p.setColor(QPalette::Text,
                taken || text.empty() ? palette().color(QPalette::Text) : QColor(Qt::red));
     EditorText->setPalette(p);
     if (!taken)
         return;
+    double v = 0;
+    parseNumber(text, v);
     MSFlexGrid1->setTextMatrix(row, 1, EditorText->text());
     r->Value = numberText(v);
     EditorChanged = true;
 }
 
+bool HMEditor::editTextTaken(const FieldRow& row) const
+{
+    const auto text = EditorText->text().toStdString();
+    double v = 0;
+    std::int64_t stored = 0;
+    return parseNumber(text, v) && storedValue(row.Type, text, stored);
+}
+
+void HMEditor::leaveEditBox()
+{
+    const int row = std::exchange(editRow_, 0);
+    auto* r = rowAt(row);
+    if (!r || editTextTaken(*r))
+        return;
+    // Typing "300" into a byte passes through "30": the prefix the row took while the number
+    // was typed is not what the user asked for, so the row goes back to where it began.
+    r->Value = editRowValue_;
+    MSFlexGrid1->setTextMatrix(row, 1, SavedCellText);
+}
+
 bool HMEditor::EditorText_KeyDown(int keyCode)
 {
     const int row = currentRow();
+    if (keyCode == 13 || keyCode == 38 || keyCode == 40)
+        leaveEditBox();
     switch (keyCode) {
     case 13:
         EditorText->hide();
         MSFlexGrid1->setFocus();
         return true;
     case 27:
+        editRow_ = 0;
         EditorText->hide();
         MSFlexGrid1->setFocus();
         EditorText->setText(SavedCellText);
@@ -509,6 +539,7 @@ bool HMEditor::sec()
 
 bool HMEditor::queryUnload()
 {
+    leaveEditBox();
     if (!EditorChanged)
         return true;
     switch (closeStep(program_.state(), EditorChanged, program_.MultiplayerProtection,
@@ -615,8 +646,7 @@ bool EditCurrentElement(RasqProgram& program, QWidget* parent,
     if (state.CurrentBlock < 1 || state.CurrentBlock > state.NumBlocks)
         return false;
     const auto& block = state.Blocks[static_cast<std::size_t>(state.CurrentBlock - 1)];
-    HMEditor editor(program, parent);
-    editor.showOptions = std::move(showOptions);
+    HMEditor editor(program, parent, std::move(showOptions));
     editor.InitHAMSection(section, state.CurrentElement, block.Count, block.TableOffset,
                           block.ElementSize, "");
     platform::dialogs().execWindow(&editor, "HMEditor");

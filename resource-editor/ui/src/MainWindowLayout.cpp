@@ -61,7 +61,8 @@ void RasqMainForm::formResize()
         return;
     const auto stored =
         support::ReadIni(program_.context.lib.KobalDir, KobalIni, "ZIVERIVE32", "Splitter");
-    const double passed = resizeLayout(layout, windowWidthTwips(), windowHeightTwips(), stored);
+    const double passed = resizeLayout(layout, windowWidthTwips(), windowHeightTwips(), stored,
+                                       statusBar()->height() * platform::TwipsPerPixel);
     support::WriteIni(program_.context.lib.KobalDir, KobalIni, "ZIVERIVE32", "Splitter",
                       std::to_string(static_cast<long long>(passed)));
     applyLayout();

@@ -169,6 +169,8 @@ void RasqMainForm::fillList(const std::vector<ListColumn>& columns,
     for (const auto& c : columns)
         cols.push_back({qs(c.caption), c.widthTwips});
     listItems->setColumns(cols);
+    // No item is selected in a list filled anew (after a delete, the deleted element's name).
+    MainStatus->setText(2, {});
     std::vector<platform::ListItem> items;
     items.reserve(rows.size());
     for (const auto& r : rows) {

@@ -167,6 +167,14 @@ void RasqMainForm::createCommands()
 
     for (const auto& t : toolbarTable())
         HIcons->bindCommand(t.index, *commands_, id(t.command));
+    // A menu item's quick help is for while the item is under the mouse.
+    for (QAction* top : menuBar()->actions())
+        if (QMenu* m = top->menu())
+            connect(m, &QMenu::aboutToHide, this, [this] {
+                if (!Busy)
+                    ProgressEnd();
+            });
+    menuBar()->installEventFilter(this);
     connect(commands_, &platform::CommandTable::quickHelp, this, [this](const QString& text) {
         if (!text.isEmpty())
             MainStatus->setText(1, text);
@@ -188,6 +196,18 @@ void RasqMainForm::HIcon_Click(int index)
     if (index < 0 || index > 14)
         return;
     commands_->run(id(toolbarTable()[static_cast<std::size_t>(index)].command));
+}
+
+void RasqMainForm::afterFieldEditor()
+{
+    // The editor may have written the element (a new replacement number, a name's field): the
+    // file is parsed again and the tree's counts, the list and the preview lines show it.
+    const std::int16_t element = program_.state().CurrentElement;
+    assistantCommand("", 10, true);
+    if (element >= 0 && element < listItems->count()) {
+        HAM_Elements->selectRow(element);
+        HAM_Elements_ItemClick();
+    }
 }
 
 void RasqMainForm::assistantCommand(const char* status, std::int16_t screen, bool rebuildList)
@@ -272,7 +292,9 @@ void RasqMainForm::createActions()
         ProgressEnd();
     });
     on(Cmd::LevelUp, [this] {
-        program_.TreeLevel = program_.TreeLevel > 0 ? 0 : -1;
+        // A block's elements and an HXM's analysis lists go up to the file's blocks; only the
+        // file's blocks go up to the archive's files (the command is off where there are none).
+        program_.TreeLevel = program_.TreeLevel == CodeFile ? CodeHog : CodeFile;
         UpdateCommands(program_.SelectionKind, program_.state().CurrentElement);
         HAM_Blocks_NodeClick(HAM_Blocks->selectedKey().toStdString());
     });

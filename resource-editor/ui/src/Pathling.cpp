@@ -480,6 +480,20 @@ void Pathling::keyDown(int windowsKey)
     }
 }
 
+bool Pathling::event(QEvent* event)
+{
+    // The owner's F1 (this assistant's own Help command) would take the key as a shortcut of
+    // the window the assistant belongs to; here F1 shows or hides the index.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 bool Pathling::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress) {

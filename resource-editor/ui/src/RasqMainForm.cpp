@@ -31,6 +31,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace corvane::rasq::ui {
@@ -50,7 +51,7 @@ RasqMainForm::RasqMainForm(RasqProgram& program, std::vector<std::string> comman
     seams.showElementPreview = [](RasqMainForm& w) { return w.showFieldPreview(); };
     seams.editElement = [](RasqMainForm& w) {
         if (EditCurrentElement(w.program_, &w, w.seams.showOptions))
-            w.showFieldPreview(); // the fields may have changed under the preview lines
+            w.afterFieldEditor();
     };
     seams.otherCommand = [](RasqMainForm& w, Cmd) { support::NotImplemented(w.program_.context); };
     createControls();
@@ -146,9 +147,12 @@ void RasqMainForm::createControls()
         auto* l = new QLabel(HAM_Preview);
         l->setObjectName(QString("LabelLT%1").arg(i));
         l->setTextFormat(Qt::PlainText);
-        l->setGeometry(platform::twipsToPixels(60), platform::twipsToPixels(tops[i]),
-                       platform::twipsToPixels(i == 0 ? 19995 : 20000),
-                       platform::twipsToPixels(195) + 1);
+        // A pixel taller than its twips for the text's descent, but never out of the strip.
+        l->setGeometry(
+            platform::twipsToPixels(60), platform::twipsToPixels(tops[i]),
+            platform::twipsToPixels(i == 0 ? 19995 : 20000),
+            std::min(platform::twipsToPixels(195) + 1, platform::twipsToPixels(PreviewStripHeight) -
+                                                           platform::twipsToPixels(tops[i])));
         QFont f("Tahoma");
         f.setPointSizeF(8.25);
         f.setBold(i == 0);
@@ -192,9 +196,10 @@ void RasqMainForm::load()
     wwbar->move(platform::twipsToPixels(ProgressLeft), wwbar->y());
     wwlabel->move(wwbar->x(), wwlabel->y());
     // The smallest outer size the layout allows, as a client size.
-    setMinimumSize(platform::twipsToPixels(MinWindowWidth - 2 * FrameSide),
-                   platform::twipsToPixels(MinWindowHeight - FrameTop - FrameSide) +
-                       menuBar()->sizeHint().height());
+    setMinimumSize(
+        platform::twipsToPixels(MinWindowWidth - 2 * FrameSide),
+        platform::twipsToPixels(MinWindowHeight - FrameTop - FrameSide - StatusBarHeight) +
+            menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     MarkViewButton();
     ISOInitMenu();
     MainStatus->setText(3, qs("V" + program_.context.lib.VersionText));
@@ -231,8 +236,10 @@ void RasqMainForm::commandLine()
     if (support::LowerLetters(path).find(".hog") != std::string::npos) {
         std::string dir, name;
         support::SplitPath(path, dir, name);
-        if (!program_.enterFile(dir, name))
+        if (!program_.enterFile(dir, name)) {
+            program_.noResourceFile();
             return;
+        }
     } else {
         program_.enterSingleFile(path);
     }
@@ -266,7 +273,7 @@ void RasqMainForm::closeEvent(QCloseEvent* event)
 bool RasqMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove) {
-        if (watched == client) {
+        if (watched == client || watched == menuBar()) {
             ClearIconHover();
         } else if (watched == HAM_Preview) {
             PIcons->hideFrame();

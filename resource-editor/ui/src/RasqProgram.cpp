@@ -76,6 +76,12 @@ bool RasqProgram::enterFile(const std::string& dir, const std::string& name)
     return false;
 }
 
+void RasqProgram::noResourceFile()
+{
+    support::ShowError(
+        context, {"", "No HAM/HXM file", "This HOG file does not contain a HAM/HXM file yet."});
+}
+
 bool RasqProgram::gameHamFound()
 {
     if (support::FileExists(context.lib.DescDir + "DESCENT2.HAM"))

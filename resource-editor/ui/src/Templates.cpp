@@ -205,6 +205,9 @@ void NewRasq::next()
     auto& v = program_.newFile;
     v.TemplateFile = TemplateDir + entries[static_cast<std::size_t>(k)].file;
     v.NewFileExt = entries[static_cast<std::size_t>(k)].type;
+    // A new file starts without a name; the destination page keeps one only after an error.
+    v.NewFileName.clear();
+    v.NewFileDir.clear();
     order(PageEvent::Next);
 }
 
@@ -269,6 +272,9 @@ NewHDest::NewHDest(RasqProgram& program, QWidget* parent)
 
     auto& v = program_.newFile;
     LabelExt->setText(QString::fromStdString("." + v.NewFileExt));
+    // Shown again after the file could not be created: what was typed is still there.
+    const QString keptName = QString::fromStdString(v.NewFileName);
+    const QString keptDir = QString::fromStdString(v.NewFileDir);
     connect(TextFName, &QLineEdit::textChanged, this, [this](const QString& t) {
         program_.newFile.NewFileName = t.toStdString();
         CheckDestination();
@@ -278,10 +284,11 @@ NewHDest::NewHDest(RasqProgram& program, QWidget* parent)
         CheckDestination();
     });
     const QString missions = QString::fromStdString(program_.context.lib.DescDir + "MISSIONS");
-    Text1Dir->setText(missions);
+    Text1Dir->setText(keptDir.isEmpty() ? missions : keptDir);
     Text3Dir->setText(missions);
-    program_.newFile.NewFileDir = missions.toStdString();
-    program_.newFile.NewFileName.clear();
+    program_.newFile.NewFileDir = Text1Dir->text().toStdString();
+    TextFName->setText(keptName);
+    program_.newFile.NewFileName = TextFName->text().toStdString();
     connect(Browse1, &QPushButton::clicked, this, [this] {
         std::string dir = program_.newFile.NewFileDir;
         support::ChooseDir(program_.context, dir);
@@ -321,6 +328,13 @@ SaveTmpl::SaveTmpl(RasqProgram& program, QWidget* parent)
     platform::placeTwips(*TmplFName, {ContentLeft + 1080, 1470, 1560, 330});
     auto* ext = new QLabel(".LIB", this);
     platform::placeTwips(*ext, {ContentLeft + 2700, 1500, 600, 300});
+    LabelHint = new QLabel("The description cannot hold a comma: the template list separates its "
+                           "fields with commas.",
+                           this);
+    LabelHint->setObjectName("LabelHint");
+    LabelHint->setWordWrap(true);
+    platform::placeTwips(*LabelHint, {ContentLeft, 1980, ContentWidth, 600});
+    LabelHint->hide();
     ButtonBack->setEnabled(false);
     ButtonNext->setEnabled(false);
     connect(TmplDesc, &QLineEdit::textChanged, this, [this] { CheckTemplateFields(); });
@@ -338,6 +352,7 @@ void SaveTmpl::CheckTemplateFields()
 {
     // A comma would split the stored entry into other fields, so such a description is refused.
     const auto desc = TmplDesc->text();
+    LabelHint->setVisible(desc.contains(','));
     ButtonNext->setEnabled(!desc.isEmpty() && !desc.contains(',') &&
                            support::IsValidName(TmplFName->text().toStdString()));
 }

@@ -91,6 +91,29 @@ std::vector<std::filesystem::path> realDataFiles(std::initializer_list<const cha
     return out;
 }
 
+std::string refusedByDesign(const std::string& bytes, std::int64_t offset, std::int32_t* hamVersion)
+{
+    if (hamVersion)
+        *hamVersion = 0;
+    if (offset < 0 || static_cast<std::uint64_t>(offset) + 8 > bytes.size())
+        return "shorter than a signature and a version";
+    const auto at = static_cast<std::size_t>(offset);
+    const auto head = bytes.substr(at, 4);
+    if (head != "HAM!" && head != "MAHX" && head != "HMX!")
+        return "no signature (an unsigned V-HAM)";
+    std::int32_t version = 0;
+    for (int i = 3; i >= 0; --i)
+        version = static_cast<std::int32_t>(static_cast<std::uint32_t>(version) << 8 |
+                                            static_cast<unsigned char>(bytes[at + 4 + i]));
+    if (head == "HAM!" && version != 3) {
+        // An earlier release's HAM is refused as such; any other number as a damaged file.
+        if (hamVersion && version >= 1 && version < 3)
+            *hamVersion = version;
+        return "a HAM of version " + std::to_string(version);
+    }
+    return {};
+}
+
 RealEdition realEditionOf(const std::filesystem::path& folder)
 {
     struct Known

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QWidget;
@@ -97,14 +98,21 @@ public:
                                                 const std::string& title,
                                                 const std::string& defaultText) = 0;
     // The chosen file as a Windows path, nullopt on cancel; filterIndex receives the chosen
-    // filter's 1-based number.
-    virtual std::optional<std::string> fileDialog(QWidget* parent, FileDialogRequest& request) = 0;
+    // filter's 1-based number. A name saved without an extension takes the chosen filter's.
+    std::optional<std::string> fileDialog(QWidget* parent, FileDialogRequest& request);
+    // The dialog itself, as fileDialog asks it.
+    virtual std::optional<std::string> showFileDialog(QWidget* parent,
+                                                      FileDialogRequest& request) = 0;
     virtual std::optional<std::string> chooseDirectory(QWidget* parent, const std::string& title,
                                                        const std::string& start) = 0;
     // Shows a modal window of the program's own (error box, directory chooser, ...); returns its
     // dialog result. A scripted responder records it and may run a scripted action on it.
     virtual int execWindow(QWidget* window, const std::string& name);
 };
+
+// The extension a save under the 1-based filter of a VB filter gives a name typed without one
+// (".pol" for "*.pol"); empty where the filter names no single extension.
+std::string filterExtension(std::string_view filter, int filterIndex);
 
 // The service programs call; the real Qt one unless a test installed another.
 DialogService& dialogs();
@@ -161,7 +169,7 @@ public:
     std::optional<std::string> inputBox(QWidget* parent, const std::string& prompt,
                                         const std::string& title,
                                         const std::string& defaultText) override;
-    std::optional<std::string> fileDialog(QWidget* parent, FileDialogRequest& request) override;
+    std::optional<std::string> showFileDialog(QWidget* parent, FileDialogRequest& request) override;
     std::optional<std::string> chooseDirectory(QWidget* parent, const std::string& title,
                                                const std::string& start) override;
     int execWindow(QWidget* window, const std::string& name) override;

@@ -2,6 +2,7 @@
 // The directory list of the suite's windows (VB DirListBox): the chosen directory with its
 // parents above it and its subdirectories below it. Path is a Windows path without a final
 // separator except at a drive's root ("C:\", "C:\GAMES"); setting it signals a change.
+#include <QElapsedTimer>
 #include <QListWidget>
 
 #include <map>
@@ -34,6 +35,10 @@ public:
     // The Windows form of a host directory as this list names it (same rules as path()).
     static std::string normalisedPath(std::string_view windowsPath);
 
+    // Type-ahead: typed letters select the next entry whose name (without its indent) begins
+    // with them.
+    void keyboardSearch(const QString& search) override;
+
 signals:
     void pathChanged(const QString& path);
 
@@ -45,6 +50,8 @@ private:
     int subdirCount_ = 0;
     int ancestorCount_ = 0; // entries above the shown directory
     std::map<char, std::string> lastOnDrive_;
+    QString typed_;
+    QElapsedTimer typedAt_;
 };
 
 } // namespace corvane::platform

@@ -122,6 +122,14 @@ struct BlockRecord
     BlockKind Kind = BlockKind::RobotTypes;
 };
 
+// The word for one element of the kind whose ham.dsc section is given ("Robot_Types" gives
+// "Robot"); "Element" for a section of no block kind.
+std::string elementKindWord(std::string_view dscSection);
+// How every list, tree and chooser names the element the game numbers n: its ham.dsc name, or,
+// where it has none, its kind and number ("Robot 25").
+std::string elementName(std::string_view dscSection, const std::string& dscName, int n);
+std::string elementName(const BlockRecord& record, int n);
+
 // The 32 x 32 picture of the element whose game number is n, or 0 when it has none.
 std::int16_t elementPicture(const BlockRecord& record, int n);
 // Its 16 x 16 picture, or 0.

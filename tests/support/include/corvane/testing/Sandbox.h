@@ -1,5 +1,6 @@
 #pragma once
 // Every test process runs on a fresh sandbox root of its own (CORVANE_ROOT), never the user's.
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -32,6 +33,12 @@ std::filesystem::path realDataDir();
 // Every plain file below that folder whose extension (lower case, with its dot) is one of the
 // given, sorted; empty when the folder is unset.
 std::vector<std::filesystem::path> realDataFiles(std::initializer_list<const char*> extensions);
+
+// Why the resource file whose bytes begin at offset of bytes is refused by design, empty when it
+// must open: an unsigned V-HAM (a mission for the game's 1.1 release has no signature at all),
+// or a HAM of another version than 3 (the demo's is version 2; hamVersion receives it).
+std::string refusedByDesign(const std::string& bytes, std::int64_t offset,
+                            std::int32_t* hamVersion = nullptr);
 
 // The edition of the game a folder of real files holds, recognised as the register recognises it
 // (a file of exactly the size descent.det gives): facts of one edition are asserted only where

@@ -45,6 +45,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override; // centred on the screen
     void reject() override;                     // Esc and the frame: as Cancel
+    // The page's own controls before Back, Next and Cancel in the Tab order; the focus on the
+    // first of them.
+    void choicesFirst();
 
     RasqProgram& program_;
     std::int16_t screen_;

@@ -27,7 +27,9 @@ inline constexpr int SplitterWidth = 135;
 inline constexpr int StatusBarHeight = 255;
 inline constexpr int StartSplitter = 4200;
 inline constexpr int MinWindowWidth = 3000;
-inline constexpr int MinWindowHeight = 1500;
+// Tall enough for the toolbar row, the preview strip and the status bar inside the frame, so that
+// the strip's five lines are whole at the smallest size (1500 twips left no room for the strip).
+inline constexpr int MinWindowHeight = 2460;
 
 // The frame the rules assume around the client area: 60 twips of border at the left, right and
 // bottom, and caption, menu bar and border (690 twips) above the client area.
@@ -63,8 +65,10 @@ void SizeControls(ExplorerLayout& layout, double& x, int windowWidth);
 
 // The resize rules (after the minimum size): heights and widths from the outer size, then
 // SizeControls with the stored splitter position. The returned value is that position.
+// statusHeight is the status bar's real height: the controls end above it whatever it is, and
+// the preview strip lies between the list and the status bar, all five of its lines in view.
 double resizeLayout(ExplorerLayout& layout, int windowWidth, int windowHeight,
-                    std::string_view storedSplitterText);
+                    std::string_view storedSplitterText, int statusHeight = StatusBarHeight);
 
 // Where the dragged splitter bar goes for a mouse x over the splitter image: 0 .. window width.
 int dragBarLeft(int splitterLeft, int mouseX, int windowWidth);

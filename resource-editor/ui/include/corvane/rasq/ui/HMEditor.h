@@ -34,7 +34,9 @@ class HMEditor : public QDialog
 {
     Q_OBJECT
 public:
-    explicit HMEditor(RasqProgram& program, QWidget* parent = nullptr);
+    // optionsDialog: the options dialog, when the program has one (its command is off without).
+    explicit HMEditor(RasqProgram& program, QWidget* parent = nullptr,
+                      std::function<void(QWidget*)> optionsDialog = {});
     ~HMEditor() override;
 
     void InitHAMSection(const std::string& section, std::int16_t curElmnr, std::int32_t blockN,
@@ -63,7 +65,7 @@ public:
     platform::StatusBar* StatusBar1 = nullptr;
 
     // The options dialog, when the program has one; the menu item is disabled without it.
-    std::function<void(QWidget*)> showOptions;
+    const std::function<void(QWidget*)> showOptions;
     // Runs the value chooser modal; tests replace it. Returns the chosen value.
     std::function<std::int32_t(HMEdSelect&)> runChooser;
 
@@ -101,9 +103,14 @@ private:
     FieldRow* rowAt(int gridRow);
     std::string hmEditorSetting(const char* key) const;
     void closeWindow();
+    // The edit box is left: a text the row does not take puts back the value the edit began with.
+    void leaveEditBox();
+    bool editTextTaken(const FieldRow& row) const;
 
     RasqProgram& program_;
     bool closing_ = false;
+    int editRow_ = 0; // the grid row the edit box was opened on, 0 while none is open
+    std::string editRowValue_;
 };
 
 // The explorer's Edit command from reading the block's structure section to the modal editor:

@@ -204,6 +204,9 @@ private:
     // reloaded with it; true when the preview now shows a model.
     bool showFieldPreview();
     void assistantCommand(const char* status, std::int16_t screen, bool rebuildList);
+    // After the field editor has closed: the file parsed again, the list rebuilt and the edited
+    // element selected again.
+    void afterFieldEditor();
 
     RasqProgram& program_;
     std::vector<std::string> commandLine_;

@@ -74,6 +74,8 @@ public:
     // Enters a file (or an archive's resource files) into the file table, remembering the table
     // as it was; false when an archive holds no resource file (the table is then unchanged).
     bool enterFile(const std::string& dir, const std::string& name);
+    // The box that says an archive holds no resource file, wherever it was opened.
+    void noResourceFile();
     // True when the current game directory holds DESCENT2.HAM; otherwise the "DESCENT2.HAM not
     // found" box is shown and false returned.
     bool gameHamFound();

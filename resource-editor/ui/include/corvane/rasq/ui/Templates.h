@@ -78,6 +78,7 @@ public:
 
     QLineEdit* TmplDesc = nullptr;
     QLineEdit* TmplFName = nullptr;
+    QLabel* LabelHint = nullptr; // why Next stays off for a description it cannot store
 };
 
 } // namespace corvane::rasq::ui
