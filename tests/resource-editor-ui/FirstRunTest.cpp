@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace corvane;
 using namespace corvane::rasq::ui;
@@ -137,4 +138,21 @@ TEST_F(FirstRunTest, CancelOnEitherPageEndsTheProgramWithoutTheMark)
                   (std::vector<std::string>{"Abort: Main Configuration was aborted."}));
     }
     EXPECT_EQ(descent("Configured", "RASQED32"), "");
+}
+
+// From the keyboard: the first page starts in its first folder box, the second (which has no
+// choices) on Finish, and Enter goes through both.
+TEST_F(FirstRunTest, EnterGoesThroughBothPagesFromTheKeyboard)
+{
+    onPage<RasqInit1>("RasqInit1", [](RasqInit1& p) {
+        EXPECT_EQ(p.focusWidget(), p.DirHMEL);
+        QTest::keyClick(p.focusWidget(), Qt::Key_Return);
+    });
+    onPage<RasqInit2>("RasqInit2", [](RasqInit2& p) {
+        EXPECT_EQ(p.focusWidget(), p.ButtonNext);
+        QTest::keyClick(p.focusWidget(), Qt::Key_Return);
+    });
+    MarkConfigured(*program, 1);
+    EXPECT_TRUE(boxes.responder.allAnswersUsed());
+    EXPECT_EQ(descent("Configured", "RASQED32"), "1");
 }

@@ -98,13 +98,14 @@ void AssistantPage::choicesFirst()
     chain.insert(chain.end(), buttons.begin(), buttons.end());
     for (std::size_t i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
+    // A page without choices of its own keeps the focus on its default button.
     QWidget* first = nullptr;
     for (QWidget* w : chain)
         if (w->isVisibleTo(this) && w->isEnabled()) {
             first = w;
             break;
         }
-    if (!first)
+    if (!first || std::find(buttons.begin(), buttons.end(), first) != buttons.end())
         return;
     // Of a group of options the chosen one takes the focus, as Tab brings it there.
     if (qobject_cast<QRadioButton*>(first))
