@@ -12,6 +12,7 @@
 #include "corvane/platform/StatusBar.h"
 #include "corvane/platform/TreeNodesModel.h"
 #include "corvane/platform/TreeView.h"
+#include "corvane/rasq/Parser.h"
 #include "corvane/rasq/ui/RasqMain.h"
 #include "corvane/rasq/ui/RasqMainForm.h"
 #include "corvane/support/GameLookup.h"
@@ -69,6 +70,32 @@ protected:
     std::string cell(int row, int column) const
     {
         return window->listItems->cellText(row, column).toStdString();
+    }
+    // Parses the current file, a copy of a real one at host path copy. A file the description
+    // refuses by design (an earlier HAM such as the demo's, an unsigned V-HAM) must be refused
+    // with its box: true then, and the caller goes on with the next file.
+    bool parsedOrRefusedByDesign(const std::filesystem::path& copy)
+    {
+        auto& s = state();
+        std::int32_t version = 0;
+        const auto refused =
+            testing::refusedByDesign(testing::readFile(copy), s.currentFile()->HogOffset, &version);
+        if (!refused.empty())
+            boxes.expectErrorBox();
+        boxes.errorBoxes.clear();
+        InitRasq(s, *s.currentFile());
+        if (refused.empty())
+            return false;
+        SCOPED_TRACE(copy.string() + " " + refused);
+        EXPECT_EQ(s.AssistScreen, 1);
+        EXPECT_EQ(boxes.errorBoxes.size(), 1u);
+        if (version != 0 && !boxes.errorBoxes.empty()) {
+            EXPECT_NE(boxes.errorBoxes[0].find("HAM version not supported"), std::string::npos);
+            EXPECT_NE(boxes.errorBoxes[0].find("version 3"), std::string::npos);
+        }
+        boxes.errorBoxes.clear();
+        s.AssistScreen = 0;
+        return true;
     }
     std::string treeText(const std::string& key) const
     {

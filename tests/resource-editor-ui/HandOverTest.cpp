@@ -633,27 +633,8 @@ TEST_F(HandOverTest, RealFilesTakeTheirChangedModelsBackAsTheReplaceDoes)
             s.CurrentFile = static_cast<std::int16_t>(f);
             // A file the description refuses by design (an unsigned V-HAM, the demo's
             // version-2 HAM) is refused with its box, and the others go on.
-            std::int32_t version = 0;
-            const auto refused = corvane::testing::refusedByDesign(
-                corvane::testing::readFile(corvane::testing::driveC() / "REAL" / name),
-                s.currentFile()->HogOffset, &version);
-            if (!refused.empty())
-                boxes.expectErrorBox();
-            boxes.errorBoxes.clear();
-            InitRasq(s, *s.currentFile());
-            if (!refused.empty()) {
-                SCOPED_TRACE(name + " " + refused);
-                EXPECT_EQ(s.AssistScreen, 1);
-                ASSERT_EQ(boxes.errorBoxes.size(), 1u);
-                if (version != 0) {
-                    EXPECT_NE(boxes.errorBoxes[0].find("HAM version not supported"),
-                              std::string::npos);
-                    EXPECT_NE(boxes.errorBoxes[0].find("version 3"), std::string::npos);
-                }
-                boxes.errorBoxes.clear();
-                s.AssistScreen = 0;
+            if (parsedOrRefusedByDesign(corvane::testing::driveC() / "REAL" / name))
                 continue;
-            }
             const bool hxm = s.currentFile()->Kind == KindHxm;
             bool cutShort = false;
             for (int b = 1; b <= s.NumBlocks; ++b) {

@@ -282,12 +282,15 @@ TEST_F(TemplatesTest, TheDestinationPageKeepsTheTypedNameAndFolderAfterAnError)
 {
     auto& w = open();
     const auto existing = writeC("WORK/LEVEL01.HXM", "mine");
-    boxes.responder.expectWindow("NewRasq", [](QWidget* page) {
-        auto* p = qobject_cast<NewRasq*>(page);
-        p->TemplateList->setCurrentRow(0);
-        QTest::mouseClick(p->ButtonNext, Qt::LeftButton);
-        return 1;
-    });
+    const auto firstTemplate = [this] {
+        boxes.responder.expectWindow("NewRasq", [](QWidget* page) {
+            auto* p = qobject_cast<NewRasq*>(page);
+            p->TemplateList->setCurrentRow(0);
+            QTest::mouseClick(p->ButtonNext, Qt::LeftButton);
+            return 1;
+        });
+    };
+    firstTemplate();
     boxes.responder.expectWindow("NewHDest", [](QWidget* page) {
         auto* p = qobject_cast<NewHDest*>(page);
         p->TextFName->setFocus();
@@ -312,12 +315,7 @@ TEST_F(TemplatesTest, TheDestinationPageKeepsTheTypedNameAndFolderAfterAnError)
     EXPECT_NE(boxes.errorBoxes[0].find("already exists"), std::string::npos);
     EXPECT_EQ(bytesOf(existing), "mine");
     // A new run of the chain starts empty again.
-    boxes.responder.expectWindow("NewRasq", [](QWidget* page) {
-        auto* p = qobject_cast<NewRasq*>(page);
-        p->TemplateList->setCurrentRow(0);
-        QTest::mouseClick(p->ButtonNext, Qt::LeftButton);
-        return 1;
-    });
+    firstTemplate();
     boxes.responder.expectWindow("NewHDest", [](QWidget* page) {
         auto* p = qobject_cast<NewHDest*>(page);
         EXPECT_EQ(p->TextFName->text(), "");
