@@ -81,8 +81,8 @@ TEST(TextRoom, DetailsColumnsHoldTheirWidestTextAndScrollSideways)
 {
     ElementDetails d;
     EXPECT_EQ(joined(cutTexts(d.window)), "");
-    // The design's width is the least: a short fill goes back to it, so no refill counts as the
-    // user's widening.
+    // The column's twips width is the least: a short fill goes back to it, so no refill counts as
+    // the user's widening.
     EXPECT_GT(d.list.columnWidthTwips(0), 600);
     d.fill(3, "#%1", "1");
     EXPECT_EQ(joined(cutTexts(d.window)), "");
@@ -206,7 +206,7 @@ TEST(TextRoom, CaptionsTooWideForTheirDesignRectangleAreDrawnSmaller)
     for (QWidget* w : std::initializer_list<QWidget*>{label, button, check, option, frame})
         EXPECT_LT(w->font().pointSizeF(), 8.25) << w->objectName().toStdString();
     EXPECT_DOUBLE_EQ(fits->font().pointSizeF(), 8.25);
-    // A text set later is fitted too, and a short one gets the design's size back.
+    // A text set later is fitted too, and a short one gets its own size back.
     fits->setText("A label text longer than three thousand twips");
     EXPECT_EQ(joined(cutTexts(window)), "");
     EXPECT_LT(fits->font().pointSizeF(), 8.25);

@@ -116,7 +116,7 @@ bool fits(const QFont& font, const Room& room)
     return true;
 }
 
-// Looks at a control before it paints: once for each text and size, the design's font, or the
+// Looks at a control before it paints: once for each text and size, the control's own font, or the
 // largest half point below it that fits, down to six points.
 class TextFitter : public QObject
 {

@@ -187,7 +187,7 @@ void RasqMainForm::createControls()
 
 void RasqMainForm::load()
 {
-    // The designed size, for a first start without a stored position.
+    // The window's first size, for a first start without a stored position.
     resize(platform::twipsToPixels(12600), platform::twipsToPixels(9000));
     support::RestorePosition(program_.context, this, PositionKey);
     InitImageLists();
