@@ -1,6 +1,7 @@
 // The texture mapping dialog on the running editor: Apply writes the marked polygons' corners and
 // keeps the dialog's entries, Cancel unloads it, a mapping that cannot be stored changes nothing
-// and says so, the default icons, Get Center, the plane options and the keyboard.
+// and says so, the default icons, Get Center, the plane options, the keyboard, and the main status
+// bar that takes its messages stays in view.
 #include "EditorFixture.h"
 
 #include "corvane/platform/PictureButtonBar.h"
@@ -298,4 +299,28 @@ TEST_F(MapFormTest, HoverShowsTheQuickHelpAndTheBackgroundClearsIt)
         EXPECT_FALSE(d.MIcon->frameVisible());
         icon(d, 5);
     });
+}
+
+TEST_F(MapFormTest, ItLeavesTheMainStatusBarWithItsMessagesInView)
+{
+    // The first size and an enlarged window.
+    const QSize sizes[] = {form().size(), {1270, 990}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.width());
+        form().resize(size);
+        form().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+        QApplication::processEvents();
+        withDialog([&](MapForm& d) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+            const QRect status(form().MainStatus->mapToGlobal(QPoint(0, 0)),
+                               form().MainStatus->size());
+            EXPECT_FALSE(d.frameGeometry().intersects(status))
+                << d.frameGeometry().bottom() << " over " << status.top();
+            // The hovered icon's quick help reaches the status bar a user can read.
+            QTest::mouseMove(d.windowHandle(), d.MIcon->button(4)->mapTo(&d, QPoint(6, 6)));
+            EXPECT_EQ(form().QuickHelp->text(), "Apply Changes.");
+            icon(d, 5);
+        });
+    }
 }

@@ -4,6 +4,7 @@
 #include "corvane/model/ModelServices.h"
 #include "corvane/platform/Dialogs.h"
 #include "corvane/platform/PictureButtonBar.h"
+#include "corvane/platform/StatusBar.h"
 #include "corvane/platform/TextBox.h"
 #include "corvane/platform/TwipsLayout.h"
 #include "corvane/support/Procedures.h"
@@ -16,6 +17,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace corvane::trellon::ui {
 
@@ -84,8 +88,13 @@ MapForm::MapForm(ZoltMainForm& form)
     // Form_Load.
     form_.ShowStatus("", model::StatusPlain);
     const QPoint tools = form_.TF[0] ? form_.TF[0]->mapToGlobal(QPoint(0, 0)) : form_.pos();
-    move(form_.frameGeometry().x() + platform::twipsToPixels(62),
-         tools.y() + platform::twipsToPixels(550));
+    int top = tools.y() + platform::twipsToPixels(550);
+    // Its quick help and its refusals go to the main status bar, which it must leave readable.
+    // The title bar is not known before the window manager frames the window: estimated.
+    if (form_.MainStatus && form_.MainStatus->isVisible())
+        top = std::min(top, form_.MainStatus->mapToGlobal(QPoint(0, 0)).y() - height() -
+                                style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    move(form_.frameGeometry().x() + platform::twipsToPixels(62), top);
     auto* center = MIcon->button(3);
     center->setPictures(iconResource(108), iconResource(107));
     center->setEnabled(form_.m().MarkedPointCount != 0);
