@@ -37,9 +37,12 @@ platform::FileDialogRequest polDialog(const support::SupportContext& ctx, bool s
 void ZoltMainForm::setFileCaption()
 {
     const auto& name = state_.m.ModelFileName;
-    setWindowTitle(QString::fromStdString(name.empty() ? std::string(Caption)
-                                                       : std::string(Caption) + " - [" +
-                                                             support::UpperLetters(name) + "]"));
+    // Built in QString: GCC 12 warns (-Warray-bounds) about its own inlined std::string
+    // concatenation here in optimised builds.
+    QString caption = QString::fromUtf8(Caption);
+    if (!name.empty())
+        caption += " - [" + QString::fromStdString(support::UpperLetters(name)) + "]";
+    setWindowTitle(caption);
 }
 
 void ZoltMainForm::FileNew()
