@@ -120,7 +120,7 @@ TEST_F(HMEditorTest, LoadsTheElementWithTopLevelRowsShown)
         EXPECT_EQ(hidden(*e, i + 1),
                   BranchDepth(e->rows->Rows[static_cast<std::size_t>(i)].Name) > 0)
             << i;
-    EXPECT_EQ(cell(*e, rowNamed(*e, "model_num")), "1 - <unknown setting>");
+    EXPECT_EQ(cell(*e, rowNamed(*e, "model_num")), "1 - Model 1");
     EXPECT_EQ(e->StatusBar1->text(1), "Ready");
     QAbstractItemModelTester tester(e->MSFlexGrid1->model(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);

@@ -260,7 +260,8 @@ TEST(ValueChooser, ListsTheNamedValuesBetweenMinAndMax)
     const auto dir = testing::sandboxRoot() / "chooser";
     writeFile(dir / "ham.dsc", "[Four]\nMin=0\nMax=3\n0=zero\n1=one\n2=$\n3=three\n4=four\n"
                                "[NoBounds]\n0=only zero\n1=one\n"
-                               "[Wide]\nMin=-40000\nMax=40000\n-32768=lowest\n32767=highest\n");
+                               "[Wide]\nMin=-40000\nMax=40000\n-32768=lowest\n32767=highest\n"
+                               "[Robot_Types]\nMin=-1\nMax=2\n1=Guide\n");
     Engine e(dir.string());
     const auto texts = [&](const std::string& expression) {
         std::string out;
@@ -271,6 +272,7 @@ TEST(ValueChooser, ListsTheNamedValuesBetweenMinAndMax)
     EXPECT_EQ(texts("ham.dsc,Four"), "0 - zero=0;1 - one=1;3 - three=3;");
     EXPECT_EQ(texts("ham.dsc, NoBounds"), "0 - only zero=0;");
     EXPECT_EQ(texts("ham.dsc,Wide"), "-32768 - lowest=-32768;32767 - highest=32767;");
+    EXPECT_EQ(texts("ham.dsc,Robot_Types"), "0 - Robot 0=0;1 - Guide=1;2 - Robot 2=2;");
     EXPECT_EQ(texts("ham.dsc,Missing"), "");
     EXPECT_EQ(texts("nofile.dsc,Four"), "");
 }

@@ -307,6 +307,27 @@ TEST(FieldModel, SettingsDescribeValues)
     EXPECT_EQ(ValueWithSetting(data.state(), row), "5 - <unknown setting>");
     row.Value = "6";
     EXPECT_EQ(ValueWithSetting(data.state(), row), "6 - <unknown setting>");
+
+    // A list of elements names every number of its range, named or not, as the lists do.
+    FieldData models("", "[PolyModels]\nMin=0\nMax=9\n2=Pyro\n");
+    const struct
+    {
+        const char* value;
+        const char* shown;
+    } elementCases[] = {
+        {"2", "2 - Pyro"},
+        {"4", "4 - Model 4"},
+        {"0", "0 - Model 0"},
+        {"9", "9 - Model 9"},
+        {"10", "10 - <unknown setting>"},
+        {"-1", "-1 - <unknown setting>"},
+    };
+    for (const auto& c : elementCases) {
+        FieldRow element;
+        element.Setting = "ham.dsc,PolyModels";
+        element.Value = c.value;
+        EXPECT_EQ(ValueWithSetting(models.state(), element), c.shown);
+    }
     row.Setting = "";
     row.Description = "";
     EXPECT_EQ(ValueWithSetting(data.state(), row), "6");

@@ -136,16 +136,11 @@ std::vector<ChooserItem> chooserItems(RasqState& state, const std::string& expre
     support::SplitList(expression, f);
     const auto first = sixteenBit(state.ini.ReadIni(state.DataDir, f[1], f[2], "Min"));
     const auto last = sixteenBit(state.ini.ReadIni(state.DataDir, f[1], f[2], "Max"));
-    // The numbers of a block kind's section are elements, each listed, by its kind and number
-    // where it has no name; other lists offer their named values only.
-    const bool elements = f[1] == "ham.dsc" && elementKindWord(f[2]) != "Element";
     std::vector<ChooserItem> items;
     for (std::int32_t i = first; i <= last; ++i) {
-        const auto d = state.ini.ReadIni(state.DataDir, f[1], f[2], std::to_string(i));
+        const auto d = settingName(state, f[1], f[2], std::to_string(i));
         if (support::IsFilled(d))
             items.push_back({std::to_string(i) + " - " + d, i});
-        else if (elements && i >= 0)
-            items.push_back({std::to_string(i) + " - " + elementName(f[2], d, i), i});
     }
     return items;
 }

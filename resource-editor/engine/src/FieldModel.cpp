@@ -1,10 +1,12 @@
 #include "corvane/rasq/FieldModel.h"
+#include "corvane/rasq/BlockTypes.h"
 #include "corvane/support/Procedures.h"
 
 #include "FileAccess.h"
 #include "corvane/platform/Checks.h"
 #include "corvane/platform/Files.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -123,6 +125,12 @@ std::string settingValue(RasqState& state, const std::string& setting, const std
     support::FieldList items;
     support::SplitList(setting, items);
     return state.ini.ReadIni(state.DataDir, items[1], items[2], key);
+}
+
+std::int32_t sixteenBit(const std::string& text)
+{
+    return static_cast<std::int32_t>(
+        std::clamp<long long>(support::leadingInteger(text), -32768, 32767));
 }
 
 } // namespace
@@ -394,10 +402,29 @@ std::string ValueWithSetting(RasqState& state, FieldRow& row)
 {
     if (!support::IsFilled(row.Setting))
         return row.Value;
-    row.Description = settingValue(state, row.Setting, row.Value);
+    support::FieldList items;
+    support::SplitList(row.Setting, items);
+    row.Description = settingName(state, items[1], items[2], row.Value);
     if (!support::IsFilled(row.Description))
         row.Description = "<unknown setting>";
     return row.Value + " - " + row.Description;
+}
+
+std::string settingName(RasqState& state, std::string_view file, std::string_view section,
+                        const std::string& key)
+{
+    auto listed = state.ini.ReadIni(state.DataDir, file, section, key);
+    if (support::IsFilled(listed) || file != "ham.dsc" || elementKindWord(section) == "Element")
+        return listed;
+    std::int32_t n = 0;
+    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), n);
+    if (error != std::errc() || end != key.data() + key.size() || n < 0)
+        return listed;
+    const auto first = sixteenBit(state.ini.ReadIni(state.DataDir, file, section, "Min"));
+    const auto last = sixteenBit(state.ini.ReadIni(state.DataDir, file, section, "Max"));
+    if (n < first || n > last)
+        return listed;
+    return elementName(section, listed, n);
 }
 
 std::int16_t BranchDepth(std::string_view name)

@@ -122,6 +122,11 @@ std::string loadStructureFrom(RasqState& state, const StructureText& text, forma
                               std::int16_t depth, std::int16_t& counter);
 
 std::string ValueWithSetting(RasqState& state, FieldRow& row);
+// The text a setting list ("file,section") gives number key: its named entry, or, in a list of
+// elements (a block kind's ham.dsc section), the element's kind and number for any number from
+// Min to Max it leaves unnamed; empty when the list has no such value.
+std::string settingName(RasqState& state, std::string_view file, std::string_view section,
+                        const std::string& key);
 std::int16_t BranchDepth(std::string_view name);
 void GetTypeRange(std::string_view type, std::int32_t& min, std::int32_t& max);
 
