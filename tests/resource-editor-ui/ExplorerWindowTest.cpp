@@ -518,6 +518,10 @@ TEST_F(ExplorerTest, ProgressServices)
     EXPECT_FALSE(w.busy());
     EXPECT_EQ(status(1), "Ready");
     EXPECT_TRUE(w.wwlabel->text().isEmpty());
+    // The launch announces "Launching <program>..." in full; the panel does not add more dots.
+    w.ProgressStart("Launching Corvane TRELLON32...");
+    EXPECT_EQ(status(1), "Launching Corvane TRELLON32...");
+    w.ProgressEnd();
 }
 
 TEST_F(ExplorerTest, ControlsFollowTheLayoutAndTheSplitter)

@@ -30,7 +30,9 @@ void RasqMainForm::ProgressStart(const std::string& text)
 {
     Busy = true;
     wwlabel->setText(qs(text));
-    MainStatus->setText(1, qs(text + "..."));
+    // A text that ends in its own dots ("Launching Quib...") is not given three more.
+    const bool dotted = text.size() >= 3 && text.compare(text.size() - 3, 3, "...") == 0;
+    MainStatus->setText(1, qs(dotted ? text : text + "..."));
     wwlabel->show();
     setBar(666, 0);
     wwbar->show();
