@@ -13,16 +13,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     auto tables = std::make_unique<ModelTables>();
     NewModel(*tables);
-    if (!ReadPolBytes(*tables, corvane::fuzz::bytes(data, size), "fuzz.pol").empty())
+    if (!ReadPolBytes(*tables, corvane::fuzz::bytes(data, size), "fuzz.pol").ok())
         return 0;
     std::string compiled;
-    if (!CompilePol(*tables, compiled).empty())
+    if (!CompilePol(*tables, compiled).ok())
         return 0;
     auto again = std::make_unique<ModelTables>();
     NewModel(*again);
-    const std::string error = ReadPolBytes(
-        *again, {reinterpret_cast<const std::uint8_t*>(compiled.data()), compiled.size()},
-        "again.pol");
+    const std::string error =
+        ReadPolBytes(*again,
+                     {reinterpret_cast<const std::uint8_t*>(compiled.data()), compiled.size()},
+                     "again.pol")
+            .error();
     if (!error.empty()) {
         std::fprintf(stderr, "a compiled model does not read back: %s\n", error.c_str());
         std::abort();

@@ -59,7 +59,7 @@ void BM_ReadPol(benchmark::State& state)
 {
     auto m = fullModel();
     std::string bytes;
-    if (!CompilePol(*m, bytes).empty()) {
+    if (!CompilePol(*m, bytes).ok()) {
         state.SkipWithError("model did not compile");
         return;
     }
@@ -78,7 +78,7 @@ void BM_ReadPolFile(benchmark::State& state)
 {
     auto m = fullModel();
     const auto path = tempPath("read.pol");
-    if (!WritePolFile(*m, path).empty()) {
+    if (!WritePolFile(*m, path).ok()) {
         state.SkipWithError("model did not write");
         return;
     }

@@ -171,7 +171,7 @@ TEST_F(FileCommandsTest, SaveWritesTheFileAndTheViewersCopy)
     EXPECT_EQ(fileBytes(ViewerPreviewFile), fileBytes(DemoRobot));
     // The saved file reads back as the same model.
     const int polygons = m().PolygonCount;
-    EXPECT_EQ(model::ReadPolFile(m(), DemoRobot), "");
+    EXPECT_EQ(model::ReadPolFile(m(), DemoRobot).error(), "");
     EXPECT_EQ(m().PolygonCount, polygons);
 }
 
@@ -195,7 +195,7 @@ TEST_F(FileCommandsTest, SaveAsWritesTheChosenFileAndNamesItInTheCaption)
               "Corvane TRELLON32 - [C:\\CORVANE\\ELEMENTS\\COPY.POL]");
     EXPECT_EQ(status().rfind("Wrote model with ", 0), 0u);
     const int polygons = m().PolygonCount;
-    EXPECT_EQ(model::ReadPolFile(m(), "C:\\CORVANE\\ELEMENTS\\copy.pol"), "");
+    EXPECT_EQ(model::ReadPolFile(m(), "C:\\CORVANE\\ELEMENTS\\copy.pol").error(), "");
     EXPECT_EQ(m().PolygonCount, polygons);
 }
 

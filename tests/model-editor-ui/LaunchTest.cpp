@@ -88,8 +88,9 @@ TEST(TrellonLaunch, ComesUpWithTheDemoRobotOwnsItsPreviewAndAsksBeforeClosingWit
     {
         auto pushed = std::make_unique<corvane::model::ModelTables>();
         auto robot = std::make_unique<corvane::model::ModelTables>();
-        ASSERT_EQ(corvane::model::ReadPolFile(*pushed, "c:\\temppol4.pol"), "");
-        ASSERT_EQ(corvane::model::ReadPolFile(*robot, "C:\\CORVANE\\ELEMENTS\\ROBOT.POL"), "");
+        ASSERT_EQ(corvane::model::ReadPolFile(*pushed, "c:\\temppol4.pol").error(), "");
+        ASSERT_EQ(corvane::model::ReadPolFile(*robot, "C:\\CORVANE\\ELEMENTS\\ROBOT.POL").error(),
+                  "");
         EXPECT_GT(robot->PolygonCount, 0);
         EXPECT_EQ(pushed->PolygonCount, robot->PolygonCount);
         EXPECT_EQ(pushed->PointCount, robot->PointCount);

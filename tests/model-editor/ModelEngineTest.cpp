@@ -139,7 +139,7 @@ TEST(ModelEngine, RandomEditingSessionsKeepTheTablesWholeAndTheModelSaveable)
     for (unsigned seed = 1; seed <= 12; ++seed) {
         std::mt19937 random(seed);
         Fixture f;
-        ASSERT_EQ(ReadPolBytes(f.m, bytesOf(robot), "robot.pol"), "");
+        ASSERT_EQ(ReadPolBytes(f.m, bytesOf(robot), "robot.pol").error(), "");
         f.m.PasteOffsetZ = 0.1;
         for (int step = 0; step < 400; ++step) {
             // Current items as the views and the browser may leave them, now and then past the
@@ -169,7 +169,7 @@ TEST(ModelEngine, RandomEditingSessionsKeepTheTablesWholeAndTheModelSaveable)
             if (step % 10 != 9)
                 continue;
             std::string bytes;
-            const std::string error = CompilePol(f.m, bytes);
+            const std::string error = CompilePol(f.m, bytes).error();
             expectConsistent(f.m, where + " save");
             if (::testing::Test::HasFatalFailure())
                 return;
@@ -183,7 +183,7 @@ TEST(ModelEngine, RandomEditingSessionsKeepTheTablesWholeAndTheModelSaveable)
             EXPECT_TRUE(walk.ok())
                 << where << ": " << corvane::formats::modelCodeErrorText(walk.error);
             Fixture back;
-            EXPECT_EQ(ReadPolBytes(back.m, bytesOf(bytes), "save.pol"), "") << where;
+            EXPECT_EQ(ReadPolBytes(back.m, bytesOf(bytes), "save.pol").error(), "") << where;
             EXPECT_EQ(back.m.PointCount, f.m.PointCount) << where;
             EXPECT_EQ(back.m.PolygonCount, f.m.PolygonCount) << where;
         }

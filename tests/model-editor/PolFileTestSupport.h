@@ -35,7 +35,7 @@ inline void triangle(Fixture& f)
 inline std::string compiled(ModelTables& m)
 {
     std::string bytes;
-    EXPECT_EQ(CompilePol(m, bytes), "");
+    EXPECT_EQ(CompilePol(m, bytes).error(), "");
     return bytes;
 }
 

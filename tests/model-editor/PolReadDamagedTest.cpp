@@ -38,7 +38,7 @@ TEST(PolReader, MalformedFilesGiveTheirMessageAndLeaveACleanModelWithoutFileName
     const std::string valid = demo::assemblePol(base, baseCode);
     {
         Fixture ok;
-        ASSERT_EQ(ReadPolBytes(ok.m, bytesOf(valid), "ok.pol"), "");
+        ASSERT_EQ(ReadPolBytes(ok.m, bytesOf(valid), "ok.pol").error(), "");
     }
     auto poke16 = [](std::string& s, std::size_t at, std::uint16_t v) {
         s[at] = static_cast<char>(v & 0xff);
@@ -201,7 +201,7 @@ TEST(PolReader, MalformedFilesGiveTheirMessageAndLeaveACleanModelWithoutFileName
         Fixture f;
         f.m.ModelFileName = "previous.pol";
         f.m.Modified = true;
-        EXPECT_EQ(ReadPolBytes(f.m, bytesOf(row.file()), "bad.pol"), row.error) << row.name;
+        EXPECT_EQ(ReadPolBytes(f.m, bytesOf(row.file()), "bad.pol").error(), row.error) << row.name;
         EXPECT_EQ(f.m.ModelFileName, "") << row.name;
         EXPECT_EQ(f.m.PointCount, 1) << row.name;
         EXPECT_EQ(f.m.PolygonCount, 0) << row.name;
@@ -224,7 +224,7 @@ TEST(PolReader, CorruptedFilesGiveAKnownResultAndNeverOverrun)
         if (random() % 5 == 0)
             file.resize(random() % file.size());
         Fixture f;
-        const std::string result = ReadPolBytes(f.m, bytesOf(file), "fuzz.pol");
+        const std::string result = ReadPolBytes(f.m, bytesOf(file), "fuzz.pol").error();
         const bool known = result.empty() || result == GeneralReadError ||
                            result == "Not a HMEL .POL file" ||
                            result == "Unknown POL file version" ||
@@ -237,7 +237,7 @@ TEST(PolReader, CorruptedFilesGiveAKnownResultAndNeverOverrun)
             ASSERT_LE(f.m.PointCount, MaxPoints) << round;
             ASSERT_LE(f.m.PolygonCount, MaxPolygons) << round;
             std::string written;
-            const std::string error = CompilePol(f.m, written); // must not overrun either
+            const std::string error = CompilePol(f.m, written).error(); // must not overrun either
             if (error.empty()) {
                 ASSERT_TRUE(fmt::checkModelByteCode(polByteCode(bytesOf(written))).ok()) << round;
             }

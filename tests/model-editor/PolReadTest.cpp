@@ -30,11 +30,11 @@ namespace demo = corvane::demo;
 TEST(PolReader, ReadsBackWhatTheWriterWrote)
 {
     Fixture f;
-    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::demoRobotPol()), "robot.pol"), "");
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::demoRobotPol()), "robot.pol").error(), "");
     const auto before = std::make_unique<ModelTables>(f.m);
     const std::string written = compiled(f.m);
     Fixture g;
-    ASSERT_EQ(ReadPolBytes(g.m, bytesOf(written), "again.pol"), "");
+    ASSERT_EQ(ReadPolBytes(g.m, bytesOf(written), "again.pol").error(), "");
     ASSERT_EQ(g.m.PointCount, before->PointCount);
     ASSERT_EQ(g.m.PolygonCount, before->PolygonCount);
     EXPECT_EQ(g.m.SubmodelCount, before->SubmodelCount);
@@ -81,7 +81,7 @@ TEST(PolReader, AddsTheOffsetsOfEveryAncestor)
     fmt::putModelEof(code);
     fmt::putModelEof(code);
     Fixture f;
-    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::assemblePol(h, code)), "a.pol"), "");
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::assemblePol(h, code)), "a.pol").error(), "");
     EXPECT_EQ(f.m.ModelPoints[0].X, 1.0);
     EXPECT_EQ(f.m.ModelPoints[0].Y, 1.0);
     EXPECT_EQ(f.m.ModelPoints[0].Z, 1.0);
@@ -103,7 +103,7 @@ TEST(PolReader, FollowsAParentChainThroughAllTenSubmodels)
     const auto before = std::make_unique<ModelTables>(f.m);
     const std::string written = compiled(f.m);
     Fixture g;
-    ASSERT_EQ(ReadPolBytes(g.m, bytesOf(written), "deep.pol"), "");
+    ASSERT_EQ(ReadPolBytes(g.m, bytesOf(written), "deep.pol").error(), "");
     ASSERT_EQ(g.m.PointCount, before->PointCount);
     for (int p = 0; p < g.m.PointCount; ++p) {
         const auto i = static_cast<std::size_t>(p);
@@ -137,7 +137,7 @@ TEST(PolReader, GivesPointBlocksToSubmodelsInCodeOrderWithTiesByNumber)
         fmt::putModelDefPStart(code, 1, std::vector<FixVector>{{0, 0, 0}});
         fmt::putModelEof(code);
         Fixture f;
-        ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::assemblePol(h, code)), "a.pol"), "");
+        ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::assemblePol(h, code)), "a.pol").error(), "");
         EXPECT_EQ(f.m.PointSubmodel[0], row.firstBlockOwner) << row.ptrs[0] << "," << row.ptrs[1];
         EXPECT_EQ(f.m.PointSubmodel[1], row.secondBlockOwner) << row.ptrs[0] << "," << row.ptrs[1];
     }
@@ -153,7 +153,7 @@ TEST(PolReader, APointBlockOfLowerNumbersLaterInTheCodeKeepsTheEarlierPoints)
     fmt::putModelDefPStart(code, 0, std::vector<FixVector>{{0, 0, 0}, {0, 65536, 0}});
     fmt::putModelEof(code);
     Fixture f;
-    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::assemblePol(h, code)), "a.pol"), "");
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::assemblePol(h, code)), "a.pol").error(), "");
     EXPECT_EQ(f.m.PointCount, 3);
     EXPECT_EQ(f.m.ModelPoints[2].X, 1.0);
     EXPECT_EQ(f.m.PointSubmodel[2], 1);
@@ -179,7 +179,7 @@ TEST(PolReader, SkipsRecordsItDoesNotKeepAndReadsTheTrailingValues)
     Fixture f;
     f.m.PointMarked[0] = 1;
     f.m.Submodels[0].SortPolygon = 7;
-    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::assemblePol(h, code)), "g.pol"), "");
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::assemblePol(h, code)), "g.pol").error(), "");
     EXPECT_EQ(f.m.TextureCount, 1);
     EXPECT_EQ(f.m.FirstTexture, 12);
     EXPECT_EQ(f.m.DyingModel, 41);
@@ -207,7 +207,7 @@ TEST(PolReader, SkipsAPlainPointListWhole)
     fmt::putModelFlatPoly(code, {}, {}, 9, tri);
     fmt::putModelEof(code);
     Fixture f;
-    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::assemblePol(h, code)), "p.pol"), "");
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::assemblePol(h, code)), "p.pol").error(), "");
     EXPECT_EQ(f.m.PolygonCount, 1);
     EXPECT_EQ(f.m.ModelPolygons[0].Color, 9);
     EXPECT_EQ(f.m.DyingModel, -1);
@@ -219,7 +219,7 @@ TEST(PolReader, MissingFileChangesNothing)
     triangle(f);
     f.m.ModelFileName = "kept.pol";
     const std::string path = sandboxPath("nothere.pol");
-    EXPECT_EQ(ReadPolFile(f.m, path), "File " + path + " not found.");
+    EXPECT_EQ(ReadPolFile(f.m, path).error(), "File " + path + " not found.");
     EXPECT_EQ(f.m.PolygonCount, 1);
     EXPECT_EQ(f.m.ModelFileName, "kept.pol");
 }
@@ -229,7 +229,7 @@ TEST(PolReader, ReadsAFileFromDisk)
     const std::string path = sandboxPath("robot.pol");
     testing_::writeFile(path, demo::demoRobotPol());
     Fixture f;
-    ASSERT_EQ(ReadPolFile(f.m, path), "");
+    ASSERT_EQ(ReadPolFile(f.m, path).error(), "");
     EXPECT_EQ(f.m.ModelFileName, path);
     EXPECT_EQ(f.m.SubmodelCount, 6);
     EXPECT_EQ(f.m.PointCount, 51);
@@ -246,7 +246,7 @@ TEST(PolReader, AFileOfThreeGigabytesIsRefusedBeforeItIsRead)
     std::filesystem::resize_file(path, 3ull << 30);
     Fixture f;
     const auto before = testing_::bytesReadSoFar();
-    EXPECT_EQ(ReadPolFile(f.m, path), std::string(GeneralReadError));
+    EXPECT_EQ(ReadPolFile(f.m, path).error(), std::string(GeneralReadError));
     EXPECT_LT(testing_::bytesReadSoFar() - before, 1u << 20);
     EXPECT_EQ(f.m.ModelFileName, "");
     std::filesystem::remove(path);
@@ -255,7 +255,7 @@ TEST(PolReader, AFileOfThreeGigabytesIsRefusedBeforeItIsRead)
 TEST(PolReader, DemoRobotWalksCleanlyAfterASave)
 {
     Fixture f;
-    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::demoRobotPol()), "robot.pol"), "");
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::demoRobotPol()), "robot.pol").error(), "");
     const auto original = fmt::checkModelByteCode(polByteCode(bytesOf(demo::demoRobotPol())));
     EXPECT_TRUE(original.ok()) << fmt::modelCodeErrorText(original.error);
     const std::string written = compiled(f.m);

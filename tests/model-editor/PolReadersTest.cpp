@@ -145,8 +145,9 @@ TEST_P(PolReaders, ModelEditorGivesItsOutcome)
     const std::string file = row.file();
     auto m = std::make_unique<corvane::model::ModelTables>();
     corvane::model::NewModel(*m);
-    EXPECT_EQ(corvane::model::ReadPolBytes(*m, corvane::testing::bytesOf(file), "damaged.pol"),
-              row.editor);
+    EXPECT_EQ(
+        corvane::model::ReadPolBytes(*m, corvane::testing::bytesOf(file), "damaged.pol").error(),
+        row.editor);
 }
 
 TEST_P(PolReaders, ViewerGivesItsOutcome)

@@ -35,7 +35,7 @@ TEST(PolWriter, SpreadPolygonIsTheOnlyMarkedOneAndPointsAreStillReordered)
     f.polygon({1, 2, 0});
     f.polygon({1, 2, 1});
     f.markPolygons({1});
-    EXPECT_EQ(WritePolFile(f.m, sandboxPath("spread.pol")), CheckFailedError);
+    EXPECT_EQ(WritePolFile(f.m, sandboxPath("spread.pol")).error(), CheckFailedError);
     ASSERT_EQ(f.services.boxes.size(), 1u);
     EXPECT_EQ(f.services.boxes[0],
               "Submodel Checker|WARNING!  1 polygon(s) are spread across one or more submodels");
@@ -61,7 +61,7 @@ TEST(PolWriter, SaveRenumbersMarksAndTheCurrentPointWithTheirPoints)
     f.m.PointHidden[3] = 2;
     f.m.CurrentPoint = 0;
     std::string bytes;
-    ASSERT_EQ(CompilePol(f.m, bytes), "");
+    ASSERT_EQ(CompilePol(f.m, bytes).error(), "");
     EXPECT_EQ(f.m.PointMarked[2], 1);
     EXPECT_EQ(f.m.PointMarked[0], 0);
     EXPECT_EQ(f.m.CurrentPoint, 2);
@@ -94,7 +94,7 @@ TEST(PolWriter, CompressionMovesWholeSubmodelRecordsAndRewritesParents)
     EXPECT_EQ(f.m.PointSubmodel[3], 1);
     EXPECT_EQ(f.m.PointSubmodel[4], 2);
     std::string bytes;
-    EXPECT_EQ(CompilePol(f.m, bytes), "");
+    EXPECT_EQ(CompilePol(f.m, bytes).error(), "");
 }
 
 TEST(PolWriter, AnEmptiedRootHandsItsChildrenToTheNewRoot)
@@ -109,12 +109,12 @@ TEST(PolWriter, AnEmptiedRootHandsItsChildrenToTheNewRoot)
     f.submodels(3, {0, 0});
     f.m.Submodels[2].OffsetX = 22;
     const std::string path = sandboxPath("rerooted.pol");
-    ASSERT_EQ(WritePolFile(f.m, path), "");
+    ASSERT_EQ(WritePolFile(f.m, path).error(), "");
     EXPECT_EQ(f.m.SubmodelCount, 2);
     EXPECT_EQ(f.m.Submodels[0].Parent, 255);
     EXPECT_EQ(f.m.Submodels[1].Parent, 0);
     Fixture back;
-    ASSERT_EQ(ReadPolFile(back.m, path), "");
+    ASSERT_EQ(ReadPolFile(back.m, path).error(), "");
     EXPECT_EQ(back.m.SubmodelCount, 2);
     EXPECT_EQ(back.m.PolygonCount, 2);
     EXPECT_EQ(back.m.Submodels[1].Parent, 0);
@@ -131,7 +131,7 @@ TEST(PolWriter, AParentLeftAtNoneIsStillRefused)
     f.point(6, 0, 0, 2);
     f.submodels(3, {255, 0});
     std::string bytes;
-    EXPECT_EQ(CompilePol(f.m, bytes), SizeMismatchError);
+    EXPECT_EQ(CompilePol(f.m, bytes).error(), SizeMismatchError);
 }
 
 TEST(PolWriter, ModelWithoutPolygonsKeepsItsPoints)
@@ -141,7 +141,7 @@ TEST(PolWriter, ModelWithoutPolygonsKeepsItsPoints)
     f.point(4, 5, 6);
     const std::string file = compiled(f.m);
     Fixture g;
-    ASSERT_EQ(ReadPolBytes(g.m, bytesOf(file), "p.pol"), "");
+    ASSERT_EQ(ReadPolBytes(g.m, bytesOf(file), "p.pol").error(), "");
     EXPECT_EQ(g.m.PointCount, 2);
     EXPECT_DOUBLE_EQ(g.m.ModelPoints[1].Z, 6.0);
 }
@@ -157,7 +157,7 @@ TEST(PolWriter, PreviewCopyLeavesTheLiveTablesAlone)
     f.polygon({1, 2, 3});
     f.mark({0});
     const std::string path = sandboxPath("temppol4.pol");
-    ASSERT_EQ(WritePolFileFromCopy(f.m, path), "");
+    ASSERT_EQ(WritePolFileFromCopy(f.m, path).error(), "");
     EXPECT_EQ(f.m.ModelPoints[0].X, 9.0);
     EXPECT_EQ(f.m.PointMarked[0], 1);
     EXPECT_EQ(f.m.ModelPolygons[0].Vertex[0], 1);

@@ -32,7 +32,7 @@ TEST(PolWriter, WritesTheTriangleFileByteForByte)
     triangle(f);
     f.m.ElementNumber = 77;
     const std::string path = sandboxPath("triangle.pol");
-    ASSERT_EQ(WritePolFile(f.m, path), "");
+    ASSERT_EQ(WritePolFile(f.m, path).error(), "");
     const std::string file = testing_::readFile(path);
 
     std::string code;
@@ -108,7 +108,7 @@ TEST(PolWriter, SavingTwiceGivesIdenticalFiles)
 {
     demo::PolDescription d = demo::demoRobotModel();
     Fixture f;
-    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::writePol(d)), "robot.pol"), "");
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::writePol(d)), "robot.pol").error(), "");
     const std::string first = compiled(f.m);
     const std::string second = compiled(f.m);
     EXPECT_EQ(first, second);
@@ -144,7 +144,7 @@ TEST(PolWriter, KeepsTextureCoordinatesAndDropsLight)
     poly.UV[2] = {3.5f, 0.0f, 0.0f};
     const std::string file = compiled(f.m);
     Fixture g;
-    ASSERT_EQ(ReadPolBytes(g.m, bytesOf(file), "x.pol"), "");
+    ASSERT_EQ(ReadPolBytes(g.m, bytesOf(file), "x.pol").error(), "");
     const auto& back = g.m.ModelPolygons[0];
     EXPECT_EQ(back.Texture, 2);
     EXPECT_EQ(back.Color, 0);
@@ -226,7 +226,7 @@ TEST(PolWriter, RefusesModelsItCannotWriteAndKeepsThePreviousFile)
         testing_::writeFile(path, "previous contents");
         Fixture f;
         row.build(f);
-        EXPECT_EQ(WritePolFile(f.m, path), row.error) << row.name;
+        EXPECT_EQ(WritePolFile(f.m, path).error(), row.error) << row.name;
         EXPECT_EQ(testing_::readFile(path), "previous contents") << row.name;
     }
 }
@@ -235,7 +235,7 @@ TEST(PolWriter, EmptyPathWritesNothingAndSucceeds)
 {
     Fixture f;
     triangle(f);
-    EXPECT_EQ(WritePolFile(f.m, ""), "");
+    EXPECT_EQ(WritePolFile(f.m, "").error(), "");
 }
 
 TEST(PolWriter, AFileThatCannotBeCreatedIsAWriteError)
@@ -243,7 +243,7 @@ TEST(PolWriter, AFileThatCannotBeCreatedIsAWriteError)
     Fixture f;
     triangle(f);
     const std::string path = sandboxPath("no-such-folder/x.pol");
-    EXPECT_EQ(WritePolFile(f.m, path), GeneralWriteError);
+    EXPECT_EQ(WritePolFile(f.m, path).error(), GeneralWriteError);
 }
 
 TEST(PolWriter, AReadOnlyFileIsRefusedAndKeptAsItWas)
@@ -254,7 +254,7 @@ TEST(PolWriter, AReadOnlyFileIsRefusedAndKeptAsItWas)
     const std::string path = sandboxPath("readonly.pol");
     testing_::writeFile(path, "the user's model");
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    EXPECT_EQ(WritePolFile(f.m, path), GeneralWriteError);
+    EXPECT_EQ(WritePolFile(f.m, path).error(), GeneralWriteError);
     EXPECT_EQ(testing_::readFile(path), "the user's model");
     struct stat st
     {
@@ -270,8 +270,8 @@ TEST(PolWriter, ASaveWaitsWhileAnotherProgramHoldsTheFileLock)
     const std::string path = sandboxPath("locked.pol");
     testing_::writeFile(path, "the viewer is patching this");
     std::string result = "not run";
-    const auto wait =
-        testing_::writeUnderAnotherProcessesLock(path, [&] { result = WritePolFile(f.m, path); });
+    const auto wait = testing_::writeUnderAnotherProcessesLock(
+        path, [&] { result = WritePolFile(f.m, path).error(); });
     EXPECT_TRUE(wait.waited);
     EXPECT_TRUE(wait.unchangedWhile);
     EXPECT_EQ(result, "");
@@ -283,12 +283,12 @@ TEST(PolWriter, TheEmptyNewModelIsWrittenWithItsOnePoint)
     auto m = std::make_unique<ModelTables>();
     NewModel(*m);
     std::string file;
-    ASSERT_EQ(CompilePol(*m, file), "");
+    ASSERT_EQ(CompilePol(*m, file).error(), "");
     const ByteReader r(file);
     EXPECT_EQ(r.u32At(16), 24u); // one point block of one point and the two ends
     EXPECT_EQ(file.size(), PolCodeOffset + 24 + 8);
     Fixture back;
-    ASSERT_EQ(ReadPolBytes(back.m, bytesOf(file), "new.pol"), "");
+    ASSERT_EQ(ReadPolBytes(back.m, bytesOf(file), "new.pol").error(), "");
     EXPECT_EQ(back.m.PointCount, 1);
     EXPECT_EQ(back.m.PolygonCount, 0);
 }
@@ -343,7 +343,7 @@ TEST(PolWriter, WrittenFilesAreAcceptedByThePreviewReader)
         {"triangle", [](Fixture& f) { triangle(f); }},
         {"demo robot",
          [](Fixture& f) {
-             ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::demoRobotPol()), "robot.pol"), "");
+             ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::demoRobotPol()), "robot.pol").error(), "");
          }},
         {"three-level chain",
          [](Fixture& f) {

@@ -50,16 +50,16 @@ bool haveRealData()
 void checkRoundTrip(const std::string& bytes, const std::string& where)
 {
     Fixture a;
-    ASSERT_EQ(ReadPolBytes(a.m, bytesOf(bytes), where), "") << where;
+    ASSERT_EQ(ReadPolBytes(a.m, bytesOf(bytes), where).error(), "") << where;
     const auto original = std::make_unique<ModelTables>(a.m);
     const ModelTables& o = *original;
     std::string written;
-    ASSERT_EQ(CompilePol(a.m, written), "") << where;
+    ASSERT_EQ(CompilePol(a.m, written).error(), "") << where;
     const auto walk = corvane::formats::checkModelByteCode(polByteCode(bytesOf(written)));
     EXPECT_TRUE(walk.ok()) << where << ": " << corvane::formats::modelCodeErrorText(walk.error)
                            << " at " << walk.offset;
     Fixture b;
-    ASSERT_EQ(ReadPolBytes(b.m, bytesOf(written), where), "") << where;
+    ASSERT_EQ(ReadPolBytes(b.m, bytesOf(written), where).error(), "") << where;
     ASSERT_EQ(b.m.PointCount, o.PointCount) << where;
     ASSERT_EQ(b.m.PolygonCount, o.PolygonCount) << where;
     ASSERT_EQ(b.m.SubmodelCount, a.m.SubmodelCount) << where;
@@ -163,7 +163,7 @@ void checkResourceFiles(const std::vector<fs::path>& files, bool roundTrip,
                         checkRoundTrip(testing_::readFile(out), where);
                     else {
                         Fixture f;
-                        EXPECT_EQ(ReadPolFile(f.m, out), "") << where;
+                        EXPECT_EQ(ReadPolFile(f.m, out).error(), "") << where;
                         EXPECT_EQ(f.m.PolygonCount, 1) << where;
                     }
                     ++models;
@@ -249,7 +249,7 @@ TEST(RealModels, ASaveThatRenumbersPointsKeepsEveryPointAndCorner)
     const std::string file = demo::assemblePol(h, code);
 
     Fixture read;
-    ASSERT_EQ(ReadPolBytes(read.m, bytesOf(file), "renumber.pol"), "");
+    ASSERT_EQ(ReadPolBytes(read.m, bytesOf(file), "renumber.pol").error(), "");
     ASSERT_EQ(read.m.PointSubmodel[0], 1); // the premise: the child's points come first
     ASSERT_EQ(read.m.PointSubmodel[3], 0);
     checkRoundTrip(file, "renumbered model");

@@ -22,7 +22,7 @@ TEST(SpreadMarks, MarkAllAfterARefusedSaveUnmarksTheSpreadPolygons)
     f.polygon({0, 1, 2}); // spread: point 1 lies in submodel 1
     f.polygon({0, 2, 3}); // whole in submodel 0
     ASSERT_EQ(f.m.MarkedPolygonCount, 0);
-    EXPECT_EQ(WritePolFile(f.m, (corvane::testing::sandboxRoot() / "spread.pol").string()),
+    EXPECT_EQ(WritePolFile(f.m, (corvane::testing::sandboxRoot() / "spread.pol").string()).error(),
               CheckFailedError);
     EXPECT_EQ(f.m.MarkedPolygonCount, 1);
 

@@ -67,17 +67,17 @@ TEST(SubmodelPlaces, AnUneditedSaveKeepsOffsetsParentsAndEveryPoint)
 {
     const std::string original = demo::writePol(jointedArm());
     Fixture f;
-    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(original), "arm.pol"), "");
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(original), "arm.pol").error(), "");
     const auto read = std::make_unique<ModelTables>(f.m);
     std::string saved;
-    ASSERT_EQ(CompilePol(f.m, saved), "");
+    ASSERT_EQ(CompilePol(f.m, saved).error(), "");
     for (int s = 0; s < 3; ++s) {
         SCOPED_TRACE(s);
         EXPECT_EQ(headerOffset(saved, s), headerOffset(original, s));
         EXPECT_EQ(headerParent(saved, s), headerParent(original, s));
     }
     Fixture g;
-    ASSERT_EQ(ReadPolBytes(g.m, bytesOf(saved), "arm.pol"), "");
+    ASSERT_EQ(ReadPolBytes(g.m, bytesOf(saved), "arm.pol").error(), "");
     ASSERT_EQ(g.m.PointCount, 9);
     for (std::size_t p = 0; p < 9; ++p) {
         SCOPED_TRACE(p);
@@ -94,7 +94,7 @@ TEST(SubmodelPlaces, AnUneditedSaveKeepsOffsetsParentsAndEveryPoint)
 TEST(SubmodelPlaces, ASubmodelMadeInTheEditorIsPlacedAtItsPointsMean)
 {
     Fixture f;
-    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::writePol(jointedArm())), "arm.pol"), "");
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::writePol(jointedArm())), "arm.pol").error(), "");
     // A new model forgets the read joints: its submodel 1 is the user's own.
     NewModel(f.m);
     f.m.PointCount = 0;
@@ -111,7 +111,7 @@ TEST(SubmodelPlaces, ASubmodelMadeInTheEditorIsPlacedAtItsPointsMean)
     f.m.SubmodelCount = 2;
     f.m.Submodels[1].Parent = 0;
     std::string saved;
-    ASSERT_EQ(CompilePol(f.m, saved), "");
+    ASSERT_EQ(CompilePol(f.m, saved).error(), "");
     EXPECT_EQ(headerOffset(saved, 1), (FixVector{(10 * One) / 3, 3 * One, 0}));
 }
 
@@ -119,10 +119,10 @@ TEST(SubmodelPlaces, TheBrowserCountsAreTheReadModelsOwn)
 {
     Fixture f;
     // A previous model whose save left its counts in the records.
-    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::demoRobotPol()), "robot.pol"), "");
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::demoRobotPol()), "robot.pol").error(), "");
     std::string saved;
-    ASSERT_EQ(CompilePol(f.m, saved), "");
-    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::writePol(jointedArm())), "arm.pol"), "");
+    ASSERT_EQ(CompilePol(f.m, saved).error(), "");
+    ASSERT_EQ(ReadPolBytes(f.m, bytesOf(demo::writePol(jointedArm())), "arm.pol").error(), "");
     ASSERT_EQ(f.m.SubmodelCount, 3);
     for (std::size_t s = 0; s < 3; ++s)
         EXPECT_EQ(f.m.Submodels[s].PointCount, 3) << s;

@@ -131,7 +131,7 @@ TEST(SubmodelTools, PointsPutPastTheTenRecordsAreRefusedAtSaveNotLost)
     }
     f.submodels(10, {0, 0, 0, 0, 0, 0, 0, 0, 0});
     std::string bytes;
-    EXPECT_EQ(CompilePol(f.m, bytes), CheckFailedError);
+    EXPECT_EQ(CompilePol(f.m, bytes).error(), CheckFailedError);
     EXPECT_EQ(f.m.PointCount, 13);
 }
 

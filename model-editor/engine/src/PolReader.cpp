@@ -217,7 +217,7 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
 }
 
 // Nothing half-read stays, and no file name: Save must not overwrite the unread file.
-std::string failedRead(ModelTables& m, std::string error)
+platform::Status failedRead(ModelTables& m, std::string error)
 {
     const auto mode = m.PreviewLinkMode;
     m.PreviewLinkMode = 0;
@@ -225,7 +225,7 @@ std::string failedRead(ModelTables& m, std::string error)
     m.PreviewLinkMode = mode;
     m.ModelFileName.clear();
     m.ui().UpdatePreview();
-    return error;
+    return platform::Status::failure(std::move(error));
 }
 
 } // namespace
@@ -235,8 +235,8 @@ std::span<const std::uint8_t> polByteCode(std::span<const std::uint8_t> file)
     return formats::readPolHeader(file).code;
 }
 
-std::string ReadPolBytes(ModelTables& m, std::span<const std::uint8_t> bytes,
-                         const std::string& path)
+platform::Status ReadPolBytes(ModelTables& m, std::span<const std::uint8_t> bytes,
+                              const std::string& path)
 {
     resetForRead(m);
     std::string error;
@@ -266,10 +266,10 @@ std::string ReadPolBytes(ModelTables& m, std::span<const std::uint8_t> bytes,
     return {};
 }
 
-std::string ReadPolFile(ModelTables& m, const std::string& path)
+platform::Status ReadPolFile(ModelTables& m, const std::string& path)
 {
     if (!platform::fileExists(path))
-        return "File " + path + " not found.";
+        return platform::Status::failure("File " + path + " not found.");
     const auto data = platform::readWholeFile(path, MaxPolFileBytes);
     if (!data) {
         resetForRead(m);

@@ -540,46 +540,46 @@ void compile(ModelTables& m, std::string& out)
 
 } // namespace
 
-std::string CompilePol(ModelTables& m, std::string& bytes)
+platform::Status CompilePol(ModelTables& m, std::string& bytes)
 {
     bytes.clear();
     CheckSubmodelsSilent(m);
     if (m.CheckResult != 1)
-        return std::string(CheckFailedError);
+        return platform::Status::failure(std::string(CheckFailedError));
     try {
         compile(m, bytes);
     } catch (const WriteFailure& f) {
         bytes.clear();
-        return f.text;
+        return platform::Status::failure(f.text);
     }
     return {};
 }
 
-std::string WritePolFile(ModelTables& m, const std::string& path)
+platform::Status WritePolFile(ModelTables& m, const std::string& path)
 {
     CheckSubmodelsSilent(m);
     if (m.CheckResult != 1)
-        return std::string(CheckFailedError);
+        return platform::Status::failure(std::string(CheckFailedError));
     if (path.empty())
         return {};
     std::string bytes;
     try {
         compile(m, bytes);
     } catch (const WriteFailure& f) {
-        return f.text;
+        return platform::Status::failure(f.text);
     }
     // Under the file lock, so that the viewer's in-place save (which locks, checks and patches)
     // never patches a file that this save has just put out of place.
     const auto host = platform::toHostPath(path);
     if (!host)
-        return std::string(GeneralWriteError);
+        return platform::Status::failure(std::string(GeneralWriteError));
     const platform::FileLock lock(host->string());
     if (!platform::replaceHostFileAtomically(host->string(), bytes))
-        return std::string(GeneralWriteError);
+        return platform::Status::failure(std::string(GeneralWriteError));
     return {};
 }
 
-std::string WritePolFileFromCopy(const ModelTables& m, const std::string& path)
+platform::Status WritePolFileFromCopy(const ModelTables& m, const std::string& path)
 {
     auto copy = std::make_unique<ModelTables>(m);
     return WritePolFile(*copy, path);

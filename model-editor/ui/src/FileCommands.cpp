@@ -70,8 +70,8 @@ void ZoltMainForm::FileOpen()
     if (!chosen)
         return;
     auto& m = state_.m;
-    const auto error = model::ReadPolFile(m, *chosen);
-    if (support::IsFilled(error)) {
+    const auto read = model::ReadPolFile(m, *chosen);
+    if (!read.ok()) {
         // Whatever the reader left, a failed open leaves a clean new model without a file name,
         // so that no save writes it over the file that could not be read.
         const auto mode = m.PreviewLinkMode;
@@ -82,7 +82,7 @@ void ZoltMainForm::FileOpen()
         m.Modified = false;
         setFileCaption();
         UpdatePreview();
-        ShowStatus(error, model::StatusError);
+        ShowStatus(read.error(), model::StatusError);
     } else {
         setFileCaption();
         UpdatePreview();
@@ -98,11 +98,11 @@ namespace {
 void writeAndReport(ZoltMainForm& form)
 {
     auto& m = form.m();
-    auto error = model::WritePolFile(m, m.ModelFileName);
-    if (error.empty())
-        error = model::WritePolFile(m, ViewerPreviewFile);
-    if (!error.empty()) {
-        form.ShowStatus(error, model::StatusError);
+    auto written = model::WritePolFile(m, m.ModelFileName);
+    if (written.ok())
+        written = model::WritePolFile(m, ViewerPreviewFile);
+    if (!written.ok()) {
+        form.ShowStatus(written.error(), model::StatusError);
         return;
     }
     form.ShowStatus("Wrote model with " + std::to_string(m.PolygonCount) + " polygons, " +

@@ -125,8 +125,8 @@ void EditorStartup(TrellonRun& run, const std::string& commandLine)
     if (path.empty())
         return;
     try {
-        const auto error = model::ReadPolFile(m, path);
-        if (support::IsFilled(error)) {
+        const auto read = model::ReadPolFile(m, path);
+        if (!read.ok()) {
             // As File Open: nothing of an unread file stays, and no name to save over.
             const auto mode = m.PreviewLinkMode;
             m.PreviewLinkMode = 0;
@@ -134,7 +134,7 @@ void EditorStartup(TrellonRun& run, const std::string& commandLine)
             m.PreviewLinkMode = mode;
             m.ModelFileName.clear();
             m.Modified = false;
-            form.ShowStatus(error, model::StatusError);
+            form.ShowStatus(read.error(), model::StatusError);
         } else {
             form.setFileCaption();
             form.UpdatePreview();

@@ -399,8 +399,7 @@ void ZoltMainForm::UpdatePreview()
         ~Pushing() { flag = false; }
     } pushing(pushing_);
     // A copy is written, so the live marks and point order stay as the user left them.
-    const auto error = model::WritePolFileFromCopy(state_.m, EmbeddedPreviewFile);
-    if (!error.empty()) {
+    if (!model::WritePolFileFromCopy(state_.m, EmbeddedPreviewFile).ok()) {
         ShowStatus("Error in model_data. Cannot update textured view", model::StatusError);
         return;
     }

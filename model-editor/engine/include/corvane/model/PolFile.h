@@ -5,6 +5,7 @@
 // written through a temporary file beside the target.
 #include "corvane/formats/PolHeader.h"
 #include "corvane/model/ModelTables.h"
+#include "corvane/platform/Status.h"
 
 #include <cstdint>
 #include <span>
@@ -28,30 +29,30 @@ inline constexpr std::string_view CheckFailedError = "Check/compress failed. Mod
 inline constexpr std::string_view SizeMismatchError =
     "Internal save error: model_data_size incorrect";
 
-// Reads a POL file into the tables; empty on success, otherwise the error text. A failed read
+// Reads a POL file into the tables; on failure the error text. A failed read
 // leaves the empty model and no file name, so that a save cannot overwrite the unread file.
-std::string ReadPolFile(ModelTables& m, const std::string& path);
+platform::Status ReadPolFile(ModelTables& m, const std::string& path);
 
 // The same from bytes already in memory (the path only names the file in messages).
-std::string ReadPolBytes(ModelTables& m, std::span<const std::uint8_t> bytes,
-                         const std::string& path);
+platform::Status ReadPolBytes(ModelTables& m, std::span<const std::uint8_t> bytes,
+                              const std::string& path);
 
 // The silent submodel check before a save: groups the points of each submodel together
 // (renumbering every reference to them) and compresses the submodel numbers; CheckResult 0 when
 // a polygon spans submodels.
 void CheckSubmodelsSilent(ModelTables& m);
 
-// Compiles the tables into the bytes of a POL file (runs the check first). Empty error on
-// success. Nothing is written anywhere.
-std::string CompilePol(ModelTables& m, std::string& bytes);
+// Compiles the tables into the bytes of a POL file (runs the check first). Nothing is written
+// anywhere.
+platform::Status CompilePol(ModelTables& m, std::string& bytes);
 
-// Checks, compiles and writes the model to path; empty on success, otherwise the error text.
-// The previous file stays as it was on every failure.
-std::string WritePolFile(ModelTables& m, const std::string& path);
+// Checks, compiles and writes the model to path. The previous file stays as it was on every
+// failure.
+platform::Status WritePolFile(ModelTables& m, const std::string& path);
 
 // Writes the model from a copy of the tables, so that the live tables (marks, point order) do
 // not change under the user: the preview's exchange file.
-std::string WritePolFileFromCopy(const ModelTables& m, const std::string& path);
+platform::Status WritePolFileFromCopy(const ModelTables& m, const std::string& path);
 
 // The polygon whose plane best orders submodel s against its parent; sets Modified.
 std::int16_t FindSortingPolygon(ModelTables& m, std::int16_t s);
