@@ -134,7 +134,7 @@ void sceneOnly(benchmark::State& state, bool withModel)
     if (withModel) {
         const std::string pol = bench::fiveHundredTwelvePolygons();
         const auto* data = reinterpret_cast<const std::uint8_t*>(pol.data());
-        if (!glimra::ViewerReadPolBytes(*model, std::span(data, pol.size()), "big.pol").empty())
+        if (!glimra::ViewerReadPolBytes(*model, std::span(data, pol.size()), "big.pol").ok())
             std::abort();
     } else {
         flags = {false, false, false, false};

@@ -43,7 +43,7 @@ struct SceneFixture
             return;
         const std::string pol = bench::fiveHundredTwelvePolygons();
         const auto* data = reinterpret_cast<const std::uint8_t*>(pol.data());
-        if (!glimra::ViewerReadPolBytes(*model, std::span(data, pol.size()), "bench.pol").empty())
+        if (!glimra::ViewerReadPolBytes(*model, std::span(data, pol.size()), "bench.pol").ok())
             std::abort();
         model->ViewZoom = -25;
         empty->ViewZoom = -25;

@@ -156,7 +156,8 @@ TEST_P(PolReaders, ViewerGivesItsOutcome)
     const std::string file = row.file();
     auto m = std::make_unique<corvane::glimra::ViewerModel>();
     EXPECT_EQ(
-        corvane::glimra::ViewerReadPolBytes(*m, corvane::testing::bytesOf(file), "damaged.pol"),
+        corvane::glimra::ViewerReadPolBytes(*m, corvane::testing::bytesOf(file), "damaged.pol")
+            .error(),
         row.viewer);
 }
 

@@ -756,7 +756,7 @@ TEST_F(HandOverTest, TheViewerPatchesTheExchangeFileInPlaceAndYesAppliesIt)
     // The tool moved every corner of the first polygon right by the move step 0.1: each u grew
     // by 0.1 x 65536, rounded; v, l and every other byte are as handed over.
     auto viewer = std::make_unique<glimra::ViewerModel>();
-    ASSERT_EQ(glimra::ViewerReadPolFile(*viewer, ExchangeFile), "");
+    ASSERT_EQ(glimra::ViewerReadPolFile(*viewer, ExchangeFile).error(), "");
     const auto& polygon = viewer->ViewerPolygons[0];
     ASSERT_GT(polygon.UVLPos, 0) << "the first polygon is textured";
     ASSERT_GT(polygon.VertexCount, 0);

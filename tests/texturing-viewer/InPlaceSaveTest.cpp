@@ -35,7 +35,7 @@ Loaded load(const std::string& name, const demo::PolDescription& d = sampleModel
     Loaded l;
     l.original = demo::writePol(d);
     l.path = writeModelFile(name, l.original);
-    EXPECT_EQ(ViewerReadPolFile(*l.m, l.path), "");
+    EXPECT_EQ(ViewerReadPolFile(*l.m, l.path).error(), "");
     return l;
 }
 
@@ -87,7 +87,7 @@ TEST(InPlaceSave, ASaveRightAfterReadingWritesOnlyTheHeaderValues)
     auto d = sampleModel();
     d.nTextures = 0;
     auto l = load("zero.pol", d);
-    ASSERT_EQ(SaveTextureChanges(*l.m, l.path), "");
+    ASSERT_EQ(SaveTextureChanges(*l.m, l.path).error(), "");
     std::string expected = l.original;
     expected[742] = 1; // the stored 0 was read as 1
     EXPECT_EQ(tst::readFile(l.path), expected);
@@ -200,7 +200,7 @@ TEST(InPlaceSave, EachToolPatchesOnlyTheBytesItNames)
         EXPECT_TRUE(l.m->Modified) << row.name;
         std::string expected = l.original;
         row.expect(expected, *l.m);
-        ASSERT_EQ(SaveTextureChanges(*l.m, l.path), "") << row.name;
+        ASSERT_EQ(SaveTextureChanges(*l.m, l.path).error(), "") << row.name;
         const std::string after = tst::readFile(l.path);
         ASSERT_EQ(after.size(), l.original.size()) << row.name;
         const auto diff = differences(after, expected);
@@ -209,7 +209,7 @@ TEST(InPlaceSave, EachToolPatchesOnlyTheBytesItNames)
         for (int q = 0; q < l.m->PolygonCount; ++q)
             EXPECT_FALSE(l.m->ViewerPolygons[static_cast<std::size_t>(q)].Changed) << row.name;
         // A second save writes the same bytes again.
-        ASSERT_EQ(SaveTextureChanges(*l.m, l.path), "") << row.name;
+        ASSERT_EQ(SaveTextureChanges(*l.m, l.path).error(), "") << row.name;
         EXPECT_EQ(tst::readFile(l.path), after) << row.name;
     }
 }
@@ -222,7 +222,7 @@ TEST(InPlaceSave, UnchangedCoordinatesKeepTheirRawValuesBeyondSinglePrecision)
     l.m->CurrentPolygon = 0;
     l.m->CurrentCorner = 0;
     PointBarCommand(*l.m, 0, "0.5");
-    ASSERT_EQ(SaveTextureChanges(*l.m, l.path), "");
+    ASSERT_EQ(SaveTextureChanges(*l.m, l.path).error(), "");
     const std::string fileBytes = tst::readFile(l.path);
     fmt::ByteReader r(fileBytes);
     EXPECT_EQ(r.i32At(l.m->ViewerPolygons[0].UVLPos + 12 * 3 + 8), 16777217);
@@ -238,7 +238,7 @@ TEST(InPlaceSave, ATexturedRecordNeverTakesATextureOutsideTheRange)
         l.m->ViewerPolygons[3].Texture = 2;
         l.m->ViewerPolygons[3].Changed = true;
         l.m->Modified = true;
-        const std::string result = SaveTextureChanges(*l.m, l.path);
+        const std::string result = SaveTextureChanges(*l.m, l.path).error();
         EXPECT_EQ(result, "Polygon 0 has texture " + std::to_string(bad) +
                               ", outside 0 to 2; it was not saved.");
         const std::string fileBytes = tst::readFile(l.path);
@@ -258,7 +258,7 @@ TEST(InPlaceSave, AFlatPolygonIsNeverWrittenAndItsFlagGoes)
     l.m->ViewerPolygons[1].UV[0].U = 3;
     l.m->ViewerPolygons[1].Changed = true;
     l.m->Modified = true;
-    ASSERT_EQ(SaveTextureChanges(*l.m, l.path), "");
+    ASSERT_EQ(SaveTextureChanges(*l.m, l.path).error(), "");
     EXPECT_EQ(tst::readFile(l.path), l.original);
     EXPECT_FALSE(l.m->ViewerPolygons[1].Changed);
 }
@@ -290,7 +290,7 @@ TEST(InPlaceSave, FailuresLeaveModifiedAndTheFlagsAndNeverCreateOrResizeTheFile)
         row.spoil(l.path);
         const bool existed = std::filesystem::exists(l.path);
         const auto size = existed ? std::filesystem::file_size(l.path) : 0;
-        EXPECT_NE(SaveTextureChanges(*l.m, l.path), "") << row.name;
+        EXPECT_NE(SaveTextureChanges(*l.m, l.path).error(), "") << row.name;
         EXPECT_TRUE(l.m->Modified) << row.name;
         EXPECT_TRUE(l.m->ViewerPolygons[0].Changed) << row.name;
         EXPECT_EQ(std::filesystem::exists(l.path), existed) << row.name;
@@ -307,9 +307,9 @@ TEST(InPlaceSave, NothingIsSavedWithoutAFileRead)
 {
     ViewerModel m;
     m.Modified = true;
-    EXPECT_NE(SaveTextureChanges(m, ""), "");
+    EXPECT_NE(SaveTextureChanges(m, "").error(), "");
     const std::string path = (tst::driveC() / "never.pol").string();
-    EXPECT_NE(SaveTextureChanges(m, path), "");
+    EXPECT_NE(SaveTextureChanges(m, path).error(), "");
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_TRUE(m.Modified);
 }
@@ -318,10 +318,10 @@ TEST(InPlaceSave, AFailedReadKeepsSavingIntoTheFileThatWasRead)
 {
     auto l = load("kept.pol");
     const std::string other = writeModelFile("other.bin", std::string(900, 'x'));
-    EXPECT_EQ(ViewerReadPolFile(*l.m, other), "Not a HMEL .POL file");
+    EXPECT_EQ(ViewerReadPolFile(*l.m, other).error(), "Not a HMEL .POL file");
     l.m->CurrentPolygon = 0;
     PointBarCommand(*l.m, 2, "1");
-    ASSERT_EQ(SaveTextureChanges(*l.m, l.m->ModelFileName), "");
+    ASSERT_EQ(SaveTextureChanges(*l.m, l.m->ModelFileName).error(), "");
     EXPECT_EQ(tst::readFile(other), std::string(900, 'x'));
     const std::string fileBytes = tst::readFile(l.path);
     fmt::ByteReader r(fileBytes);
@@ -375,7 +375,7 @@ TEST(InPlaceSave, AnotherFileOfTheSameLengthInItsPlaceIsNotPatched)
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        EXPECT_EQ(SaveTextureChanges(*l.m, l.path),
+        EXPECT_EQ(SaveTextureChanges(*l.m, l.path).error(),
                   "The file " + l.path + " has been changed since it was read. Changes not saved.");
         EXPECT_TRUE(tst::readFile(l.path) == other) << "nothing is patched";
         EXPECT_TRUE(l.m->Modified);
@@ -390,12 +390,12 @@ TEST(InPlaceSave, ASaveWaitsWhileAnotherProgramHoldsTheFileLockAndTheNextSaveGoe
     PointBarCommand(*l.m, 0, "0.25");
     std::string result = "not run";
     const auto wait = tst::writeUnderAnotherProcessesLock(
-        l.path, [&] { result = SaveTextureChanges(*l.m, l.path); });
+        l.path, [&] { result = SaveTextureChanges(*l.m, l.path).error(); });
     EXPECT_TRUE(wait.waited);
     EXPECT_TRUE(wait.unchangedWhile);
     EXPECT_EQ(result, "");
     EXPECT_NE(tst::readFile(l.path), l.original);
     // Its own patches do not count as another program's change.
     PointBarCommand(*l.m, 0, "0.5");
-    EXPECT_EQ(SaveTextureChanges(*l.m, l.path), "");
+    EXPECT_EQ(SaveTextureChanges(*l.m, l.path).error(), "");
 }

@@ -27,7 +27,7 @@ std::unique_ptr<ViewerModel> freshModel()
 
 std::string readBytes(ViewerModel& m, const std::string& bytes, const std::string& name)
 {
-    return ViewerReadPolBytes(m, tst::bytesOf(bytes), name);
+    return ViewerReadPolBytes(m, tst::bytesOf(bytes), name).error();
 }
 
 } // namespace
@@ -36,7 +36,7 @@ TEST(ViewerRead, FillsTheTablesOfTheSampleModel)
 {
     auto m = freshModel();
     const std::string path = writeModelFile("sample.pol", demo::writePol(sampleModel()));
-    ASSERT_EQ(ViewerReadPolFile(*m, path), "");
+    ASSERT_EQ(ViewerReadPolFile(*m, path).error(), "");
     EXPECT_EQ(m->SubmodelCount, 2);
     EXPECT_EQ(m->PointCount, 9);
     EXPECT_EQ(m->PolygonCount, 4);
@@ -359,7 +359,7 @@ TEST(ViewerRead, AMissingFileIsNamedAndChangesNothing)
 {
     auto m = freshModel();
     const std::string path = (tst::driveC() / "none.pol").string();
-    EXPECT_EQ(ViewerReadPolFile(*m, path), "File " + path + " not found.");
+    EXPECT_EQ(ViewerReadPolFile(*m, path).error(), "File " + path + " not found.");
     EXPECT_FALSE(m->FileLoaded);
     EXPECT_EQ(m->ModelFileName, "");
 }
@@ -371,7 +371,7 @@ TEST(ViewerRead, AFileOfThreeGigabytesIsRefusedBeforeItIsRead)
     const std::string path = writeModelFile("huge.pol", demo::writePol(sampleModel()));
     std::filesystem::resize_file(path, 3ull << 30);
     const auto before = tst::bytesReadSoFar();
-    EXPECT_EQ(ViewerReadPolFile(*m, path), std::string(GeneralReadError));
+    EXPECT_EQ(ViewerReadPolFile(*m, path).error(), std::string(GeneralReadError));
     EXPECT_LT(tst::bytesReadSoFar() - before, 1u << 20);
     EXPECT_FALSE(m->FileLoaded);
     std::filesystem::remove(path);

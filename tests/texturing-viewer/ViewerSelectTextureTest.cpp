@@ -84,7 +84,7 @@ protected:
     ViewerModel readBack() const
     {
         auto again = std::make_unique<ViewerModel>();
-        EXPECT_EQ(ViewerReadPolFile(*again, path), "");
+        EXPECT_EQ(ViewerReadPolFile(*again, path).error(), "");
         return *again;
     }
     QString status() const { return window->sbStatusBar->text(5); }

@@ -235,16 +235,16 @@ std::string ViewerCaption(const std::string& fileName)
     return std::string(ViewerCaptionPrefix) + support::UpperLetters(fileName) + "]";
 }
 
-std::string ViewerReadPolBytes(ViewerModel& m, std::span<const std::uint8_t> bytes,
-                               const std::string& fileName)
+platform::Status ViewerReadPolBytes(ViewerModel& m, std::span<const std::uint8_t> bytes,
+                                    const std::string& fileName)
 {
     auto scratch = std::make_unique<ViewerGeometry>();
     try {
         readInto(*scratch, bytes);
     } catch (const ReadFailure& f) {
-        return f.text;
+        return platform::Status::failure(f.text);
     } catch (const formats::ReadError&) {
-        return std::string(GeneralReadError);
+        return platform::Status::failure(std::string(GeneralReadError));
     }
     scratch->ModelFileName = fileName;
     scratch->FileLength = bytes.size();
@@ -258,20 +258,20 @@ std::string ViewerReadPolBytes(ViewerModel& m, std::span<const std::uint8_t> byt
     return {};
 }
 
-std::string ViewerReadPolFile(ViewerModel& m, const std::string& fileName)
+platform::Status ViewerReadPolFile(ViewerModel& m, const std::string& fileName)
 {
     if (!platform::fileExists(fileName))
-        return "File " + fileName + " not found.";
+        return platform::Status::failure("File " + fileName + " not found.");
     const auto host = platform::toHostPath(fileName);
     platform::FileStamp stamp;
     const auto data =
         host ? platform::readWholeHostFile(host->string(), model::MaxPolFileBytes, stamp)
              : std::nullopt;
     if (!data)
-        return std::string(GeneralReadError);
+        return platform::Status::failure(std::string(GeneralReadError));
     auto result = ViewerReadPolBytes(
         m, {reinterpret_cast<const std::uint8_t*>(data->data()), data->size()}, fileName);
-    if (result.empty())
+    if (result.ok())
         m.FileStamp = stamp;
     return result;
 }
@@ -491,23 +491,23 @@ PolygonWrite writePolygon(ViewerModel& m, const std::string& fileName, int polyg
 
 } // namespace
 
-std::string WritePolygonTexture(ViewerModel& m, const std::string& fileName, int polygonIndex)
+platform::Status WritePolygonTexture(ViewerModel& m, const std::string& fileName, int polygonIndex)
 {
     const SaveSession session(m, fileName);
     if (!session.error().empty())
-        return session.error();
+        return platform::Status::failure(session.error());
     std::string text;
     writePolygon(m, fileName, polygonIndex, text);
-    return text;
+    return platform::Status::failure(std::move(text));
 }
 
-std::string SaveTextureChanges(ViewerModel& m, const std::string& fileName)
+platform::Status SaveTextureChanges(ViewerModel& m, const std::string& fileName)
 {
     if (!m.FileLoaded || fileName.empty() || fileName != m.ModelFileName)
-        return "No file has been read; nothing saved.";
+        return platform::Status::failure("No file has been read; nothing saved.");
     const SaveSession session(m, fileName);
     if (!session.error().empty())
-        return session.error();
+        return platform::Status::failure(session.error());
     {
         PatchFile file(fileName, m.FileLength);
         std::string count, first;
@@ -516,7 +516,7 @@ std::string SaveTextureChanges(ViewerModel& m, const std::string& fileName)
         file.write(m.TextureCountPos, count);
         file.write(m.FirstTexturePos, first);
         if (!file.close())
-            return file.error();
+            return platform::Status::failure(file.error());
     }
     std::string report;
     for (int i = 0; i < m.PolygonCount && i < MaxPolygons; ++i) {
@@ -531,14 +531,14 @@ std::string SaveTextureChanges(ViewerModel& m, const std::string& fileName)
                     report = text;
                 continue;
             case PolygonWrite::Failed:
-                return text;
+                return platform::Status::failure(std::move(text));
             }
         }
         // A flat polygon has no colour field to patch: its flag goes, as every written one's.
         poly.Changed = false;
     }
     if (!report.empty())
-        return report;
+        return platform::Status::failure(std::move(report));
     m.Modified = false;
     return {};
 }

@@ -854,9 +854,9 @@ void GlimraWindow::rangeSpinner(bool count, int value)
 
 void GlimraWindow::OpenModel(const std::string& fileName)
 {
-    const std::string result = ViewerReadPolFile(m_, fileName);
-    if (support::IsFilled(result)) {
-        ShowViewerStatus(result, -1);
+    const auto read = ViewerReadPolFile(m_, fileName);
+    if (!read.ok()) {
+        ShowViewerStatus(read.error(), -1);
     } else {
         ShowViewerStatus("Successfully opened file.", 1);
         setWindowTitle(QString::fromStdString(m_.Caption));
@@ -891,11 +891,11 @@ void GlimraWindow::FileOpen()
 
 void GlimraWindow::Save()
 {
-    const std::string result = SaveTextureChanges(m_, m_.ModelFileName);
-    if (result.empty())
+    const auto saved = SaveTextureChanges(m_, m_.ModelFileName);
+    if (saved.ok())
         ShowViewerStatus("Saved texture changes.", 1);
     else
-        ShowViewerStatus(result, -1);
+        ShowViewerStatus(saved.error(), -1);
     commands->refresh();
 }
 
