@@ -2,7 +2,9 @@
 
 #include "corvane/formats/ByteReader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace corvane::demo {
 
@@ -25,7 +27,13 @@ std::string assemblePol(const PolHeader& h, const std::string& code)
     out.append(120 + 120 + 40, '\0'); // norms, pnts, rads
     for (auto p : h.parents)
         formats::putU8(out, p);
-    out.append(120 + 120 + 12 + 12 + 4, '\0'); // boxes and radius
+    for (const auto& v : h.submodelMins)
+        formats::putFixVector(out, v);
+    for (const auto& v : h.submodelMaxs)
+        formats::putFixVector(out, v);
+    formats::putFixVector(out, h.mins);
+    formats::putFixVector(out, h.maxs);
+    formats::putI32(out, 0); // radius
     formats::putU8(out, h.nTextures);
     formats::putU16(out, h.firstTexture);
     formats::putU8(out, 0);
@@ -48,6 +56,52 @@ FixVector fixNormal(const FixVector& p0, const FixVector& p1, const FixVector& p
     return {static_cast<std::int32_t>(std::lround(cx / len * 65536)),
             static_cast<std::int32_t>(std::lround(cy / len * 65536)),
             static_cast<std::int32_t>(std::lround(cz / len * 65536))};
+}
+
+// The boxes as the game's files carry them: a submodel's around its own origin, the model's
+// around all points placed through their submodels' offsets, the root's included, as the readers
+// place them (a submodel's parent comes earlier).
+void fillBoxes(PolHeader& h, const PolDescription& d)
+{
+    struct Box
+    {
+        std::array<std::int64_t, 3> lo{}, hi{};
+        bool any = false;
+        void add(const std::array<std::int64_t, 3>& p)
+        {
+            for (std::size_t k = 0; k < 3; ++k) {
+                lo[k] = any ? std::min(lo[k], p[k]) : p[k];
+                hi[k] = any ? std::max(hi[k], p[k]) : p[k];
+            }
+            any = true;
+        }
+    };
+    const auto fix = [](std::int64_t v) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    };
+    const auto vec = [&](const std::array<std::int64_t, 3>& p) {
+        return FixVector{fix(p[0]), fix(p[1]), fix(p[2])};
+    };
+    const std::size_t n = d.submodels.size();
+    std::vector<std::array<std::int64_t, 3>> origin(n);
+    Box model;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& s = d.submodels[i];
+        const auto& base = i > 0 && s.parent < i ? origin[s.parent] : origin[i];
+        origin[i] = {base[0] + s.offset.x, base[1] + s.offset.y, base[2] + s.offset.z};
+        Box own;
+        for (const auto& p : s.points) {
+            own.add({p.x, p.y, p.z});
+            model.add({origin[i][0] + p.x, origin[i][1] + p.y, origin[i][2] + p.z});
+        }
+        if (i < 10) {
+            h.submodelMins[i] = vec(own.lo);
+            h.submodelMaxs[i] = vec(own.hi);
+        }
+    }
+    h.mins = vec(model.lo);
+    h.maxs = vec(model.hi);
 }
 
 } // namespace
@@ -124,6 +178,7 @@ std::string writePol(const PolDescription& d)
         }
         code += bodies[i];
     }
+    fillBoxes(h, d);
     return assemblePol(h, code);
 }
 

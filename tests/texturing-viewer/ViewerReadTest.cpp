@@ -1,6 +1,7 @@
 #include "ViewerTestSupport.h"
 
 #include "corvane/formats/ModelByteCode.h"
+#include "corvane/glimra/SceneContent.h"
 #include "corvane/glimra/ViewerPolFile.h"
 #include "corvane/support/Procedures.h"
 #include "corvane/testing/Bytes.h"
@@ -422,4 +423,26 @@ TEST(ViewerRead, EveryRealModelReadsWithPositionsOnTheFieldsTheyName)
         }
     }
     EXPECT_GT(read, 0) << "no real model could be read";
+}
+
+TEST(ViewerRead, TheInformationListGivesTheSizeOfModelsFromOurWriter)
+{
+    // Extents worked out by hand from each description's points and submodel offsets.
+    struct Row
+    {
+        const char* name;
+        demo::PolDescription model;
+        std::vector<std::string> size;
+    };
+    const std::vector<Row> rows = {
+        // Arms at +-2.8 with half width 0.6; head top 3.5 + 1, leg bottom -4.5 - 2; body +-1.5.
+        {"demo robot", demo::demoRobotModel(), {"Model Size", " ", "6.800", "11.000", "3.000"}},
+        // Sheet x +-8 * 0.731, y -8..7 * 0.687, z down to -3.19; the plate hangs at z 2.125.
+        {"real size", demo::realSizeModel(), {"Model Size", " ", "11.696", "10.305", "5.315"}},
+    };
+    for (const auto& row : rows) {
+        auto m = freshModel();
+        ASSERT_EQ(readBytes(*m, demo::writePol(row.model), "model.pol"), "") << row.name;
+        EXPECT_EQ(InfoListRows(*m)[5], row.size) << row.name;
+    }
 }

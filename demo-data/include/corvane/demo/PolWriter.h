@@ -50,6 +50,11 @@ struct PolHeader
     std::array<std::uint32_t, 10> submodelPtrs{};
     std::array<formats::FixVector, 10> offsets{};
     std::array<std::uint8_t, 10> parents{255, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    // Bounding boxes: each submodel's around its own origin, the model's in model space.
+    std::array<formats::FixVector, 10> submodelMins{};
+    std::array<formats::FixVector, 10> submodelMaxs{};
+    formats::FixVector mins;
+    formats::FixVector maxs;
     std::uint8_t nTextures = 1;
     std::uint16_t firstTexture = 0;
     std::int32_t dyingModel = -1;
@@ -60,7 +65,8 @@ struct PolHeader
 std::string assemblePol(const PolHeader& header, const std::string& code);
 
 // A POL file from a description: call blocks, point blocks and polygons laid out as the game's
-// model compiler does, submodel_ptrs at each submodel's point block.
+// model compiler does, submodel_ptrs at each submodel's point block, and the bounding boxes of
+// the submodels and of the whole model filled in.
 std::string writePol(const PolDescription& description);
 
 // The demo installation's model: a small textured robot (body, head, two arms and two legs in
