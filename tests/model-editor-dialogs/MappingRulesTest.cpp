@@ -109,7 +109,7 @@ TEST(TextureMapping, ApplyWritesAllMarkedCornersOrNone)
     }
     m.PolygonMarked[1] = 1;
     MappingEntries e;
-    ASSERT_TRUE(ApplyMapping(m, e).ok);
+    ASSERT_TRUE(ApplyMapping(m, e).ok());
     EXPECT_TRUE(m.Modified);
     EXPECT_FLOAT_EQ(m.ModelPolygons[1].UV[2].U, 1);
     EXPECT_FLOAT_EQ(m.ModelPolygons[1].UV[2].V, 2);
@@ -120,8 +120,8 @@ TEST(TextureMapping, ApplyWritesAllMarkedCornersOrNone)
     e.types[0].uScale = 1e10;
     const auto before = m.ModelPolygons[1].UV;
     const auto failed = ApplyMapping(m, e);
-    EXPECT_FALSE(failed.ok);
-    EXPECT_FALSE(failed.error.empty());
+    EXPECT_FALSE(failed.ok());
+    EXPECT_FALSE(failed.error().empty());
     EXPECT_FALSE(m.Modified);
     for (int k = 0; k < 3; ++k)
         EXPECT_FLOAT_EQ(m.ModelPolygons[1].UV[static_cast<std::size_t>(k)].U,
@@ -129,7 +129,7 @@ TEST(TextureMapping, ApplyWritesAllMarkedCornersOrNone)
 
     model::ModelTables none;
     none.PolygonCount = 1;
-    EXPECT_TRUE(ApplyMapping(none, e).ok);
+    EXPECT_TRUE(ApplyMapping(none, e).ok());
     EXPECT_TRUE(none.Modified); // no marked polygon still counts
 }
 

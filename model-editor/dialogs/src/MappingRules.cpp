@@ -101,7 +101,7 @@ bool mapPoint(const MappingEntries& e, const model::ModelPoint& q, float& outU, 
            single((v * std::cos(r) + u * std::sin(r)) * e.scale, outV);
 }
 
-MappingResult ApplyMapping(model::ModelTables& m, const MappingEntries& e)
+platform::Status ApplyMapping(model::ModelTables& m, const MappingEntries& e)
 {
     struct Write
     {
@@ -118,11 +118,13 @@ MappingResult ApplyMapping(model::ModelTables& m, const MappingEntries& e)
         for (int k = 0; k < corners; ++k) {
             const int point = poly.Vertex[static_cast<std::size_t>(k)];
             if (point < 0 || point >= model::MaxPoints)
-                return {false, "A marked polygon names a point that does not exist."};
+                return platform::Status::failure(
+                    "A marked polygon names a point that does not exist.");
             Write w{p, k, 0, 0};
             if (!mapPoint(e, m.ModelPoints[static_cast<std::size_t>(point)], w.u, w.v))
-                return {false, "The texture mapping gives coordinates too large to store; "
-                               "no coordinate was changed."};
+                return platform::Status::failure(
+                    "The texture mapping gives coordinates too large to store; "
+                    "no coordinate was changed.");
             writes.push_back(w);
         }
     }

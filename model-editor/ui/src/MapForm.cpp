@@ -277,10 +277,10 @@ modeldialogs::MappingEntries MapForm::entries() const
 
 void MapForm::ApplyMapping()
 {
-    const auto result = modeldialogs::ApplyMapping(form_.m(), entries());
-    if (!result.ok) {
+    const auto applied = modeldialogs::ApplyMapping(form_.m(), entries());
+    if (!applied.ok()) {
         // Nothing was written; the dialog stays so the entries can be changed.
-        form_.ShowStatus(result.error, model::StatusError);
+        form_.ShowStatus(applied.error(), model::StatusError);
         return;
     }
     form_.ModelChanged(2);

@@ -2,6 +2,7 @@
 // The texture mapping dialog's computation: every corner of the marked polygons gets a blend of
 // a planar, a spherical and a cylindrical projection, turned and scaled.
 #include "corvane/model/ModelTables.h"
+#include "corvane/platform/Status.h"
 
 #include <array>
 #include <string>
@@ -32,12 +33,7 @@ bool mapPoint(const MappingEntries& e, const model::ModelPoint& q, float& u, flo
 
 // ApplyMapping: all corners of the marked polygons are computed first and written only when
 // every one fits, then Modified is set; on a value that does not fit nothing changes and the
-// result holds the message for the user.
-struct MappingResult
-{
-    bool ok = true;
-    std::string error;
-};
-MappingResult ApplyMapping(model::ModelTables& m, const MappingEntries& e);
+// failure holds the message for the user.
+platform::Status ApplyMapping(model::ModelTables& m, const MappingEntries& e);
 
 } // namespace corvane::modeldialogs
