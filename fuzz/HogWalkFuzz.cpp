@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (palette->data() < data || palette->data() + palette->size() > data + size)
             std::abort();
     std::vector<HogEntry> entries;
-    const std::string problem = walkHog(corvane::formats::ByteReader(archive), entries);
-    if (!problem.empty())
+    if (!walkHog(corvane::formats::ByteReader(archive), entries).ok())
         return 0;
     for (const HogEntry& e : entries) {
         // A walk that succeeds hands out only entries that lie inside the archive.

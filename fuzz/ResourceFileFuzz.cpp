@@ -85,8 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 previewFieldLines(state, b, e);
                 if (sectionEditable(section)) {
                     auto rows = makeElementRows();
-                    loadElementRows(state, *rows, section, static_cast<std::int16_t>(e),
-                                    block.Count, block.TableOffset, block.ElementSize);
+                    // Fields left out are fine here: only a crash or an overrun counts.
+                    (void)loadElementRows(state, *rows, section, static_cast<std::int16_t>(e),
+                                          block.Count, block.TableOffset, block.ElementSize);
                 }
             }
         }

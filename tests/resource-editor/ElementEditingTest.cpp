@@ -25,7 +25,8 @@ template <class Visit> void forEveryElement(Engine& e, Visit visit)
             auto rows = makeElementRows();
             const auto message =
                 loadElementRows(*e.state, *rows, section, static_cast<std::int16_t>(n), block.Count,
-                                block.TableOffset, block.ElementSize);
+                                block.TableOffset, block.ElementSize)
+                    .error();
             visit(b, n, section, *rows, message);
         }
     }
@@ -53,7 +54,7 @@ void expectEveryElementRoundTrips(Engine& e, const std::string& label)
             if (!r.HasChildren && parseNumber(r.Value, v))
                 r.Value = numberText(v);
         }
-        EXPECT_EQ(SaveElement(*e.state, rows), "");
+        EXPECT_EQ(SaveElement(*e.state, rows).error(), "");
         ++elements;
     });
     EXPECT_GT(elements, 0) << label;
@@ -91,7 +92,8 @@ TEST_F(ElementEditing, AFieldEditedIsInTheFileAndNothingElseChanged)
     const auto block = e.block(b);
     auto rows = makeElementRows();
     ASSERT_EQ(loadElementRows(*e.state, *rows, blockSection(*e.state, b), 1, block.Count,
-                              block.TableOffset, block.ElementSize),
+                              block.TableOffset, block.ElementSize)
+                  .error(),
               "");
     FieldRow* strength = nullptr;
     FieldRow* speed = nullptr;
@@ -108,7 +110,7 @@ TEST_F(ElementEditing, AFieldEditedIsInTheFileAndNothingElseChanged)
     const auto before = readFile(path);
     strength->Value = "250.5";
     speed->Value = "-3";
-    ASSERT_EQ(SaveElement(*e.state, *rows), "");
+    ASSERT_EQ(SaveElement(*e.state, *rows).error(), "");
     auto expected = before;
     std::string bytes;
     formats::putI32(bytes, 250 * 65536 + 32768);
@@ -120,7 +122,8 @@ TEST_F(ElementEditing, AFieldEditedIsInTheFileAndNothingElseChanged)
     // Read back, the rows show the new values.
     auto again = makeElementRows();
     ASSERT_EQ(loadElementRows(*e.state, *again, blockSection(*e.state, b), 1, block.Count,
-                              block.TableOffset, block.ElementSize),
+                              block.TableOffset, block.ElementSize)
+                  .error(),
               "");
     EXPECT_EQ(again->Rows[static_cast<std::size_t>(strength - rows->Rows.data())].Value, "250.500");
 }

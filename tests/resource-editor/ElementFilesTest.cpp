@@ -302,7 +302,7 @@ TEST_F(ElementFilesTest, ArchiveEntrySizeAndLaterOffsetsFollowEveryChange)
     EXPECT_EQ(e.file().HogSize, size - removed);
     auto archive = readFile(Engine::dir() / "M.HOG");
     std::vector<HogEntry> entries;
-    ASSERT_EQ(walkHog(formats::ByteReader(archive), entries), "");
+    ASSERT_EQ(walkHog(formats::ByteReader(archive), entries).error(), "");
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].Size, size - removed);
     EXPECT_EQ(entries[0].Name, "LEVEL1.HXM");
@@ -313,7 +313,7 @@ TEST_F(ElementFilesTest, ArchiveEntrySizeAndLaterOffsetsFollowEveryChange)
     EXPECT_EQ(e.state->Files[1].HogOffset, secondOffset);
     EXPECT_EQ(e.file().HogSize, size);
     archive = readFile(Engine::dir() / "M.HOG");
-    ASSERT_EQ(walkHog(formats::ByteReader(archive), entries), "");
+    ASSERT_EQ(walkHog(formats::ByteReader(archive), entries).error(), "");
     EXPECT_EQ(entries[0].Size, size);
     // The other level is untouched and still parses.
     e.state->CurrentFile = 2;

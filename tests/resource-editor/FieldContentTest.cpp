@@ -69,7 +69,8 @@ protected:
         rows->EndOffset = size;
         std::int16_t counter = 1;
         message = loadStructureFrom(*e.state, text, formats::ByteReader(zeros), *rows, section, 0,
-                                    0, counter);
+                                    0, counter)
+                      .error();
         return rows;
     }
     Engine e;

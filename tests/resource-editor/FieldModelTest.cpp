@@ -55,7 +55,8 @@ public:
         rows->EndOffset = end;
         std::int16_t counter = 1;
         auto m = loadStructureFrom(state(), text, formats::ByteReader(bytes), *rows, section, 0, 0,
-                                   counter);
+                                   counter)
+                     .error();
         if (message)
             *message = m;
         return rows;
@@ -457,7 +458,8 @@ TEST(FieldModel, ModelDataFieldGoesOnBehindTheModelData)
     const auto bytes = i32s({7, 100, 101, 55, 66});
     std::int16_t counter = 1;
     EXPECT_EQ(loadStructureFrom(data.state(), text, formats::ByteReader(bytes), *rows, "Rec", 0, 0,
-                                counter),
+                                counter)
+                  .error(),
               "");
     ASSERT_EQ(rows->RowCount, 4);
     EXPECT_EQ(rows->Rows[1].Value, "(...)");
@@ -498,7 +500,7 @@ TEST(FieldModel, LoadStructureReadsTheCurrentFileAndSaysWhatIsMissing)
     data.open(bytesOf({0, 0, 0x34, 0x12}));
     auto rows = makeElementRows();
     std::int16_t counter = 1;
-    EXPECT_EQ(LoadStructure(data.state(), *rows, "S", 2, 0, counter), "");
+    EXPECT_EQ(LoadStructure(data.state(), *rows, "S", 2, 0, counter).error(), "");
     ASSERT_EQ(rows->RowCount, 1);
     EXPECT_EQ(rows->Rows[0].Value, "4660");
     EXPECT_EQ(rows->Rows[0].Offset, 2);
@@ -506,7 +508,7 @@ TEST(FieldModel, LoadStructureReadsTheCurrentFileAndSaysWhatIsMissing)
     data.state().Files[0].Path = (testing::sandboxRoot() / "nowhere.bin").string();
     auto none = makeElementRows();
     counter = 1;
-    EXPECT_NE(LoadStructure(data.state(), *none, "S", 0, 0, counter), "");
+    EXPECT_NE(LoadStructure(data.state(), *none, "S", 0, 0, counter).error(), "");
     EXPECT_EQ(none->RowCount, 0);
 }
 
@@ -531,7 +533,7 @@ protected:
         rows->StartOffset = 6;
         rows->EndOffset = static_cast<std::int64_t>(original.size()) - 6;
         std::int16_t counter = 1;
-        ASSERT_EQ(LoadStructure(data.state(), *rows, "Rec", 6, 0, counter), "");
+        ASSERT_EQ(LoadStructure(data.state(), *rows, "Rec", 6, 0, counter).error(), "");
         ASSERT_EQ(rows->RowCount, 10);
     }
     FieldRow& row(const std::string& name)
@@ -556,7 +558,7 @@ TEST_F(SaveElementTest, UnchangedRowsKeepTheirExactBytes)
     row("x").Value = "1.000"; // 65537
     row("i8").Value = "-1";
     row("u32").Value = "-1"; // read as -1, which the type's range would refuse
-    EXPECT_EQ(SaveElement(data.state(), *rows), "");
+    EXPECT_EQ(SaveElement(data.state(), *rows).error(), "");
     EXPECT_EQ(readFile(path), original);
 }
 
@@ -567,7 +569,7 @@ TEST_F(SaveElementTest, OnlyChangedRowsAreWritten)
     row("ang").Value = "-1";
     row("z").Value = "0.5";
     row("c").Value = "66"; // a character is never written
-    EXPECT_EQ(SaveElement(data.state(), *rows), "");
+    EXPECT_EQ(SaveElement(data.state(), *rows).error(), "");
     auto expected = original;
     const auto put = [&](std::size_t at, const std::string& b) {
         expected.replace(at, b.size(), b);
@@ -583,7 +585,7 @@ TEST_F(SaveElementTest, AValueOutsideItsTypeWritesNothing)
 {
     row("u16").Value = "2";
     row("i8").Value = "300";
-    EXPECT_NE(SaveElement(data.state(), *rows).find("does not fit"), std::string::npos);
+    EXPECT_NE(SaveElement(data.state(), *rows).error().find("does not fit"), std::string::npos);
     EXPECT_EQ(readFile(path), original);
 }
 
@@ -593,7 +595,7 @@ TEST_F(SaveElementTest, AFileChangedSinceReadingIsNotOverwritten)
     auto changed = original;
     changed[7] = 'X';
     writeFile(path, changed);
-    EXPECT_NE(SaveElement(data.state(), *rows).find("has changed"), std::string::npos);
+    EXPECT_NE(SaveElement(data.state(), *rows).error().find("has changed"), std::string::npos);
     EXPECT_EQ(readFile(path), changed);
 }
 
@@ -601,7 +603,7 @@ TEST_F(SaveElementTest, AMissingFileIsReportedNotWritten)
 {
     row("u16").Value = "2";
     std::filesystem::remove(path);
-    EXPECT_NE(SaveElement(data.state(), *rows).find("cannot be read"), std::string::npos);
+    EXPECT_NE(SaveElement(data.state(), *rows).error().find("cannot be read"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
@@ -609,7 +611,7 @@ TEST_F(SaveElementTest, AFailedWriteIsReportedAndLeavesTheFile)
 {
     row("u16").Value = "2";
     ASSERT_NO_FATAL_FAILURE(platform::test::expectWriteFailsUnderFileSizeLimit(
-        8, [&] { return SaveElement(data.state(), *rows).empty(); }));
+        8, [&] { return SaveElement(data.state(), *rows).ok(); }));
     EXPECT_EQ(readFile(path), original);
 }
 
@@ -621,7 +623,7 @@ TEST_F(SaveElementTest, NothingChangedWritesNothing)
     };
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     const auto inode = st.st_ino;
-    EXPECT_EQ(SaveElement(data.state(), *rows), "");
+    EXPECT_EQ(SaveElement(data.state(), *rows).error(), "");
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_ino, inode) << "the file was not replaced";
     EXPECT_EQ(std::filesystem::last_write_time(path), before);

@@ -42,7 +42,7 @@ TEST(Hog, EntryHeadersReadInCapitalsAndWriteNameAndSize)
 {
     auto hog = makeHog({{"level1.hxm", "abcd"}, {"VERYLONGNAME12.TXT", "xy"}});
     std::vector<HogEntry> entries;
-    ASSERT_EQ(walkHog(formats::ByteReader(hog), entries), "");
+    ASSERT_EQ(walkHog(formats::ByteReader(hog), entries).error(), "");
     ASSERT_EQ(entries.size(), 2u);
     const HogEntry a = entries[0];
     EXPECT_EQ(a.Name, "LEVEL1.HXM");
@@ -53,7 +53,7 @@ TEST(Hog, EntryHeadersReadInCapitalsAndWriteNameAndSize)
     b.Name = "other.txt";
     b.Size = 2;
     WriteHogEntry(hog, b);
-    ASSERT_EQ(walkHog(formats::ByteReader(hog), entries), "");
+    ASSERT_EQ(walkHog(formats::ByteReader(hog), entries).error(), "");
     ASSERT_EQ(entries.size(), 2u);
     const HogEntry c = entries[1];
     EXPECT_EQ(c.Name, "OTHER.TXT");
@@ -130,7 +130,7 @@ TEST(Hog, WalkReachesTheExactEndOfEveryArchive)
                                std::string(static_cast<std::size_t>(i * 3), 'z')});
         const auto hog = makeHog(entries);
         std::vector<HogEntry> walked;
-        EXPECT_EQ(walkHog(formats::ByteReader(hog), walked), "") << n;
+        EXPECT_EQ(walkHog(formats::ByteReader(hog), walked).error(), "") << n;
         ASSERT_EQ(walked.size(), static_cast<std::size_t>(n));
         if (n > 0) {
             EXPECT_EQ(static_cast<std::size_t>(walked.back().DataOffset + walked.back().Size),

@@ -102,7 +102,7 @@ std::vector<Operation> operations()
              const auto& b = e.block(1);
              if (!loadElementRows(*e.state, *rows, blockSection(*e.state, 1), 0, b.Count,
                                   b.TableOffset, b.ElementSize)
-                      .empty() ||
+                      .ok() ||
                  rows->RowCount < 2)
                  return false;
              // The first field that is a number of its own.
@@ -113,7 +113,7 @@ std::vector<Operation> operations()
                      break;
                  }
              }
-             return SaveElement(*e.state, *rows).empty() &&
+             return SaveElement(*e.state, *rows).ok() &&
                     e.reporter.boxes.empty(); // written without a word
          }},
     };

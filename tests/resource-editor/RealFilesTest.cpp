@@ -88,7 +88,7 @@ TEST_F(RealFiles, EveryArchiveListsToItsExactEnd)
     for (const auto& path : realFiles({".hog"})) {
         const auto bytes = testing::readFile(path);
         std::vector<HogEntry> entries;
-        EXPECT_EQ(walkHog(formats::ByteReader(bytes), entries), "") << path;
+        EXPECT_EQ(walkHog(formats::ByteReader(bytes), entries).error(), "") << path;
         if (!entries.empty()) {
             EXPECT_EQ(static_cast<std::size_t>(entries.back().DataOffset + entries.back().Size),
                       bytes.size())

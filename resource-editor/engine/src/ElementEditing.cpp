@@ -39,9 +39,9 @@ std::int64_t elementExtent(const RasqState& state, const BlockRecord& block, std
     return -1;
 }
 
-std::string loadElementRows(RasqState& state, ElementRows& rows, const std::string& section,
-                            std::int16_t cur, std::int32_t count, std::int32_t tableOffset,
-                            std::int32_t elementSize)
+platform::Status loadElementRows(RasqState& state, ElementRows& rows, const std::string& section,
+                                 std::int16_t cur, std::int32_t count, std::int32_t tableOffset,
+                                 std::int32_t elementSize)
 {
     BlockRecord record;
     record.Count = count;
@@ -54,7 +54,7 @@ std::string loadElementRows(RasqState& state, ElementRows& rows, const std::stri
     rows.RowCount = 0;
     rows.RowsPastEnd = 0;
     if (offset < 0 || extent < 0)
-        return "The element has no place in the file.";
+        return platform::Status::failure("The element has no place in the file.");
     rows.EndOffset = offset + extent;
     std::int16_t counter = 1;
     return LoadStructure(state, rows, section, offset, 0, counter);

@@ -365,9 +365,9 @@ void loadSection(LoadWork& w, const std::string& section, std::int64_t offset, i
 
 } // namespace
 
-std::string loadStructureFrom(RasqState& state, const StructureText& text, ByteReader file,
-                              ElementRows& rows, const std::string& section, std::int32_t offset,
-                              std::int16_t depth, std::int16_t& counter)
+platform::Status loadStructureFrom(RasqState& state, const StructureText& text, ByteReader file,
+                                   ElementRows& rows, const std::string& section,
+                                   std::int32_t offset, std::int16_t depth, std::int16_t& counter)
 {
     LoadWork w{state, text, file, rows, 0, {}};
     const auto fileEnd = static_cast<std::int64_t>(file.size());
@@ -376,23 +376,24 @@ std::string loadStructureFrom(RasqState& state, const StructureText& text, ByteR
         counter = 1;
     loadSection(w, section, offset, std::max<int>(depth, 0), counter);
     rows.RowCount = static_cast<std::int16_t>(counter - 1);
-    return w.message;
+    return platform::Status::failure(std::move(w.message));
 }
 
-std::string LoadStructure(RasqState& state, ElementRows& rows, const std::string& section,
-                          std::int32_t offset, std::int16_t depth, std::int16_t& counter)
+platform::Status LoadStructure(RasqState& state, ElementRows& rows, const std::string& section,
+                               std::int32_t offset, std::int16_t depth, std::int16_t& counter)
 {
     const auto* current = state.currentFile();
     StructureText text;
     if (!StructureText::load(state, text)) {
         rows.RowCount = static_cast<std::int16_t>(std::max<int>(counter - 1, 0));
-        return "The field descriptions (" + std::string(StructureFile) + ") cannot be read.";
+        return platform::Status::failure("The field descriptions (" + std::string(StructureFile) +
+                                         ") cannot be read.");
     }
     detail::FileBytes contents;
     if (!current || !contents.open(state.hostPath(current->Path))) {
         rows.RowCount = static_cast<std::int16_t>(std::max<int>(counter - 1, 0));
-        return "The resource file " + (current ? current->Path : std::string()) +
-               " cannot be read.";
+        return platform::Status::failure(
+            "The resource file " + (current ? current->Path : std::string()) + " cannot be read.");
     }
     return loadStructureFrom(state, text, ByteReader(contents.bytes()), rows, section, offset,
                              depth, counter);
@@ -502,15 +503,16 @@ bool rowChanged(const FieldRow& row)
     return row.Value != row.ReadValue;
 }
 
-std::string SaveElement(RasqState& state, const ElementRows& rows)
+platform::Status SaveElement(RasqState& state, const ElementRows& rows)
 {
     auto* current = state.currentFile();
     if (!current)
-        return "No resource file is open; the element was not saved.";
+        return platform::Status::failure("No resource file is open; the element was not saved.");
     const auto host = state.hostPath(current->Path);
     const detail::CheckedFile original(state, *current, detail::CheckedFile::Use::Write);
     if (original.state() == detail::CheckedFile::State::Unreadable)
-        return "The file " + current->Path + " cannot be read; the element was not saved.";
+        return platform::Status::failure("The file " + current->Path +
+                                         " cannot be read; the element was not saved.");
     if (original.state() == detail::CheckedFile::State::Changed) {
         original.sayChangedAndParse(state, *current);
         return {};
@@ -526,17 +528,19 @@ std::string SaveElement(RasqState& state, const ElementRows& rows)
             continue;
         std::int64_t n = 0;
         if (!storedValue(row.Type, row.Value, n))
-            return "The value " + row.Value + " of the field " + trimAll(row.Name) +
-                   " does not fit its type " + row.Type + "; the element was not saved.";
+            return platform::Status::failure("The value " + row.Value + " of the field " +
+                                             trimAll(row.Name) + " does not fit its type " +
+                                             row.Type + "; the element was not saved.");
         const auto width = t.width;
         if (!reader.contains(row.Offset, width) || static_cast<int>(row.Bytes.size()) != width)
-            return "The field " + trimAll(row.Name) + " lies outside " + current->Path +
-                   "; the element was not saved.";
+            return platform::Status::failure("The field " + trimAll(row.Name) + " lies outside " +
+                                             current->Path + "; the element was not saved.");
         const auto at = static_cast<std::size_t>(row.Offset);
         if (std::string_view(reinterpret_cast<const char*>(source.data()) + at,
                              static_cast<std::size_t>(width)) != row.Bytes)
-            return "The file " + current->Path +
-                   " has changed since the element was read; the element was not saved.";
+            return platform::Status::failure(
+                "The file " + current->Path +
+                " has changed since the element was read; the element was not saved.");
         auto u = static_cast<std::uint64_t>(n);
         for (int b = 0; b < width; ++b) {
             bytes[at + static_cast<std::size_t>(b)] = static_cast<char>(u & 0xFF);
@@ -547,8 +551,8 @@ std::string SaveElement(RasqState& state, const ElementRows& rows)
     if (!patched)
         return {};
     if (!platform::replaceHostFileAtomically(host, bytes))
-        return "The element could not be written into " + current->Path +
-               "; the file is unchanged.";
+        return platform::Status::failure("The element could not be written into " + current->Path +
+                                         "; the file is unchanged.");
     return {};
 }
 

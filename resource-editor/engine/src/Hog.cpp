@@ -77,15 +77,15 @@ bool MatchFileSpec(std::string_view pattern, std::string_view name)
     return MatchWildcard(pb, nb) && MatchWildcard(pe, ne);
 }
 
-std::string walkHog(ByteReader archive, std::vector<HogEntry>& entries)
+platform::Status walkHog(ByteReader archive, std::vector<HogEntry>& entries)
 {
     entries.clear();
     if (archive.size() < HogHeadSize)
-        return "it is shorter than an archive head";
+        return platform::Status::failure("it is shorter than an archive head");
     // Entry offsets are Int32s everywhere (file table, element operations): an archive past
     // that reach would be read at wrapped offsets.
     if (archive.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        return "it is larger than 2 GB";
+        return platform::Status::failure("it is larger than 2 GB");
     // The editor reads archives by their entries alone: the signature is not checked.
     formats::HogWalker walk(archive.data());
     while (const auto header = walk.next())
@@ -94,12 +94,13 @@ std::string walkHog(ByteReader archive, std::vector<HogEntry>& entries)
     case formats::HogFault::None:
         return {};
     case formats::HogFault::CutHeader:
-        return "the last entry header is cut off";
+        return platform::Status::failure("the last entry header is cut off");
     case formats::HogFault::NegativeSize:
-        return "the entry " + editorEntry(walk.faultyEntry()).Name + " has a negative size";
+        return platform::Status::failure("the entry " + editorEntry(walk.faultyEntry()).Name +
+                                         " has a negative size");
     case formats::HogFault::PastEnd:
-        return "the entry " + editorEntry(walk.faultyEntry()).Name +
-               " runs past the end of the archive";
+        return platform::Status::failure("the entry " + editorEntry(walk.faultyEntry()).Name +
+                                         " runs past the end of the archive");
     }
     return {};
 }
@@ -145,10 +146,11 @@ bool LoadFile(RasqState& state, const std::string& dir, const std::string& name)
         return false;
     }
     std::vector<HogEntry> entries;
-    const auto problem = walkHog(ByteReader(contents.bytes()), entries);
-    if (!problem.empty()) {
+    const auto walked = walkHog(ByteReader(contents.bytes()), entries);
+    if (!walked.ok()) {
         state.reporter.showError(
-            {"", "Damaged archive", "The HOG archive " + full + " is damaged: " + problem + "."});
+            {"", "Damaged archive",
+             "The HOG archive " + full + " is damaged: " + walked.error() + "."});
         return false;
     }
     std::vector<HogEntry> listed;

@@ -283,8 +283,8 @@ void HMEditor::InitHAMSection(const std::string& section, std::int16_t curElmnr,
     QApplication::restoreOverrideCursor();
     EditorBusy = false;
     setStatus(1, "Ready");
-    if (!left.empty())
-        support::ShowError(program_.context, {"", "Element Editor", left});
+    if (!left.ok())
+        support::ShowError(program_.context, {"", "Element Editor", left.error()});
 }
 
 void HMEditor::showValues()
@@ -564,12 +564,12 @@ bool HMEditor::queryUnload()
     }
     if (!SaveOnClose)
         return true;
-    const auto failed = SaveElement(program_.state(), *rows);
-    if (failed.empty())
+    const auto saved = SaveElement(program_.state(), *rows);
+    if (saved.ok())
         return true;
     // Nothing was written: the window stays open with the values, so they are not lost.
     SaveOnClose = false;
-    support::ShowError(program_.context, {"", "Element not saved", failed});
+    support::ShowError(program_.context, {"", "Element not saved", saved.error()});
     return false;
 }
 

@@ -23,10 +23,10 @@ std::int64_t elementExtent(const RasqState& state, const BlockRecord& block, std
 
 // Steps 4 and 5 of filling the editor: element cur of a block whose element count, table offset
 // and element size are given, read from section into rows. The caller checks cur < count first.
-// Returns what LoadStructure left out (empty when nothing).
-std::string loadElementRows(RasqState& state, ElementRows& rows, const std::string& section,
-                            std::int16_t cur, std::int32_t count, std::int32_t tableOffset,
-                            std::int32_t elementSize);
+// Fails with what LoadStructure left out; the rows read are kept.
+platform::Status loadElementRows(RasqState& state, ElementRows& rows, const std::string& section,
+                                 std::int16_t cur, std::int32_t count, std::int32_t tableOffset,
+                                 std::int32_t elementSize);
 
 // --- the grid's rows -------------------------------------------------------------------------
 

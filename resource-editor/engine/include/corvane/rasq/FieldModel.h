@@ -3,6 +3,7 @@
 // display, storage and range rules, the reading of typed values, the recursive reading of a
 // structure section into rows, and the write-back of the rows the user changed.
 #include "corvane/formats/ByteReader.h"
+#include "corvane/platform/Status.h"
 #include "corvane/rasq/RasqState.h"
 
 #include <array>
@@ -111,15 +112,16 @@ private:
     std::map<std::string, std::vector<std::string>> sections_;
 };
 
-// Appends the rows of section read at offset from the current file and sets RowCount. Returns
-// an empty text, or what was left out (more than 1,024 rows, deeper than MaxFieldDepth, no
-// ham.lst, no resource file).
-std::string LoadStructure(RasqState& state, ElementRows& rows, const std::string& section,
-                          std::int32_t offset, std::int16_t depth, std::int16_t& counter);
+// Appends the rows of section read at offset from the current file and sets RowCount. Fails
+// with what was left out (more than 1,024 rows, deeper than MaxFieldDepth, no ham.lst, no
+// resource file); the rows read are kept.
+platform::Status LoadStructure(RasqState& state, ElementRows& rows, const std::string& section,
+                               std::int32_t offset, std::int16_t depth, std::int16_t& counter);
 // The same over given bytes and structure text.
-std::string loadStructureFrom(RasqState& state, const StructureText& text, formats::ByteReader file,
-                              ElementRows& rows, const std::string& section, std::int32_t offset,
-                              std::int16_t depth, std::int16_t& counter);
+platform::Status loadStructureFrom(RasqState& state, const StructureText& text,
+                                   formats::ByteReader file, ElementRows& rows,
+                                   const std::string& section, std::int32_t offset,
+                                   std::int16_t depth, std::int16_t& counter);
 
 std::string ValueWithSetting(RasqState& state, FieldRow& row);
 // The text a setting list ("file,section") gives number key: its named entry, or, in a list of
@@ -141,10 +143,10 @@ bool storedValue(std::string_view type, std::string_view text, std::int64_t& sto
 // Whether the row's number differs from the one it was read with.
 bool rowChanged(const FieldRow& row);
 
-// Writes the changed rows back into the current file through a checked rewrite. An empty text
-// on success (also when nothing changed), else what went wrong; then the file is unchanged.
-// Rows read from a file that another program has changed since can never be written: that is said
-// in the editor's box, the file is parsed again and the result is empty too (the rows are done).
-std::string SaveElement(RasqState& state, const ElementRows& rows);
+// Writes the changed rows back into the current file through a checked rewrite. Succeeds also
+// when nothing changed; on failure the file is unchanged. Rows read from a file that another
+// program has changed since can never be written: that is said in the editor's box, the file is
+// parsed again and the result is success too (the rows are done).
+platform::Status SaveElement(RasqState& state, const ElementRows& rows);
 
 } // namespace corvane::rasq

@@ -3,6 +3,7 @@
 // plain file or an archive into the file table.
 #include "corvane/formats/ByteReader.h"
 #include "corvane/formats/Hog.h"
+#include "corvane/platform/Status.h"
 #include "corvane/rasq/RasqState.h"
 
 #include <cstdint>
@@ -29,9 +30,9 @@ void WriteHogEntry(std::string& archive, const HogEntry& entry);
 bool MatchWildcard(std::string_view pattern, std::string_view name);
 bool MatchFileSpec(std::string_view pattern, std::string_view name);
 
-// Every entry of an archive from offset 3 to its exact end. An empty text on success, else what
-// is wrong (a negative size, data past the end, a cut header).
-std::string walkHog(formats::ByteReader archive, std::vector<HogEntry>& entries);
+// Every entry of an archive from offset 3 to its exact end. On failure, what is wrong (a negative
+// size, data past the end, a cut header).
+platform::Status walkHog(formats::ByteReader archive, std::vector<HogEntry>& entries);
 
 bool FindHogEntry(const RasqState& state, const std::string& hogPath, std::string_view pattern,
                   std::int32_t offset, HogEntry& entry);
