@@ -445,3 +445,52 @@ TEST(Files, AStampTellsOtherBytesEvenOfTheSameLengthAndTime)
     EXPECT_EQ(currentStamp(path), first);
     EXPECT_FALSE(currentStamp((c / "none").string()).has_value());
 }
+
+TEST(Files, AWholeReadLooksAtTheHeadFirstAndReadsNothingMoreWhenItIsRefused)
+{
+    const std::string path = (sandbox::driveC() / "h.hog").string();
+    sandbox::writeFile(path, "0123456789");
+    FileStamp expected;
+    ASSERT_TRUE(readWholeHostFile(path, 100, expected).has_value());
+    struct Case
+    {
+        std::uint64_t offset;
+        std::size_t count;
+        bool accept;
+        std::string head; // what the check is given
+        FileRead result;
+    };
+    const Case cases[] = {
+        {0, 4, true, "0123", FileRead::Ok},   {6, 8, true, "6789", FileRead::Ok},
+        {12, 8, true, "", FileRead::Ok},      {2, 3, false, "234", FileRead::Refused},
+        {0, 0, false, "", FileRead::Refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        std::string seen = "not called";
+        HeadCheck head{c.offset, c.count, [&](std::string_view bytes) {
+                           seen = std::string(bytes);
+                           return c.accept;
+                       }};
+        ByteBuffer out{'x'};
+        FileStamp stamp;
+        EXPECT_EQ(readWholeHostFile(path, 100, out, stamp, head), c.result);
+        EXPECT_EQ(seen, c.head);
+        if (c.result == FileRead::Ok) {
+            EXPECT_EQ(std::string(out.begin(), out.end()), "0123456789");
+            EXPECT_EQ(stamp, expected);
+        } else {
+            EXPECT_EQ(std::string(out.begin(), out.end()), "x") << "nothing read behind the head";
+        }
+    }
+    // A file too large is refused from its size before its head is looked at.
+    std::string seen = "not called";
+    HeadCheck head{0, 4, [&](std::string_view bytes) {
+                       seen = std::string(bytes);
+                       return true;
+                   }};
+    ByteBuffer out;
+    FileStamp stamp;
+    EXPECT_EQ(readWholeHostFile(path, 9, out, stamp, head), FileRead::TooLarge);
+    EXPECT_EQ(seen, "not called");
+}

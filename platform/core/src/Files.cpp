@@ -14,6 +14,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <xxhash.h>
+// The dispatching entry points pick the widest vector unit the processor has.
+#include <xxh_x86dispatch.h>
+
 namespace fs = std::filesystem;
 
 namespace corvane::platform {
@@ -84,37 +88,92 @@ bool hasWildcard(std::string_view s)
 
 namespace {
 
-// Into a std::string or a ByteBuffer: the bytes of a plain file of at most maxBytes.
-template <class Buffer> FileRead readPlain(const fs::path& path, std::size_t maxBytes, Buffer& out)
+// A plain file opened for reading, with its size; a pipe or device in its place could block us at
+// open or never end. Closed with the object.
+struct PlainFile
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
-    struct stat st
+    explicit PlainFile(const fs::path& path)
     {
-    };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return FileRead::Failed;
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) {
+            result = errno == ENOENT ? FileRead::Missing : FileRead::Failed;
+            return;
+        }
+        struct stat st
+        {
+        };
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+            return;
+        size = static_cast<std::uint64_t>(st.st_size);
+        result = FileRead::Ok;
     }
+    ~PlainFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    PlainFile(const PlainFile&) = delete;
+    PlainFile& operator=(const PlainFile&) = delete;
+
+    int fd = -1;
+    std::uint64_t size = 0;
+    FileRead result = FileRead::Failed;
+};
+
+// Up to count bytes from offset of an open plain file of the given size into out.
+template <class Buffer>
+FileRead readAt(const PlainFile& file, std::uint64_t offset, std::size_t count, Buffer& out)
+{
+    out.resize(offset >= file.size
+                   ? 0
+                   : static_cast<std::size_t>(std::min<std::uint64_t>(count, file.size - offset)));
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n =
+            ::pread(file.fd, out.data() + got, out.size() - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return FileRead::Failed;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    out.resize(got);
+    return FileRead::Ok;
+}
+
+// Into a std::string or a ByteBuffer: the bytes of a plain file of at most maxBytes, when its
+// head (if asked) is taken.
+template <class Buffer>
+FileRead readPlain(const fs::path& path, std::size_t maxBytes, Buffer& out,
+                   const HeadCheck* head = nullptr)
+{
+    const PlainFile file(path);
+    if (file.result != FileRead::Ok)
+        return file.result;
     // Refused from its size alone: nothing of a file too large is read.
-    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-        ::close(fd);
+    if (file.size > maxBytes)
         return FileRead::TooLarge;
+    // The head from the same open file: no second open, and no other file in its place between.
+    if (head) {
+        std::string bytes;
+        if (readAt(file, head->offset, head->count, bytes) != FileRead::Ok)
+            return FileRead::Failed;
+        if (!head->accept(bytes))
+            return FileRead::Refused;
     }
     // Read straight into a buffer of the file's size: appending chunks to a growing string
     // copied the file several times over and left the heap holding a multiple of it.
     out.clear();
-    out.resize(static_cast<std::size_t>(st.st_size));
+    out.resize(static_cast<std::size_t>(file.size));
     std::size_t got = 0;
     while (got < out.size()) {
-        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        const ssize_t n = ::read(file.fd, out.data() + got, out.size() - got);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            ::close(fd);
+        if (n < 0)
             return FileRead::Failed;
-        }
         if (n == 0)
             break; // cut short while we read
         got += static_cast<std::size_t>(n);
@@ -122,19 +181,16 @@ template <class Buffer> FileRead readPlain(const fs::path& path, std::size_t max
     out.resize(got);
     // It may also have grown; what we take still keeps the limit.
     char buffer[65536];
-    while (got == static_cast<std::size_t>(st.st_size)) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    while (got == file.size) {
+        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 || static_cast<std::size_t>(n) > maxBytes - out.size()) {
-            ::close(fd);
+        if (n < 0 || static_cast<std::size_t>(n) > maxBytes - out.size())
             return n < 0 ? FileRead::Failed : FileRead::TooLarge;
-        }
         if (n == 0)
             break;
         out.insert(out.end(), buffer, buffer + n);
     }
-    ::close(fd);
     return FileRead::Ok;
 }
 
@@ -371,37 +427,10 @@ FileRead readPart(const std::string& hostPath, std::uint64_t offset, std::size_t
     out.clear();
     if (hostPath.empty())
         return FileRead::Failed;
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return FileRead::Failed;
-    }
-    const auto size = static_cast<std::uint64_t>(st.st_size);
-    out.resize(offset >= size
-                   ? 0
-                   : static_cast<std::size_t>(std::min<std::uint64_t>(count, size - offset)));
-    std::size_t got = 0;
-    while (got < out.size()) {
-        const ssize_t n =
-            ::pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(offset + got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return FileRead::Failed;
-        }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    out.resize(got);
-    return FileRead::Ok;
+    const PlainFile file(hostPath);
+    if (file.result != FileRead::Ok)
+        return file.result;
+    return readAt(file, offset, count, out);
 }
 
 } // namespace
@@ -436,9 +465,11 @@ bool replaceFileAtomically(std::string_view windowsPath, std::string_view bytes)
 
 namespace {
 
+// XXH3 runs at several times the speed the kernel copies a file to us; std::hash took three times
+// as long as the read itself, and every parse pays for the stamp.
 FileStamp stampOf(std::string_view bytes)
 {
-    return {bytes.size(), std::hash<std::string_view>{}(bytes)};
+    return {bytes.size(), XXH3_64bits(bytes.data(), bytes.size())};
 }
 
 // Temporaries are named ".<target name>." and six letters or digits, as mkostemp makes them.
@@ -565,6 +596,15 @@ FileRead readWholeHostFile(const std::string& hostPath, std::size_t maxBytes, By
                            FileStamp& stamp)
 {
     const auto result = readPlain(hostPath, maxBytes, out);
+    if (result == FileRead::Ok)
+        stamp = stampOf({reinterpret_cast<const char*>(out.data()), out.size()});
+    return result;
+}
+
+FileRead readWholeHostFile(const std::string& hostPath, std::size_t maxBytes, ByteBuffer& out,
+                           FileStamp& stamp, const HeadCheck& head)
+{
+    const auto result = readPlain(hostPath, maxBytes, out, &head);
     if (result == FileRead::Ok)
         stamp = stampOf({reinterpret_cast<const char*>(out.data()), out.size()});
     return result;

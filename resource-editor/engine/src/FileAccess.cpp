@@ -21,15 +21,18 @@ bool FileBytes::open(const std::string& hostPath)
     return result_ == platform::FileRead::Ok;
 }
 
-bool readHead(const std::string& hostPath, std::int64_t offset, std::size_t count, std::string& out)
-{
-    return offset >= 0 && platform::readHostFilePart(hostPath, static_cast<std::uint64_t>(offset),
-                                                     count, out) == platform::FileRead::Ok;
-}
-
 bool FileBytes::open(const std::string& hostPath, platform::FileStamp& stamp)
 {
     result_ = platform::readWholeHostFile(hostPath, Int32Reach, bytes_, stamp);
+    if (result_ != platform::FileRead::Ok)
+        bytes_ = platform::ByteBuffer();
+    return result_ == platform::FileRead::Ok;
+}
+
+bool FileBytes::open(const std::string& hostPath, platform::FileStamp& stamp,
+                     const platform::HeadCheck& head)
+{
+    result_ = platform::readWholeHostFile(hostPath, Int32Reach, bytes_, stamp, head);
     if (result_ != platform::FileRead::Ok)
         bytes_ = platform::ByteBuffer();
     return result_ == platform::FileRead::Ok;

@@ -31,6 +31,9 @@ public:
     bool open(const std::string& hostPath);
     // The whole file, with the stamp of the bytes read.
     bool open(const std::string& hostPath, platform::FileStamp& stamp);
+    // The same, read only when its head is taken (see platform::HeadCheck).
+    bool open(const std::string& hostPath, platform::FileStamp& stamp,
+              const platform::HeadCheck& head);
     bool tooLarge() const { return result_ == platform::FileRead::TooLarge; }
     std::span<const std::uint8_t> bytes() const { return {bytes_.data(), bytes_.size()}; }
 
@@ -38,10 +41,6 @@ private:
     platform::ByteBuffer bytes_;
     platform::FileRead result_ = platform::FileRead::Failed;
 };
-
-// The first count bytes from offset of a plain file (fewer at its end), without reading the rest.
-bool readHead(const std::string& hostPath, std::int64_t offset, std::size_t count,
-              std::string& out);
 
 // The new file as pieces of the old one and new bytes. Four-byte patches (counts, archive entry
 // sizes) are given as offsets in the old file; they always lie before the first change.

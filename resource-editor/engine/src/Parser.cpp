@@ -4,6 +4,7 @@
 
 #include "FileAccess.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>
@@ -492,15 +493,18 @@ void InitRasq(RasqState& state, FileRecord& file)
     const auto host = state.hostPath(file.Path);
     // What no resource file can be is refused before it is read whole: a head that ham.fmt does
     // not know, or a size beyond the Int32 offsets (FileBytes refuses that from the size alone).
-    std::string head;
-    ByteReader headReader;
-    if (detail::readHead(host, file.HogOffset, 8, head))
-        headReader = ByteReader(head);
+    platform::HeadCheck head;
+    head.offset = static_cast<std::uint64_t>(std::max<std::int32_t>(file.HogOffset, 0));
+    head.count = 8;
+    head.accept = [&](std::string_view bytes) {
+        ByteReader r(bytes);
+        return file.HogOffset >= 0 && readFileType(state, r).has_value();
+    };
     detail::FileBytes whole;
     // The whole file, also for an archive's entry: its stamp must be the whole file's, which
     // every later operation compares before it writes.
     platform::FileStamp stamp;
-    if (!readFileType(state, headReader) || !whole.open(host, stamp)) {
+    if (!whole.open(host, stamp, head)) {
         state.ErrorCount = 0;
         invalid(state);
         return;

@@ -3,6 +3,7 @@
 // length, copy, rename, delete. Every path argument is a Windows path (see Paths.h).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -68,6 +69,7 @@ enum class FileRead
     Missing,  // no such file
     TooLarge, // larger than the caller allows, found from its size before a byte is read
     Failed,   // not a plain file, or unreadable
+    Refused,  // its head was not what the caller reads; nothing behind the head was read
 };
 // The same into out, telling why nothing was read.
 FileRead readWholeHostFile(const std::string& hostPath, std::size_t maxBytes, std::string& out);
@@ -106,7 +108,7 @@ FileRead readFileHead(std::string_view windowsPath, std::size_t count, std::stri
 struct FileStamp
 {
     std::uint64_t size = 0;
-    std::size_t hash = 0; // of the bytes read
+    std::uint64_t hash = 0; // of the bytes read
     bool operator==(const FileStamp&) const = default;
 };
 
@@ -117,6 +119,17 @@ std::optional<std::string> readWholeHostFile(const std::string& hostPath, std::s
 // The same into a byte buffer, telling why nothing was read.
 FileRead readWholeHostFile(const std::string& hostPath, std::size_t maxBytes, ByteBuffer& out,
                            FileStamp& stamp);
+// What a reader looks at before it reads a whole file: count bytes from offset (fewer at the
+// file's end, none past it), read from the same open file as the whole, which is read only when
+// accept takes them.
+struct HeadCheck
+{
+    std::uint64_t offset = 0;
+    std::size_t count = 0;
+    std::function<bool(std::string_view head)> accept;
+};
+FileRead readWholeHostFile(const std::string& hostPath, std::size_t maxBytes, ByteBuffer& out,
+                           FileStamp& stamp, const HeadCheck& head);
 // The stamp a file has now; nullopt when it cannot be read.
 std::optional<FileStamp> currentStamp(const std::string& hostPath,
                                       std::size_t maxBytes = std::string::npos);
