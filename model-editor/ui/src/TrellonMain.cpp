@@ -124,24 +124,20 @@ void EditorStartup(TrellonRun& run, const std::string& commandLine)
     support::TrimAllBlanks(path);
     if (path.empty())
         return;
-    try {
-        const auto read = model::ReadPolFile(m, path);
-        if (!read.ok()) {
-            // As File Open: nothing of an unread file stays, and no name to save over.
-            const auto mode = m.PreviewLinkMode;
-            m.PreviewLinkMode = 0;
-            model::NewModel(m);
-            m.PreviewLinkMode = mode;
-            m.ModelFileName.clear();
-            m.Modified = false;
-            form.ShowStatus(read.error(), model::StatusError);
-        } else {
-            form.setFileCaption();
-            form.UpdatePreview();
-            form.ShowStatus("Successfully opened file.", model::StatusOk);
-        }
-    } catch (...) {
-        // From here on the start-up goes on whatever fails.
+    const auto read = model::ReadPolFile(m, path);
+    if (!read.ok()) {
+        // As File Open: nothing of an unread file stays, and no name to save over.
+        const auto mode = m.PreviewLinkMode;
+        m.PreviewLinkMode = 0;
+        model::NewModel(m);
+        m.PreviewLinkMode = mode;
+        m.ModelFileName.clear();
+        m.Modified = false;
+        form.ShowStatus(read.error(), model::StatusError);
+    } else {
+        form.setFileCaption();
+        form.UpdatePreview();
+        form.ShowStatus("Successfully opened file.", model::StatusOk);
     }
 }
 

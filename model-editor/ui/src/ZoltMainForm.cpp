@@ -370,19 +370,12 @@ void ZoltMainForm::ModelChanged(int kind)
                               "In a new submodel (" + std::to_string(m.SubmodelCount) + ")");
         commands_->setEnabled("MenuModelPutPointsNew", true);
     }
-    // A refresh never stops: a step that fails is skipped.
-    try {
-        seams.initBrowser(*this);
-    } catch (...) {
-    }
+    seams.initBrowser(*this);
     state_.UpdatingControls = true;
-    try {
-        if (kind == 1 || kind == 2)
-            Paintviews();
-        if (kind == 2 && m.PreviewLinkMode == 2)
-            UpdatePreview();
-    } catch (...) {
-    }
+    if (kind == 1 || kind == 2)
+        Paintviews();
+    if (kind == 2 && m.PreviewLinkMode == 2)
+        UpdatePreview();
     state_.UpdatingControls = false;
     commands_->refresh();
 }
@@ -502,10 +495,7 @@ void ZoltMainForm::unload()
     if (unloaded_)
         return;
     unloaded_ = true;
-    try {
-        preview_->stop();
-    } catch (...) {
-    }
+    preview_->stop();
     // Names compare without case: this is the file the save and preview commands write.
     support::KillIfExists("c:\\temppol2.pol");
     support::KillIfExists("c:\\temppol3.pol");
