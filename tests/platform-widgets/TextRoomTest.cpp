@@ -214,3 +214,32 @@ TEST(TextRoom, CaptionsTooWideForTheirDesignRectangleAreDrawnSmaller)
     (void)window.grab();
     EXPECT_DOUBLE_EQ(fits->font().pointSizeF(), 8.25);
 }
+
+TEST(TextRoom, ATreeColumnHoldsItsWidestNodeWhereverItIs)
+{
+    // A long tree whose widest node lies past the first thousand rows, and a node shown only
+    // when its parent opens.
+    TreeNodesModel nodes;
+    TreeView tree;
+    tree.setObjectName("ElementList");
+    nodes.add("", "Root", "DESCENT2.HAM", 0);
+    for (int i = 0; i < 1500; ++i)
+        nodes.add("Root", QString("Nr!%1").arg(i),
+                  i == 1400 ? QString("Texture %1 (a name far longer than the rest)").arg(i)
+                            : QString("Texture %1").arg(i),
+                  0);
+    nodes.add("Nr!3", "Deep", "DEMOBODY, DEMOHEAD, DEMOLIMB and a long name under a node", 0);
+    tree.setNodes(&nodes);
+    tree.resize(150, 200);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    tree.expand(nodes.indexOfKey("Root"));
+    QApplication::processEvents();
+    EXPECT_EQ(joined(cutTexts(tree)), "");
+    tree.expand(nodes.indexOfKey("Nr!3"));
+    QApplication::processEvents();
+    EXPECT_EQ(joined(cutTexts(tree)), "");
+    tree.ensureVisible("Nr!1499");
+    QApplication::processEvents();
+    EXPECT_EQ(joined(cutTexts(tree)), "");
+}

@@ -12,13 +12,16 @@
 #include "corvane/glimra/ViewerAlignment.h"
 #include "corvane/glimra/ViewerSettings.h"
 #include "corvane/modeldialogs/DispForm.h"
+#include "corvane/modeldialogs/FirstRun.h"
 #include "corvane/platform/ItemModels.h"
 #include "corvane/platform/ListView.h"
+#include "corvane/platform/QtDialogs.h"
 #include "corvane/platform/Twips.h"
 #include "corvane/rasq/ElementEditing.h"
 #include "corvane/rasq/Parser.h"
 #include "corvane/rasq/RasqState.h"
 #include "corvane/rasq/ui/AssistantPages.h"
+#include "corvane/rasq/ui/Commands.h"
 #include "corvane/rasq/ui/ElementPages.h"
 #include "corvane/rasq/ui/FirstRun.h"
 #include "corvane/rasq/ui/HMEdSelect.h"
@@ -26,10 +29,14 @@
 #include "corvane/rasq/ui/NodeKeys.h"
 #include "corvane/rasq/ui/Options.h"
 #include "corvane/rasq/ui/Pathling.h"
+#include "corvane/rasq/ui/PropertySheets.h"
 #include "corvane/rasq/ui/RasqMain.h"
 #include "corvane/rasq/ui/RasqMainForm.h"
+#include "corvane/rasq/ui/RasqProgram.h"
 #include "corvane/rasq/ui/Templates.h"
 #include "corvane/support/About.h"
+#include "corvane/support/EditorSplash.h"
+#include "corvane/support/FrmSplash1.h"
 #include "corvane/support/GameLookup.h"
 #include "corvane/support/GameTextures.h"
 #include "corvane/support/KobalDirC.h"
@@ -39,7 +46,9 @@
 #include "corvane/testing/Sandbox.h"
 #include "corvane/testing/TextRoom.h"
 #include "corvane/testing/UiTest.h"
+#include "corvane/trellon/ui/AlignmentWindow.h"
 #include "corvane/trellon/ui/BrowserWindow.h"
+#include "corvane/trellon/ui/EditorSplash.h"
 #include "corvane/trellon/ui/MapForm.h"
 #include "corvane/trellon/ui/PrefForm.h"
 #include "corvane/verlot/Register.h"
@@ -52,6 +61,9 @@
 #include "corvane/verlot/VerlotState.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,6 +74,9 @@ using namespace corvane;
 namespace ct = corvane::testing;
 
 namespace {
+
+// Looks at one state of a window: its name (empty for the window as opened) and the window.
+using Look = std::function<void(const std::string& state, QWidget& window)>;
 
 // The four programs started on one sandbox, each only when a window of it is first walked.
 struct Suite
@@ -119,6 +134,21 @@ struct Suite
         return *rasq;
     }
     rasq::RasqState& rasqState() { return rasqProgram().state(); }
+    // Modal windows the programs show through the dialog service are looked at while shown.
+    void whenShown(const std::string& name, const std::string& state, const Look& look)
+    {
+        rasqProgram();
+        rasqBoxes->responder.expectWindow(name, [state, look](QWidget* shown) {
+            look(state, *shown);
+            return 0;
+        });
+    }
+    void allShown()
+    {
+        EXPECT_TRUE(rasqBoxes->responder.allAnswersUsed());
+        for (const std::string& left : rasqBoxes->responder.takeLeftovers())
+            ADD_FAILURE() << "not shown: " << left;
+    }
     int blockNamed(const char* name)
     {
         explorerWindow();
@@ -141,6 +171,35 @@ struct Suite
             explorer->show();
             QApplication::processEvents();
         }
+        return *explorer;
+    }
+    // The explorer, from now on, on a level's HXM of a real level's size open for changes.
+    rasq::ui::RasqMainForm& explorerOnLevelHxm()
+    {
+        demo::HxmDescription level;
+        level.robots.clear();
+        for (std::int32_t r = 0; r < 12; ++r)
+            level.robots.push_back({r * 5 + 3, 100 + r});
+        level.joints.clear();
+        for (std::int32_t j = 0; j < 180; ++j)
+            level.joints.push_back(900 + j);
+        level.models.clear();
+        for (std::int32_t m = 0; m < 12; ++m)
+            level.models.push_back({100 + m, 200 + m * 10});
+        level.objBitmaps.clear();
+        level.objBitmapPtrs.clear();
+        for (std::int32_t b = 0; b < 40; ++b) {
+            level.objBitmaps.push_back(600 + b);
+            level.objBitmapPtrs.push_back(700 + b);
+        }
+        const std::string path = ct::writeOnDriveC("MISSIONS/BIGLEVEL.HXM", demo::makeHxm(level));
+        rasqProgram();
+        explorer.reset();
+        explorer = std::make_unique<rasq::ui::RasqMainForm>(rasqProgram(),
+                                                            std::vector<std::string>{"@", path});
+        explorer->load();
+        explorer->show();
+        QApplication::processEvents();
         return *explorer;
     }
     QWidget* explorerOn(int block, int element)
@@ -215,9 +274,6 @@ struct Suite
         return verlot;
     }
 };
-
-// Looks at one state of a window: its name (empty for the window as opened) and the window.
-using Look = std::function<void(const std::string& state, QWidget& window)>;
 
 struct WindowCase
 {
@@ -317,6 +373,56 @@ const WindowCase windows[] = {
          s.rasqProgram();
          lookAt(std::make_unique<rasq::ui::Pathling>(s.rasqCtx, s.explorer.get()), look);
      }},
+    {"rasqed32", "PropRasqFile, PropRasqBlock and PropRasqElement",
+     [](Suite& s, const Look& look) {
+         // The sheets of the big HAM, its largest block and that block's last element.
+         auto& st = s.rasqState();
+         const int b = s.blockNamed("ROBOT_JOINTS");
+         const int last = st.Blocks[static_cast<std::size_t>(b - 1)].Count - 1;
+         s.explorerOn(b, last);
+         const QPixmap picture = s.rasqProgram().SelectionPicture;
+         lookAt(std::make_unique<rasq::ui::PropRasqSheet>("PropRasqFile", rasq::ui::fileSheet(st),
+                                                          picture),
+                look);
+         lookAt(std::make_unique<rasq::ui::PropRasqSheet>("PropRasqBlock",
+                                                          rasq::ui::blockSheet(st, b), picture),
+                look);
+         lookAt(std::make_unique<rasq::ui::PropRasqSheet>(
+                    "PropRasqElement", rasq::ui::elementSheet(st, b, last), picture),
+                look);
+     }},
+    {"rasqed32", "frmSplash1",
+     [](Suite& s, const Look& look) {
+         // With every status line the block kinds' table writes while the program starts.
+         s.rasqProgram();
+         auto splash = std::make_unique<support::frmSplash1>("ZEZAZUDA");
+         splash->load(s.rasqCtx);
+         splash->show();
+         rasq::ui::LibraryReporter reporter(s.rasqCtx);
+         std::vector<std::string> lines{"Starting First-Time-Start Check"};
+         reporter.statusLine = [&lines](const std::string& text) { lines.push_back(text); };
+         rasq::ui::RasqProgram starting(s.rasqCtx, reporter, s.rasqCtx.lib.DataDir);
+         EXPECT_TRUE(rasq::initBlockTypesChecked(starting.state()));
+         for (const std::string& line : lines) {
+             splash->setStatus(line);
+             look(line, *splash);
+         }
+     }},
+    {"rasqed32", "RasqAssign and HMImport",
+     [](Suite& s, const Look& look) {
+         // On a level's HXM open for changes, its last robot selected: the trees list every
+         // robot of the kind.
+         auto& w = s.explorerOnLevelHxm();
+         const int robots = 1; // an HXM's first block
+         s.explorerOn(robots, s.rasqState().Blocks[0].Count - 1);
+         for (const auto& [command, name] : {std::pair{rasq::ui::Cmd::ElementAssign, "RasqAssign"},
+                                             std::pair{rasq::ui::Cmd::ElementImport, "HMImport"}}) {
+             EXPECT_TRUE(w.commandEnabled(command)) << name;
+             s.whenShown(name, "", look);
+             w.runCommand(command);
+             s.allShown();
+         }
+     }},
     {"trellon32", "ZoltMainForm",
      [](Suite& s, const Look& look) {
          const char* modes[] = {"points", "polygons", "point order", "UV vectors", "submodels"};
@@ -331,6 +437,46 @@ const WindowCase windows[] = {
      [](Suite& s, const Look& look) {
          lookAt(std::make_unique<trellon::ui::PrefForm>(s.editor()), look);
      }},
+    {"trellon32", "PolyForm",
+     [](Suite& s, const Look& look) {
+         // The Select Texture window on the real-size model, then with its global section.
+         auto& form = s.editor();
+         s.whenShown("PolyForm", "", [&look](const std::string&, QWidget& shown) {
+             look("", shown);
+             auto* global = shown.findChild<QPushButton*>("Command5");
+             ASSERT_TRUE(global);
+             QTest::mouseClick(global, Qt::LeftButton);
+             QApplication::processEvents();
+             look("global settings", shown);
+         });
+         EXPECT_TRUE(ct::trigger(form, "MenuPolygonTextureSelect"));
+         s.allShown();
+     }},
+    {"trellon32", "DispForm",
+     [](Suite& s, const Look& look) {
+         auto& form = s.editor();
+         trellon::ui::ShowDispForm(form);
+         QApplication::processEvents();
+         auto* align = trellon::ui::alignmentWindow(form);
+         ASSERT_TRUE(align);
+         look("", *align);
+         align->close();
+     }},
+    {"trellon32", "ZoltInit1, ZoltInit2 and ZoltInit3",
+     [](Suite& s, const Look& look) {
+         auto& ctx = s.editor().ctx();
+         const auto pages = modeldialogs::trellonFirstRun([] { return 15360.0; });
+         int step = 1;
+         lookAt(std::make_unique<modeldialogs::ZoltInit1>(ctx, pages, step), look);
+         lookAt(std::make_unique<modeldialogs::ZoltInit2>(ctx, pages, step), look);
+         lookAt(std::make_unique<modeldialogs::ZoltInit3>(ctx, pages, step), look);
+     }},
+    {"trellon32", "frmSplash1",
+     [](Suite& s, const Look& look) {
+         auto splash = std::make_unique<trellon::ui::frmSplash1>();
+         splash->load(s.editor().ctx());
+         lookAt(std::move(splash), look);
+     }},
     {"glimra32", "GlimraWindow",
      [](Suite& s, const Look& look) {
          auto& v = s.viewer();
@@ -340,6 +486,29 @@ const WindowCase windows[] = {
          look("texture alignment", v);
          if (QWidget* align = glimra::viewerAlignmentWindow(v))
              look("its alignment window", *align);
+     }},
+    {"glimra32", "PolyForm",
+     [](Suite& s, const Look& look) {
+         auto& v = s.viewer();
+         s.whenShown("PolyForm", "", look);
+         EXPECT_TRUE(ct::trigger(v, "mnuSelTexture"));
+         s.allShown();
+     }},
+    {"glimra32", "ZoltInit1 and ZoltInit3",
+     [](Suite& s, const Look& look) {
+         s.viewer();
+         const auto pages = modeldialogs::glimraFirstRun(glimra::WriteViewerDefaults);
+         int step = 1;
+         lookAt(std::make_unique<modeldialogs::ZoltInit1>(s.glimraCtx, pages, step), look);
+         lookAt(std::make_unique<modeldialogs::ZoltInit3>(s.glimraCtx, pages, step), look);
+     }},
+    {"glimra32", "EditorSplash",
+     [](Suite& s, const Look& look) {
+         s.viewer();
+         auto splash =
+             std::make_unique<support::EditorSplash>(support::texturingViewerSplashDesign());
+         splash->load(s.glimraCtx);
+         lookAt(std::move(splash), look);
      }},
     {"verlot32", "VerlotMainForm",
      [](Suite& s, const Look& look) {
@@ -360,6 +529,18 @@ const WindowCase windows[] = {
     {"verlot32", "VerlotAssistent",
      [](Suite& s, const Look& look) {
          lookAt(std::make_unique<verlot::VerlotAssistent>(s.register_()), look);
+     }},
+    {"verlot32", "details box",
+     [](Suite& s, const Look& look) {
+         auto& v = s.register_();
+         const int last = verlot::lastEntryNumber(v.support.lib);
+         ASSERT_GT(last, 0);
+         std::unique_ptr<QMessageBox> box(platform::createMessageBox(
+             nullptr, verlot::detailsText(v, last), platform::vbOKOnly, "Verlot"));
+         box->setWindowModality(Qt::NonModal);
+         box->show();
+         QApplication::processEvents();
+         look("", *box);
      }},
     {"suite", "About", opened<support::About>()},
     {"suite", "KobalDirC",

@@ -170,6 +170,20 @@ private:
             font.setPointSizeF(points);
             setFont(w, font);
         }
+        growToItsLines(w);
+    }
+    // Our fonts' lines are taller than the original's: a wrapped label whose lines are as wide
+    // as its room but still too tall for it at the smallest size grows downward to their height.
+    static void growToItsLines(QWidget* w)
+    {
+        auto* label = qobject_cast<QLabel*>(w);
+        Room room;
+        if (!label || !label->wordWrap() || !roomOf(w, room) || fits(w->font(), room))
+            return;
+        const QRect needed = QFontMetrics(w->font()).boundingRect(QRect(0, 0, room.width, 100000),
+                                                                  room.flags, room.text);
+        if (needed.width() <= room.width && needed.height() > room.height)
+            w->resize(w->width(), w->height() + needed.height() - room.height);
     }
     void setFont(QWidget* w, const QFont& font)
     {

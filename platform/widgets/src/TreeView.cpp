@@ -23,15 +23,34 @@ TreeView::TreeView(QWidget* parent) : QTreeView(parent)
     setIconSize(QSize(16, 16));
     setExpandsOnDoubleClick(true);
     // The column is as wide as the widest node shown, at least the tree's width; a longer name
-    // scrolls sideways instead of being cut.
+    // scrolls sideways instead of being cut. Qt's own fit to contents looks only at the rows
+    // near the scrolled place, so a long tree cut its far nodes until the user scrolled there:
+    // every shown node is measured, once after each fill, expand or collapse.
     header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setSectionResizeMode(QHeaderView::Fixed);
+    header()->setResizeContentsPrecision(-1);
+    connect(this, &QTreeView::expanded, this, [this] { fitColumnSoon(); });
+    connect(this, &QTreeView::collapsed, this, [this] { fitColumnSoon(); });
 }
 
 void TreeView::resizeEvent(QResizeEvent* event)
 {
     QTreeView::resizeEvent(event);
-    header()->setMinimumSectionSize(viewport()->width());
+    applyWidth();
+}
+
+void TreeView::updateGeometries()
+{
+    QTreeView::updateGeometries();
+    // A scroll bar that came or went changed the room shown.
+    applyWidth();
+}
+
+void TreeView::changeEvent(QEvent* event)
+{
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitColumnSoon();
 }
 
 void TreeView::setNodes(TreeNodesModel* nodes)
@@ -40,12 +59,62 @@ void TreeView::setNodes(TreeNodesModel* nodes)
     setModel(nodes);
 }
 
+void TreeView::setModel(QAbstractItemModel* model)
+{
+    for (const auto& c : modelChanged_)
+        disconnect(c);
+    modelChanged_.clear();
+    QTreeView::setModel(model);
+    if (model) {
+        const auto soon = [this] { fitColumnSoon(); };
+        modelChanged_ = {
+            connect(model, &QAbstractItemModel::modelReset, this, soon),
+            connect(model, &QAbstractItemModel::layoutChanged, this, soon),
+            connect(model, &QAbstractItemModel::rowsInserted, this, soon),
+            connect(model, &QAbstractItemModel::rowsRemoved, this, soon),
+            connect(model, &QAbstractItemModel::dataChanged, this, soon),
+        };
+    }
+    fitColumnSoon();
+}
+
+void TreeView::fitColumnSoon()
+{
+    if (fitQueued_)
+        return;
+    fitQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            fitQueued_ = false;
+            fitColumn();
+        },
+        Qt::QueuedConnection);
+}
+
+void TreeView::fitColumn()
+{
+    widest_ =
+        model() && model()->columnCount() > 0 && model()->rowCount() > 0 ? sizeHintForColumn(0) : 0;
+    applyWidth();
+}
+
+void TreeView::applyWidth()
+{
+    if (!model() || header()->count() < 1)
+        return;
+    const int width = std::max(viewport()->width(), widest_);
+    if (header()->sectionSize(0) != width)
+        header()->resizeSection(0, width);
+}
+
 void TreeView::setImageList(ImageList* images)
 {
     disconnect(imagesChanged_);
     delegate_->setImages(images);
     if (images) {
         setIconSize(images->imageSize());
+        fitColumnSoon();
         imagesChanged_ =
             connect(images, &ImageList::changed, viewport(), qOverload<>(&QWidget::update));
     }

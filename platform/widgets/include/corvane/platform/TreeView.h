@@ -12,6 +12,8 @@
 //   connect(&tree, &TreeView::nodeClick, [&](const QString& key) { ... });
 #include <QTreeView>
 
+#include <vector>
+
 namespace corvane::platform {
 
 class ImageList;
@@ -25,6 +27,7 @@ public:
     explicit TreeView(QWidget* parent = nullptr);
 
     void setNodes(TreeNodesModel* nodes);
+    void setModel(QAbstractItemModel* model) override;
     TreeNodesModel* nodes() const { return nodes_; }
     void setImageList(ImageList* images);
     ImageList* imageList() const;
@@ -49,6 +52,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void updateGeometries() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -57,10 +62,18 @@ protected:
 
 private:
     QPointF twips(const QMouseEvent* event) const;
+    // Fits the column once the current burst of changes is over (a fill adds node by node).
+    void fitColumnSoon();
+    void fitColumn();
+    // The column at the widest node measured or the room shown, whichever is wider.
+    void applyWidth();
 
     TreeNodesModel* nodes_ = nullptr;
     PictureDelegate* delegate_ = nullptr;
     QMetaObject::Connection imagesChanged_;
+    std::vector<QMetaObject::Connection> modelChanged_;
+    bool fitQueued_ = false;
+    int widest_ = 0;
 };
 
 } // namespace corvane::platform
