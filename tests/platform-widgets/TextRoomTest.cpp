@@ -3,6 +3,7 @@
 // smaller where their design rectangle is too small.
 #include "corvane/testing/TextRoom.h"
 #include "corvane/platform/FlexGrid.h"
+#include "corvane/platform/ImageList.h"
 #include "corvane/platform/ItemModels.h"
 #include "corvane/platform/ListView.h"
 #include "corvane/platform/StatusBar.h"
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -242,4 +244,38 @@ TEST(TextRoom, ATreeColumnHoldsItsWidestNodeWhereverItIs)
     tree.ensureVisible("Nr!1499");
     QApplication::processEvents();
     EXPECT_EQ(joined(cutTexts(tree)), "");
+}
+
+TEST(TextRoom, LargeIconNamesWrapBelowTheirPicturesInAGridWideEnough)
+{
+    // The explorer's blocks in large icons: a name wraps between its words onto further lines;
+    // the grid is as wide as the widest word and narrows again on a fill of short names.
+    QWidget window;
+    ListItemsModel items{{{"Name", 1200}}};
+    ImageList large(QSize(32, 32));
+    QPixmap picture(32, 32);
+    picture.fill(Qt::darkGreen);
+    large.add(picture);
+    ListView list(&window);
+    list.setObjectName("HAM_Elements");
+    list.setModel(&items);
+    list.setIcons(&large);
+    list.setView(ListView::LargeIcons);
+    list.setGeometry(0, 0, 400, 300);
+    window.resize(400, 300);
+    const QSize designGrid = list.iconView()->gridSize();
+    for (const char* name : {"ROBOT JOINTS", "DYING MODELNUMS", "DEAD MODELNUMS", "TEXTURES",
+                             "Element #1144", "A BLOCK NAME OF MANY SHORT WORDS ONE AFTER ANOTHER"})
+        items.setIcon(items.add(name), 1);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(joined(cutTexts(window)), "");
+    EXPECT_GT(list.iconView()->gridSize().width(), designGrid.width());
+    EXPECT_GT(list.iconView()->gridSize().height(), designGrid.height());
+    items.clear();
+    for (const char* name : {"SOUNDS", "Element #7"})
+        items.setIcon(items.add(name), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(list.iconView()->gridSize(), designGrid);
+    EXPECT_EQ(joined(cutTexts(window)), "");
 }

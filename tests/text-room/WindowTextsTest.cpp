@@ -202,11 +202,15 @@ struct Suite
         QApplication::processEvents();
         return *explorer;
     }
-    QWidget* explorerOn(int block, int element)
+    // The toolbar's views of the list.
+    static constexpr int LargeIcons = 8;
+    static constexpr int Details = 11;
+    // The explorer on the file's node (block 0: its blocks listed) or a block, in a view.
+    QWidget* explorerOn(int block, int element, int view = Details)
     {
         explorerWindow();
         explorer->HAM_Blocks_NodeClick(rasq::ui::MakeNodeKey(1, static_cast<std::int16_t>(block)));
-        explorer->HIcon_Click(11);
+        explorer->HIcon_Click(view);
         if (element >= 0) {
             explorer->HAM_Elements->selectRow(element);
             explorer->HAM_Elements->ensureVisible(element);
@@ -307,6 +311,12 @@ const WindowCase windows[] = {
              look(name, *s.explorerOn(
                             b, s.rasqState().Blocks[static_cast<std::size_t>(b - 1)].Count - 1));
          }
+         // The file's blocks and every block's elements in large icons, names wrapped.
+         look("the file's blocks in large icons",
+              *s.explorerOn(rasq::ui::CodeFile, -1, Suite::LargeIcons));
+         for (int b = 1; b <= s.rasqState().NumBlocks; ++b)
+             look(s.rasqState().BlockNames[static_cast<std::size_t>(b - 1)] + " in large icons",
+                  *s.explorerOn(b, -1, Suite::LargeIcons));
      }},
     {"rasqed32", "HMEditor",
      [](Suite& s, const Look& look) {

@@ -6,11 +6,13 @@
 #include "corvane/platform/VbEvents.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QTreeView>
 
 #include <algorithm>
@@ -70,6 +72,12 @@ protected:
         Base::keyReleaseEvent(event);
         owner_->innerKeyReleased(event);
         event->accept();
+    }
+    void changeEvent(QEvent* event) override
+    {
+        Base::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            owner_->innerFontChanged(this);
     }
 
 private:
@@ -133,7 +141,23 @@ void ListView::setModel(QAbstractItemModel* model)
         connect(model, &QAbstractItemModel::modelReset, this, &ListView::applyColumnWidths);
         connect(model, &QAbstractItemModel::headerDataChanged, this, &ListView::applyColumnWidths);
         connect(model, &QAbstractItemModel::columnsInserted, this, &ListView::applyColumnWidths);
+        // The large icons' grid follows the names it holds.
+        const auto all = [this] { measureLargeNames(0, -1); };
+        connect(model, &QAbstractItemModel::modelReset, this, all);
+        connect(model, &QAbstractItemModel::layoutChanged, this, all);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, all);
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex& parent, int first, int last) {
+                    if (!parent.isValid())
+                        measureLargeNames(first, last);
+                });
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& from, const QModelIndex& to) {
+                    if (!from.parent().isValid() && from.column() == 0)
+                        measureLargeNames(from.row(), to.row());
+                });
     }
+    measureLargeNames(0, -1);
     applyColumnWidths();
     fit_->setModel(model);
 }
@@ -165,6 +189,7 @@ void ListView::setView(int view)
         return;
     view_ = view;
     applyView();
+    measureLargeNames(0, -1);
     // Only the details view has columns; the icon views' fills measure nothing.
     fit_->setActive(view_ == Details);
 }
@@ -208,13 +233,69 @@ void ListView::applyView()
         icon_->doItemsLayout();
 }
 
+QSize ListView::largePicture() const
+{
+    const ImageList* large = largeDelegate_->images();
+    return large ? large->imageSize() : QSize(32, 32);
+}
+
+void ListView::measureLargeNames(int first, int last)
+{
+    // Only the large icons wrap their names; the other modes measure nothing on a fill.
+    if (view_ != LargeIcons)
+        return;
+    if (!model_) {
+        applyLargeGrid();
+        return;
+    }
+    if (last < 0) {
+        first = 0;
+        last = model_->rowCount() - 1;
+        largeWidth_ = 0;
+        largeLines_ = 2;
+    }
+    // A name wraps between its words as Qt's item text does; a word wider than the room would
+    // be cut, so the grid is as wide as the widest word and as tall as the most lines.
+    const QFontMetrics metrics(icon_->font());
+    const int margin =
+        icon_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, icon_) + 1;
+    const int least = std::max(76, largePicture().width() + 12);
+    std::vector<QString> wrapped;
+    for (int row = first; row <= last; ++row) {
+        const QString name = model_->index(row, 0).data(Qt::DisplayRole).toString();
+        if (metrics.horizontalAdvance(name) <= std::max(least, largeWidth_) - 2 * margin)
+            continue;
+        for (const QString& word : name.split(' ', Qt::SkipEmptyParts))
+            largeWidth_ = std::max(largeWidth_, metrics.horizontalAdvance(word) + 2 * margin + 1);
+        wrapped.push_back(name);
+    }
+    const int room = std::max(least, largeWidth_) - 2 * margin;
+    for (const QString& name : wrapped) {
+        const int height =
+            metrics.boundingRect(QRect(0, 0, room, 100000), Qt::TextWordWrap, name).height();
+        largeLines_ = std::max(largeLines_, (height + metrics.lineSpacing() - 1) /
+                                                std::max(1, metrics.lineSpacing()));
+    }
+    applyLargeGrid();
+}
+
 void ListView::applyLargeGrid()
 {
-    // Each cell holds its picture at the image list's size with two lines of text below it.
-    const ImageList* large = largeDelegate_->images();
-    const QSize picture = large ? large->imageSize() : QSize(32, 32);
+    // Each cell holds its picture at the image list's size with two lines of text below it, or
+    // as many as the longest name needs, and is as wide as its widest word.
+    const QSize picture = largePicture();
     icon_->setIconSize(picture);
-    icon_->setGridSize(QSize(std::max(76, picture.width() + 12), picture.height() + 32));
+    const int lineSpacing = QFontMetrics(icon_->font()).lineSpacing();
+    const QSize grid(std::max({76, picture.width() + 12, largeWidth_}),
+                     picture.height() + 32 + (largeLines_ - 2) * lineSpacing);
+    if (icon_->gridSize() != grid)
+        icon_->setGridSize(grid);
+}
+
+void ListView::innerFontChanged(QAbstractItemView* view)
+{
+    if (view == icon_)
+        measureLargeNames(0, -1);
 }
 
 void ListView::repaintItems()
@@ -230,8 +311,7 @@ void ListView::setIcons(ImageList* large)
     // A list refilled while shown (the element pictures of each block) shows its new pictures.
     if (large)
         largeChanged_ = connect(large, &ImageList::changed, this, &ListView::repaintItems);
-    if (view_ == LargeIcons)
-        applyLargeGrid();
+    measureLargeNames(0, -1);
     repaintItems();
 }
 

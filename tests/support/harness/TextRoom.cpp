@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -170,19 +171,31 @@ struct Finder
             return;
         auto* tree = qobject_cast<QTreeView*>(view);
         auto* table = qobject_cast<QTableView*>(view);
-        if (!tree && !table)
+        auto* list = qobject_cast<QListView*>(view);
+        if (!tree && !table && !list)
             return;
-        headers(tree ? tree->header() : table->horizontalHeader());
+        if (!list)
+            headers(tree ? tree->header() : table->horizontalHeader());
+        // An icon's name wraps below its picture: it must fit the item's height too.
+        const bool wraps = list && list->viewMode() == QListView::IconMode;
         const auto check = [&](const QModelIndex& index) {
             const QString text = index.data(Qt::DisplayRole).toString();
             if (text.isEmpty())
                 return;
-            const int room = view->visualRect(index).width();
-            const int needs = view->sizeHintForIndex(index).width();
-            if (needs > room)
-                report(view, QString("cell %1,%2").arg(index.row()).arg(index.column()), text,
-                       needs, room);
+            const QSize room = view->visualRect(index).size();
+            const QSize needs = view->sizeHintForIndex(index);
+            const QString where = QString("cell %1,%2").arg(index.row()).arg(index.column());
+            if (needs.width() > room.width())
+                report(view, where, text, needs.width(), room.width());
+            else if (wraps && needs.height() > room.height())
+                report(view, where + " height", text, needs.height(), room.height());
         };
+        if (list) {
+            for (int r = 0; r < model->rowCount(list->rootIndex()); ++r)
+                if (!list->isRowHidden(r))
+                    check(model->index(r, list->modelColumn(), list->rootIndex()));
+            return;
+        }
         if (table) {
             for (int r = 0; r < model->rowCount(); ++r) {
                 if (table->isRowHidden(r))

@@ -101,6 +101,11 @@ private:
     void repaintItems();
     void applyView();
     void applyLargeGrid();
+    QSize largePicture() const;
+    // Measures the names of rows first to last (last -1: every row, anew) for the large icons'
+    // grid.
+    void measureLargeNames(int first, int last);
+    void innerFontChanged(QAbstractItemView* view);
     // Called by the inner views.
     void innerPressed(QAbstractItemView* view, QMouseEvent* event, int rowBefore);
     void innerReleased(QAbstractItemView* view, QMouseEvent* event);
@@ -120,6 +125,8 @@ private:
     ColumnFit* fit_ = nullptr;
     QMetaObject::Connection largeChanged_, smallChanged_;
     int view_ = LargeIcons;
+    int largeWidth_ = 0; // the widest word of a wrapped name, with the text margins
+    int largeLines_ = 2; // the most lines a name needs
     bool pressedOnList_ = false;
     bool forwarding_ = false;
     const QKeyEvent* passingUp_ = nullptr; // compared only, never read through
