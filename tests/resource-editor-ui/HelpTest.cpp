@@ -5,6 +5,7 @@
 
 #include "corvane/platform/TreeNodesModel.h"
 #include "corvane/platform/TreeView.h"
+#include "corvane/platform/VbEvents.h"
 #include "corvane/rasq/ui/HelpIndex.h"
 #include "corvane/rasq/ui/Pathling.h"
 
@@ -156,7 +157,7 @@ TEST_F(HelpTest, TypedKeysKeepTwentyAndRecogniseTheTwoWords)
     const auto type = [&](const std::string& letters) {
         TypedKeys::Word last = TypedKeys::Word::None;
         for (char c : letters)
-            last = keys.press(windowsKeyCode(Qt::Key_A + (std::toupper(c) - 'A')));
+            last = keys.press(platform::vbKeyCode(Qt::Key_A + (std::toupper(c) - 'A')));
         return last;
     };
     for (int i = 0; i < 50; ++i)
@@ -167,10 +168,10 @@ TEST_F(HelpTest, TypedKeysKeepTwentyAndRecogniseTheTwoWords)
     EXPECT_EQ(type("parse"), TypedKeys::Word::None);
     // Shift between the letters breaks the word: every key counts.
     type("pars");
-    keys.press(windowsKeyCode(Qt::Key_Shift));
+    keys.press(platform::vbKeyCode(Qt::Key_Shift));
     EXPECT_EQ(type("ek"), TypedKeys::Word::None);
-    EXPECT_EQ(windowsKeyCode(Qt::Key_F1), 112);
-    EXPECT_EQ(windowsKeyCode(Qt::Key_7), '7');
+    EXPECT_EQ(platform::vbKeyCode(Qt::Key_F1), 112);
+    EXPECT_EQ(platform::vbKeyCode(Qt::Key_7), '7');
 }
 
 TEST_F(HelpTest, BookmarkSlotsFillFromTheLowestFreeAndTheMenuShowsTheUsedOnes)

@@ -540,6 +540,109 @@ TEST(GlimraWindow, InternetItemsAndTheWindowsOwnKeys)
     EXPECT_FLOAT_EQ(v.m->ViewZoom, zoom - 0.1f);
 }
 
+// What each key, as X11 delivers it, does through the shown window: the view's handler (zoom,
+// turn, marks) and the window's own (distance). A key that starts or stops arriving as one of
+// the handlers' keys shows here.
+TEST(GlimraWindow, KeysAsX11DeliversThemReachTheViewAndTheWindow)
+{
+    enum class Target
+    {
+        View,
+        Window,
+    };
+    enum class Marks
+    {
+        None,
+        Current,
+        All,
+    };
+    struct Outcome
+    {
+        float zoom = -15, rotX = 40, rotY = 30;
+        Marks marks = Marks::None;
+    };
+    struct Row
+    {
+        const char* name;
+        Target target;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Outcome outcome;
+    };
+    constexpr auto Keypad = Qt::KeypadModifier;
+    constexpr auto Shift = Qt::ShiftModifier;
+    const Outcome same;
+    const std::vector<Row> rows = {
+        {"A", Target::View, Qt::Key_A, {}, same},
+        {"N", Target::View, Qt::Key_N, {}, {.marks = Marks::Current}},
+        {"Shift+N", Target::View, Qt::Key_N, Shift, {.marks = Marks::All}},
+        {"Ctrl+N", Target::View, Qt::Key_N, Qt::ControlModifier, same},
+        {"5", Target::View, Qt::Key_5, {}, same},
+        {"F2", Target::View, Qt::Key_F2, {}, same},
+        {"F12", Target::View, Qt::Key_F12, {}, same},
+        {"Left", Target::View, Qt::Key_Left, {}, {.rotY = 25}},
+        {"Right", Target::View, Qt::Key_Right, {}, {.rotY = 35}},
+        {"Up", Target::View, Qt::Key_Up, {}, {.rotX = 35}},
+        {"Down", Target::View, Qt::Key_Down, {}, {.rotX = 45}},
+        {"Shift+Right", Target::View, Qt::Key_Right, Shift, {.rotY = 35}},
+        // The keypad without NumLock: its arrows turn as the others do.
+        {"keypad Left", Target::View, Qt::Key_Left, Keypad, {.rotY = 25}},
+        {"keypad Up", Target::View, Qt::Key_Up, Keypad, {.rotX = 35}},
+        {"keypad PageUp", Target::View, Qt::Key_PageUp, Keypad, {.zoom = -14}},
+        // With NumLock: keypad digits, and Shift+keypad 4, 8, 3 arrive from X11 as Shift with the
+        // keys' other faces; all keep their keypad codes and turn nothing.
+        {"keypad 4", Target::View, Qt::Key_4, Keypad, same},
+        {"keypad 8", Target::View, Qt::Key_8, Keypad, same},
+        {"Shift+keypad 4", Target::View, Qt::Key_Left, Shift | Keypad, same},
+        {"Shift+keypad 8", Target::View, Qt::Key_Up, Shift | Keypad, same},
+        {"Shift+keypad 3", Target::View, Qt::Key_PageDown, Shift | Keypad, same},
+        {"Return", Target::View, Qt::Key_Return, {}, same},
+        {"Enter", Target::View, Qt::Key_Enter, Keypad, same},
+        {"Escape", Target::View, Qt::Key_Escape, {}, same},
+        {"Delete", Target::View, Qt::Key_Delete, {}, same},
+        {"PageUp", Target::View, Qt::Key_PageUp, {}, {.zoom = -14}},
+        {"PageDown", Target::View, Qt::Key_PageDown, {}, {.zoom = -16}},
+        {"Home", Target::View, Qt::Key_Home, {}, same},
+        {"window Up", Target::Window, Qt::Key_Up, {}, {.zoom = -14.9f}},
+        {"window Down", Target::Window, Qt::Key_Down, {}, {.zoom = -15.1f}},
+        {"window keypad Up", Target::Window, Qt::Key_Up, Keypad, {.zoom = -14.9f}},
+        {"window Shift+keypad 8", Target::Window, Qt::Key_Up, Shift | Keypad, same},
+        {"window keypad 2", Target::Window, Qt::Key_2, Keypad, same},
+        {"window PageUp", Target::Window, Qt::Key_PageUp, {}, same},
+        {"window N", Target::Window, Qt::Key_N, {}, same},
+    };
+
+    Viewer v;
+    ASSERT_GT(v.m->PolygonCount, 1);
+    const auto marked = [&] {
+        int n = 0;
+        for (int i = 0; i < v.m->PolygonCount; ++i)
+            n += v.m->PolygonMarks[static_cast<std::size_t>(i)] != 0;
+        if (n == 0)
+            return Marks::None;
+        if (n == v.m->PolygonCount)
+            return Marks::All;
+        return n == 1 && v.m->PolygonMarks[0] != 0 ? Marks::Current : Marks{-1};
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        v.m->ViewZoom = same.zoom;
+        v.m->ViewRotX = same.rotX;
+        v.m->ViewRotY = same.rotY;
+        v.m->PolygonMarks.fill(0);
+        v.m->MarkAllState = 0;
+        v.m->CurrentPolygon = 0;
+        QWidget& target = r.target == Target::View ? static_cast<QWidget&>(*v.window->XYView)
+                                                   : static_cast<QWidget&>(*v.window);
+        target.setFocus();
+        ASSERT_TRUE(pressKey(target, r.key, r.modifiers));
+        EXPECT_FLOAT_EQ(v.m->ViewZoom, r.outcome.zoom);
+        EXPECT_FLOAT_EQ(v.m->ViewRotX, r.outcome.rotX);
+        EXPECT_FLOAT_EQ(v.m->ViewRotY, r.outcome.rotY);
+        EXPECT_EQ(marked(), r.outcome.marks);
+    }
+}
+
 TEST(GlimraWindow, TheMessagePanelsPictureFollowsTheKind)
 {
     Viewer v;

@@ -6,6 +6,7 @@
 #include "corvane/platform/TreeNodesModel.h"
 #include "corvane/platform/TreeView.h"
 #include "corvane/platform/TwipsLayout.h"
+#include "corvane/platform/VbEvents.h"
 #include "corvane/rasq/ui/RasqMain.h"
 #include "corvane/support/GameLookup.h"
 #include "corvane/support/LibraryValues.h"
@@ -513,7 +514,7 @@ bool Pathling::eventFilter(QObject* watched, QEvent* event)
 
 void Pathling::keyPressEvent(QKeyEvent* event)
 {
-    keyDown(windowsKeyCode(event->key()));
+    keyDown(platform::vbKeyCode(event));
     if (event->key() == Qt::Key_Menu ||
         (event->key() == Qt::Key_F10 && event->modifiers() & Qt::ShiftModifier))
         MenuPL->popup(mapToGlobal(QPoint(width() / 2, height() / 2)));

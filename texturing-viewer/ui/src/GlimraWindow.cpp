@@ -20,6 +20,7 @@
 #include "corvane/platform/ScrollBar.h"
 #include "corvane/platform/StatusBar.h"
 #include "corvane/platform/Twips.h"
+#include "corvane/platform/VbEvents.h"
 #include "corvane/support/About.h"
 #include "corvane/support/GameLookup.h"
 #include "corvane/support/Procedures.h"
@@ -63,38 +64,6 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& r)
     auto* l = new QLabel(text, parent);
     l->setGeometry(r);
     return l;
-}
-
-int vbButtons(Qt::MouseButtons buttons)
-{
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
-           (buttons & Qt::MiddleButton ? 4 : 0);
-}
-
-int vbShift(Qt::KeyboardModifiers mods)
-{
-    return (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0) |
-           (mods & Qt::AltModifier ? 4 : 0);
-}
-
-int vbKey(int qtKey)
-{
-    switch (qtKey) {
-    case Qt::Key_PageUp:
-        return 33;
-    case Qt::Key_PageDown:
-        return 34;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    default:
-        return qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z ? qtKey : 0;
-    }
 }
 
 } // namespace
@@ -619,7 +588,7 @@ void GlimraWindow::layoutFrame()
 void GlimraWindow::keyPressEvent(QKeyEvent* event)
 {
     // Form_KeyDown: Up and Down move the model nearer or away; every key draws the view anew.
-    WindowKeyDown(m_, vbKey(event->key()));
+    WindowKeyDown(m_, platform::vbKeyCode(event));
     if (glView)
         glView->RedrawView();
     QMainWindow::keyPressEvent(event);
@@ -718,7 +687,8 @@ bool GlimraWindow::eventFilter(QObject* watched, QEvent* event)
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
             return QMainWindow::eventFilter(watched, event);
         std::string status;
-        switch (ViewKeyDown(m_, vbKey(key->key()), vbShift(key->modifiers()), &status)) {
+        switch (ViewKeyDown(m_, platform::vbKeyCode(key), platform::vbShift(key->modifiers()),
+                            &status)) {
         case ViewAction::Redraw:
             redraw();
             break;
@@ -742,14 +712,15 @@ bool GlimraWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         XYView->setFocus();
-        DragMouseDown(drag_, vbButtons(mouse->button()), vbShift(mouse->modifiers()),
-                      mouse->position().x(), mouse->position().y());
+        DragMouseDown(drag_, platform::vbButton(mouse->button()),
+                      platform::vbShift(mouse->modifiers()), mouse->position().x(),
+                      mouse->position().y());
         return true;
     }
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         bool showAngles = false;
-        if (DragMouseMove(drag_, m_, vbButtons(mouse->buttons()), mouse->position().x(),
+        if (DragMouseMove(drag_, m_, platform::vbButton(mouse->buttons()), mouse->position().x(),
                           mouse->position().y(), showAngles) == ViewAction::Redraw)
             redraw();
         if (showAngles)
@@ -757,7 +728,7 @@ bool GlimraWindow::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     case QEvent::MouseButtonRelease:
-        DragMouseUp(drag_, vbButtons(static_cast<QMouseEvent*>(event)->button()));
+        DragMouseUp(drag_, platform::vbButton(static_cast<QMouseEvent*>(event)->button()));
         UpdateButtons();
         return true;
     default:

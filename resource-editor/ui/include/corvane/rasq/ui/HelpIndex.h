@@ -73,8 +73,6 @@ public:
 private:
     std::string keys_;
 };
-// The Windows key code of a Qt key; 0 for keys without one.
-int windowsKeyCode(int qtKey);
 
 // The bookmarks of rasqed32.ini [Pathling] Bookmark1..Bookmark10.
 inline constexpr int BookmarkSlots = 10;
