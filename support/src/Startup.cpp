@@ -9,16 +9,36 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QPainterPath>
 #include <QPointer>
+#include <QRawFont>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string_view>
 #include <utility>
 
 namespace corvane::support {
 
 namespace {
+
+// Wine's tahomabd.ttf spaces its letters as bold but outlines them with the regular strokes, so
+// Qt drew bold Tahoma thin and wide. Without such a file bold Tahoma is the regular face made
+// heavier. A file whose strokes cannot be measured is added as before.
+bool drawsBolderThan(const std::filesystem::path& bold, const std::filesystem::path& regular)
+{
+    const auto stem = [](const std::filesystem::path& file) {
+        const QRawFont font(QString::fromStdString(file.string()), 100);
+        const auto glyphs =
+            font.isValid() ? font.glyphIndexesForString(QStringLiteral("l")) : QList<quint32>();
+        return glyphs.isEmpty() ? 0.0 : font.pathForGlyph(glyphs.front()).boundingRect().width();
+    };
+    const double boldStem = stem(bold);
+    const double regularStem = stem(regular);
+    return boldStem <= 0 || regularStem <= 0 || boldStem > regularStem * 1.1;
+}
 
 void showErrorBox(SupportContext& ctx)
 {
@@ -98,14 +118,19 @@ void InstallFonts(SupportContext& ctx, FontSearch fonts)
                                      "directory! To fix this (re)install the Corvane Runbox32, "
                                      "which is available at ") +
                              HomePage + " !"});
-    // For this session only; nothing is copied, and the bold file is added untested.
+    // For this session only; nothing is copied.
+    const auto regular = platform::toHostPath(AddBackslash(fontDir) + "tahoma.ttf");
     for (const char* name : {"tahoma.ttf", "tahomabd.ttf"}) {
         const std::string file = AddBackslash(fontDir) + name;
         if (std::find(v.FontFiles.begin(), v.FontFiles.end(), file) != v.FontFiles.end())
             continue; // a second start-up adds nothing twice
         const auto host = platform::toHostPath(file);
-        if (host && qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
-            QFontDatabase::addApplicationFont(QString::fromStdString(host->string())) >= 0)
+        if (!host || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            continue;
+        if (std::string_view(name) == "tahomabd.ttf" && regular &&
+            !drawsBolderThan(*host, *regular))
+            continue;
+        if (QFontDatabase::addApplicationFont(QString::fromStdString(host->string())) >= 0)
             v.FontFiles.push_back(file);
     }
 }

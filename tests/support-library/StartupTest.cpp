@@ -1,14 +1,18 @@
 #include "corvane/support/Startup.h"
 
 #include "corvane/platform/Paths.h"
+#include "corvane/platform/TwipsLayout.h"
 #include "corvane/support/KobalEMsg.h"
 #include "corvane/support/Procedures.h"
 
 #include "SupportFixture.h"
 
 #include <QCoreApplication>
+#include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -83,8 +87,8 @@ TEST_F(Startup, FindsTheSuiteWithOrWithoutAFinalSeparator)
         EXPECT_EQ(v.SysDir, "C:\\WINDOWS\\SYSTEM");
         EXPECT_EQ(v.ModuleDir, "C:\\Suite\\Rasq\\");
         EXPECT_EQ(v.DataDir, "C:\\Suite\\Rasq\\data\\");
-        EXPECT_EQ(v.FontFiles, (std::vector<std::string>{"C:\\WINDOWS\\SYSTEM\\tahoma.ttf",
-                                                         "C:\\WINDOWS\\SYSTEM\\tahomabd.ttf"}));
+        // fonts-wine's bold file draws the regular strokes and is left out (see below).
+        EXPECT_EQ(v.FontFiles, (std::vector<std::string>{"C:\\WINDOWS\\SYSTEM\\tahoma.ttf"}));
     }
 }
 
@@ -196,11 +200,10 @@ TEST_F(Startup, FontsOnlyInTheFontsFolderAreAddedFromThere)
     installSuite();
     InitKobal(ctx);
     EXPECT_EQ(ctx.lib.SysDir, "C:\\WINDOWS\\SYSTEM");
-    EXPECT_EQ(ctx.lib.FontFiles, (std::vector<std::string>{"C:\\WINDOWS\\FONTS\\tahoma.ttf",
-                                                           "C:\\WINDOWS\\FONTS\\tahomabd.ttf"}));
+    EXPECT_EQ(ctx.lib.FontFiles, (std::vector<std::string>{"C:\\WINDOWS\\FONTS\\tahoma.ttf"}));
 }
 
-TEST_F(Startup, TheBoldFileIsAddedUntestedAndItsAbsenceIsNoError)
+TEST_F(Startup, AMissingBoldFileIsNoError)
 {
     if (!copyTahoma("WINDOWS\\SYSTEM", false))
         GTEST_SKIP() << "fonts-wine's tahoma.ttf is not installed";
@@ -208,6 +211,54 @@ TEST_F(Startup, TheBoldFileIsAddedUntestedAndItsAbsenceIsNoError)
     InitKobal(ctx);
     EXPECT_EQ(ctx.lib.FontFiles, (std::vector<std::string>{"C:\\WINDOWS\\SYSTEM\\tahoma.ttf"}));
     EXPECT_EQ(ctx.lib.ModuleDir, "C:\\Suite\\Rasq\\");
+}
+
+// Bold Tahoma is drawn bold by every window: a bold file whose strokes are no heavier than the
+// regular face's (fonts-wine's) is left out, so that Qt makes the regular face heavier; a true
+// bold face is added.
+TEST_F(Startup, BoldTahomaIsDrawnBold)
+{
+    if (!copyTahoma("WINDOWS\\SYSTEM"))
+        GTEST_SKIP() << "fonts-wine's tahoma.ttf is not installed";
+    installSuite();
+    InitKobal(ctx);
+    QWidget window;
+    const auto label = [&window](const char* name, bool bold) {
+        return platform::makeControl<QLabel>(&window, name, {60, bold ? 0 : 300, 4000, 240},
+                                             platform::FontDescription{.bold = bold},
+                                             QStringLiteral("Robot 25 Lifted Wrench"));
+    };
+    QLabel* bold = label("LabelBold", true);
+    QLabel* regular = label("LabelRegular", false);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QFontInfo shown(bold->font());
+    EXPECT_EQ(shown.family(), "Tahoma");
+    EXPECT_TRUE(shown.bold());
+    EXPECT_GE(shown.weight(), QFont::Bold);
+    // What a user sees: the bold line carries clearly more ink than the same line in regular.
+    const auto ink = [](QLabel* l) {
+        const QImage image = l->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+        double sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                sum += 255 - image.constScanLine(y)[x];
+        return sum;
+    };
+    EXPECT_GT(ink(bold), ink(regular) * 1.2);
+
+    // A bold file whose strokes are heavier is added as it is.
+    const std::filesystem::path trueBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    if (!std::filesystem::exists(trueBold))
+        return;
+    copyTahoma("WINDOWS\\FONTS", false);
+    std::filesystem::copy_file(trueBold, onC("WINDOWS\\FONTS\\tahomabd.ttf"));
+    std::filesystem::remove(onC("WINDOWS\\SYSTEM\\tahoma.ttf"));
+    ctx.lib = {};
+    installSuite();
+    InitKobal(ctx);
+    EXPECT_EQ(ctx.lib.FontFiles, (std::vector<std::string>{"C:\\WINDOWS\\FONTS\\tahoma.ttf",
+                                                           "C:\\WINDOWS\\FONTS\\tahomabd.ttf"}));
 }
 
 TEST_F(Startup, MissingFontsEndTheProgramAfterTheFontBox)
@@ -238,8 +289,7 @@ TEST_F(Startup, TheOlderStartUpLooksOnlyInTheSystemDirectory)
     ctx.lib = {};
     installSuite();
     InitKobal(ctx, FontSearch::SystemOnly);
-    EXPECT_EQ(ctx.lib.FontFiles, (std::vector<std::string>{"C:\\WINDOWS\\SYSTEM\\tahoma.ttf",
-                                                           "C:\\WINDOWS\\SYSTEM\\tahomabd.ttf"}));
+    EXPECT_EQ(ctx.lib.FontFiles, (std::vector<std::string>{"C:\\WINDOWS\\SYSTEM\\tahoma.ttf"}));
 }
 
 TEST_F(Startup, ASecondStartUpRepeatsEveryStepWithoutHarm)
