@@ -166,3 +166,33 @@ TEST_F(SelectTextureTest, ThePanelShowsTheSurfaceTheWindowGaveAndItsNextEditKeep
     QTest::keyClick(panel->HScrollFlat[0], Qt::Key_Left);
     EXPECT_EQ(m().ModelPolygons[0].Color, (30 << 10) | (16 << 5) | 31);
 }
+
+// The preview floats over the editor: while the modal Select Texture window is open it is not
+// topmost, so it cannot cover the texture list, and it comes forward again afterwards. A preview
+// the editor had not made topmost is left as it is.
+TEST_F(SelectTextureTest, ThePreviewStepsBackWhileTheWindowIsOpen)
+{
+    const auto lastTopmost = [this] {
+        int option = -1;
+        for (const auto& c : preview.commands)
+            if (c.command == PreviewTopmost)
+                option = c.o2;
+        return option;
+    };
+    for (const bool topmost : {true, false}) {
+        SCOPED_TRACE(topmost);
+        if (topmost)
+            form().UpdatePreviewTopmost();
+        else
+            form().PreviewNotTopmost();
+        const auto before = preview.count(PreviewTopmost);
+        int whileOpen = -2;
+        withWindow([&](PolyForm& window) {
+            EXPECT_TRUE(window.isModal());
+            whileOpen = lastTopmost();
+        });
+        EXPECT_EQ(whileOpen, 0);
+        EXPECT_EQ(lastTopmost(), topmost ? 1 : 0);
+        EXPECT_EQ(preview.count(PreviewTopmost) - before, topmost ? 2 : 0);
+    }
+}

@@ -399,17 +399,22 @@ void ZoltMainForm::UpdatePreview()
     preview_->command(PreviewReload, 0, 0, 0, 0);
 }
 
+void ZoltMainForm::setPreviewTopmost(bool on)
+{
+    previewTopmost_ = on;
+    if (preview_->linked())
+        preview_->command(PreviewTopmost, 0, on ? 1 : 0, 0, 0);
+}
+
 void ZoltMainForm::PreviewNotTopmost()
 {
-    if (preview_->linked())
-        preview_->command(PreviewTopmost, 0, 0, 0, 0);
+    setPreviewTopmost(false);
 }
 
 void ZoltMainForm::UpdatePreviewTopmost()
 {
     UpdatePreview();
-    if (preview_->linked())
-        preview_->command(PreviewTopmost, 0, 1, 0, 0);
+    setPreviewTopmost(true);
 }
 
 void ZoltMainForm::MessageBox(const platform::UserMessage& box)
@@ -418,8 +423,7 @@ void ZoltMainForm::MessageBox(const platform::UserMessage& box)
     // that a push makes.
     PreviewNotTopmost();
     platform::MsgBox(box.message, platform::vbOKOnly, box.header, this);
-    if (preview_->linked())
-        preview_->command(PreviewTopmost, 0, 1, 0, 0);
+    setPreviewTopmost(true);
 }
 
 void ZoltMainForm::ShowErrorPaused(const platform::UserMessage& error)
@@ -471,6 +475,17 @@ void ZoltMainForm::moveEvent(QMoveEvent* event)
     // The preview is a window of its own: it follows the editor's window wherever it goes.
     if (!isMinimized())
         PlacePreview();
+}
+
+bool ZoltMainForm::event(QEvent* event)
+{
+    // A topmost preview would lie over every window of the editor: while a modal one is open
+    // (Select Texture, the options, a box) the preview steps back, and comes forward after.
+    const bool blocked = event->type() == QEvent::WindowBlocked;
+    if ((blocked || event->type() == QEvent::WindowUnblocked) && previewTopmost_ &&
+        preview_->linked())
+        preview_->command(PreviewTopmost, 0, blocked ? 0 : 1, 0, 0);
+    return QMainWindow::event(event);
 }
 
 void ZoltMainForm::changeEvent(QEvent* event)

@@ -199,6 +199,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -211,6 +212,7 @@ private:
     void applyPanels();
     void viewGotFocus(int n);
     void unload();
+    void setPreviewTopmost(bool on);
     void place(QWidget* w, const TwipsRect& r);
     // A view box placed anew keeps its zoom: its scale follows its new size.
     void placeView(std::size_t v, const TwipsRect& r);
@@ -221,6 +223,7 @@ private:
     bool unloaded_ = false;
     bool inResize_ = false;
     bool pushing_ = false;
+    bool previewTopmost_ = false; // what the editor last asked of the preview
 };
 
 // Icon pictures of the editor's resources by number (101..106, 109..112, 121..128); null when
