@@ -1,15 +1,23 @@
 #include "corvane/platform/Dialogs.h"
+#include "corvane/platform/CommonFileDialog.h"
+#include "corvane/platform/DirListBox.h"
+#include "corvane/platform/DriveListBox.h"
+#include "corvane/platform/FileListBox.h"
 #include "corvane/platform/QtDialogs.h"
 #include "corvane/testing/Sandbox.h"
 #include "corvane/testing/UiTest.h"
 
+#include "ListBoxesFixture.h"
+
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -299,30 +308,6 @@ TEST_F(QtDialogService, InputBoxPromptIsShownAsItIsNotAsMarkup)
     EXPECT_TRUE(shownAsGiven);
 }
 
-TEST_F(QtDialogService, FileDialogStartsInTheWindowsDirectoryAndReturnsAWindowsPath)
-{
-    const auto dir = corvane::testing::driveC() / "Models";
-    corvane::testing::writeFile(dir / "ship.pol", "x");
-    whenModal([dir](QWidget* w) {
-        auto* d = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->directory().absolutePath().toStdString(), dir.string());
-        EXPECT_EQ(d->selectedNameFilter(), "All Files (*.*)");
-        d->selectNameFilter("ZEZAZUDA Polymodel Files (*.pol)");
-        d->selectFile(QString::fromStdString((dir / "ship.pol").string()));
-        QMetaObject::invokeMethod(d, "accept");
-    });
-    FileDialogRequest request;
-    request.title = "Open";
-    request.filter = "ZEZAZUDA Polymodel Files (*.pol)|*.pol|All Files (*.*)|*.*";
-    request.filterIndex = 2;
-    request.initialDir = "c:\\models";
-    request.fileMustExist = true;
-    EXPECT_EQ(dialogs().fileDialog(nullptr, request),
-              std::optional<std::string>("C:\\Models\\ship.pol"));
-    EXPECT_EQ(request.filterIndex, 1);
-}
-
 TEST_F(QtDialogService, ExecWindowRunsDialogsAndPlainWindowsModally)
 {
     QDialog dialog;
@@ -340,29 +325,187 @@ TEST_F(QtDialogService, ExecWindowRunsDialogsAndPlainWindowsModally)
     EXPECT_FALSE(plain.isVisible());
 }
 
-// A name typed without an extension is saved with the chosen filter's, in every save dialog:
-// the real one, where the user types it, and any other service.
-TEST_F(QtDialogService, ASaveDialogAddsTheChosenFiltersExtensionToANameTypedWithoutOne)
+// The file dialog as a user meets it: drive paths only, keys and the mouse on the shown
+// dialog, and the name it gives back.
+namespace {
+
+QStringList entries(const QListWidget* list)
 {
-    const auto dir = corvane::testing::driveC() / "Models";
-    std::filesystem::create_directories(dir);
-    whenModal([](QWidget* w) {
-        auto* d = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(d, nullptr);
-        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_NE(name, nullptr);
-        name->setFocus();
-        QTest::keyClicks(name, "robot");
-        QTest::keyClick(name, Qt::Key_Return);
-    });
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text().trimmed();
+    return out;
+}
+
+void doubleClick(QListWidget* list, const QString& entry)
+{
+    const auto found = list->findItems(entry, Qt::MatchFixedString | Qt::MatchContains);
+    ASSERT_FALSE(found.isEmpty()) << entry.toStdString();
+    // Where a user sees the entry: the list lays out a new filling on its next turn.
+    QApplication::processEvents();
+    const QPoint at = list->visualItemRect(found.front()).center();
+    // The events X11 gives a double click: press, release, the second press as a double click,
+    // release. (QTest's own double click is not delivered to a list inside a modal dialog.)
+    QWidget* viewport = list->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(at), viewport->mapToGlobal(QPointF(at)),
+                       Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &second);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+}
+
+// No text of the dialog names a host folder (the drive list's labels name the folder a drive
+// stands for, as a volume label would).
+void expectOnlyDrivePaths(const CommonFileDialog& d)
+{
+    const QString host = QString::fromStdString(corvane::testing::sandboxRoot().string());
+    QStringList texts;
+    for (const auto* label : d.findChildren<QLabel*>())
+        texts << label->text();
+    texts << d.FileName->text();
+    for (const QListWidget* list :
+         {static_cast<QListWidget*>(d.FileList), static_cast<QListWidget*>(d.DirList)})
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+    for (int i = 0; i < d.FileType->count(); ++i)
+        texts << d.FileType->itemText(i);
+    for (const QString& t : texts)
+        EXPECT_FALSE(t.contains(host)) << t.toStdString();
+}
+
+FileDialogRequest polRequest(bool save, const char* dir)
+{
     FileDialogRequest request;
-    request.save = true;
-    request.title = "Save";
+    request.save = save;
+    request.title = save ? "Save As" : "Open";
     request.filter = "ZEZAZUDA Polymodel Files (*.pol)|*.pol|All Files (*.*)|*.*";
     request.filterIndex = 1;
-    request.initialDir = "c:\\models";
+    request.initialDir = dir;
+    request.overwritePrompt = save;
+    request.fileMustExist = !save;
+    return request;
+}
+
+class CommonFileDialogTest : public QtDialogService
+{
+protected:
+    CommonFileDialogTest()
+    {
+        corvane::testing::writeThreeDriveMap();
+        const auto c = corvane::testing::hostDrive('C');
+        std::filesystem::remove_all(c / "Models");
+        std::filesystem::remove_all(c / "Missions");
+        corvane::testing::writeFile(c / "Models" / "ship.pol", "x");
+        corvane::testing::writeFile(c / "Models" / "sparrow.pol", "x");
+        corvane::testing::writeFile(c / "Models" / "notes.txt", "x");
+        std::filesystem::create_directories(c / "Missions");
+        corvane::testing::writeFile(corvane::testing::hostDrive('D') / "Disk" / "cd.pol", "x");
+    }
+};
+
+} // namespace
+
+TEST_F(CommonFileDialogTest, OpenShowsDrivePathsAndTakesTheFileChosenWithTheKeyboard)
+{
+    corvane::testing::whenShown<CommonFileDialog>([](CommonFileDialog* d) {
+        expectOnlyDrivePaths(*d);
+        EXPECT_EQ(d->windowTitle(), "Open");
+        EXPECT_EQ(d->FolderPath->text(), "C:\\Models");
+        EXPECT_EQ(d->DriveList->currentText().left(2), "c:");
+        EXPECT_EQ(d->LabelFileType->text(), "Files of &type:");
+        EXPECT_EQ(d->FileType->currentText(), "All Files (*.*)");
+        EXPECT_EQ(entries(d->FileList), (QStringList{"notes.txt", "ship.pol", "sparrow.pol"}));
+        // The type list by key: only models are listed.
+        d->FileType->setFocus();
+        QTest::keyClick(d->FileType, Qt::Key_Up);
+        EXPECT_EQ(entries(d->FileList), (QStringList{"ship.pol", "sparrow.pol"}));
+        // Type-ahead in the file list fills the name; Enter takes it.
+        d->FileList->setFocus();
+        QTest::keyClicks(d->FileList, "sp");
+        EXPECT_EQ(d->FileName->text(), "sparrow.pol");
+        QTest::keyClick(d->FileList, Qt::Key_Return);
+    });
+    auto request = polRequest(false, "c:\\models");
+    request.filterIndex = 2;
     EXPECT_EQ(dialogs().fileDialog(nullptr, request),
-              std::optional<std::string>("C:\\Models\\robot.pol"));
+              std::optional<std::string>("C:\\Models\\sparrow.pol"));
+    EXPECT_EQ(request.filterIndex, 1);
+}
+
+TEST_F(CommonFileDialogTest, OpenRefusesAMissingFileAndGoesToAnotherDrive)
+{
+    corvane::testing::whenShown<CommonFileDialog>([](CommonFileDialog* d) {
+        corvane::testing::whenShown<QMessageBox>([](QMessageBox* box) {
+            EXPECT_EQ(box->text(),
+                      "nothing.pol\nFile not found.\nCheck the file name and try again.");
+            box->button(QMessageBox::Ok)->click();
+        });
+        QTest::keyClicks(d->FileName, "nothing.pol");
+        QTest::keyClick(d->FileName, Qt::Key_Return);
+        ASSERT_TRUE(d->isVisible());
+        // The drive list by key: D is the next drive; a folder of it opened by double click.
+        d->DriveList->setFocus();
+        QTest::keyClick(d->DriveList, Qt::Key_Down);
+        EXPECT_EQ(d->FolderPath->text(), "D:\\");
+        doubleClick(d->DirList, "Disk");
+        EXPECT_EQ(d->FolderPath->text(), "D:\\Disk");
+        expectOnlyDrivePaths(*d);
+        doubleClick(d->FileList, "cd.pol");
+    });
+    auto request = polRequest(false, "C:\\Models");
+    EXPECT_EQ(dialogs().fileDialog(nullptr, request),
+              std::optional<std::string>("D:\\Disk\\cd.pol"));
+}
+
+// A save: a folder picked by double click and by type-ahead, a name typed without extension
+// takes the chosen filter's, and an existing file is replaced only after the question.
+TEST_F(CommonFileDialogTest, SaveTakesATypedNameInTheFolderPickedAndAsksBeforeReplacing)
+{
+    const auto save = [](const std::function<void(CommonFileDialog*)>& act) {
+        corvane::testing::whenShown<CommonFileDialog>(act);
+        auto request = polRequest(true, "C:\\");
+        return dialogs().fileDialog(nullptr, request);
+    };
+    const auto written = save([](CommonFileDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Save As");
+        EXPECT_EQ(d->LabelFileType->text(), "Save as &type:");
+        EXPECT_EQ(d->FolderPath->text(), "C:\\");
+        doubleClick(d->DirList, "Models");
+        EXPECT_EQ(d->FolderPath->text(), "C:\\Models");
+        // Type-ahead in the folder list, and Enter opens the folder without ending the dialog.
+        d->DirList->setFocus();
+        QTest::keyClick(d->DirList, Qt::Key_Home);
+        QTest::keyClick(d->DirList, Qt::Key_Return);
+        EXPECT_EQ(d->FolderPath->text(), "C:\\");
+        QTest::keyClicks(d->DirList, "mi");
+        QTest::keyClick(d->DirList, Qt::Key_Return);
+        EXPECT_EQ(d->FolderPath->text(), "C:\\Missions");
+        ASSERT_TRUE(d->isVisible());
+        d->FileName->setFocus();
+        QTest::keyClicks(d->FileName, "robot");
+        QTest::keyClick(d->FileName, Qt::Key_Return);
+    });
+    ASSERT_EQ(written, std::optional<std::string>("C:\\Missions\\robot.pol"));
+    corvane::testing::writeFile(corvane::testing::hostDrive('C') / "Missions" / "robot.pol", "x");
+
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        const auto chosen = save([answer](CommonFileDialog* d) {
+            corvane::testing::whenShown<QMessageBox>([answer](QMessageBox* box) {
+                EXPECT_EQ(box->text(),
+                          "C:\\Missions\\robot.pol already exists.\nDo you want to replace it?");
+                box->button(answer)->click();
+            });
+            // A typed path names its folder itself.
+            QTest::keyClicks(d->FileName, "\\Missions\\ROBOT");
+            QTest::keyClick(d->FileName, Qt::Key_Return);
+            if (d->isVisible())
+                QTest::mouseClick(d->CommandCancel, Qt::LeftButton);
+        });
+        EXPECT_EQ(chosen, answer == QMessageBox::Yes
+                              ? std::optional<std::string>("C:\\Missions\\robot.pol")
+                              : std::nullopt);
+    }
 }
 
 TEST(FileDialogs, ASavedNameWithoutExtensionTakesTheChosenFilters)

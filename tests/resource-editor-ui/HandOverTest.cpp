@@ -8,14 +8,20 @@
 #include "corvane/formats/ByteReader.h"
 #include "corvane/glimra/ViewerPolFile.h"
 #include "corvane/glimra/ViewerSettings.h"
+#include "corvane/platform/CommonFileDialog.h"
+#include "corvane/platform/DirListBox.h"
 #include "corvane/platform/Files.h"
 #include "corvane/rasq/ElementFiles.h"
 #include "corvane/rasq/Parser.h"
 #include "corvane/rasq/ui/ElementPages.h"
 #include "corvane/rasq/ui/Launch.h"
 #include "corvane/rasq/ui/NodeKeys.h"
+#include "corvane/testing/UiTest.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QSocketNotifier>
+#include <QTest>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -274,6 +280,49 @@ TEST_F(HandOverTest, TheSaveDialogStartsInTheElementDirectoryAndAsksBeforeReplac
     EXPECT_TRUE(capture.request.overwritePrompt);
     EXPECT_EQ(capture.request.filterIndex, 1);
     EXPECT_EQ(capture.request.initialDir, "C:\\CORVANE\\ELEMENTS");
+}
+
+// No with the real save dialog: it shows the element directory as a drive path, the user picks
+// a folder in it by keys and types a name without extension; the copy is written there.
+TEST_F(HandOverTest, NoWritesTheCopyWhereTheUserPicksItInTheSaveDialog)
+{
+    struct RealSaveDialog : platform::ScriptedResponder
+    {
+        using ScriptedResponder::ScriptedResponder;
+        std::optional<std::string> showFileDialog(QWidget* parent,
+                                                  platform::FileDialogRequest& r) override
+        {
+            platform::setDialogService(nullptr);
+            auto chosen = platform::dialogs().showFileDialog(parent, r);
+            platform::setDialogService(this);
+            return chosen;
+        }
+    } responder([](const std::string& m) { ADD_FAILURE() << "unexpected box: " << m; });
+    support::WriteIni(ctx.lib.KobalDir, "descent.ini", "Directories", "HMEL",
+                      "C:\\CORVANE\\ELEMENTS");
+    fs::create_directories(ct::driveC() / "CORVANE" / "ELEMENTS" / "Robots");
+    const auto path = writeC("MISSIONS/V.VHM", d::makeVham({}));
+    selectModel(path, 0);
+    plan("change " + std::to_string(ChangedOffset) + " " + std::to_string(ChangedValue));
+    responder.expectMessage(ApplyChangesTitle, ApplyChangesText, platform::vbNo);
+    QString startFolder, pickedFolder;
+    ct::whenShown<platform::CommonFileDialog>([&](platform::CommonFileDialog* dialog) {
+        startFolder = dialog->FolderPath->text();
+        dialog->DirList->setFocus();
+        QTest::keyClicks(dialog->DirList, "ro");
+        QTest::keyClick(dialog->DirList, Qt::Key_Return);
+        pickedFolder = dialog->FolderPath->text();
+        dialog->FileName->setFocus();
+        QTest::keyClicks(dialog->FileName, "mymodel");
+        QTest::keyClick(dialog->FileName, Qt::Key_Return);
+    });
+    window->runCommand(Cmd::ExtrasTrellon);
+    EXPECT_EQ(startFolder.toUpper(), "C:\\CORVANE\\ELEMENTS");
+    EXPECT_EQ(pickedFolder.toUpper(), "C:\\CORVANE\\ELEMENTS\\ROBOTS");
+    const auto written = ct::driveC() / "CORVANE" / "ELEMENTS" / "Robots" / "mymodel.pol";
+    ASSERT_TRUE(fs::exists(written));
+    EXPECT_EQ(ct::readFile(written), ct::readFile(exchange()));
+    EXPECT_EQ(static_cast<unsigned char>(ct::readFile(written)[ChangedOffset]), ChangedValue);
 }
 
 // While the child runs the window is minimised, disabled and captioned; afterwards it is as it

@@ -1,5 +1,6 @@
 #include "corvane/platform/Dialogs.h"
 
+#include "corvane/platform/CommonFileDialog.h"
 #include "corvane/platform/Paths.h"
 #include "corvane/platform/QtDialogs.h"
 
@@ -133,39 +134,11 @@ public:
 
     std::optional<std::string> showFileDialog(QWidget* parent, FileDialogRequest& request) override
     {
-        QString dir;
-        if (!request.initialDir.empty())
-            if (auto host = toHostPath(request.initialDir))
-                dir = QString::fromStdString(host->string());
-        QFileDialog dialog(parent, qs(request.title), dir, qs(qtFilterFromVb(request.filter)));
-        dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile
-                                                 : QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
-        const std::string selected = qtFilterAt(request.filter, request.filterIndex);
-        if (!selected.empty())
-            dialog.selectNameFilter(qs(selected));
-        if (!request.fileName.empty())
-            dialog.selectFile(qs(request.fileName));
-        if (request.save) {
-            // The dialog adds it itself, so that its question before replacing names the file
-            // that is written.
-            const auto ext = filterExtension(request.filter, request.filterIndex);
-            if (!ext.empty())
-                dialog.setDefaultSuffix(qs(ext.substr(1)));
-            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                             [&dialog, &request](const QString& chosen) {
-                                 const auto e = filterExtension(
-                                     request.filter,
-                                     vbFilterIndexOf(request.filter, chosen.toStdString()));
-                                 dialog.setDefaultSuffix(e.empty() ? QString() : qs(e.substr(1)));
-                             });
-        }
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        CommonFileDialog dialog(request, parent);
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        request.filterIndex =
-            vbFilterIndexOf(request.filter, dialog.selectedNameFilter().toStdString());
-        return toWindowsPath(std::filesystem::path(dialog.selectedFiles().front().toStdString()));
+        request.filterIndex = dialog.filterIndex();
+        return dialog.chosenPath();
     }
 
     std::optional<std::string> chooseDirectory(QWidget* parent, const std::string& title,
@@ -388,6 +361,19 @@ std::string qtFilterAt(std::string_view vbFilter, int index)
     if (index < 1 || index > static_cast<int>(entries.size()))
         return {};
     return qtEntry(entries[static_cast<std::size_t>(index - 1)]);
+}
+
+int vbFilterCount(std::string_view vbFilter)
+{
+    return static_cast<int>(parseVbFilter(vbFilter).size());
+}
+
+std::string vbFilterPatterns(std::string_view vbFilter, int index)
+{
+    const auto entries = parseVbFilter(vbFilter);
+    if (index < 1 || index > static_cast<int>(entries.size()))
+        return "*.*";
+    return entries[static_cast<std::size_t>(index - 1)].patterns;
 }
 
 int vbFilterIndexOf(std::string_view vbFilter, std::string_view qtFilter)

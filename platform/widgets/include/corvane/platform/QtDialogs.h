@@ -27,4 +27,9 @@ std::string qtFilterFromVb(std::string_view vbFilter);
 std::string qtFilterAt(std::string_view vbFilter, int index);
 int vbFilterIndexOf(std::string_view vbFilter, std::string_view qtFilter);
 
+// How many filters a VB filter lists, and the ";"-separated patterns of the 1-based one ("*.*"
+// when out of range).
+int vbFilterCount(std::string_view vbFilter);
+std::string vbFilterPatterns(std::string_view vbFilter, int index);
+
 } // namespace corvane::platform

@@ -25,10 +25,12 @@
 // Answers given with containing("...") need only that part of the box's text.
 #include "corvane/platform/Dialogs.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -79,6 +81,20 @@ public:
 private:
     platform::DialogService* previous_;
 };
+
+// Runs act on the next modal window of type T once it is shown: a real dialog or box that a test
+// drives with keys and the mouse from within the event loop its exec runs.
+template <typename T, typename Act> void whenShown(Act act)
+{
+    QTimer::singleShot(0, [act] {
+        auto* shown = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!shown || !shown->isVisible()) {
+            whenShown<T>(act);
+            return;
+        }
+        act(shown);
+    });
+}
 
 // The control of that object name under root (root itself included), or nullptr after a test
 // failure.
