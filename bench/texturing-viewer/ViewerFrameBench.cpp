@@ -120,7 +120,7 @@ void BM_WindowFrameNoModel(benchmark::State& state)
 
 // The scene alone, into an offscreen framebuffer of the view's size (65 % of the width, the
 // height less the strips, the status bar and the information list): the big model, or nothing.
-void sceneOnly(benchmark::State& state, bool withModel)
+void sceneOnly(benchmark::State& state, bool withModel, glimra::ViewFlags flags = {})
 {
     const int width = static_cast<int>(state.range(0) * 65 / 100);
     const int height = static_cast<int>(state.range(1)) - 2 * 29 - 130;
@@ -130,7 +130,6 @@ void sceneOnly(benchmark::State& state, bool withModel)
         return;
     }
     auto model = std::make_unique<glimra::ViewerModel>();
-    glimra::ViewFlags flags;
     if (withModel) {
         const std::string pol = bench::fiveHundredTwelvePolygons();
         const auto* data = reinterpret_cast<const std::uint8_t*>(pol.data());
@@ -161,6 +160,15 @@ void BM_SceneOnlyEmpty(benchmark::State& state)
 {
     sceneOnly(state, false);
 }
+// Where the scene's time goes: the filled faces alone, the outlines alone.
+void BM_SceneOnlyFaces(benchmark::State& state)
+{
+    sceneOnly(state, true, {false, false, false, true});
+}
+void BM_SceneOnlyOutlines(benchmark::State& state)
+{
+    sceneOnly(state, true, {false, false, true, false});
+}
 
 // The first-run window (7950 by 7300 twips) and a large one.
 void sizes(benchmark::internal::Benchmark* b)
@@ -171,6 +179,8 @@ BENCHMARK(BM_WindowFrameBigModel)->Apply(sizes);
 BENCHMARK(BM_WindowFrameNoModel)->Apply(sizes);
 BENCHMARK(BM_SceneOnlyBigModel)->Apply(sizes);
 BENCHMARK(BM_SceneOnlyEmpty)->Apply(sizes);
+BENCHMARK(BM_SceneOnlyFaces)->Apply(sizes);
+BENCHMARK(BM_SceneOnlyOutlines)->Apply(sizes);
 
 } // namespace
 

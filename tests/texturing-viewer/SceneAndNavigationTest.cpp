@@ -61,6 +61,23 @@ TEST(SceneContent, PrimitivesOutlinesAndTextureSlots)
     EXPECT_EQ(OutlineSegments(*m, 0), (std::vector<std::pair<int, int>>{{4, 7}, {7, 9}, {9, 4}}));
     EXPECT_TRUE(OutlineSegments(*m, 512).empty());
 
+    // Drawn together, neighbours give their common edge once, in the direction met first; a
+    // two-corner polygon's way back is its way there.
+    auto& right = m->ViewerPolygons[1];
+    right.Vertex = {9, 7, 11};
+    right.VertexCount = 3;
+    auto& pair = m->ViewerPolygons[2];
+    pair.Vertex = {11, 12};
+    pair.VertexCount = 2;
+    using Segments = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(OutlineSegmentsOnce(*m, {0, 1}),
+              (Segments{{4, 7}, {7, 9}, {9, 4}, {7, 11}, {11, 9}}));
+    EXPECT_EQ(OutlineSegmentsOnce(*m, {1, 0}),
+              (Segments{{9, 7}, {7, 11}, {11, 9}, {4, 7}, {9, 4}}));
+    EXPECT_EQ(OutlineSegmentsOnce(*m, {2}), (Segments{{11, 12}}));
+    EXPECT_EQ(OutlineSegmentsOnce(*m, {0}), OutlineSegments(*m, 0));
+    EXPECT_TRUE(OutlineSegmentsOnce(*m, {512}).empty());
+
     EXPECT_EQ(TextureSlotFor(0, 2), 0);
     EXPECT_EQ(TextureSlotFor(1, 2), 1);
     EXPECT_EQ(TextureSlotFor(2, 2), -1); // raised count without an upload: drawn untextured

@@ -56,6 +56,23 @@ std::vector<std::pair<int, int>> OutlineSegments(const ViewerModel& m, int q)
     return segments;
 }
 
+std::vector<std::pair<int, int>> OutlineSegmentsOnce(const ViewerModel& m,
+                                                     const std::vector<int>& polygons)
+{
+    std::vector<std::pair<int, int>> segments;
+    std::vector<bool> given(static_cast<std::size_t>(MaxPoints) * MaxPoints);
+    for (int q : polygons)
+        for (const auto& [a, b] : OutlineSegments(m, q)) {
+            const auto edge = static_cast<std::size_t>(std::min(a, b)) * MaxPoints +
+                              static_cast<std::size_t>(std::max(a, b));
+            if (given[edge])
+                continue;
+            given[edge] = true;
+            segments.emplace_back(a, b);
+        }
+    return segments;
+}
+
 int TextureSlotFor(int texture, int uploadedCount)
 {
     return texture >= 0 && texture < uploadedCount ? texture : -1;

@@ -7,6 +7,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <vector>
+
 namespace corvane::glimra {
 
 namespace {
@@ -26,12 +28,14 @@ void vertex(const ViewerModel& m, int point)
     glVertex3f(static_cast<float>(p.X), static_cast<float>(p.Y), static_cast<float>(p.Z));
 }
 
-void outline(const ViewerModel& m, int q, const Rgb& c)
+// The outlines of polygons of one colour as one primitive: a software renderer pays for each
+// primitive about what it pays for drawing a whole polygon.
+void outlines(const ViewerModel& m, const std::vector<int>& polygons, const Rgb& c)
 {
     glNormal3d(0, 1, 0);
     glBegin(GL_LINES);
     color(c);
-    for (const auto& [a, b] : OutlineSegments(m, q)) {
+    for (const auto& [a, b] : OutlineSegmentsOnce(m, polygons)) {
         vertex(m, a);
         vertex(m, b);
     }
@@ -169,20 +173,24 @@ void ViewerScene::Compile(const ViewerModel& m_, const ViewFlags& flags_)
         outlineList = glGenLists(1);
         glNewList(outlineList, GL_COMPILE);
         glPushMatrix();
+        std::vector<int> all, marked;
+        for (int q = 0; q < m_.PolygonCount && q < MaxPolygons; ++q) {
+            all.push_back(q);
+            if (m_.PolygonMarks[static_cast<std::size_t>(q)] != 0)
+                marked.push_back(q);
+        }
         glPushAttrib(GL_CURRENT_BIT);
-        for (int q = 0; q < m_.PolygonCount; ++q)
-            outline(m_, q, OutlineColor);
+        outlines(m_, all, OutlineColor);
         glPopAttrib();
         glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT);
         glLineWidth(MarkedOutlineWidth);
-        for (int q = 0; q < m_.PolygonCount; ++q)
-            if (m_.PolygonMarks[static_cast<std::size_t>(q)] != 0)
-                outline(m_, q, MarkedOutlineColor);
+        if (!marked.empty())
+            outlines(m_, marked, MarkedOutlineColor);
         glLineWidth(OutlineWidth);
         glPopAttrib();
         glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT);
         glLineWidth(MarkedOutlineWidth);
-        outline(m_, m_.CurrentPolygon, CurrentOutlineColor);
+        outlines(m_, {m_.CurrentPolygon}, CurrentOutlineColor);
         glLineWidth(OutlineWidth);
         glPopAttrib();
         glPopMatrix();

@@ -43,6 +43,13 @@ FacePrimitive FacePrimitiveFor(int vertexCount);
 // point indices (each inside the point table).
 std::vector<std::pair<int, int>> OutlineSegments(const ViewerModel& m, int q);
 
+// The outlines of several polygons drawn in one colour, polygon by polygon: an edge already
+// given (in either direction, as two neighbours give their common edge) is left out. Drawing it
+// again in the same colour adds only the odd end pixel, and on a software renderer the outlines
+// cost more than the textured faces.
+std::vector<std::pair<int, int>> OutlineSegmentsOnce(const ViewerModel& m,
+                                                     const std::vector<int>& polygons);
+
 // Colours and sizes of the scene.
 inline constexpr Rgb OutlineColor{0, 1, 0};
 inline constexpr Rgb MarkedOutlineColor{0, 0, 1};
