@@ -494,3 +494,49 @@ TEST(Files, AWholeReadLooksAtTheHeadFirstAndReadsNothingMoreWhenItIsRefused)
     EXPECT_EQ(readWholeHostFile(path, 9, out, stamp, head), FileRead::TooLarge);
     EXPECT_EQ(seen, "not called");
 }
+
+TEST(Files, AReplacementFromPiecesWritesThemInOrderAndGivesTheStampAndIdentityOfTheNewFile)
+{
+    const fs::path c = sandbox::driveC();
+    const std::string path = (c / "p.hog").string();
+    // More pieces than one write call takes, empty ones among them, and one large piece.
+    std::vector<std::string> owned;
+    for (int i = 0; i < 2500; ++i)
+        owned.push_back(i % 7 == 3 ? std::string() : std::to_string(i) + ",");
+    owned.push_back(std::string(3 << 20, 'z'));
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string_view> pieces;
+    };
+    std::vector<std::string_view> many(owned.begin(), owned.end());
+    const Case cases[] = {{"none", {}}, {"one", {"abc"}}, {"many", many}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        sandbox::writeFile(path, "old");
+        std::string whole;
+        for (const auto piece : row.pieces)
+            whole += piece;
+        Replaced replaced;
+        ASSERT_TRUE(replaceHostFileAtomically(path, row.pieces, replaced));
+        EXPECT_TRUE(sandbox::readFile(path) == whole);
+        EXPECT_EQ(currentStamp(path), replaced.stamp);
+        EXPECT_EQ(replaced.stamp.size, whole.size());
+        EXPECT_EQ(fileIdentity(path), replaced.identity);
+    }
+    // Another file in its place has another identity, even with the same bytes.
+    const std::string_view abc[] = {"abc"};
+    Replaced replaced;
+    ASSERT_TRUE(replaceHostFileAtomically(path, abc, replaced));
+    ASSERT_TRUE(replaceHostFileAtomically(path, "abc"));
+    EXPECT_NE(fileIdentity(path), replaced.identity);
+    EXPECT_EQ(currentStamp(path), replaced.stamp);
+    EXPECT_FALSE(fileIdentity((c / "none").string()).has_value());
+    // A write of the pieces that cannot finish keeps the old file.
+    sandbox::writeFile(path, "old contents");
+    ASSERT_NO_FATAL_FAILURE(test::expectWriteFailsUnderFileSizeLimit(4096, [&] {
+        Replaced r;
+        return replaceHostFileAtomically(path, many, r);
+    }));
+    EXPECT_EQ(sandbox::readFile(path), "old contents");
+}

@@ -1,9 +1,12 @@
 #include "EngineHarness.h"
 
 #include "corvane/formats/ByteReader.h"
+#include "corvane/platform/Files.h"
 #include "corvane/support/Procedures.h"
+#include "corvane/testing/ProcessReads.h"
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -657,6 +660,113 @@ TEST(ElementFilesReadOnly, AReadOnlyFileIsRefusedWithTheCouldNotWriteBoxAndKeptA
     EXPECT_EQ(e.reporter.boxes,
               std::vector<Box>{editorBox("Could not write " + elementPath("old.rob") + ".")});
     EXPECT_EQ(readFile(elementPath("old.rob")), "the user's element");
+}
+
+} // namespace
+} // namespace corvane::rasq::test
+
+namespace corvane::rasq::test {
+namespace {
+
+// The tables a parse leaves, for comparing two parses of one file.
+void expectSameParse(const RasqState& a, const RasqState& b)
+{
+    ASSERT_EQ(a.NumBlocks, b.NumBlocks);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(a.NumBlocks); ++i) {
+        SCOPED_TRACE(b.BlockNames[i]);
+        EXPECT_EQ(a.BlockNames[i], b.BlockNames[i]);
+        EXPECT_EQ(a.Blocks[i].Count, b.Blocks[i].Count);
+        EXPECT_EQ(a.Blocks[i].TableOffset, b.Blocks[i].TableOffset);
+        EXPECT_EQ(a.Blocks[i].EndOffset, b.Blocks[i].EndOffset);
+        EXPECT_EQ(a.Blocks[i].CountOffset, b.Blocks[i].CountOffset);
+    }
+    EXPECT_EQ(a.ModelDataOffset, b.ModelDataOffset);
+    EXPECT_EQ(a.ModelDataSize, b.ModelDataSize);
+    EXPECT_EQ(a.RobotElement, b.RobotElement);
+    EXPECT_EQ(a.ModelRobot, b.ModelRobot);
+    EXPECT_EQ(a.ParsedStamp, b.ParsedStamp);
+    EXPECT_EQ(a.currentFile()->HogOffset, b.currentFile()->HogOffset);
+    EXPECT_EQ(a.currentFile()->HogSize, b.currentFile()->HogSize);
+    EXPECT_EQ(a.currentFile()->Description, b.currentFile()->Description);
+}
+
+TEST_F(ElementFilesTest, TheParseAfterAnOperationTakesTheBytesWrittenUnlessTheFileChangedSince)
+{
+    HamDescription layout;
+    layout.robots.assign(6, demo::RobotDescription{0, 0});
+    const auto ham = makeHam(layout);
+    struct Where
+    {
+        const char* name;
+        std::string bytes;
+        std::int16_t entry;
+    };
+    const Where places[] = {
+        {"D.HAM", ham, 1},
+        {"M.HOG",
+         makeHog({{"L.HXM", makeHxm(HxmDescription{})},
+                  {"D.HAM", ham},
+                  {"LEVELS.DAT", std::string(256 * 1024, 'z')}}),
+         2},
+    };
+    const std::vector<std::pair<const char*, std::function<bool(Engine&, int)>>> operations = {
+        {"delete", [](Engine& en, int b) { return Rasq_Delete(*en.state, en.file(), b, 1); }},
+        {"insert",
+         [](Engine& en, int b) {
+             return Rasq_Insert(*en.state, en.file(), elementPath("r.rob"), b, 0);
+         }},
+        {"replace",
+         [](Engine& en, int b) {
+             return Rasq_Replace(*en.state, en.file(), elementPath("r.rob"), b, 2);
+         }},
+        {"assign", [](Engine& en, int b) { return Rasq_Assign(*en.state, en.file(), b, 1, 7); }},
+    };
+    for (const auto& place : places) {
+        for (const auto& [name, run] : operations) {
+            for (const bool changedSince : {false, true}) {
+                SCOPED_TRACE(std::string(place.name) + " " + name +
+                             (changedSince ? ", changed since" : ""));
+                e.reporter.boxes.clear();
+                const auto path = Engine::dir() / place.name;
+                writeFile(path, place.bytes);
+                ASSERT_TRUE(e.reopen(place.name));
+                e.state->CurrentFile = place.entry;
+                e.reparse();
+                const int robots = e.blockOf("ROBOT_TYPES");
+                ASSERT_GT(robots, 0);
+                ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), robots, 3, elementPath("r.rob")));
+                ASSERT_TRUE(run(e, robots));
+                if (changedSince) {
+                    // Another program puts a file of one other byte in its place (a byte of the
+                    // first robot, so that the archive's entries stay where they are).
+                    auto other = readFile(path);
+                    other[static_cast<std::size_t>(e.block(robots).TableOffset + 5)] ^= 1;
+                    const auto temp = path.string() + ".t";
+                    writeFile(temp, other);
+                    ASSERT_EQ(std::rename(temp.c_str(), path.c_str()), 0);
+                }
+                const auto before = testing::bytesReadSoFar();
+                e.reparse();
+                const auto read = testing::bytesReadSoFar() - before;
+                if (changedSince)
+                    EXPECT_GE(read, std::filesystem::file_size(path)) << "read again";
+                else
+                    EXPECT_LT(read, ham.size()) << "not read again";
+                EXPECT_EQ(e.state->ParsedStamp, platform::currentStamp(path.string()));
+                EXPECT_EQ(e.reporter.boxes, std::vector<Box>{});
+
+                Engine fresh;
+                ASSERT_TRUE(fresh.init());
+                ASSERT_TRUE(fresh.reopen(place.name));
+                fresh.state->CurrentFile = place.entry;
+                fresh.reparse();
+                expectSameParse(*e.state, *fresh.state);
+                // The next operation finds the file as parsed.
+                ASSERT_TRUE(Rasq_Delete(*e.state, e.file(), robots, 0));
+                EXPECT_TRUE(e.reporter.boxes.empty());
+            }
+        }
+    }
 }
 
 } // namespace

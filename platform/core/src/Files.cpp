@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <xxhash.h>
@@ -24,15 +26,30 @@ namespace corvane::platform {
 
 namespace {
 
-bool writeAll(int fd, std::string_view bytes)
+// Writes the pieces one after another, as many as the kernel takes in one call.
+bool writeAll(int fd, std::span<const std::string_view> pieces)
 {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    std::vector<struct iovec> rest;
+    rest.reserve(pieces.size());
+    for (const auto piece : pieces)
+        if (!piece.empty())
+            rest.push_back({const_cast<char*>(piece.data()), piece.size()});
+    std::size_t first = 0;
+    while (first < rest.size()) {
+        const auto count = std::min<std::size_t>(rest.size() - first, IOV_MAX);
+        const ssize_t n = ::writev(fd, rest.data() + first, static_cast<int>(count));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+        // Past the pieces written whole, into the one written in part.
+        auto done = static_cast<std::size_t>(n);
+        while (first < rest.size() && done >= rest[first].iov_len)
+            done -= rest[first++].iov_len;
+        if (done > 0) {
+            rest[first].iov_base = static_cast<char*>(rest[first].iov_base) + done;
+            rest[first].iov_len -= done;
+        }
     }
     return true;
 }
@@ -472,6 +489,31 @@ FileStamp stampOf(std::string_view bytes)
     return {bytes.size(), XXH3_64bits(bytes.data(), bytes.size())};
 }
 
+// The stamp of the pieces' bytes one after another: the same as of those bytes in one buffer.
+FileStamp stampOf(std::span<const std::string_view> pieces)
+{
+    const std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> state(XXH3_createState(),
+                                                                                XXH3_freeState);
+    if (!state)
+        throw std::bad_alloc();
+    XXH3_64bits_reset(state.get());
+    FileStamp stamp;
+    for (const auto piece : pieces) {
+        XXH3_64bits_update(state.get(), piece.data(), piece.size());
+        stamp.size += piece.size();
+    }
+    stamp.hash = XXH3_64bits_digest(state.get());
+    return stamp;
+}
+
+FileIdentity identityOf(const struct stat& st)
+{
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
 // Temporaries are named ".<target name>." and six letters or digits, as mkostemp makes them.
 constexpr std::size_t TempSuffixLength = 6;
 
@@ -656,7 +698,12 @@ FileLock::~FileLock()
         ::close(fd_); // closing releases the lock
 }
 
-bool replaceHostFileAtomically(const std::string& hostPath, std::string_view bytes, WriteSync sync)
+namespace {
+
+// The one atomic replacement; identity (when given) is the new file's as it stands after the
+// rename.
+bool replaceWith(const std::string& hostPath, std::span<const std::string_view> pieces,
+                 WriteSync sync, FileIdentity* identity)
 {
     if (hostPath.empty())
         return false;
@@ -692,17 +739,25 @@ bool replaceHostFileAtomically(const std::string& hostPath, std::string_view byt
     if (exists && ::fchown(temp.fd, old.st_uid, old.st_gid) != 0)
         (void)::fchown(temp.fd, static_cast<uid_t>(-1), old.st_gid);
     const mode_t mode = exists ? (old.st_mode & 07777) : 0644;
-    bool ok = writeAll(temp.fd, bytes) && ::fchmod(temp.fd, mode) == 0 &&
+    bool ok = writeAll(temp.fd, pieces) && ::fchmod(temp.fd, mode) == 0 &&
               (sync == WriteSync::Rebuildable || ::fsync(temp.fd) == 0);
     ok = ok && nameTemporary(temp, dir, target);
     if (ok)
         ok = ::rename(temp.name.c_str(), target.c_str()) == 0;
+    // Taken after the rename, which changes the file's status time; one that cannot be taken
+    // (an identity of zeros) matches no file.
+    struct stat written
+    {
+    };
+    const bool identified = ok && identity && ::fstat(temp.fd, &written) == 0;
     if (!ok && !temp.name.empty())
         ::unlink(temp.name.c_str());
     // Closed only now: the lock on the temporary keeps others from taking it for a stale one.
     ::close(temp.fd);
     if (!ok)
         return false;
+    if (identity)
+        *identity = identified ? identityOf(written) : FileIdentity{};
     if (sync == WriteSync::Rebuildable)
         return true;
     // The new name itself must survive a crash too.
@@ -712,6 +767,32 @@ bool replaceHostFileAtomically(const std::string& hostPath, std::string_view byt
         ::close(dirFd);
     }
     return true;
+}
+
+} // namespace
+
+bool replaceHostFileAtomically(const std::string& hostPath, std::string_view bytes, WriteSync sync)
+{
+    return replaceWith(hostPath, std::span(&bytes, 1), sync, nullptr);
+}
+
+bool replaceHostFileAtomically(const std::string& hostPath,
+                               std::span<const std::string_view> pieces, Replaced& replaced)
+{
+    if (!replaceWith(hostPath, pieces, WriteSync::Durable, &replaced.identity))
+        return false;
+    replaced.stamp = stampOf(pieces);
+    return true;
+}
+
+std::optional<FileIdentity> fileIdentity(const std::string& hostPath)
+{
+    struct stat st
+    {
+    };
+    if (hostPath.empty() || ::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return identityOf(st);
 }
 
 bool makePrivateHostFolder(const std::string& hostPath)

@@ -311,6 +311,24 @@ bool writeFailed(RasqState& state, const FileRecord& file)
     return false;
 }
 
+// Writes the new file over the user's, and keeps what was written for the parse that follows, so
+// that it need not read the file again. delta: how much the resource file (the entry) grew.
+bool writePlan(RasqState& state, const FileRecord& file, const Plan& plan, std::int64_t delta)
+{
+    state.JustWritten.reset();
+    auto kept = std::make_shared<detail::WrittenFile>();
+    if (!plan.writeTo(state.hostPath(file.Path), kept->replaced))
+        return writeFailed(state, file);
+    kept->path = file.Path;
+    kept->hogOffset = file.HogOffset;
+    kept->hogSize = file.HogSize >= 0 ? static_cast<std::int32_t>(file.HogSize + delta) : -1;
+    plan.materialize(kept->bytes, kept->hogSize >= 0
+                                      ? static_cast<std::int64_t>(kept->hogOffset) + kept->hogSize
+                                      : plan.size());
+    state.JustWritten = std::move(kept);
+    return true;
+}
+
 // Runs `use` on the bytes of the user's resource file, once they are checked to be the bytes
 // that were parsed; a writer's `use` runs under the file lock. What cannot be read, has changed
 // or lies outside the file is said in a box and gives false, as does `use` itself after saying
@@ -403,7 +421,7 @@ bool Rasq_Delete(RasqState& state, FileRecord& file, int block, int element)
     const bool written = withFileBytes(
         state, file, detail::CheckedFile::Use::Write, [&](std::span<const std::uint8_t> contents) {
             const auto plan = planDelete(state, file, contents, block, element, removed);
-            return plan.writeTo(state.hostPath(file.Path)) || writeFailed(state, file);
+            return writePlan(state, file, plan, -removed);
         });
     if (!written)
         return false;
@@ -428,7 +446,7 @@ bool Rasq_Insert(RasqState& state, FileRecord& file, const std::string& path, in
     const bool written = withFileBytes(
         state, file, detail::CheckedFile::Use::Write, [&](std::span<const std::uint8_t> contents) {
             const auto plan = planInsert(state, file, contents, el, block, insertAt, added);
-            return plan.writeTo(state.hostPath(file.Path)) || writeFailed(state, file);
+            return writePlan(state, file, plan, added);
         });
     if (!written)
         return false;
@@ -465,7 +483,7 @@ bool Rasq_Replace(RasqState& state, FileRecord& file, const std::string& path, i
             if (parseBytes(state, after, ByteReader(middle)) != ParseResult::Parsed)
                 return false;
             const auto plan = planInsert(state, after, middle, el, block, element, added);
-            return plan.writeTo(state.hostPath(file.Path)) || writeFailed(state, file);
+            return writePlan(state, after, plan, added);
         });
     if (!written)
         return false;
@@ -480,16 +498,16 @@ bool Rasq_Assign(RasqState& state, FileRecord& file, int block, int element, std
         return false;
     }
     const std::int64_t offset = ElementOffset(state, blockAt(state, block), element);
-    return withFileBytes(
-        state, file, detail::CheckedFile::Use::Write, [&](std::span<const std::uint8_t> contents) {
-            // Inside the resource file (or its archive entry) only.
-            if (offset < 0 || !resourceBytes(file, contents).contains(offset, 4))
-                throw ReadError("number outside the file");
-            Plan plan(contents);
-            plan.patch32(offset, static_cast<std::uint32_t>(number));
-            plan.copy(0, static_cast<std::int64_t>(contents.size()));
-            return plan.writeTo(state.hostPath(file.Path)) || writeFailed(state, file);
-        });
+    return withFileBytes(state, file, detail::CheckedFile::Use::Write,
+                         [&](std::span<const std::uint8_t> contents) {
+                             // Inside the resource file (or its archive entry) only.
+                             if (offset < 0 || !resourceBytes(file, contents).contains(offset, 4))
+                                 throw ReadError("number outside the file");
+                             Plan plan(contents);
+                             plan.patch32(offset, static_cast<std::uint32_t>(number));
+                             plan.copy(0, static_cast<std::int64_t>(contents.size()));
+                             return writePlan(state, file, plan, 0);
+                         });
 }
 
 } // namespace corvane::rasq

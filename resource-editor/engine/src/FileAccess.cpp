@@ -102,12 +102,13 @@ void Plan::addOwned(std::string bytes)
     add({reinterpret_cast<const std::uint8_t*>(b.data()), b.size()});
 }
 
-bool Plan::writeTo(const std::string& hostPath) const
+bool Plan::writeTo(const std::string& hostPath, platform::Replaced& replaced) const
 {
-    platform::ByteBuffer out;
-    materialize(out);
-    return platform::replaceHostFileAtomically(
-        hostPath, {reinterpret_cast<const char*>(out.data()), out.size()});
+    std::vector<std::string_view> pieces;
+    pieces.reserve(pieces_.size());
+    for (const auto& p : pieces_)
+        pieces.emplace_back(reinterpret_cast<const char*>(p.data()), p.size());
+    return platform::replaceHostFileAtomically(hostPath, pieces, replaced);
 }
 
 bool readSmallFile(const std::string& hostPath, std::string& out, std::size_t maxSize)

@@ -5,6 +5,7 @@
 #include "corvane/platform/Files.h"
 #include "corvane/rasq/RasqState.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -56,20 +57,26 @@ public:
     void addOwned(std::string bytes);
 
     std::int64_t size() const { return size_; }
-    // The new file in one buffer (a std::string or a platform::ByteBuffer).
-    template <class Buffer> void materialize(Buffer& out) const
+    // The new file's first count bytes in one buffer (a std::string or a platform::ByteBuffer).
+    template <class Buffer> void materialize(Buffer& out, std::int64_t count) const
     {
-        out.resize(static_cast<std::size_t>(size_));
+        out.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, size_)));
         std::size_t at = 0;
         for (const auto& p : pieces_) {
-            if (!p.empty())
-                std::memcpy(out.data() + at, p.data(), p.size());
-            at += p.size();
+            if (at == out.size())
+                break;
+            const auto n = std::min(p.size(), out.size() - at);
+            if (n > 0)
+                std::memcpy(out.data() + at, p.data(), n);
+            at += n;
         }
     }
+    // The whole new file in one buffer.
+    template <class Buffer> void materialize(Buffer& out) const { materialize(out, size_); }
     // Replaces hostPath with the new file through the platform's checked temporary file and
-    // rename. False (and hostPath untouched) on any failure.
-    bool writeTo(const std::string& hostPath) const;
+    // rename, written piece by piece from where the pieces lie. False (and hostPath untouched)
+    // on any failure.
+    bool writeTo(const std::string& hostPath, platform::Replaced& replaced) const;
 
 private:
     std::span<const std::uint8_t> source_;
@@ -107,6 +114,19 @@ private:
     FileBytes contents_;
     platform::FileStamp stamp_;
     State state_ = State::Unreadable;
+};
+
+// What an element operation wrote, kept for the parse that follows it, so that the file is not
+// read and hashed again: the new file's bytes up to the end of the resource file (its archive
+// entry), the stamp of the whole new file, and its identity on disk, by which the parse knows that
+// the file is still the one written.
+struct WrittenFile
+{
+    std::string path; // the FileRecord's Path, HogOffset and HogSize after the operation
+    std::int32_t hogOffset = 0;
+    std::int32_t hogSize = -1;
+    platform::ByteBuffer bytes;
+    platform::Replaced replaced;
 };
 
 // The box text for a file that changed behind the editor's back.

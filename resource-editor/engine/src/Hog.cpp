@@ -128,6 +128,8 @@ bool FindHogEntry(const RasqState& state, const std::string& hogPath, std::strin
 
 bool LoadFile(RasqState& state, const std::string& dir, const std::string& name)
 {
+    // A file listed anew is read anew.
+    state.JustWritten.reset();
     const auto full = support::AddBackslash(dir) + name;
     if (support::LowerLetters(name).find(".hog") == std::string::npos) {
         state.FileCount = 1;

@@ -500,11 +500,29 @@ void InitRasq(RasqState& state, FileRecord& file)
         ByteReader r(bytes);
         return file.HogOffset >= 0 && readFileType(state, r).has_value();
     };
+    // After an element operation: the bytes it wrote, while the file is still the one written.
+    const auto written = std::move(state.JustWritten);
+    state.JustWritten.reset();
+    const bool fresh = written && written->path == file.Path &&
+                       written->hogOffset == file.HogOffset && written->hogSize == file.HogSize &&
+                       platform::fileIdentity(host) == written->replaced.identity;
     detail::FileBytes whole;
     // The whole file, also for an archive's entry: its stamp must be the whole file's, which
     // every later operation compares before it writes.
     platform::FileStamp stamp;
-    if (!whole.open(host, stamp, head)) {
+    std::optional<ByteReader> bytes;
+    if (fresh) {
+        const auto& kept = written->bytes;
+        const auto from = std::min<std::size_t>(head.offset, kept.size());
+        const auto count = std::min<std::size_t>(head.count, kept.size() - from);
+        if (head.accept({reinterpret_cast<const char*>(kept.data()) + from, count})) {
+            stamp = written->replaced.stamp;
+            bytes.emplace(kept.data(), kept.size());
+        }
+    } else if (whole.open(host, stamp, head)) {
+        bytes.emplace(whole.bytes());
+    }
+    if (!bytes) {
         state.ErrorCount = 0;
         invalid(state);
         return;
@@ -512,7 +530,7 @@ void InitRasq(RasqState& state, FileRecord& file)
     // Every element operation checks that the file is still these bytes.
     state.ParsedPath = file.Path;
     state.ParsedStamp = stamp;
-    parseBytes(state, file, ByteReader(whole.bytes()));
+    parseBytes(state, file, *bytes);
 }
 
 std::int32_t ElementOffset(const RasqState& state, const BlockRecord& block, std::int32_t n)

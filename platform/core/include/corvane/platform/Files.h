@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -187,5 +188,31 @@ bool replaceFileAtomically(std::string_view windowsPath, std::string_view bytes)
 // The same for a host path.
 bool replaceHostFileAtomically(const std::string& hostPath, std::string_view bytes,
                                WriteSync sync = WriteSync::Durable);
+
+// Which file a name leads to and when it was last written, as the file system keeps it: a write in
+// place or another file put in its place changes it (short of a write of the same length within
+// the clock tick of the last change).
+struct FileIdentity
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0; // the status change, which no program can set back
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the plain file a host path leads to now; nullopt when there is none.
+std::optional<FileIdentity> fileIdentity(const std::string& hostPath);
+
+// A durable replacement (as above) of a file given as pieces, written one after another from where
+// they lie, so that the whole is never built in memory. Gives the stamp of the bytes written and
+// the identity of the new file as it stands after the rename.
+struct Replaced
+{
+    FileStamp stamp;
+    FileIdentity identity;
+};
+bool replaceHostFileAtomically(const std::string& hostPath,
+                               std::span<const std::string_view> pieces, Replaced& replaced);
 
 } // namespace corvane::platform

@@ -15,6 +15,10 @@
 
 namespace corvane::rasq {
 
+namespace detail {
+struct WrittenFile;
+}
+
 inline constexpr int MaxFiles = 64;
 inline constexpr int MaxBlocks = 64;
 inline constexpr int MaxModels = 256;
@@ -69,6 +73,8 @@ struct RasqState
     // The file parsed last.
     std::string ParsedPath;                         // its Path
     std::optional<platform::FileStamp> ParsedStamp; // the bytes the block table was read from
+    // What the last element operation wrote, for the parse that follows it (used once).
+    std::shared_ptr<const detail::WrittenFile> JustWritten;
     std::string TypeSection;
     std::string TypeDesc;
     std::int32_t FileVersion = 0;
