@@ -103,6 +103,13 @@ void QuibWindow::placeWindow(int x, int y, int width, int height)
     projectionDirty_ = true;
     if (!isVisible() && !ended_)
         showWithoutActivating();
+    // A client places its preview again when its own window comes up; the window manager may
+    // not have known that window when the preview was mapped, and would keep the preview below.
+    if (ownerHandle_ != 0 && !ownerRestated_ && isVisible() && x11WindowViewable(ownerHandle_)) {
+        ownerRestated_ = true;
+        x11RestateOwner(winId(), ownerHandle_);
+        raise();
+    }
 }
 
 void QuibWindow::setTopmost(bool on)

@@ -65,6 +65,7 @@ private:
     QTimer ownerWatch_;
     QWindow* owner_ = nullptr; // foreign window, owned by this
     std::uint64_t ownerHandle_ = 0;
+    bool ownerRestated_ = false; // the owner named again once it was mapped
     bool withoutPicture_ = false;
     std::function<void()> onEnd_;
     bool ended_ = false;

@@ -48,14 +48,28 @@ public:
     }
     Display* get() const { return display_; }
 
-    ::Window clientWindow()
+    ::Window clientWindow(bool mapped = true)
     {
         const ::Window w =
             XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 640, 480, 0, 0, 0);
         XStoreName(display_, w, "client");
-        XMapWindow(display_, w);
+        if (mapped)
+            XMapWindow(display_, w);
         XSync(display_, False);
         return w;
+    }
+
+    // Whether the window's WM_TRANSIENT_FOR was written since the last call (the window's
+    // property changes are watched from the first call on).
+    bool ownerStated(::Window w)
+    {
+        XSelectInput(display_, w, PropertyChangeMask);
+        XSync(display_, False);
+        bool stated = false;
+        XEvent e;
+        while (XCheckWindowEvent(display_, w, PropertyChangeMask, &e))
+            stated = stated || e.xproperty.atom == XA_WM_TRANSIENT_FOR;
+        return stated;
     }
 
     // The top-level window titled QUIB of that process, waiting for it to appear (or vanish:
@@ -374,6 +388,30 @@ TEST_F(QuibProcess, QuibEndsWithItsOwnersWindow)
     int code = -1;
     ASSERT_TRUE(support::waitForPreviewEnd(ctx, 20000, code));
     EXPECT_EQ(code, 0);
+}
+
+TEST_F(QuibProcess, AnOwnerMappedAfterThePreviewIsNamedAgainAtTheNextPlacement)
+{
+    // The editors start their preview while their own window is not yet shown; a window manager
+    // ignores an owner it does not manage yet and would keep the preview below the editor.
+    const ::Window client = x_.clientWindow(false);
+    support::ResetPreviewSettings(ctx);
+    support::StartPreview(ctx, std::to_string(client));
+    const auto quib = x_.quibWindow(support::previewProcessId(ctx));
+    ASSERT_TRUE(quib);
+    x_.ownerStated(*quib);
+    support::PreviewCommand(ctx, 501, 10, 20, 300, 200);
+    ASSERT_TRUE(eventually([&] { return x_.geometry(*quib).viewable; }));
+    EXPECT_FALSE(x_.ownerStated(*quib)) << "the owner is not shown yet";
+
+    XMapWindow(x_.get(), client);
+    XSync(x_.get(), False);
+    support::PreviewCommand(ctx, 501, 12, 20, 300, 200);
+    EXPECT_TRUE(eventually([&] { return x_.ownerStated(*quib); }));
+    EXPECT_EQ(x_.transientFor(*quib), client);
+    support::StopPreview(ctx);
+    int code = -1;
+    EXPECT_TRUE(support::waitForPreviewEnd(ctx, 20000, code));
 }
 
 TEST_F(QuibProcess, AHandleThatNamesNoWindowIsIgnored)
