@@ -219,16 +219,21 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
 // Nothing half-read stays, and no file name: Save must not overwrite the unread file.
 platform::Status failedRead(ModelTables& m, std::string error)
 {
-    const auto mode = m.PreviewLinkMode;
-    m.PreviewLinkMode = 0;
-    NewModel(m);
-    m.PreviewLinkMode = mode;
-    m.ModelFileName.clear();
+    ForgetUnreadModel(m);
     m.ui().UpdatePreview();
     return platform::Status::failure(std::move(error));
 }
 
 } // namespace
+
+void ForgetUnreadModel(ModelTables& m)
+{
+    const auto mode = m.PreviewLinkMode;
+    m.PreviewLinkMode = 0;
+    NewModel(m);
+    m.PreviewLinkMode = mode;
+    m.ModelFileName.clear();
+}
 
 std::span<const std::uint8_t> polByteCode(std::span<const std::uint8_t> file)
 {

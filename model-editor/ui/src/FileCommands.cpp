@@ -72,14 +72,9 @@ void ZoltMainForm::FileOpen()
     auto& m = state_.m;
     const auto read = model::ReadPolFile(m, *chosen);
     if (!read.ok()) {
-        // Whatever the reader left, a failed open leaves a clean new model without a file name,
-        // so that no save writes it over the file that could not be read.
-        const auto mode = m.PreviewLinkMode;
-        m.PreviewLinkMode = 0;
-        model::NewModel(m);
-        m.PreviewLinkMode = mode;
-        m.ModelFileName.clear();
-        m.Modified = false;
+        // Whatever the reader left (a missing file leaves the model as it was), a failed open
+        // leaves the empty model without a file name.
+        model::ForgetUnreadModel(m);
         setFileCaption();
         UpdatePreview();
         ShowStatus(read.error(), model::StatusError);

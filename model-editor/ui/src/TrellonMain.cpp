@@ -126,13 +126,7 @@ void EditorStartup(TrellonRun& run, const std::string& commandLine)
         return;
     const auto read = model::ReadPolFile(m, path);
     if (!read.ok()) {
-        // As File Open: nothing of an unread file stays, and no name to save over.
-        const auto mode = m.PreviewLinkMode;
-        m.PreviewLinkMode = 0;
-        model::NewModel(m);
-        m.PreviewLinkMode = mode;
-        m.ModelFileName.clear();
-        m.Modified = false;
+        model::ForgetUnreadModel(m);
         form.ShowStatus(read.error(), model::StatusError);
     } else {
         form.setFileCaption();

@@ -33,6 +33,10 @@ inline constexpr std::string_view SizeMismatchError =
 // leaves the empty model and no file name, so that a save cannot overwrite the unread file.
 platform::Status ReadPolFile(ModelTables& m, const std::string& path);
 
+// After a read that failed (or found no file): the empty model and no file name, so that a save
+// cannot overwrite the unread file. The preview is not told; the caller shows what it wants.
+void ForgetUnreadModel(ModelTables& m);
+
 // The same from bytes already in memory (the path only names the file in messages).
 platform::Status ReadPolBytes(ModelTables& m, std::span<const std::uint8_t> bytes,
                               const std::string& path);
