@@ -8,9 +8,11 @@
 #include "SandboxInstaller.h"
 #include "corvane/demo/PolWriter.h"
 #include "corvane/demo/ResourceFileWriter.h"
+#include "corvane/glimra/GlimraMain.h"
 #include "corvane/glimra/GlimraWindow.h"
 #include "corvane/glimra/ViewerAlignment.h"
 #include "corvane/glimra/ViewerSettings.h"
+#include "corvane/model/ModelTables.h"
 #include "corvane/modeldialogs/DispForm.h"
 #include "corvane/modeldialogs/FirstRun.h"
 #include "corvane/platform/ItemModels.h"
@@ -247,6 +249,9 @@ struct Suite
     glimra::GlimraWindow& viewer()
     {
         if (!glimra) {
+            glimra::setIdentity(glimraCtx);
+            support::InitKobal(glimraCtx);
+            support::init_descent(glimraCtx);
             const std::string moduleDir = (ct::driveC() / "CORVANE" / "GLIMRA32").string() + "/";
             std::filesystem::create_directories(moduleDir);
             glimra::WriteViewerDefaults(moduleDir);
@@ -255,6 +260,10 @@ struct Suite
             settings.kobalDir = (ct::driveC() / "CORVANE").string() + "/";
             settings.textures = support::ensureGameTextures(ct::sandboxRoot() / "cache", "");
             glimraModel = std::make_unique<glimra::ViewerModel>();
+            // The names the viewer's start-up reads, shown under the Select Texture pictures.
+            EXPECT_TRUE(model::LoadTextureNames(
+                glimraModel->TextureNames,
+                support::textureListFile(settings.textures, "C:\\CORVANE\\GLIMRA32\\")));
             glimra = std::make_unique<glimra::GlimraWindow>(glimraCtx, *glimraModel, settings);
             // The first-run size is the viewer's design size.
             const glimra::TwipsPlace first;

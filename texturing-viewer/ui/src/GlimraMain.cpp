@@ -35,16 +35,22 @@ void closeSplash(GlimraStart& start)
 
 } // namespace
 
-GlimraStart StartGlimra(support::SupportContext& ctx, ViewerModel& model,
-                        const std::string& commandLine, int splashHoldMs)
+void setIdentity(support::SupportContext& ctx)
 {
-    GlimraStart start;
     auto& lib = ctx.lib;
     lib.ModuleKey = "GLIMRA32";
     lib.ProgramTitle = "GLIMRA32";
     lib.VersionText = "1.0 Beta 01 (Build 12)";
     lib.BuildDate = "11/04/98";
     ctx.errorBoxLoad = [&ctx](support::KobalEMsg& box) { support::loadEditorErrorBox(ctx, box); };
+}
+
+GlimraStart StartGlimra(support::SupportContext& ctx, ViewerModel& model,
+                        const std::string& commandLine, int splashHoldMs)
+{
+    GlimraStart start;
+    auto& lib = ctx.lib;
+    setIdentity(ctx);
 
     auto* splash = new support::EditorSplash(support::texturingViewerSplashDesign());
     splash->setAttribute(Qt::WA_DeleteOnClose);

@@ -21,6 +21,9 @@ struct GlimraStart
     QPointer<support::EditorSplash> splash;
 };
 
+// The program's name, version and build date, and its error box's load step.
+void setIdentity(support::SupportContext& ctx);
+
 // Everything up to the shown window; the caller runs the event loop. The whole command line,
 // trimmed of blanks, is one optional POL path. The splash holds never stop the event loop:
 // before the first-run pages a local loop waits; after the start-up a timer closes the splash
