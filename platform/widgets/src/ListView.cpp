@@ -187,9 +187,12 @@ void ListView::setView(int view)
 {
     if (view < LargeIcons || view > Details)
         return;
+    const bool wasLarge = view_ == LargeIcons;
     view_ = view;
     applyView();
-    measureLargeNames(0, -1);
+    // The names were not measured while another view was shown.
+    if (!wasLarge)
+        measureLargeNames(0, -1);
     // Only the details view has columns; the icon views' fills measure nothing.
     fit_->setActive(view_ == Details);
 }
@@ -259,7 +262,8 @@ void ListView::measureLargeNames(int first, int last)
     const QFontMetrics metrics(icon_->font());
     const int margin =
         icon_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, icon_) + 1;
-    const int least = std::max(76, largePicture().width() + 12);
+    largeMeasuredPicture_ = largePicture();
+    const int least = std::max(76, largeMeasuredPicture_.width() + 12);
     std::vector<QString> wrapped;
     for (int row = first; row <= last; ++row) {
         const QString name = model_->index(row, 0).data(Qt::DisplayRole).toString();
@@ -311,7 +315,12 @@ void ListView::setIcons(ImageList* large)
     // A list refilled while shown (the element pictures of each block) shows its new pictures.
     if (large)
         largeChanged_ = connect(large, &ImageList::changed, this, &ListView::repaintItems);
-    measureLargeNames(0, -1);
+    // Pictures of another size make another least width for the names; the same size keeps the
+    // names measured (the explorer sets its pictures just before each fill).
+    if (largePicture() != largeMeasuredPicture_)
+        measureLargeNames(0, -1);
+    else if (view_ == LargeIcons)
+        applyLargeGrid();
     repaintItems();
 }
 

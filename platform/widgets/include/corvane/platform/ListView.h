@@ -125,8 +125,9 @@ private:
     ColumnFit* fit_ = nullptr;
     QMetaObject::Connection largeChanged_, smallChanged_;
     int view_ = LargeIcons;
-    int largeWidth_ = 0; // the widest word of a wrapped name, with the text margins
-    int largeLines_ = 2; // the most lines a name needs
+    int largeWidth_ = 0;         // the widest word of a wrapped name, with the text margins
+    int largeLines_ = 2;         // the most lines a name needs
+    QSize largeMeasuredPicture_; // the picture size the names were measured for
     bool pressedOnList_ = false;
     bool forwarding_ = false;
     const QKeyEvent* passingUp_ = nullptr; // compared only, never read through
