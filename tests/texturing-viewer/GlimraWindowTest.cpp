@@ -590,7 +590,8 @@ TEST(GlimraWindow, KeysAsX11DeliversThemReachTheViewAndTheWindow)
         {"keypad Up", Target::View, Qt::Key_Up, Keypad, {.rotX = 35}},
         {"keypad PageUp", Target::View, Qt::Key_PageUp, Keypad, {.zoom = -14}},
         // With NumLock: keypad digits, and Shift+keypad 4, 8, 3 arrive from X11 as Shift with the
-        // keys' other faces; all keep their keypad codes and turn nothing.
+        // keys' other faces (as Shift+keypad arrows do without NumLock: X11 tells them apart by
+        // nothing); all keep their keypad codes and turn nothing.
         {"keypad 4", Target::View, Qt::Key_4, Keypad, same},
         {"keypad 8", Target::View, Qt::Key_8, Keypad, same},
         {"Shift+keypad 4", Target::View, Qt::Key_Left, Shift | Keypad, same},
