@@ -182,6 +182,8 @@ struct Suite
         level.robots.clear();
         for (std::int32_t r = 0; r < 12; ++r)
             level.robots.push_back({r * 5 + 3, 100 + r});
+        // A robot replaced twice: the errors list has a line.
+        level.robots.push_back({3, 112});
         level.joints.clear();
         for (std::int32_t j = 0; j < 180; ++j)
             level.joints.push_back(900 + j);
@@ -426,6 +428,19 @@ const WindowCase windows[] = {
              splash->setStatus(line);
              look(line, *splash);
          }
+     }},
+    {"rasqed32", "RasqMainForm on a level's HXM",
+     [](Suite& s, const Look& look) {
+         // The analysis lists, in details only.
+         auto& w = s.explorerOnLevelHxm();
+         for (const auto& [code, name] : {std::pair{rasq::ui::CodeRobots, "replaced robots"},
+                                          std::pair{rasq::ui::CodeOthers, "other models"},
+                                          std::pair{rasq::ui::CodeErrors, "errors"}}) {
+             w.HAM_Blocks_NodeClick(rasq::ui::MakeNodeKey(1, code));
+             QApplication::processEvents();
+             look(name, w);
+         }
+         EXPECT_GT(s.rasqState().ErrorCount, 0);
      }},
     {"rasqed32", "RasqAssign and HMImport",
      [](Suite& s, const Look& look) {
