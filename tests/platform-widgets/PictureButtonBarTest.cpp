@@ -1,5 +1,6 @@
 #include "corvane/platform/PictureButtonBar.h"
 #include "corvane/platform/CommandTable.h"
+#include "corvane/platform/Twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -399,4 +400,87 @@ TEST(PictureButtonBar, AMainToolbarRunsItsBoundCommandOnThePressOfAnyButton)
     QTest::mousePress(t.icon(1), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseRelease(t.icon(1), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(opened.size(), 2);
+}
+
+TEST(PictureButtonBar, APressedLookGrowsTheIconOnItsOwnColourWhileTheBorderIsOn)
+{
+    Toolbar t;
+    const QColor shadow(128, 128, 128);
+    t.bar.setPressedLook(40, 40, shadow);
+    QAction points("&Points");
+    points.setCheckable(true);
+    t.bar.bindAction(2, &points);
+    const QSize released(twipsToPixels(350), twipsToPixels(350));
+    const QSize pressed(twipsToPixels(390), twipsToPixels(390));
+    const QPoint place = t.icon(2)->pos();
+    // Inside the border, outside the 16-pixel picture: the icon's back colour.
+    const auto back = [&](int i) { return t.icon(i)->grab().toImage().pixelColor(3, 3); };
+    EXPECT_EQ(t.icon(2)->size(), released);
+    EXPECT_NE(back(2), shadow);
+
+    // Held: bigger, left and top where they were, on the shadow colour; released: as before.
+    QTest::mousePress(t.icon(2), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(t.icon(2)->size(), pressed);
+    EXPECT_EQ(t.icon(2)->pos(), place);
+    EXPECT_EQ(back(2), shadow);
+    QTest::mouseRelease(t.icon(2), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(points.isChecked());
+    // Latched by its command it keeps the pressed look, until the command is off again.
+    EXPECT_EQ(t.icon(2)->size(), pressed);
+    EXPECT_EQ(back(2), shadow);
+    points.setChecked(false);
+    EXPECT_EQ(t.icon(2)->size(), released);
+    EXPECT_NE(back(2), shadow);
+
+    // An icon added later takes the look too.
+    PictureButton* late = t.bar.add(7, 12, 400, 350, 310);
+    QTest::mousePress(late, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(late->size(), QSize(twipsToPixels(390), twipsToPixels(350)));
+    QTest::mouseRelease(late, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(late->size(), QSize(twipsToPixels(350), twipsToPixels(310)));
+}
+
+TEST(PictureButtonBar, StripLinesRunAlongTheStripWithAGripAtItsStart)
+{
+    struct Row
+    {
+        Qt::Orientation orientation;
+        QSize strip;
+    };
+    for (const Row& row : {Row{Qt::Horizontal, {400, 29}}, Row{Qt::Vertical, {29, 300}}}) {
+        QWidget window;
+        window.resize(700, 700);
+        auto* strip = new QWidget(&window);
+        strip->resize(row.strip);
+        PictureButtonBar bar(strip);
+        bar.add(0, 170, 60, 350, 310);
+        bar.setStripLines(row.orientation);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const bool across = row.orientation == Qt::Horizontal;
+        const QColor light = bar.frameLine(PictureButtonBar::LeftLine)->borderColor();
+        const QColor dark = bar.frameLine(PictureButtonBar::RightLine)->borderColor();
+        const auto lines = bar.gripLines();
+        ASSERT_EQ(lines.size(), 4u);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const QRect g = lines[i]->geometry();
+            // Short lines across the strip, side by side in its first pixels, light and dark.
+            EXPECT_EQ(across ? g.width() : g.height(), 1) << i;
+            EXPECT_GT(across ? g.height() : g.width(), 15) << i;
+            EXPECT_LT(across ? g.height() : g.width(), 29) << i;
+            EXPECT_EQ(across ? g.x() : g.y(), 3 + static_cast<int>(i)) << i;
+            EXPECT_EQ(lines[i]->borderColor(), i % 2 == 0 ? light : dark) << i;
+        }
+        // The long edges, light on the top (left) and dark on the bottom (right), follow the
+        // strip's length.
+        const auto at = [&](int along, int edge) {
+            return strip->grab().toImage().pixelColor(across ? QPoint(along, edge)
+                                                             : QPoint(edge, along));
+        };
+        EXPECT_EQ(at(200, 0), light);
+        EXPECT_EQ(at(200, 28), dark);
+        strip->resize(across ? QSize(600, 29) : QSize(29, 600));
+        EXPECT_EQ(at(580, 0), light);
+        EXPECT_EQ(at(580, 28), dark);
+    }
 }

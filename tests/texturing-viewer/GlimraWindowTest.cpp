@@ -9,6 +9,7 @@
 #include "corvane/glimra/ViewerSettings.h"
 #include "corvane/platform/Files.h"
 #include "corvane/platform/ItemModels.h"
+#include "corvane/platform/Line.h"
 #include "corvane/platform/ListView.h"
 #include "corvane/platform/PictureBox.h"
 #include "corvane/platform/PictureButtonBar.h"
@@ -199,6 +200,71 @@ TEST(GlimraWindow, TheToolbarsArePictureBarsWithTooltipsAndQuickHelp)
     ASSERT_TRUE(click(*v.window, "H0Icon(8)"));
     EXPECT_NE(v.window->flags().ViewPoints, points);
     EXPECT_EQ(findControl<platform::PictureButton>(*v.window, "H0Icon(8)")->border(), !points);
+}
+
+TEST(GlimraWindow, PressedMainIconsAreBiggerOnTheShadowColourAndEveryStripHasAGrip)
+{
+    Viewer v;
+    const QColor face(212, 208, 200), shadow(128, 128, 128);
+    const QSize released(platform::twipsToPixels(350), platform::twipsToPixels(310));
+    const QSize pressed(platform::twipsToPixels(390), platform::twipsToPixels(350));
+    const auto icon = [&](int index) {
+        return findControl<platform::PictureButton>(*v.window,
+                                                    "H0Icon(" + std::to_string(index) + ")");
+    };
+    // The back colour beside the picture: inside the border when there is one.
+    const auto back = [&](int index) {
+        const int x = icon(index)->border() ? 2 : 0;
+        return icon(index)->grab().toImage().pixelColor(x, icon(index)->height() / 2);
+    };
+    struct Row
+    {
+        int index;
+        bool pressedLook;
+    };
+    const auto looks = [&](const std::vector<Row>& rows) {
+        for (const Row& row : rows) {
+            ASSERT_NE(icon(row.index), nullptr) << row.index;
+            EXPECT_EQ(icon(row.index)->size(), row.pressedLook ? pressed : released) << row.index;
+            EXPECT_EQ(back(row.index), row.pressedLook ? shadow : face) << row.index;
+        }
+    };
+    // At start: Indicator, Lines, Textured and ISO pressed; Points, the other presets and the
+    // commands released.
+    looks({{2, false}, {7, true}, {8, false}, {9, true}, {10, true}, {15, false}, {17, true}});
+
+    // Pressed with the mouse, Points and Top take the pressed look; ISO gives it up.
+    for (int index : {8, 15}) {
+        const QPoint at = icon(index)->rect().center();
+        QTest::mousePress(icon(index), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(icon(index), Qt::LeftButton, {}, at);
+    }
+    looks({{8, true}, {15, true}, {17, false}});
+    // Points off again: released.
+    QTest::mousePress(icon(8), Qt::RightButton, {}, QPoint(4, 4));
+    QTest::mouseRelease(icon(8), Qt::RightButton, {}, QPoint(4, 4));
+    looks({{8, false}});
+
+    // Each strip starts with a grip of four short lines, light and dark in turn.
+    for (QWidget* strip : {v.window->uppertoolbar, v.window->LowerTools, v.window->thirdtb}) {
+        const bool across = strip != v.window->thirdtb;
+        std::vector<const platform::Line*> grip;
+        for (const auto* line : strip->findChildren<platform::Line*>(Qt::FindDirectChildrenOnly)) {
+            const QRect g = line->geometry();
+            if (line->isVisible() && (across ? g.right() : g.bottom()) < 8 &&
+                (across ? g.width() : g.height()) == 1)
+                grip.push_back(line);
+        }
+        std::sort(grip.begin(), grip.end(), [&](const auto* a, const auto* b) {
+            return across ? a->x() < b->x() : a->y() < b->y();
+        });
+        ASSERT_EQ(grip.size(), 4u) << strip->objectName().toStdString();
+        for (std::size_t i = 0; i < grip.size(); ++i) {
+            const int shortSide = across ? strip->height() : strip->width();
+            EXPECT_GT(across ? grip[i]->height() : grip[i]->width(), shortSide / 2) << i;
+            EXPECT_EQ(grip[i]->borderColor(), i % 2 == 0 ? QColor(Qt::white) : shadow) << i;
+        }
+    }
 }
 
 TEST(GlimraWindow, TogglesAreStoredAndTheToolsPatchTheFileOnSave)

@@ -43,6 +43,7 @@ void PictureButton::setBorder(bool on)
     if (border_ == on)
         return;
     border_ = on;
+    placeForBorder();
     update();
 }
 
@@ -52,10 +53,32 @@ void PictureButton::setBackColor(const QColor& c)
     update();
 }
 
+void PictureButton::setPressedLook(int growWidthTwips, int growHeightTwips, const QColor& back)
+{
+    growWidth_ = growWidthTwips;
+    growHeight_ = growHeightTwips;
+    pressedBack_ = back;
+    placeForBorder();
+    update();
+}
+
 void PictureButton::setGeometryTwips(int left, int top, int width, int height)
 {
-    setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                twipsToPixels(height));
+    releasedTwips_ = QRect(left, top, width, height);
+    placeForBorder();
+}
+
+void PictureButton::placeForBorder()
+{
+    if (releasedTwips_.isNull())
+        return;
+    const QRect& r = releasedTwips_;
+    const int w = r.width() + (border_ ? growWidth_ : 0);
+    const int h = r.height() + (border_ ? growHeight_ : 0);
+    setGeometry(twipsToPixels(r.x()), twipsToPixels(r.y()), twipsToPixels(w), twipsToPixels(h));
+    // Grown, it lies over its neighbours' gap; released, they show again.
+    if (border_ && (growWidth_ > 0 || growHeight_ > 0))
+        raise();
 }
 
 QRect PictureButton::geometryTwips() const
@@ -68,7 +91,7 @@ QRect PictureButton::geometryTwips() const
 void PictureButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), back_);
+    p.fillRect(rect(), border_ && pressedBack_.isValid() ? pressedBack_ : back_);
     // As in a VB picture box the border takes room: the picture moves in, which is what makes
     // a pressed icon look pressed.
     const int b = border_ ? SunkenEdgePixels : 0;
@@ -191,6 +214,8 @@ PictureButton* PictureButtonBar::add(int index, int leftTwips, int topTwips, int
         delete old;
     auto* b = new PictureButton(index, container_);
     b->setGeometryTwips(leftTwips, topTwips, widthTwips, heightTwips);
+    if (pressedBack_.isValid())
+        b->setPressedLook(growWidth_, growHeight_, pressedBack_);
     b->show();
     buttons_[index] = b;
     for (Line* line : lines_)
@@ -241,6 +266,71 @@ PictureButton* PictureButtonBar::add(int index, int leftTwips, int topTwips, int
     });
     connect(b, &PictureButton::dblClick, this, [this, index] { emit doubleClicked(index); });
     return b;
+}
+
+void PictureButtonBar::setPressedLook(int growWidthTwips, int growHeightTwips, const QColor& back)
+{
+    growWidth_ = growWidthTwips;
+    growHeight_ = growHeightTwips;
+    pressedBack_ = back;
+    for (const auto& [index, b] : buttons_)
+        b->setPressedLook(growWidthTwips, growHeightTwips, back);
+}
+
+void PictureButtonBar::setStripLines(Qt::Orientation orientation)
+{
+    stripOrientation_ = orientation;
+    if (grip_.empty()) {
+        // The hover frame's colours: caption text and application workspace.
+        const QColor light = lines_[LeftLine]->borderColor();
+        const QColor dark = lines_[RightLine]->borderColor();
+        for (int i = 0; i < 4; ++i) {
+            auto* line = new Line(container_);
+            line->setBorderColor(i % 2 == 0 ? light : dark);
+            line->lower();
+            line->show();
+            grip_.push_back(line);
+        }
+        for (int i = 0; i < 2; ++i) {
+            auto* line = new Line(container_);
+            line->setBorderColor(i == 0 ? light : dark);
+            line->lower();
+            line->show();
+            edges_.push_back(line);
+        }
+        container_->installEventFilter(this);
+    }
+    placeStripLines();
+}
+
+void PictureButtonBar::placeStripLines()
+{
+    constexpr int Pixel = 15, GripStart = 45, GripInset = 60;
+    const int along = pixelsToTwips(stripOrientation_ == Qt::Horizontal ? container_->width()
+                                                                        : container_->height());
+    const int across = pixelsToTwips(stripOrientation_ == Qt::Horizontal ? container_->height()
+                                                                         : container_->width());
+    const auto place = [this](Line* line, int a1, int c1, int a2, int c2) {
+        if (stripOrientation_ == Qt::Horizontal)
+            line->setLine(a1, c1, a2, c2);
+        else
+            line->setLine(c1, a1, c2, a2);
+    };
+    for (std::size_t i = 0; i < grip_.size(); ++i) {
+        const int at = GripStart + static_cast<int>(i) * Pixel;
+        place(grip_[i], at, GripInset, at, across - GripInset);
+    }
+    if (edges_.size() == 2) {
+        place(edges_[0], 0, 0, along, 0);
+        place(edges_[1], 0, across - Pixel, along, across - Pixel);
+    }
+}
+
+bool PictureButtonBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == container_ && event->type() == QEvent::Resize)
+        placeStripLines();
+    return QObject::eventFilter(watched, event);
 }
 
 PictureButton* PictureButtonBar::button(int index) const

@@ -51,6 +51,9 @@ namespace corvane::glimra {
 namespace {
 
 constexpr int StripPixels = 29; // 435 twips
+// The system colours the strips are drawn in.
+const QColor ButtonFace(212, 208, 200);
+const QColor ButtonShadow(128, 128, 128);
 QLineEdit* box(QWidget* parent, const char* name, const QString& text, const QRect& r)
 {
     auto* e = new QLineEdit(text, parent);
@@ -367,6 +370,8 @@ void GlimraWindow::buildStrips()
                                           3780, 4200, 4740, 5160, 5580, 6000, 6420, 6840, 7260};
     mainBar_ = new platform::PictureButtonBar(uppertoolbar);
     mainBar_->setTriggerOnPress(true);
+    // Pressed: 390 by 350 twips on the button shadow colour; released: 350 by 310.
+    mainBar_->setPressedLook(40, 40, ButtonShadow);
     for (const auto& [index, id] : MainIcons) {
         auto* b = mainBar_->add(index, MainLefts[index], 60, 350, 310);
         b->setObjectName(QString("H0Icon(%1)").arg(index));
@@ -404,6 +409,13 @@ void GlimraWindow::buildStrips()
         HOMIcon.push_back(b);
     }
 
+    // Released, an icon shows the strip's button face around its picture.
+    for (auto* bar : {&H0Icon, &HOPIcon, &HOMIcon})
+        for (auto* icon : *bar)
+            icon->setBackColor(ButtonFace);
+    mainBar_->setStripLines(Qt::Horizontal);
+    textureBar_->setStripLines(Qt::Horizontal);
+    pointBar_->setStripLines(Qt::Vertical);
     for (auto* bar : {mainBar_, textureBar_, pointBar_}) {
         // One hover frame at a time, and the icon's quick help in the message panel.
         connect(bar, &platform::PictureButtonBar::hovered, this, [this, bar] {
@@ -417,7 +429,7 @@ void GlimraWindow::buildStrips()
     for (QWidget* strip : {uppertoolbar, LowerTools, thirdtb}) {
         strip->setAutoFillBackground(true);
         QPalette pal = strip->palette();
-        pal.setColor(QPalette::Window, QColor(212, 208, 200));
+        pal.setColor(QPalette::Window, ButtonFace);
         strip->setPalette(pal);
         strip->setMouseTracking(true);
         strip->installEventFilter(this);

@@ -68,6 +68,9 @@ public:
     bool border() const { return border_; }
     void setBackColor(const QColor& c);
     QColor backColor() const { return back_; }
+    // What the border changes besides itself (glimra32's main toolbar): while it is on, the icon
+    // is this many twips wider and higher (its left and top stay) on this back colour.
+    void setPressedLook(int growWidthTwips, int growHeightTwips, const QColor& back);
     // The quick-help line (VB Tag).
     void setQuickHelp(const QString& text) { quickHelp_ = text; }
     QString quickHelp() const { return quickHelp_; }
@@ -95,9 +98,14 @@ protected:
 
 private:
     int index_;
+    void placeForBorder();
+
     QPixmap enabled_, disabled_;
     bool border_ = false;
     QColor back_;
+    QRect releasedTwips_;
+    int growWidth_ = 0, growHeight_ = 0;
+    QColor pressedBack_;
     QString quickHelp_;
     bool afterDoubleClick_ = false;
     bool keyDown_ = false;
@@ -129,6 +137,13 @@ public:
     // the released look after it, as release() gives), not on the click.
     void setTriggerOnPress(bool on) { triggerOnPress_ = on; }
     void setFrameRule(const FrameRule& rule) { rule_ = rule; }
+    // PictureButton::setPressedLook for every icon of the bar, those added later included.
+    void setPressedLook(int growWidthTwips, int growHeightTwips, const QColor& back);
+    // The strip's own lines (glimra32's strips): one along each long edge of the container, light
+    // on its top (left) and dark on its bottom (right), and a grip of four short lines across its
+    // start, light and dark in turn. They follow the container's size.
+    void setStripLines(Qt::Orientation orientation);
+    std::vector<Line*> gripLines() const { return grip_; }
     // Left and top lines, right and bottom lines (a raised look by default).
     void setFrameColors(const QColor& leftTop, const QColor& rightBottom);
 
@@ -179,6 +194,16 @@ private:
     bool autoPressLook_ = true;
     bool triggerOnPress_ = false;
     int frameIndex_ = -1;
+    int growWidth_ = 0, growHeight_ = 0;
+    QColor pressedBack_;
+    Qt::Orientation stripOrientation_ = Qt::Horizontal;
+    std::vector<Line*> grip_, edges_;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placeStripLines();
 };
 
 } // namespace corvane::platform
