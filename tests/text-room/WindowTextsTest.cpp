@@ -576,13 +576,35 @@ const WindowCase windows[] = {
          QApplication::processEvents();
          look("", *box);
      }},
-    {"suite", "About", opened<support::About>()},
+    {"suite", "About",
+     [](Suite& s, const Look& look) {
+         // As each program opens it from its Help menu, filled by that program.
+         s.whenShown("About", "rasqed32", look);
+         s.explorerWindow().runCommand(rasq::ui::Cmd::HelpAbout);
+         s.whenShown("About", "trellon32", look);
+         EXPECT_TRUE(ct::trigger(s.editor(), "MenuHelpAbout"));
+         s.whenShown("About", "glimra32", look);
+         EXPECT_TRUE(ct::trigger(s.viewer(), "mnuHelpAbout"));
+         s.allShown();
+     }},
     {"suite", "KobalDirC",
      [](Suite& s, const Look& look) {
          s.rasqProgram();
          lookAt(std::make_unique<support::KobalDirC>(s.rasqCtx), look);
      }},
-    {"suite", "KobalEMsg", opened<support::KobalEMsg>()},
+    {"suite", "KobalEMsg",
+     [](Suite& s, const Look& look) {
+         // A start-up failure's box with a long path, in the suite's form and the editors'.
+         const platform::UserMessage failure{
+             "53", "RASQED32",
+             "File not found or damaged: C:\\CORVANE\\RASQED32\\DATA\\MISSIONS\\ham.lst"};
+         for (auto* ctx : {&s.rasqCtx, &s.editor().ctx(), &s.glimraCtx}) {
+             s.viewer();
+             s.whenShown("KobalEMsg", ctx->lib.ProgramTitle, look);
+             support::ShowError(*ctx, failure);
+         }
+         s.allShown();
+     }},
 };
 
 } // namespace

@@ -95,6 +95,14 @@ bool roomOf(QWidget* w, Room& room)
     return false;
 }
 
+// What a line covers when drawn: its advance, or more where a glyph reaches past it (an italic
+// header's last letter leans out of the advance and was clipped at a right-aligned edge).
+int drawnWidth(const QFontMetrics& metrics, const QString& line)
+{
+    const QRect inked = metrics.boundingRect(line);
+    return std::max(metrics.horizontalAdvance(line), inked.right() + 1) - std::min(0, inked.left());
+}
+
 bool fits(const QFont& font, const Room& room)
 {
     const QFontMetrics metrics(font);
@@ -110,8 +118,8 @@ bool fits(const QFont& font, const Room& room)
         shown.remove('&');
         shown.replace(QChar(0xE000), "&");
     }
-    for (const QString& line : shown.split('\n'))
-        if (metrics.horizontalAdvance(line) > room.width)
+    for (const QString& line : shown.replace("\r\n", "\n").split('\n'))
+        if (drawnWidth(metrics, line) > room.width)
             return false;
     return true;
 }

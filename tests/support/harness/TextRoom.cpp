@@ -44,11 +44,16 @@ QString shown(QString text)
     return text;
 }
 
+// A line's drawn width: its advance, or more where a glyph reaches out of it (italics).
 int widestLine(const QFontMetrics& metrics, const QString& text)
 {
     int w = 0;
-    for (const QString& line : text.split('\n'))
-        w = std::max(w, metrics.horizontalAdvance(line));
+    // A message's "\r\n" breaks the line once.
+    for (const QString& line : QString(text).replace("\r\n", "\n").split('\n')) {
+        const QRect inked = metrics.boundingRect(line);
+        w = std::max(w, std::max(metrics.horizontalAdvance(line), inked.right() + 1) -
+                            std::min(0, inked.left()));
+    }
     return w;
 }
 
