@@ -48,7 +48,7 @@ bool roomOf(QWidget* w, Room& room)
         const QRect r = label->contentsRect().adjusted(label->margin(), label->margin(),
                                                        -label->margin(), -label->margin());
         room.text = label->text();
-        room.width = r.width();
+        room.width = r.width() - std::max(0, label->indent());
         room.flags = label->buddy() ? Qt::TextShowMnemonic : 0;
         if (label->wordWrap()) {
             room.height = r.height();
@@ -179,6 +179,24 @@ private:
             setFont(w, font);
         }
         growToItsLines(w);
+        keepItsRightEdge(w);
+    }
+    // A right-aligned label ends its text's advance at its edge; a last glyph that leans past
+    // the advance (an italic header) is drawn that much further in.
+    static void keepItsRightEdge(QWidget* w)
+    {
+        auto* label = qobject_cast<QLabel*>(w);
+        if (!label || label->wordWrap() ||
+            !(QStyle::visualAlignment(label->layoutDirection(), label->alignment()) &
+              Qt::AlignRight))
+            return;
+        const QFontMetrics metrics(label->font());
+        int leans = 0;
+        for (const QString& line : label->text().replace("\r\n", "\n").split('\n'))
+            leans = std::max(leans, metrics.boundingRect(line).right() + 1 -
+                                        metrics.horizontalAdvance(line));
+        if (leans > std::max(0, label->indent()))
+            label->setIndent(leans);
     }
     // Our fonts' lines are taller than the original's: a wrapped label whose lines are as wide
     // as its room but still too tall for it at the smallest size grows downward to their height.

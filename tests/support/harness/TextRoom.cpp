@@ -90,8 +90,21 @@ struct Finder
             return;
         }
         const int needs = widestLine(metrics, drawn);
-        if (needs > room.width())
-            report(l, "text", text, needs, room.width());
+        const int roomLeft = room.width() - std::max(0, l->indent());
+        if (needs > roomLeft) {
+            report(l, "text", text, needs, roomLeft);
+            return;
+        }
+        // Right-aligned, the advance ends at the edge: a glyph leaning past it is cut there.
+        if (!(QStyle::visualAlignment(l->layoutDirection(), l->alignment()) & Qt::AlignRight))
+            return;
+        const int indent = std::max(0, l->indent());
+        for (const QString& line : QString(drawn).replace("\r\n", "\n").split('\n')) {
+            const int leans =
+                metrics.boundingRect(line).right() + 1 - metrics.horizontalAdvance(line);
+            if (leans > indent)
+                report(l, "right edge", text, leans, indent);
+        }
     }
 
     void button(QAbstractButton* b)
