@@ -35,6 +35,8 @@ struct Room
     int width = 0;
     int height = 0; // 0: one line per line of text, the height is not checked
     int flags = Qt::TextShowMnemonic;
+    // Right-aligned: a glyph leaning past the advance is drawn inside the label's indent.
+    bool leanInside = false;
 };
 
 bool roomOf(QWidget* w, Room& room)
@@ -49,6 +51,9 @@ bool roomOf(QWidget* w, Room& room)
                                                        -label->margin(), -label->margin());
         room.text = label->text();
         room.width = r.width() - std::max(0, label->indent());
+        room.leanInside = !label->wordWrap() &&
+                          (QStyle::visualAlignment(label->layoutDirection(), label->alignment()) &
+                           Qt::AlignRight);
         room.flags = label->buddy() ? Qt::TextShowMnemonic : 0;
         if (label->wordWrap()) {
             room.height = r.height();
@@ -118,9 +123,13 @@ bool fits(const QFont& font, const Room& room)
         shown.remove('&');
         shown.replace(QChar(0xE000), "&");
     }
-    for (const QString& line : shown.replace("\r\n", "\n").split('\n'))
-        if (drawnWidth(metrics, line) > room.width)
+    for (const QString& line : shown.replace("\r\n", "\n").split('\n')) {
+        const int width = room.leanInside ? metrics.horizontalAdvance(line) -
+                                                std::min(0, metrics.boundingRect(line).left())
+                                          : drawnWidth(metrics, line);
+        if (width > room.width)
             return false;
+    }
     return true;
 }
 
@@ -160,6 +169,9 @@ private:
         if (w->property(FittedFor).toString() == key)
             return;
         w->setProperty(FittedFor, key);
+        // The indent a leaning last glyph needs is the text's room from now on.
+        if (keepItsRightEdge(w) && !roomOf(w, room))
+            return;
         QFont font = w->font();
         double points = design.toDouble();
         if (points <= 0)
@@ -183,20 +195,22 @@ private:
     }
     // A right-aligned label ends its text's advance at its edge; a last glyph that leans past
     // the advance (an italic header) is drawn that much further in.
-    static void keepItsRightEdge(QWidget* w)
+    static bool keepItsRightEdge(QWidget* w)
     {
         auto* label = qobject_cast<QLabel*>(w);
         if (!label || label->wordWrap() ||
             !(QStyle::visualAlignment(label->layoutDirection(), label->alignment()) &
               Qt::AlignRight))
-            return;
+            return false;
         const QFontMetrics metrics(label->font());
         int leans = 0;
         for (const QString& line : label->text().replace("\r\n", "\n").split('\n'))
             leans = std::max(leans, metrics.boundingRect(line).right() + 1 -
                                         metrics.horizontalAdvance(line));
-        if (leans > std::max(0, label->indent()))
-            label->setIndent(leans);
+        if (leans <= std::max(0, label->indent()))
+            return false;
+        label->setIndent(leans);
+        return true;
     }
     // Our fonts' lines are taller than the original's: a wrapped label whose lines are as wide
     // as its room but still too tall for it at the smallest size grows downward to their height.

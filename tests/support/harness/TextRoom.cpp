@@ -89,22 +89,24 @@ struct Finder
                 report(l, "text", text, needed.height(), room.height());
             return;
         }
+        // Right-aligned, the advance ends at the indent from the edge: a glyph leaning past it
+        // is cut at the edge.
+        if (QStyle::visualAlignment(l->layoutDirection(), l->alignment()) & Qt::AlignRight) {
+            const int indent = std::max(0, l->indent());
+            for (const QString& line : QString(drawn).replace("\r\n", "\n").split('\n')) {
+                const QRect inked = metrics.boundingRect(line);
+                const int advance = metrics.horizontalAdvance(line);
+                const int needs = indent + advance - std::min(0, inked.left());
+                if (needs > room.width())
+                    report(l, "text", text, needs, room.width());
+                else if (inked.right() + 1 - advance > indent)
+                    report(l, "right edge", text, inked.right() + 1 - advance, indent);
+            }
+            return;
+        }
         const int needs = widestLine(metrics, drawn);
-        const int roomLeft = room.width() - std::max(0, l->indent());
-        if (needs > roomLeft) {
-            report(l, "text", text, needs, roomLeft);
-            return;
-        }
-        // Right-aligned, the advance ends at the edge: a glyph leaning past it is cut there.
-        if (!(QStyle::visualAlignment(l->layoutDirection(), l->alignment()) & Qt::AlignRight))
-            return;
-        const int indent = std::max(0, l->indent());
-        for (const QString& line : QString(drawn).replace("\r\n", "\n").split('\n')) {
-            const int leans =
-                metrics.boundingRect(line).right() + 1 - metrics.horizontalAdvance(line);
-            if (leans > indent)
-                report(l, "right edge", text, leans, indent);
-        }
+        if (needs > room.width())
+            report(l, "text", text, needs, room.width());
     }
 
     void button(QAbstractButton* b)
