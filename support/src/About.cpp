@@ -176,6 +176,20 @@ std::string About::tag(const QPushButton* button)
     return button ? button->property("tag").toString().toStdString() : std::string();
 }
 
+void fillAbout(About& about, const AboutTexts& texts)
+{
+    for (std::size_t i = 0; i < about.LabelCr.size(); ++i)
+        about.LabelCr[i]->setText(QString::fromUtf8(texts.credits[i]));
+    for (std::size_t i = 0; i < about.LabelIm.size(); ++i)
+        about.LabelIm[i]->setText(QString::fromUtf8(texts.imageCredits[i]));
+    for (std::size_t i = 0; i < about.LabelTo.size(); ++i) {
+        about.LabelTo[i]->setText(QString::fromUtf8(texts.tools[i].line));
+        About::setTag(about.InternetLnk[i], texts.tools[i].address);
+    }
+    for (const char* name : texts.thanks)
+        about.ThanksList->addItem(QString::fromUtf8(name));
+}
+
 void ShowAbout(const SupportContext& ctx, const AboutFill& fill, QWidget* parent)
 {
     About box(fill, parent);

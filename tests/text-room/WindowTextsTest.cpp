@@ -63,6 +63,8 @@
 #include "corvane/verlot/VerlotState.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -620,4 +622,35 @@ TEST(WindowTexts, EveryWindowShowsEveryTextWholeAtItsDesignSize)
                               << (state.empty() ? "" : " (" + state + ")") << ": " << cut;
         });
     }
+}
+
+TEST(WindowTexts, EachProgramsAboutBoxHoldsItsOwnCreditsToolsAndThanks)
+{
+    Suite suite;
+    const struct
+    {
+        const char* program;
+        int thanks;
+    } programs[] = {{"rasqed32", 19}, {"trellon32", 4}, {"glimra32", 4}};
+    for (const auto& p : programs)
+        suite.whenShown("About", p.program, [&p](const std::string&, QWidget& window) {
+            SCOPED_TRACE(p.program);
+            auto* about = qobject_cast<support::About*>(&window);
+            ASSERT_NE(about, nullptr);
+            EXPECT_FALSE(about->LabelCr[0]->text().isEmpty());
+            EXPECT_FALSE(about->LabelIm[0]->text().isEmpty());
+            EXPECT_FALSE(about->LabelIm[6]->text().isEmpty()) << "the notice on the game's images";
+            for (std::size_t i = 0; i < about->LabelTo.size(); ++i) {
+                EXPECT_FALSE(about->LabelTo[i]->text().isEmpty()) << i;
+                EXPECT_EQ(support::About::tag(about->InternetLnk[i]).rfind("https://", 0), 0u) << i;
+            }
+            EXPECT_EQ(about->ThanksList->count(), p.thanks);
+            // A program names the other tools, never itself.
+            for (QLabel* line : about->LabelTo)
+                EXPECT_FALSE(line->text().contains(QString(p.program).toUpper())) << p.program;
+        });
+    suite.explorerWindow().runCommand(rasq::ui::Cmd::HelpAbout);
+    EXPECT_TRUE(ct::trigger(suite.editor(), "MenuHelpAbout"));
+    EXPECT_TRUE(ct::trigger(suite.viewer(), "mnuHelpAbout"));
+    suite.allShown();
 }

@@ -51,11 +51,27 @@ Command hidden(const char* id, const char* caption, const char* shortcut = "")
 }
 
 // The editor's page of the About box.
+// The editor's credits routine (FillAboutLists).
 void fillAbout(support::About& about)
 {
-    about.LabelCr[0]->setText("TRELLON32 - the polygon-model editor of Corvane");
-    about.LabelCr[1]->setText("Points, polygons, submodels and their textures");
-    about.ThanksList->addItem("Everyone who builds robots for Descent 2");
+    static constexpr std::array<const char*, 4> Thanks = {
+        "Everyone who builds robots for Descent 2",
+        "The authors of the open-source Descent engine ports",
+        "Those who wrote down the game's file formats", "Every tester who reported a fault"};
+    static constexpr support::AboutTexts Texts = {
+        {{"TRELLON32 - the polygon-model editor of Corvane",
+          "Points, polygons, submodels and their textures",
+          "POL reading and writing: the Corvane team", "Views and editing tools: the Corvane team",
+          "Texture mapping: the Corvane team", "", "Built with Qt"}},
+        {{"Toolbar pictures: drawn for Corvane", "Splash picture: drawn for Corvane",
+          "Texture pictures: built from your own game installation", "", "", "",
+          "The game's textures stay the property of their makers"}},
+        {{{"RASQED32: puts models into resource files", "https://corvane.example.org/rasqed32/"},
+          {"GLIMRA32: textures your models", "https://corvane.example.org/glimra32/"},
+          {"QUIB: previews the model", "https://corvane.example.org/quib/"}}},
+        Thanks,
+    };
+    support::fillAbout(about, Texts);
 }
 
 } // namespace

@@ -28,6 +28,48 @@
 
 namespace corvane::rasq::ui {
 
+namespace {
+
+void FillAboutCredits(support::About& about)
+{
+    static constexpr std::array<const char*, 19> Thanks = {
+        "Everyone who sent a resource file that would not open",
+        "The mission builders who tried the first versions",
+        "The authors of the open-source Descent engine ports",
+        "Those who wrote down the game's file formats",
+        "The testers of the HOG archive support",
+        "The testers of the element operations",
+        "The testers of the field editor",
+        "The testers of the templates",
+        "Everyone who named the fields of ham.lst",
+        "Everyone who named the game's elements in ham.dsc",
+        "The builders of replacement robots",
+        "The builders of level HXM files",
+        "The builders of V-HAM files",
+        "Everyone who reported a fault",
+        "Everyone who asked for a feature",
+        "The translators of the first-run texts",
+        "The makers of the polygon-model editor",
+        "The makers of the texturing viewer",
+        "The Descent 2 community",
+    };
+    static constexpr support::AboutTexts Texts = {
+        {{"Program: the Corvane team", "Pictures rendered by the Corvane team",
+          "Field descriptions (ham.fmt, ham.lst, ham.dsc): the Corvane team",
+          "Templates and demo data: the Corvane team", "Produced as part of the Corvane suite", "",
+          "Element files (HMEL): a format of the Corvane suite"}},
+        {{"Toolbar and tree pictures: drawn for Corvane", "Splash pictures: drawn for Corvane", "",
+          "", "", "", "The game's images stay the property of their makers"}},
+        {{{"TRELLON32 - to edit polygon models", "https://corvane.example.org/trellon32/"},
+          {"GLIMRA32 - to texture your models easy", "https://corvane.example.org/glimra32/"},
+          {"Tarvik - to manage robot informations", "https://tarvik.example.org/"}}},
+        Thanks,
+    };
+    support::fillAbout(about, Texts);
+}
+
+} // namespace
+
 using namespace mainform;
 
 void RasqMainForm::createCommands()
@@ -288,7 +330,7 @@ void RasqMainForm::createActions()
             ProgressEnd();
         });
     on(Cmd::HelpAbout, [this] {
-        support::ShowAbout(program_.context, {}, this);
+        support::ShowAbout(program_.context, FillAboutCredits, this);
         ProgressEnd();
     });
     on(Cmd::LevelUp, [this] {

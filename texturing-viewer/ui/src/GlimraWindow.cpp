@@ -73,17 +73,29 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& r)
 
 void GlimraWindow::AboutFill(support::About& about)
 {
-    const auto text = [](const char* line) { return QString::fromUtf8(line); };
-    for (std::size_t i = 0; i < about.LabelCr.size(); ++i)
-        about.LabelCr[i]->setText(text(ViewerAbout.credits[i]));
-    for (std::size_t i = 0; i < about.LabelIm.size(); ++i)
-        about.LabelIm[i]->setText(text(ViewerAbout.imageCredits[i]));
-    for (std::size_t i = 0; i < about.LabelTo.size(); ++i) {
-        about.LabelTo[i]->setText(text(ViewerAbout.tools[i].line));
-        support::About::setTag(about.InternetLnk[i], ViewerAbout.tools[i].address);
-    }
-    for (const char* name : ViewerAbout.thanks)
-        about.ThanksList->addItem(text(name));
+    static constexpr std::array<const char*, 4> Thanks = {
+        "Everyone who textures robots", "The authors of the open-source Descent engine ports",
+        "Those who wrote down the game's file formats", "Every tester who reported a fault"};
+    static constexpr support::AboutTexts Texts = {
+        {{"GLIMRA32 - the texturing viewer of Corvane",
+          "Shows a model with its textures as the game draws them",
+          "Texture coordinates of polygons and corners are set here",
+          "and written back into the POL file in place.",
+          "Model reading and the OpenGL view: the Corvane team",
+          "Texture alignment tools: the Corvane team", "Built with Qt and OpenGL"}},
+        {{"Toolbar and status pictures: drawn for Corvane",
+          "Texture pictures: built from your own game installation",
+          "Stand-in tiles: drawn by the viewer when no game is registered",
+          "Axis indicator: drawn by the viewer", "Window icon: drawn for Corvane",
+          "No picture is taken from another program",
+          "The game's textures stay the property of their makers"}},
+        {{{"TRELLON32: edits points, polygons, submodels",
+           "https://corvane.example.org/trellon32/"},
+          {"RASQED32: puts models into resource files", "https://corvane.example.org/rasqed32/"},
+          {"QUIB: previews the model from the editors", "https://corvane.example.org/quib/"}}},
+        Thanks,
+    };
+    support::fillAbout(about, Texts);
 }
 
 GlimraWindow::GlimraWindow(support::SupportContext& ctx, ViewerModel& model,

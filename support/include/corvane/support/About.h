@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 #include <string>
 
 class QFrame;
@@ -62,6 +63,25 @@ private:
     void hideFrames();
     AboutFill fill_;
 };
+
+// A related tool's line and the web address its "Go there NOW!" button opens.
+struct AboutTool
+{
+    const char* line;
+    const char* address;
+};
+
+// What a host program's fill routine puts into the box (an empty text leaves its line empty).
+struct AboutTexts
+{
+    std::array<const char*, 7> credits;
+    std::array<const char*, 7> imageCredits;
+    std::array<AboutTool, 3> tools;
+    std::span<const char* const> thanks;
+};
+
+// Sets the credit, image-credit and tool lines with the buttons' addresses, and adds the thanks.
+void fillAbout(About& about, const AboutTexts& texts);
 
 // Opens the About box modally with the host's fill routine.
 void ShowAbout(const SupportContext& ctx, const AboutFill& fill, QWidget* parent = nullptr);
