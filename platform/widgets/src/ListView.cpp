@@ -151,9 +151,11 @@ void ListView::setModel(QAbstractItemModel* model)
                     if (!parent.isValid())
                         measureLargeNames(first, last);
                 });
+        // New pictures leave the names as they were measured.
         connect(model, &QAbstractItemModel::dataChanged, this,
-                [this](const QModelIndex& from, const QModelIndex& to) {
-                    if (!from.parent().isValid() && from.column() == 0)
+                [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                    if (!from.parent().isValid() && from.column() == 0 &&
+                        (roles.isEmpty() || roles.contains(Qt::DisplayRole)))
                         measureLargeNames(from.row(), to.row());
                 });
     }
@@ -260,6 +262,20 @@ void ListView::measureLargeNames(int first, int last)
     // A name wraps between its words as Qt's item text does; a word wider than the room would
     // be cut, so the grid is as wide as the widest word and as tall as the most lines.
     const QFontMetrics metrics(icon_->font());
+    if (icon_->font() != advancesFont_) {
+        advances_.clear();
+        advancesFont_ = icon_->font();
+    }
+    // Shaping a text costs more than the rest of a fill; the blocks' names come back at every
+    // click, so each text is measured once for the list's font.
+    const auto advance = [&](const QString& text) {
+        const auto known = advances_.constFind(text);
+        if (known != advances_.cend())
+            return *known;
+        const int width = metrics.horizontalAdvance(text);
+        advances_.insert(text, width);
+        return width;
+    };
     const int margin =
         icon_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, icon_) + 1;
     largeMeasuredPicture_ = largePicture();
@@ -267,10 +283,10 @@ void ListView::measureLargeNames(int first, int last)
     std::vector<QString> wrapped;
     for (int row = first; row <= last; ++row) {
         const QString name = model_->index(row, 0).data(Qt::DisplayRole).toString();
-        if (metrics.horizontalAdvance(name) <= std::max(least, largeWidth_) - 2 * margin)
+        if (advance(name) <= std::max(least, largeWidth_) - 2 * margin)
             continue;
         for (const QString& word : name.split(' ', Qt::SkipEmptyParts))
-            largeWidth_ = std::max(largeWidth_, metrics.horizontalAdvance(word) + 2 * margin + 1);
+            largeWidth_ = std::max(largeWidth_, advance(word) + 2 * margin + 1);
         wrapped.push_back(name);
     }
     const int room = std::max(least, largeWidth_) - 2 * margin;

@@ -14,6 +14,8 @@
 //   list.setIcons(&elms32); list.setSmallIcons(&elms16);
 //   list.setView(ListView::Details);
 //   connect(&list, &ListView::itemClick, [&](int row) { ... });
+#include <QFont>
+#include <QHash>
 #include <QWidget>
 
 class QAbstractItemModel;
@@ -125,9 +127,11 @@ private:
     ColumnFit* fit_ = nullptr;
     QMetaObject::Connection largeChanged_, smallChanged_;
     int view_ = LargeIcons;
-    int largeWidth_ = 0;         // the widest word of a wrapped name, with the text margins
-    int largeLines_ = 2;         // the most lines a name needs
-    QSize largeMeasuredPicture_; // the picture size the names were measured for
+    int largeWidth_ = 0;           // the widest word of a wrapped name, with the text margins
+    int largeLines_ = 2;           // the most lines a name needs
+    QSize largeMeasuredPicture_;   // the picture size the names were measured for
+    QHash<QString, int> advances_; // the names' and words' widths in advancesFont_
+    QFont advancesFont_;
     bool pressedOnList_ = false;
     bool forwarding_ = false;
     const QKeyEvent* passingUp_ = nullptr; // compared only, never read through
