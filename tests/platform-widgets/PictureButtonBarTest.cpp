@@ -138,6 +138,60 @@ TEST(PictureButtonBar, PressAndReleaseGiveThePressedLookAndAClick)
     EXPECT_EQ(t.log, (QStringList{"down 2 2", "up 2 2"}));
 }
 
+// Windows lay out their icons after adding them (the explorer adds its toolbar at the corner):
+// a press at the icon's place must leave it there, so the release at the same window point
+// falls inside it and clicks.
+TEST(PictureButtonBar, AnIconTheWindowPlacedStaysThereWhilePressedAndTheReleaseClicksIt)
+{
+    const struct
+    {
+        const char* how;
+        QRect placed;
+        bool moveOnly;
+        int grow;
+    } rows[] = {
+        {"moved", {200, 20, 23, 23}, true, 0},
+        {"moved, growing look", {200, 20, 23, 23}, true, 40},
+        {"laid out anew", {240, 10, 30, 28}, false, 0},
+        {"laid out anew, growing look", {240, 10, 30, 28}, false, 40},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.how);
+        Toolbar t;
+        if (r.grow)
+            t.bar.setPressedLook(r.grow, r.grow, QColor(128, 128, 128));
+        PictureButton* b = t.bar.add(7, 0, 0, 350, 350);
+        b->setPictures(solid(Qt::blue));
+        if (r.moveOnly)
+            b->move(r.placed.topLeft());
+        else
+            b->setGeometry(r.placed);
+        const QPoint at = b->mapTo(&t.strip, b->rect().center());
+        const QSize pressed(twipsToPixels(pixelsToTwips(r.placed.width()) + r.grow),
+                            twipsToPixels(pixelsToTwips(r.placed.height()) + r.grow));
+
+        QTest::mousePress(t.strip.windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_TRUE(b->border());
+        EXPECT_EQ(b->geometry(), QRect(r.placed.topLeft(), pressed));
+        QTest::mouseRelease(t.strip.windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_FALSE(b->border());
+        EXPECT_EQ(b->geometry(), r.placed);
+        // The pointer's arrival may lay the hover frame first; what counts is the click.
+        QStringList acted;
+        for (const QString& line : t.log)
+            if (!line.startsWith("help"))
+                acted << line;
+        EXPECT_EQ(acted, (QStringList{"down 7 1", "up 7 1", "click 7"}));
+
+        // Placed again in twips, the icon takes that place from then on.
+        b->setGeometryTwips(1500, 150, 350, 350);
+        QTest::mousePress(b, Qt::RightButton, {}, QPoint(5, 5));
+        EXPECT_EQ(b->pos(), QPoint(100, 10));
+        QTest::mouseRelease(b, Qt::RightButton, {}, QPoint(5, 5));
+        EXPECT_EQ(b->geometry(), QRect(100, 10, 23, 23));
+    }
+}
+
 TEST(PictureButtonBar, AnIconThatTakesTheFocusIsPressedWithSpace)
 {
     Toolbar t;

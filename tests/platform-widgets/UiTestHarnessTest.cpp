@@ -213,6 +213,29 @@ TEST(UiTestHarness, FindsClicksTypesAndTriggersByObjectNameAsAUserCould)
     EXPECT_EQ(form.triggers, 1);
 }
 
+// A click in place gives the window one point for the press and the release, as a pointer does:
+// a control that jumps away on its press misses the release, where a click on the control
+// itself would still find it.
+TEST(UiTestHarness, AClickInPlaceReleasesWhereItPressed)
+{
+    Form form;
+    EXPECT_NONFATAL_FAILURE(clickInPlace(*form.ok), "its window is not shown");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(clickInPlace(*form.ok));
+    EXPECT_EQ(form.clicks, 1);
+
+    const QPoint place = form.ok->pos();
+    QObject::connect(form.ok, &QPushButton::pressed, &form,
+                     [&] { form.ok->move(place + QPoint(0, form.height())); });
+    EXPECT_TRUE(clickInPlace(*form.ok));
+    EXPECT_EQ(form.clicks, 1);
+    form.ok->move(place);
+    EXPECT_TRUE(click(*form.ok));
+    EXPECT_EQ(form.clicks, 2);
+    EXPECT_NONFATAL_FAILURE(clickInPlace(*form.off), "CommandOff: it is disabled");
+}
+
 TEST(UiTestHarness, GrabsAControlForPixelChecks)
 {
     QWidget box;

@@ -65,6 +65,7 @@ void PictureButton::setPressedLook(int growWidthTwips, int growHeightTwips, cons
 void PictureButton::setGeometryTwips(int left, int top, int width, int height)
 {
     releasedTwips_ = QRect(left, top, width, height);
+    placed_ = QRect();
     placeForBorder();
 }
 
@@ -72,10 +73,19 @@ void PictureButton::placeForBorder()
 {
     if (releasedTwips_.isNull())
         return;
+    // Windows lay their icons out themselves (move, setGeometry) after adding them: where the
+    // icon stands now is its place, and the pressed look only grows it to the right and down.
+    if (placed_.isValid()) {
+        if (pos() != placed_.topLeft())
+            releasedTwips_.moveTopLeft({pixelsToTwips(x()), pixelsToTwips(y())});
+        if (size() != placed_.size())
+            releasedTwips_.setSize({pixelsToTwips(width()), pixelsToTwips(height())});
+    }
     const QRect& r = releasedTwips_;
     const int w = r.width() + (border_ ? growWidth_ : 0);
     const int h = r.height() + (border_ ? growHeight_ : 0);
     setGeometry(twipsToPixels(r.x()), twipsToPixels(r.y()), twipsToPixels(w), twipsToPixels(h));
+    placed_ = geometry();
     // Grown, it lies over its neighbours' gap; released, they show again.
     if (border_ && (growWidth_ > 0 || growHeight_ > 0))
         raise();

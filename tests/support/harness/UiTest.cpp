@@ -11,6 +11,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -132,6 +133,23 @@ bool click(const QObject& root, std::string_view name)
 {
     QWidget* w = findControl(root, name);
     return w && click(*w);
+}
+
+bool clickInPlace(QWidget& control)
+{
+    if (!usable(control, "click"))
+        return false;
+    QWidget* window = control.window();
+    QWindow* handle = window->windowHandle();
+    if (!handle || !window->isVisible()) {
+        ADD_FAILURE() << "cannot click " << control.objectName().toStdString()
+                      << " in place: its window is not shown";
+        return false;
+    }
+    const QPoint at = control.mapTo(window, control.rect().center());
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, at);
+    return true;
 }
 
 bool doubleClick(QWidget& control)

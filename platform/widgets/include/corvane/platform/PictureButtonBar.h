@@ -104,6 +104,7 @@ private:
     bool border_ = false;
     QColor back_;
     QRect releasedTwips_;
+    QRect placed_; // the pixels it was last given here, to tell the window's own placing
     int growWidth_ = 0, growHeight_ = 0;
     QColor pressedBack_;
     QString quickHelp_;

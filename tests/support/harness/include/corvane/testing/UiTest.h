@@ -116,6 +116,10 @@ QAction* findAction(const QObject& root, std::string_view name);
 // the test instead. False when it could not click.
 bool click(QWidget& control);
 bool click(const QObject& root, std::string_view name);
+// A left press and release sent to the control's shown window at one window point, where the
+// control's middle lies at the press, as a pointer gives them: the release does not follow a
+// control that the press moved. False when it could not click.
+bool clickInPlace(QWidget& control);
 bool doubleClick(QWidget& control);
 // Triggers a menu line or command as choosing it would; a hidden or disabled one fails the test.
 bool trigger(const QObject& root, std::string_view name);
