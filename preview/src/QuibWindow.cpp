@@ -47,13 +47,36 @@ bool QuibWindow::setOwner(std::uint64_t handle)
     setFlags(Qt::Tool | Qt::FramelessWindowHint);
     setTransientParent(owner_);
     // An owned window goes with its owner: when the client's window is gone, so is the preview.
-    ownerWatch_.setInterval(500);
-    connect(&ownerWatch_, &QTimer::timeout, this, [this] {
-        if (!x11WindowExists(ownerHandle_))
-            end(0);
-    });
+    // Until the owner is taken by the window manager it is looked at often (see watchOwner).
+    ownerWatch_.setInterval(100);
+    connect(&ownerWatch_, &QTimer::timeout, this, [this] { watchOwner(); });
     ownerWatch_.start();
     return true;
+}
+
+void QuibWindow::watchOwner()
+{
+    if (ownerHandle_ == 0 || ended_)
+        return;
+    const X11WindowState owner = x11WindowState(ownerHandle_);
+    if (!owner.exists) {
+        end(0);
+        return;
+    }
+    if (!isVisible())
+        return;
+    // A window manager ignores an owner it does not manage yet and stacks the preview by itself,
+    // under the focused window; the client's window may be taken any time after the preview is
+    // mapped. Once it is, the owner is named again and the preview raised with it. A display
+    // without a manager takes no window: there the owner's coming up is the moment.
+    const bool taken = owner.managed && ownerNamed_ != OwnerNamed::Taken;
+    const bool shown = owner.viewable && ownerNamed_ == OwnerNamed::Not;
+    if (!taken && !shown)
+        return;
+    ownerNamed_ = taken ? OwnerNamed::Taken : OwnerNamed::Shown;
+    x11RestateOwner(winId(), ownerHandle_);
+    raise();
+    ownerWatch_.setInterval(500);
 }
 
 void QuibWindow::repaint()
@@ -103,13 +126,7 @@ void QuibWindow::placeWindow(int x, int y, int width, int height)
     projectionDirty_ = true;
     if (!isVisible() && !ended_)
         showWithoutActivating();
-    // A client places its preview again when its own window comes up; the window manager may
-    // not have known that window when the preview was mapped, and would keep the preview below.
-    if (ownerHandle_ != 0 && !ownerRestated_ && isVisible() && x11WindowViewable(ownerHandle_)) {
-        ownerRestated_ = true;
-        x11RestateOwner(winId(), ownerHandle_);
-        raise();
-    }
+    watchOwner();
 }
 
 void QuibWindow::setTopmost(bool on)

@@ -58,6 +58,8 @@ private:
     void end(int code);
     // Shows the window without taking the focus from the client (the editor) that places it.
     void showWithoutActivating();
+    // Ends the preview when its owner is gone, and names the owner again when it comes up.
+    void watchOwner();
 
     QuibState& state_;
     Renderer renderer_;
@@ -65,7 +67,13 @@ private:
     QTimer ownerWatch_;
     QWindow* owner_ = nullptr; // foreign window, owned by this
     std::uint64_t ownerHandle_ = 0;
-    bool ownerRestated_ = false; // the owner named again once it was mapped
+    enum class OwnerNamed
+    {
+        Not,
+        Shown, // named again when it came up
+        Taken, // named again once the window manager took it
+    };
+    OwnerNamed ownerNamed_ = OwnerNamed::Not;
     bool withoutPicture_ = false;
     std::function<void()> onEnd_;
     bool ended_ = false;

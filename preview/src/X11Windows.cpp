@@ -34,30 +34,33 @@ template <typename Work> bool withDisplay(Work work)
     return ok;
 }
 
-int mapState(std::uint64_t handle)
+} // namespace
+
+X11WindowState x11WindowState(std::uint64_t handle)
 {
-    int state = -1;
+    X11WindowState state;
     if (validId(handle))
         withDisplay([&](Display* display) {
+            const auto w = static_cast<::Window>(handle);
             XWindowAttributes attributes{};
-            if (XGetWindowAttributes(display, static_cast<::Window>(handle), &attributes) == 0)
+            if (XGetWindowAttributes(display, w, &attributes) == 0)
                 return false;
-            state = attributes.map_state;
+            state.exists = true;
+            state.viewable = attributes.map_state == IsViewable;
+            const Atom wmState = XInternAtom(display, "WM_STATE", True);
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (wmState != None &&
+                XGetWindowProperty(display, w, wmState, 0, 1, False, AnyPropertyType, &type,
+                                   &format, &items, &after, &data) == Success)
+                state.managed = type != None;
+            if (data)
+                XFree(data);
             return true;
         });
     return state;
-}
-
-} // namespace
-
-bool x11WindowExists(std::uint64_t handle)
-{
-    return mapState(handle) >= 0;
-}
-
-bool x11WindowViewable(std::uint64_t handle)
-{
-    return mapState(handle) == IsViewable;
 }
 
 void x11RestateOwner(std::uint64_t window, std::uint64_t owner)

@@ -4,13 +4,22 @@
 
 namespace corvane::preview {
 
-// Whether an X11 window of that id exists on the display; false on other platforms.
-bool x11WindowExists(std::uint64_t handle);
-// Whether that window is mapped and viewable; false on other platforms.
-bool x11WindowViewable(std::uint64_t handle);
+// How far an X11 window has come: it exists, it is mapped and viewable, and a window manager has
+// taken it (a manager puts WM_STATE on each window it manages). All false on other platforms.
+struct X11WindowState
+{
+    bool exists = false;
+    bool viewable = false;
+    bool managed = false;
+};
+X11WindowState x11WindowState(std::uint64_t handle);
+inline bool x11WindowExists(std::uint64_t handle)
+{
+    return x11WindowState(handle).exists;
+}
 // Names owner once more as the window's owner (WM_TRANSIENT_FOR). A window manager learns the
 // relation only for an owner it already manages; a client that starts its preview while its own
-// window is not yet mapped needs it said again once it is.
+// window is not yet taken needs it said again once it is.
 void x11RestateOwner(std::uint64_t window, std::uint64_t owner);
 
 } // namespace corvane::preview

@@ -8,13 +8,19 @@
 #include "corvane/support/PreviewLink.h"
 #include "corvane/testing/Sandbox.h"
 
+#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <vector>
+
+#include <unistd.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -40,7 +46,10 @@ int ignoreXErrors(Display*, XErrorEvent*)
 class XDisplay
 {
 public:
-    XDisplay() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(ignoreXErrors); }
+    explicit XDisplay(const char* name = nullptr) : display_(XOpenDisplay(name))
+    {
+        XSetErrorHandler(ignoreXErrors);
+    }
     ~XDisplay()
     {
         if (display_)
@@ -195,6 +204,72 @@ public:
         ::Window owner = 0;
         XGetTransientForHint(display_, w, &owner);
         return owner;
+    }
+
+    // A window list that a window manager keeps on the root (_NET_CLIENT_LIST: in the order
+    // managed; _NET_CLIENT_LIST_STACKING: bottom to top).
+    std::vector<::Window> rootList(const char* name)
+    {
+        const Atom atom = XInternAtom(display_, name, False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<::Window> list;
+        XSync(display_, False);
+        if (XGetWindowProperty(display_, DefaultRootWindow(display_), atom, 0, 4096, False,
+                               XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+            data && format == 32) {
+            const auto* ids = reinterpret_cast<unsigned long*>(data);
+            list.assign(ids, ids + items);
+        }
+        if (data)
+            XFree(data);
+        return list;
+    }
+
+    // The managed window titled QUIB of that process.
+    std::optional<::Window> managedQuib(long long pid)
+    {
+        for (const ::Window w : rootList("_NET_CLIENT_LIST")) {
+            char* name = nullptr;
+            const bool quib = XFetchName(display_, w, &name) && name && std::string(name) == "QUIB";
+            if (name)
+                XFree(name);
+            if (quib && pidOf(w) == pid)
+                return w;
+        }
+        return std::nullopt;
+    }
+
+    // Both windows are managed and upper stands above lower.
+    bool stackedAbove(::Window upper, ::Window lower)
+    {
+        const auto list = rootList("_NET_CLIENT_LIST_STACKING");
+        const auto u = std::find(list.begin(), list.end(), upper);
+        const auto l = std::find(list.begin(), list.end(), lower);
+        return u != list.end() && l != list.end() && u > l;
+    }
+
+    // Activates a window as a user does from a task bar (source 2), which raises it.
+    void activate(::Window w)
+    {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 2;
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, DefaultRootWindow(display_), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XFlush(display_);
+    }
+
+    ::Window activeWindow()
+    {
+        const auto list = rootList("_NET_ACTIVE_WINDOW");
+        return list.empty() ? 0 : list.front();
     }
 
     // The colour at (x, y) of the window, as 0xRRGGBB.
@@ -390,7 +465,7 @@ TEST_F(QuibProcess, QuibEndsWithItsOwnersWindow)
     EXPECT_EQ(code, 0);
 }
 
-TEST_F(QuibProcess, AnOwnerMappedAfterThePreviewIsNamedAgainAtTheNextPlacement)
+TEST_F(QuibProcess, AnOwnerMappedAfterThePreviewIsNamedAgainWhenItComesUp)
 {
     // The editors start their preview while their own window is not yet shown; a window manager
     // ignores an owner it does not manage yet and would keep the preview below the editor.
@@ -404,9 +479,9 @@ TEST_F(QuibProcess, AnOwnerMappedAfterThePreviewIsNamedAgainAtTheNextPlacement)
     ASSERT_TRUE(eventually([&] { return x_.geometry(*quib).viewable; }));
     EXPECT_FALSE(x_.ownerStated(*quib)) << "the owner is not shown yet";
 
+    // No placement follows: the editors place their preview again only when they move.
     XMapWindow(x_.get(), client);
     XSync(x_.get(), False);
-    support::PreviewCommand(ctx, 501, 12, 20, 300, 200);
     EXPECT_TRUE(eventually([&] { return x_.ownerStated(*quib); }));
     EXPECT_EQ(x_.transientFor(*quib), client);
     support::StopPreview(ctx);
@@ -497,5 +572,199 @@ TEST_F(QuibProcess, WithoutItsChannelQuibSaysSoAndRunsOn)
     EXPECT_FALSE(quib.wait(500)) << "the program runs on";
 }
 
+// A display of the test's own that openbox manages: where a window lands in the stacking depends
+// on when the window manager takes each window, and the suite's bare Xvfb has no manager. Other
+// programs on the machine start their own servers and managers on the low display numbers: this
+// one takes a number of its own, and a display whose manager does not take a first window is
+// given up for the next.
+class ManagedDisplay
+{
+public:
+    ManagedDisplay()
+    {
+        for (int attempt = 0; attempt < 4 && name_.empty(); ++attempt) {
+            const int number = 300 + static_cast<int>((::getpid() * 7 + attempt * 131) % 600);
+            if (start(":" + std::to_string(number)))
+                name_ = ":" + std::to_string(number);
+            else
+                stop();
+        }
+    }
+    ~ManagedDisplay() { stop(); }
+    // Empty when no display could be set up; problem() says why.
+    const std::string& name() const { return name_; }
+    const std::string& problem() const { return problem_; }
+
+private:
+    bool start(const std::string& name)
+    {
+        server_.start("Xvfb", {QString::fromStdString(name), "-screen", "0", "1280x1024x24",
+                               "-nolisten", "tcp"});
+        std::unique_ptr<XDisplay> display;
+        const bool up = eventually([&] {
+            if (server_.state() == QProcess::NotRunning)
+                return true;
+            display = std::make_unique<XDisplay>(name.c_str());
+            return display->get() != nullptr;
+        });
+        if (!up || !display || !display->get()) {
+            problem_ = "Xvfb did not start on " + name;
+            return false;
+        }
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", QString::fromStdString(name));
+        manager_.setProcessEnvironment(env);
+        manager_.start("openbox", {"--sm-disable"});
+        if (!manager_.waitForStarted(20000)) {
+            problem_ = "openbox did not start (the Debian package openbox)";
+            return false;
+        }
+        // Ready once it takes a window; its first start on a machine may spend a long while on
+        // the font cache.
+        const ::Window probe = display->clientWindow();
+        const bool taken = eventually(
+            [&] {
+                const auto list = display->rootList("_NET_CLIENT_LIST");
+                return std::find(list.begin(), list.end(), probe) != list.end();
+            },
+            60000);
+        XDestroyWindow(display->get(), probe);
+        XSync(display->get(), False);
+        if (!taken)
+            problem_ =
+                "openbox did not take the display " + name + ": " +
+                (manager_.readAllStandardError() + manager_.readAllStandardOutput()).toStdString();
+        return taken;
+    }
+    void stop()
+    {
+        for (QProcess* p : {&manager_, &server_}) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->terminate();
+            if (!p->waitForFinished(10000)) {
+                p->kill();
+                p->waitForFinished(10000);
+            }
+        }
+    }
+
+    QProcess server_;
+    QProcess manager_;
+    std::string name_;
+    std::string problem_;
+};
+
+// When the client's window comes up, against the preview's start and first placement.
+enum class OwnerShown
+{
+    BeforeTheStart,
+    BetweenStartAndPlacement,
+    WithThePlacement,
+    AfterThePlacement,
+};
+
+class QuibUnderWindowManager : public QuibProcess, public ::testing::WithParamInterface<OwnerShown>
+{
+protected:
+    void SetUp() override
+    {
+        if (const char* d = std::getenv("DISPLAY"))
+            savedDisplay_ = d;
+        ASSERT_FALSE(managed_.name().empty()) << managed_.problem();
+        setenv("DISPLAY", managed_.name().c_str(), 1);
+        QuibProcess::SetUp();
+        wm_ = std::make_unique<XDisplay>(managed_.name().c_str());
+        ASSERT_TRUE(wm_->get());
+    }
+    void TearDown() override
+    {
+        QuibProcess::TearDown();
+        wm_.reset();
+        if (savedDisplay_.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", savedDisplay_.c_str(), 1);
+    }
+
+    ManagedDisplay managed_;
+    std::unique_ptr<XDisplay> wm_;
+    std::string savedDisplay_;
+};
+
+TEST_P(QuibUnderWindowManager, ThePreviewStandsAboveItsOwnerFromTheStart)
+{
+    const OwnerShown when = GetParam();
+    auto& x = *wm_;
+    const auto managed = [&](::Window w) {
+        const auto list = x.rootList("_NET_CLIENT_LIST");
+        return std::find(list.begin(), list.end(), w) != list.end();
+    };
+    // Several starts: the window manager's timing differs from one to the next.
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        const ::Window client = x.clientWindow(false);
+        const auto showOwner = [&] {
+            XMapWindow(x.get(), client);
+            XSync(x.get(), False);
+        };
+        if (when == OwnerShown::BeforeTheStart) {
+            showOwner();
+            ASSERT_TRUE(eventually([&] { return managed(client); }));
+        }
+        support::ResetPreviewSettings(ctx);
+        support::StartPreview(ctx, std::to_string(client));
+        const long long pid = support::previewProcessId(ctx);
+        std::optional<::Window> quib;
+        ASSERT_TRUE(eventually([&] { return (quib = x.managedQuib(pid)).has_value(); }))
+            << "no QUIB window was managed";
+        if (when == OwnerShown::BetweenStartAndPlacement) {
+            showOwner();
+            ASSERT_TRUE(eventually([&] { return managed(client); }));
+        }
+        if (when == OwnerShown::WithThePlacement)
+            showOwner();
+        support::PreviewCommand(ctx, 501, 10, 20, 300, 200);
+        if (when == OwnerShown::AfterThePlacement) {
+            ASSERT_TRUE(eventually([&] { return x.geometry(*quib).viewable; }));
+            showOwner();
+        }
+        // No placement follows: the editors place their preview again only when they move.
+        EXPECT_TRUE(eventually([&] { return x.stackedAbove(*quib, client); }, 5000))
+            << "the preview is below its owner";
+        // The owner raised by the user takes its preview along.
+        x.activate(client);
+        EXPECT_TRUE(eventually([&] { return x.activeWindow() == client; }));
+        EXPECT_TRUE(eventually([&] { return x.stackedAbove(*quib, client); }, 5000))
+            << "the preview fell below its owner when the owner was raised";
+
+        support::StopPreview(ctx);
+        int code = -1;
+        EXPECT_TRUE(support::waitForPreviewEnd(ctx, 20000, code));
+        XDestroyWindow(x.get(), client);
+        XSync(x.get(), False);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Timings, QuibUnderWindowManager,
+                         ::testing::Values(OwnerShown::BeforeTheStart,
+                                           OwnerShown::BetweenStartAndPlacement,
+                                           OwnerShown::WithThePlacement,
+                                           OwnerShown::AfterThePlacement),
+                         [](const auto& param) {
+                             switch (param.param) {
+                             case OwnerShown::BeforeTheStart:
+                                 return "OwnerShownBeforeTheStart";
+                             case OwnerShown::BetweenStartAndPlacement:
+                                 return "OwnerShownBetweenStartAndPlacement";
+                             case OwnerShown::WithThePlacement:
+                                 return "OwnerShownWithThePlacement";
+                             case OwnerShown::AfterThePlacement:
+                                 break;
+                             }
+                             return "OwnerShownAfterThePlacement";
+                         });
+
 } // namespace
+
 } // namespace corvane::preview
