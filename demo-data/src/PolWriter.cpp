@@ -24,7 +24,12 @@ std::string assemblePol(const PolHeader& h, const std::string& code)
         formats::putU32(out, p);
     for (const auto& o : h.offsets)
         formats::putFixVector(out, o);
-    out.append(120 + 120 + 40, '\0'); // norms, pnts, rads
+    for (const auto& v : h.norms)
+        formats::putFixVector(out, v);
+    for (const auto& v : h.pnts)
+        formats::putFixVector(out, v);
+    for (auto r : h.rads)
+        formats::putI32(out, r);
     for (auto p : h.parents)
         formats::putU8(out, p);
     for (const auto& v : h.submodelMins)
@@ -33,10 +38,10 @@ std::string assemblePol(const PolHeader& h, const std::string& code)
         formats::putFixVector(out, v);
     formats::putFixVector(out, h.mins);
     formats::putFixVector(out, h.maxs);
-    formats::putI32(out, 0); // radius
+    formats::putI32(out, h.rad);
     formats::putU8(out, h.nTextures);
     formats::putU16(out, h.firstTexture);
-    formats::putU8(out, 0);
+    formats::putU8(out, h.simplerModel);
     out += code;
     formats::putI32(out, h.dyingModel);
     formats::putI32(out, h.deadModel);
@@ -96,12 +101,12 @@ void fillBoxes(PolHeader& h, const PolDescription& d)
             model.add({origin[i][0] + p.x, origin[i][1] + p.y, origin[i][2] + p.z});
         }
         if (i < 10) {
-            h.submodelMins[i] = vec(own.lo);
-            h.submodelMaxs[i] = vec(own.hi);
+            h.submodelMins[i] = s.mins.value_or(vec(own.lo));
+            h.submodelMaxs[i] = s.maxs.value_or(vec(own.hi));
         }
     }
-    h.mins = vec(model.lo);
-    h.maxs = vec(model.hi);
+    h.mins = d.mins.value_or(vec(model.lo));
+    h.maxs = d.maxs.value_or(vec(model.hi));
 }
 
 } // namespace
@@ -133,6 +138,8 @@ std::string writePol(const PolDescription& d)
         if (i == 0 && d.glow)
             formats::putModelGlow(body, 0);
         for (const auto& poly : s.polygons) {
+            if (poly.glow >= 0)
+                formats::putModelGlow(body, static_cast<std::uint16_t>(poly.glow));
             const auto& v = poly.vertices;
             const FixVector p0 = v.empty() ? FixVector{} : pointOf(v.front());
             const FixVector normal =
@@ -158,6 +165,8 @@ std::string writePol(const PolDescription& d)
     h.nModels = static_cast<std::int32_t>(n);
     h.nTextures = d.nTextures;
     h.firstTexture = d.firstTexture;
+    h.simplerModel = d.simplerModel;
+    h.rad = d.radius;
     h.dyingModel = d.dyingModel;
     h.deadModel = d.deadModel;
     for (std::size_t i = 0; i < n; ++i) {
@@ -175,6 +184,9 @@ std::string writePol(const PolDescription& d)
             h.submodelPtrs[i] = static_cast<std::uint32_t>(code.size());
             h.offsets[i] = d.submodels[i].offset;
             h.parents[i] = i == 0 ? 255 : d.submodels[i].parent;
+            h.norms[i] = d.submodels[i].normal;
+            h.pnts[i] = d.submodels[i].planePoint;
+            h.rads[i] = d.submodels[i].radius;
         }
         code += bodies[i];
     }
@@ -294,7 +306,9 @@ std::string demoRobotPol()
 std::string blankPol()
 {
     PolDescription blank;
-    blank.submodels.push_back(PolSubmodel{255, {}, {}, {}});
+    PolSubmodel root;
+    root.parent = 255;
+    blank.submodels.push_back(root);
     return writePol(blank);
 }
 

@@ -43,7 +43,8 @@ TEST(PolWriter, WritesTheTriangleFileByteForByte)
     fmt::putModelEof(code);
     fmt::putModelEof(code);
 
-    const std::int32_t rad = fixOf(static_cast<float>(0.4 * std::sqrt(2.0)));
+    // The radius reaches the farthest point, (1, 0, 0) or (0, 1, 0).
+    const std::int32_t rad = 65536;
     std::string expected = "HMEL";
     fmt::putI32(expected, 1);
     fmt::putI32(expected, 77);

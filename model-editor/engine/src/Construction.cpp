@@ -175,6 +175,7 @@ void InsertPolygon(ModelTables& m)
         OrderPolygonPoints(m);
     poly.Texture = 0;
     poly.Color = DefaultPolygonColor;
+    poly.Glow = -1; // the slot may hold a deleted polygon's
     MapPolygonTexture(m, m.PolygonCount);
     m.CurrentPolygon = m.PolygonCount;
     ++m.PolygonCount;

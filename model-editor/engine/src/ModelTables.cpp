@@ -28,6 +28,7 @@ void NewModel(ModelTables& m)
     }
     for (int i = 0; i < MaxPolygons; ++i) {
         m.ModelPolygons[i].VertexCount = 0;
+        m.ModelPolygons[i].Glow = -1;
         m.PolygonHidden[i] = 0;
         m.PolygonMarked[i] = 0;
     }
@@ -37,12 +38,14 @@ void NewModel(ModelTables& m)
     m.TextureCount = 5;
     m.FirstTexture = 0;
     m.SimplerModel = 0;
+    m.Read = {};
     m.CurrentPolygon = 0;
     m.CurrentPoint = 0;
     m.CurrentSubmodel = 0;
     for (auto& s : m.Submodels) {
         s.SortPolygon = 0;
         s.PositionRead = false; // a submodel made in the new model is placed at its points
+        s.Read = {};
     }
     m.MarkedPointCount = 0;
     m.MarkedPolygonCount = 0;

@@ -1,3 +1,4 @@
+#include "ReadValues.h"
 #include "corvane/formats/ByteReader.h"
 #include "corvane/formats/ModelByteCode.h"
 #include "corvane/formats/PolHeader.h"
@@ -38,6 +39,7 @@ void resetForRead(ModelTables& m)
     }
     for (int i = 0; i < MaxPolygons; ++i) {
         m.ModelPolygons[i].VertexCount = 0;
+        m.ModelPolygons[i].Glow = -1;
         m.PolygonHidden[i] = 0;
     }
 }
@@ -109,6 +111,8 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
     int blocks = 0;
     std::array<std::optional<std::array<double, 3>>, MaxSubmodels> positions{};
     std::string failure;
+    // A glow record gives its light to the polygon that follows it.
+    std::int32_t glow = -1;
     const auto walk = formats::walkModelLinear(codeReader.data(), [&](const ModelRecord& rec) {
         switch (rec.code) {
         case ModelOp::FlatPoly:
@@ -128,6 +132,7 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
                 poly.Vertex[k] = static_cast<std::int16_t>(v);
             }
             poly.VertexCount = static_cast<std::int16_t>(rec.count);
+            poly.Glow = std::exchange(glow, -1);
             if (rec.code == ModelOp::FlatPoly) {
                 poly.Color = rec.material;
                 poly.Texture = -1;
@@ -179,9 +184,12 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
                 std::max<std::int16_t>(m.PointCount, static_cast<std::int16_t>(first + rec.count));
             return true;
         }
+        case ModelOp::Glow:
+            glow = rec.word;
+            return true;
         default:
-            // End records, sort planes, calls, rods, glows and plain point lists are not kept:
-            // the writer rebuilds the tree and sort planes.
+            // End records, sort planes, calls, rods and plain point lists are not kept: the
+            // writer rebuilds the tree; the header's sort planes are kept apart.
             return true;
         }
     });
@@ -214,6 +222,7 @@ void readModel(ModelTables& m, std::span<const std::uint8_t> bytes)
         throw ReadFailure{std::string(GeneralReadError)};
     m.DyingModel = file.dyingModel;
     m.DeadModel = file.deadModel;
+    noteReadValues(m, h);
 }
 
 // Nothing half-read stays, and no file name: Save must not overwrite the unread file.

@@ -1,4 +1,5 @@
 #include "Geometry.h"
+#include "ReadValues.h"
 #include "SubmodelCheck.h"
 #include "corvane/formats/ByteReader.h"
 #include "corvane/formats/ModelByteCode.h"
@@ -23,6 +24,7 @@ bool checkSubmodels(ModelTables& m, bool interactive)
 {
     m.CheckResult = 1;
     const int pointCount = std::clamp<int>(m.PointCount, 0, MaxPoints);
+    const int submodelsBefore = m.SubmodelCount;
 
     // Grouping, submodel by submodel; numbers past the ten records are grouped after them and
     // refused below rather than lost.
@@ -137,6 +139,11 @@ bool checkSubmodels(ModelTables& m, bool interactive)
             record.Parent = s < MaxSubmodels ? mapParent(record.Parent) : 0;
         checkedAt(m.Submodels, n) = record;
     }
+    // A slot the compression gave up holds no submodel: one made there later is the user's own,
+    // placed at its points, with nothing of a record that has moved or gone.
+    for (int s = used; s < MaxSubmodels; ++s)
+        if (s < submodelsBefore || checkedAt(counts, s) > 0)
+            checkedAt(m.Submodels, s) = ModelSubmodel{};
     for (std::size_t k = 0; k < order.size(); ++k)
         m.PointSubmodel[k] = static_cast<std::uint8_t>(newNumber[m.PointSubmodel[k]]);
     if (m.CurrentSubmodel >= 0 && m.CurrentSubmodel < 256 &&
@@ -238,12 +245,16 @@ formats::FixVector toFix(const Vec& v)
     return {toFix(v.x), toFix(v.y), toFix(v.z)};
 }
 
+// A box about an origin and the radius that encloses it: the farthest point's distance, as the
+// game's own models carry it (0.4 of the diagonal leaves corners outside).
 struct Box
 {
     Vec min, max;
+    double reach = 0;
     bool any = false;
     void add(const Vec& v)
     {
+        reach = std::max(reach, geometry::length(v));
         if (!any) {
             min = max = v;
             any = true;
@@ -252,7 +263,12 @@ struct Box
         min = {std::min(min.x, v.x), std::min(min.y, v.y), std::min(min.z, v.z)};
         max = {std::max(max.x, v.x), std::max(max.y, v.y), std::max(max.z, v.z)};
     }
-    float radius() const { return static_cast<float>(0.4 * geometry::length(max - min)); }
+    std::int32_t radius() const
+    {
+        // Rounded up: the radius must still reach the farthest point once in 16.16.
+        const std::int32_t r = toFix(reach);
+        return r / 65536.0 < reach ? r + 1 : r;
+    }
 };
 
 [[noreturn]] void fail(std::string_view error)
@@ -302,13 +318,25 @@ void checkWritable(const ModelTables& m)
     }
 }
 
-// Where each submodel sits and where its code starts, and the code's whole size.
+// Where each submodel sits and where its code starts, the code's whole size, and which of the
+// values read with the model still hold.
 struct Layout
 {
     std::array<Vec, MaxSubmodels> position{};
     std::array<std::size_t, MaxSubmodels> codeStart{};
     std::size_t dataSize = 0;
+    std::array<bool, MaxSubmodels> sizesAsRead{};
+    std::array<bool, MaxSubmodels> sortAsRead{};
+    bool modelAsRead = false;
 };
+
+std::size_t polygonSize(const ModelPolygon& poly)
+{
+    return (poly.Glow >= 0 ? 4 : 0) +
+           formats::polygonRecordLength(poly.Texture == -1 ? formats::ModelOp::FlatPoly
+                                                           : formats::ModelOp::TmapPoly,
+                                        static_cast<std::size_t>(poly.VertexCount));
+}
 
 // First pass: code starts, first points, positions (as read, else the submodel's mean point)
 // and sizes. The submodels' FirstPoint and offsets are set as the file will hold them.
@@ -316,6 +344,12 @@ Layout layOut(ModelTables& m)
 {
     const int n = m.SubmodelCount;
     Layout l;
+    // Judged before the places below are set: a submodel placed anew is not as read.
+    for (int i = 0; i < n; ++i) {
+        checkedAt(l.sizesAsRead, i) = submodelSizesAsRead(m, i);
+        checkedAt(l.sortAsRead, i) = submodelSortAsRead(m, i);
+    }
+    l.modelAsRead = modelSizesAsRead(m);
     std::size_t running = 0;
     int runningPoint = 0;
     std::array<std::size_t, MaxSubmodels> children{};
@@ -329,8 +363,10 @@ Layout layOut(ModelTables& m)
         sub.FirstPoint = runningPoint;
         if (runningPoint + sub.PointCount > m.PointCount || sub.PointCount < 0)
             fail(GeneralWriteError);
+        // The root sits at the origin whatever record was moved into its slot: the header keeps
+        // no place for it, and the readers put its points where they are stored.
         Vec pos{};
-        if (sub.PositionRead) {
+        if (i > 0 && sub.PositionRead) {
             pos = {sub.OffsetX, sub.OffsetY, sub.OffsetZ};
             // Checked as the points are: the place is written relative to its parent.
             static_cast<void>(toFix(pos));
@@ -347,9 +383,7 @@ Layout layOut(ModelTables& m)
         for (int q = 0; q < m.PolygonCount; ++q) {
             const auto& poly = checkedAt(m.ModelPolygons, q);
             if (polygonSubmodel(m, poly) == i)
-                size += formats::polygonRecordLength(
-                    poly.Texture == -1 ? formats::ModelOp::FlatPoly : formats::ModelOp::TmapPoly,
-                    static_cast<std::size_t>(poly.VertexCount));
+                size += polygonSize(poly);
         }
         runningPoint += sub.PointCount;
         running += size;
@@ -403,6 +437,18 @@ private:
     std::array<int, MaxSubmodels> sortPolygon_{};
 };
 
+// A model stored with no textures is shown with one; it is written with none again while the
+// count is left at that one and no polygon takes a texture.
+std::uint8_t writtenTextureCount(const ModelTables& m)
+{
+    if (!m.Read.Kept || m.Read.TextureCount != 0 || m.TextureCount != 1)
+        return m.TextureCount;
+    for (int q = 0; q < m.PolygonCount; ++q)
+        if (checkedAt(m.ModelPolygons, q).Texture != -1)
+            return m.TextureCount;
+    return 0;
+}
+
 // The header from the element number to the textures, with zero defp offsets that the code
 // pass fills in.
 void writeHeader(const ModelTables& m, const Layout& layout, const SubmodelFrames& frames,
@@ -423,12 +469,18 @@ void writeHeader(const ModelTables& m, const Layout& layout, const SubmodelFrame
     for (int i = 0; i < MaxSubmodels; ++i)
         formats::putFixVector(out, i < n && i > 0 ? toFix(frames.relativeOffset(i))
                                                   : formats::FixVector{});
+    // A value the edits left alone is written as it was read.
+    const auto sortRead = [&](int i) { return i < n && checkedAt(layout.sortAsRead, i); };
+    const auto sizesRead = [&](int i) { return i < n && checkedAt(layout.sizesAsRead, i); };
+    const auto& read = m.Submodels;
     for (int i = 0; i < MaxSubmodels; ++i)
-        formats::putFixVector(out,
-                              i < n && i > 0 ? toFix(frames.sortNormal(i)) : formats::FixVector{});
+        formats::putFixVector(out, sortRead(i)      ? checkedAt(read, i).Read.Normal
+                                   : i < n && i > 0 ? toFix(frames.sortNormal(i))
+                                                    : formats::FixVector{});
     for (int i = 0; i < MaxSubmodels; ++i)
-        formats::putFixVector(out,
-                              i < n && i > 0 ? toFix(frames.sortPoint(i)) : formats::FixVector{});
+        formats::putFixVector(out, sortRead(i)      ? checkedAt(read, i).Read.Point
+                                   : i < n && i > 0 ? toFix(frames.sortPoint(i))
+                                                    : formats::FixVector{});
     std::array<Box, MaxSubmodels> boxes{};
     Box modelBox;
     for (int i = 0; i < n; ++i) {
@@ -441,20 +493,26 @@ void writeHeader(const ModelTables& m, const Layout& layout, const SubmodelFrame
     for (int p = 0; p < m.PointCount; ++p)
         modelBox.add(geometry::toVec(checkedAt(m.ModelPoints, p)));
     for (int i = 0; i < MaxSubmodels; ++i)
-        formats::putI32(out, i < n ? toFix(checkedAt(boxes, i).radius()) : 0);
+        formats::putI32(out, sizesRead(i) ? checkedAt(read, i).Read.Radius
+                             : i < n      ? checkedAt(boxes, i).radius()
+                                          : 0);
     formats::putU8(out, 255);
     for (int i = 1; i < MaxSubmodels; ++i)
         formats::putU8(out, checkedAt(m.Submodels, i).Parent);
     for (int i = 0; i < MaxSubmodels; ++i)
-        formats::putFixVector(out, i < n ? toFix(checkedAt(boxes, i).min) : formats::FixVector{});
+        formats::putFixVector(out, sizesRead(i) ? checkedAt(read, i).Read.Mins
+                                   : i < n      ? toFix(checkedAt(boxes, i).min)
+                                                : formats::FixVector{});
     for (int i = 0; i < MaxSubmodels; ++i)
-        formats::putFixVector(out, i < n ? toFix(checkedAt(boxes, i).max) : formats::FixVector{});
-    formats::putFixVector(out, toFix(modelBox.min));
-    formats::putFixVector(out, toFix(modelBox.max));
-    formats::putI32(out, toFix(modelBox.radius()));
-    formats::putU8(out, m.TextureCount);
+        formats::putFixVector(out, sizesRead(i) ? checkedAt(read, i).Read.Maxs
+                                   : i < n      ? toFix(checkedAt(boxes, i).max)
+                                                : formats::FixVector{});
+    formats::putFixVector(out, layout.modelAsRead ? m.Read.Mins : toFix(modelBox.min));
+    formats::putFixVector(out, layout.modelAsRead ? m.Read.Maxs : toFix(modelBox.max));
+    formats::putI32(out, layout.modelAsRead ? m.Read.Radius : modelBox.radius());
+    formats::putU8(out, writtenTextureCount(m));
     formats::putU16(out, m.FirstTexture);
-    formats::putU8(out, 0);
+    formats::putU8(out, m.SimplerModel);
 }
 
 // One polygon of a submodel whose points are given relative to here.
@@ -470,6 +528,8 @@ void writePolygon(const ModelTables& m, const ModelPolygon& poly, const Vec& her
     }
     const auto point = toFix(geometry::cornerPoint(m, poly, 0) - here);
     const auto normal = toFix(geometry::polygonNormal(m, poly));
+    if (poly.Glow >= 0)
+        formats::putModelGlow(code, static_cast<std::uint16_t>(poly.Glow));
     if (poly.Texture == -1)
         formats::putModelFlatPoly(code, point, normal, poly.Color,
                                   std::span(vertices).first(count));
@@ -588,6 +648,8 @@ platform::Status WritePolFileFromCopy(const ModelTables& m, const std::string& p
 std::int16_t FindSortingPolygon(ModelTables& m, std::int16_t s)
 {
     const auto q = findSorting(m, s, true);
+    if (s >= 0 && s < MaxSubmodels)
+        checkedAt(m.Submodels, s).Read.SortKept = false; // the user asked for a new plane
     m.Modified = true;
     return q;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct PolPolygon
     int texture = -1;                    // -1: flat with colour
     std::uint16_t colour = 0x7fff;
     std::vector<formats::FixUvl> uvls; // textured: one per corner (missing ones are zero)
+    int glow = -1;                     // a glow record of this number before the polygon
 };
 
 struct PolSubmodel
@@ -24,6 +26,13 @@ struct PolSubmodel
     formats::FixVector offset;              // relative to the parent, as stored
     std::vector<formats::FixVector> points; // relative to the submodel, as stored
     std::vector<PolPolygon> polygons;
+    // Header values the game's files carry: the radius and the sort plane (normal and point) as
+    // given; the box is computed from the points unless given.
+    std::int32_t radius = 0;
+    formats::FixVector normal;
+    formats::FixVector planePoint;
+    std::optional<formats::FixVector> mins;
+    std::optional<formats::FixVector> maxs;
 };
 
 struct PolDescription
@@ -37,6 +46,12 @@ struct PolDescription
     std::vector<PolSubmodel> submodels;
     // A glow record before the first polygon of submodel 0 (the game's lights).
     bool glow = false;
+    // The lower-detail model's number + 1, 0 for none.
+    std::uint8_t simplerModel = 0;
+    // The model's radius as given; its box is computed from the points unless given.
+    std::int32_t radius = 0;
+    std::optional<formats::FixVector> mins;
+    std::optional<formats::FixVector> maxs;
 };
 
 // Header fields for hand-made files; the zeroes are what the editor writes.
@@ -50,13 +65,18 @@ struct PolHeader
     std::array<std::uint32_t, 10> submodelPtrs{};
     std::array<formats::FixVector, 10> offsets{};
     std::array<std::uint8_t, 10> parents{255, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::array<formats::FixVector, 10> norms{};
+    std::array<formats::FixVector, 10> pnts{};
+    std::array<std::int32_t, 10> rads{};
     // Bounding boxes: each submodel's around its own origin, the model's in model space.
     std::array<formats::FixVector, 10> submodelMins{};
     std::array<formats::FixVector, 10> submodelMaxs{};
     formats::FixVector mins;
     formats::FixVector maxs;
+    std::int32_t rad = 0;
     std::uint8_t nTextures = 1;
     std::uint16_t firstTexture = 0;
+    std::uint8_t simplerModel = 0;
     std::int32_t dyingModel = -1;
     std::int32_t deadModel = -1;
 };

@@ -3,6 +3,7 @@
 // per running editor, passed by reference to every tool; nothing past a table is ever written.
 // The windows' own flags (controls being filled, a splitter drag, which dialogs are open) are
 // members of the windows, not of the model.
+#include "corvane/formats/ModelByteCode.h"
 #include "corvane/model/ModelServices.h"
 
 #include <array>
@@ -40,6 +41,34 @@ struct ModelPolygon
     std::int16_t Texture = 0; // -1 = flat colour
     std::uint16_t Color = 0;  // 15-bit RGB
     std::array<TexCoord, MaxCorners> UV{};
+    // The object's glow light this polygon takes (the record before it in the file); -1 none.
+    std::int32_t Glow = -1;
+};
+
+// What a file says of a submodel beyond its points and polygons. A save writes it back as long
+// as what it depends on is as read: the game takes sizes from these values, and an editor that
+// recomputes them by its own rule changes what nobody edited. Shape fingerprints the joint and
+// points (the sizes' ground), SortShape those and the polygons.
+struct ReadSubmodelValues
+{
+    bool Kept = false;
+    // The sort plane also needs the sorting polygon left alone (the user may have chosen one).
+    bool SortKept = false;
+    std::uint64_t Shape = 0;
+    std::uint64_t SortShape = 0;
+    std::int32_t Radius = 0;
+    formats::FixVector Mins, Maxs;
+    formats::FixVector Normal, Point;
+};
+
+// The same for the whole model, whose sizes depend on its points alone.
+struct ReadModelValues
+{
+    bool Kept = false;
+    std::uint64_t Shape = 0;
+    std::int32_t Radius = 0;
+    formats::FixVector Mins, Maxs;
+    std::uint8_t TextureCount = 0; // as stored: a 0 is shown as 1
 };
 
 struct ModelSubmodel
@@ -55,6 +84,7 @@ struct ModelSubmodel
     std::int16_t PointCount = 0;
     std::uint8_t Parent = 0; // 255 = none
     std::int16_t SortPolygon = 0;
+    ReadSubmodelValues Read;
 };
 
 struct ModelTables
@@ -81,6 +111,7 @@ struct ModelTables
     std::uint8_t TextureCount = 0;
     std::uint16_t FirstTexture = 0;
     std::uint8_t SimplerModel = 0;
+    ReadModelValues Read;
     std::int32_t ElementNumber = 0;
     std::int32_t DyingModel = 0;
     std::int32_t DeadModel = 0;
