@@ -2,7 +2,9 @@
 // POL files: the element-file container ("HMEL", version 1, element number), the game's
 // 734-byte polygon-model header, the byte code and the two trailing model numbers. The reader
 // fills the model tables; the writer compiles them anew, checked before the disk is touched and
-// written through a temporary file beside the target.
+// written through a temporary file beside the target. Header values the tables do not edit
+// (sizes, sort planes, the lower-detail link, the texture count) are written as read while what
+// they depend on is unchanged.
 #include "corvane/formats/PolHeader.h"
 #include "corvane/model/ModelTables.h"
 #include "corvane/platform/Status.h"
