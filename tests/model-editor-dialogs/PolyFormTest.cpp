@@ -472,6 +472,32 @@ TEST_F(PolyFormTest, ACountSpinnerHeldByTheMouseOpensOneBoxOnlyAfterTheRelease)
     EXPECT_EQ(count.value(), 3);
 }
 
+TEST_F(PolyFormTest, TheRangeSpinnersMenuAndWheelApplyAtOnceAfterARightClick)
+{
+    program.current = 1;
+    const auto form = open();
+    form->Command5_Click();
+    platform::ScrollBar& count = *form->VScroll3;
+    ASSERT_TRUE(rightPressMenu(count, "Bottom"));
+    EXPECT_FALSE(count.held());
+    EXPECT_EQ(program.count, 19);
+    EXPECT_EQ(text(form->Text3), "19");
+    // Below the texture in use (2): refused, and the box shows the count in force.
+    expectError("Too low number",
+                "There are already textures higher than this setting used in this model.");
+    ASSERT_TRUE(rightPressMenu(count, "Top"));
+    EXPECT_EQ(program.count, 3);
+    EXPECT_EQ(text(form->Text3), "3");
+
+    platform::ScrollBar& first = *form->VScroll2;
+    ASSERT_TRUE(rightPressMenu(first, "Scroll down"));
+    EXPECT_EQ(program.first, 1);
+    ASSERT_TRUE(turnWheel(first, -1));
+    EXPECT_GT(program.first, 1);
+    EXPECT_EQ(text(form->Text2), std::to_string(program.first));
+    EXPECT_EQ(first.value(), program.first);
+}
+
 TEST_F(PolyFormTest, OpeningOnTexturesPastTheCountRaisesIt)
 {
     program.polygons = {{7, 0, false}, {-1, 0, false}};

@@ -162,3 +162,50 @@ TEST(ScrollBar, AStepHeldByTheMouseIsReportedOnceWhenTheButtonIsReleased)
     EXPECT_EQ(change[2][0].toInt(), 6);
     EXPECT_FALSE(bar.repeating());
 }
+
+TEST(ScrollBar, OnlyTheLeftButtonHoldsItTheMenuAndTheWheelChangeItAtOnce)
+{
+    QWidget window;
+    window.resize(80, 120);
+    ScrollBar bar(Qt::Vertical, &window);
+    bar.setRange(1, 19);
+    bar.setValue(3);
+    bar.setGeometry(10, 10, 16, 80);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy change(&bar, &ScrollBar::change);
+    QSignalSpy scroll(&bar, &ScrollBar::scroll);
+
+    // The right press opens the menu, whose lines apply at once; the bar is not held after it.
+    corvane::testing::rightPressMenu(bar, "Bottom");
+    EXPECT_EQ(bar.value(), 19);
+    EXPECT_FALSE(bar.held());
+    ASSERT_EQ(change.size(), 1);
+    EXPECT_EQ(change[0][0].toInt(), 19);
+    corvane::testing::rightPressMenu(bar, "Top");
+    ASSERT_EQ(change.size(), 2);
+    EXPECT_EQ(change[1][0].toInt(), 1);
+
+    // Each notch of the wheel is a change of its own, also after a menu.
+    corvane::testing::turnWheel(bar, -2);
+    EXPECT_FALSE(bar.held());
+    ASSERT_GE(change.size(), 3);
+    EXPECT_EQ(change.last()[0].toInt(), bar.value());
+    EXPECT_GT(bar.value(), 1);
+    EXPECT_EQ(scroll.size(), 0);
+
+    // A left hold that the menu interrupts ends with the step it made: the release goes to the
+    // menu.
+    change.clear();
+    bar.setValue(5);
+    QTest::mousePress(&bar, Qt::LeftButton, {}, corvane::testing::scrollArrow(bar, true));
+    EXPECT_TRUE(bar.held());
+    EXPECT_EQ(bar.value(), 6);
+    ASSERT_EQ(change.size(), 1);
+    corvane::testing::rightPressMenu(bar, "Scroll up");
+    EXPECT_FALSE(bar.held());
+    EXPECT_FALSE(bar.repeating());
+    ASSERT_EQ(change.size(), 3);
+    EXPECT_EQ(change[1][0].toInt(), 6);
+    EXPECT_EQ(change[2][0].toInt(), 5);
+}

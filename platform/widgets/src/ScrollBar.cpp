@@ -1,13 +1,15 @@
 #include "corvane/platform/ScrollBar.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 namespace corvane::platform {
 
 ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent)
 {
     connect(this, &QScrollBar::valueChanged, this, [this](int value) {
-        if (held_) {
+        if (held_ && !direct_) {
             pending_ = true;
             emit scroll(value);
         } else {
@@ -18,7 +20,8 @@ ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(
 
 void ScrollBar::mousePressEvent(QMouseEvent* event)
 {
-    held_ = true;
+    if (event->button() == Qt::LeftButton)
+        held_ = true;
     QScrollBar::mousePressEvent(event);
 }
 
@@ -27,6 +30,24 @@ void ScrollBar::mouseReleaseEvent(QMouseEvent* event)
     QScrollBar::mouseReleaseEvent(event);
     if (event->buttons() == Qt::NoButton)
         finishHold();
+}
+
+void ScrollBar::wheelEvent(QWheelEvent* event)
+{
+    direct_ = true;
+    QScrollBar::wheelEvent(event);
+    direct_ = false;
+}
+
+void ScrollBar::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The menu takes the release of any button still down: a hold ends here.
+    setRepeatAction(SliderNoAction);
+    setSliderDown(false);
+    finishHold();
+    direct_ = true;
+    QScrollBar::contextMenuEvent(event);
+    direct_ = false;
 }
 
 void ScrollBar::hideEvent(QHideEvent* event)

@@ -3,7 +3,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QDialog>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -11,6 +15,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <cstdio>
@@ -207,6 +212,65 @@ QPoint scrollArrow(const QScrollBar& bar, bool raising)
         QStyle::CC_ScrollBar, &option,
         raising ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine, &bar);
     return arrow.center();
+}
+
+namespace {
+
+void chooseWhenShown(const QString& line, QDeadlineTimer deadline)
+{
+    QTimer::singleShot(10, [line, deadline] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible()) {
+            if (deadline.hasExpired()) {
+                ADD_FAILURE() << "no menu opened to choose " << line.toStdString() << " from";
+                return;
+            }
+            chooseWhenShown(line, deadline);
+            return;
+        }
+        for (QAction* action : menu->actions()) {
+            if (QString(action->text()).remove('&') == line) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return;
+            }
+        }
+        ADD_FAILURE() << "the menu has no line " << line.toStdString();
+        menu->close();
+    });
+}
+
+} // namespace
+
+void chooseInNextMenu(const QString& line)
+{
+    chooseWhenShown(line, QDeadlineTimer(5000));
+}
+
+bool rightPressMenu(QWidget& control, const QString& line)
+{
+    if (!usable(control, "right-click"))
+        return false;
+    const QPoint at(control.width() / 2, control.height() / 2);
+    chooseInNextMenu(line);
+    // Not through QTest: it would count the right button as held from now on, as the release
+    // goes to the menu.
+    QMouseEvent press(QEvent::MouseButtonPress, at, control.mapToGlobal(at), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(&control, &press);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, control.mapToGlobal(at));
+    QApplication::sendEvent(&control, &menu);
+    return true;
+}
+
+bool turnWheel(QWidget& control, int notches)
+{
+    if (!usable(control, "turn the wheel over"))
+        return false;
+    const QPointF at(control.width() / 2.0, control.height() / 2.0);
+    QWheelEvent wheel(at, control.mapToGlobal(at), {}, {0, 120 * notches}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&control, &wheel);
+    return true;
 }
 
 bool pressKey(QWidget& control, Qt::Key key, Qt::KeyboardModifiers modifiers)

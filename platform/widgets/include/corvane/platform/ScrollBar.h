@@ -1,9 +1,11 @@
 #pragma once
 // A scroll bar used as a spinner or a value bar. change is VB's Change: after a step of the keys
-// or the wheel, after setValue, and once when the mouse button that held an arrow, the track or
-// the knob is released, with the value reached. A handler that opens a box therefore never runs
-// while the button still holds the bar's auto-repeat (the repeat would go on stepping behind the
-// box and open the next one). scroll reports each value passed while the button is held.
+// or the wheel, after a line of the bar's menu, after setValue, and once when the left button
+// that held an arrow, the track or the knob is released, with the value reached. A handler that
+// opens a box therefore never runs while the button still holds the bar's auto-repeat (the repeat
+// would go on stepping behind the box and open the next one). scroll reports each value passed
+// while the left button is held. Only the left button holds the bar: the right one opens the
+// menu, which takes its release.
 //
 //   ScrollBar count(Qt::Vertical, frame);
 //   count.setRange(1, 19);
@@ -30,6 +32,8 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -37,6 +41,8 @@ private:
 
     bool held_ = false;
     bool pending_ = false;
+    // A step of the wheel or of the menu, which no release will follow.
+    bool direct_ = false;
 };
 
 } // namespace corvane::platform

@@ -131,6 +131,17 @@ bool typeInto(const QObject& root, std::string_view name, const QString& text);
 // bottom or right arrow) or the one that lowers it.
 QPoint scrollArrow(const QScrollBar& bar, bool raising);
 
+// Clicks the line of that text (its & marks left out) in the next popup menu once it shows, as a
+// user picks it: what opens the menu is called after this. A menu without that line is closed
+// and fails the test, as does no menu within a few seconds.
+void chooseInNextMenu(const QString& line);
+// A right press in the middle of the control as the platform delivers it, the press and then the
+// control's own menu, which takes the release; the menu's line of that text is chosen.
+bool rightPressMenu(QWidget& control, const QString& line);
+// Turns the mouse wheel over the middle of the control by whole notches (positive: away from
+// the user).
+bool turnWheel(QWidget& control, int notches);
+
 // A key press and release on the control, with modifiers (Qt::ControlModifier, ...).
 bool pressKey(QWidget& control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
