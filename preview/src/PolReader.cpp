@@ -190,7 +190,14 @@ ReadOutcome readPolBytes(QuibState& state, std::span<const std::uint8_t> file)
 ReadOutcome ReadPol(QuibState& state)
 {
     std::string bytes;
-    if (!readWindowsFile(state.PolName, bytes))
+    const auto host = platform::toHostPath(state.PolName);
+    const auto read = host ? platform::readWholeHostFile(host->string(), MaxPreviewFileBytes, bytes)
+                           : platform::FileRead::Missing;
+    // No model comes near the limit: a file beyond it is bad model data, told from its size
+    // before a byte is read, not a missing file that leaves an empty window without a word.
+    if (read == platform::FileRead::TooLarge)
+        return fatal(BadData, 1);
+    if (read != platform::FileRead::Ok)
         return {ReadOutcome::FileMissing, {}, 0};
     return readPolBytes(
         state, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));

@@ -270,28 +270,44 @@ TEST(PolReader, OffsetsWhoseSumsLeaveThirtyTwoBitsAreBadData)
 }
 
 // The model and PIG files are named by the user: a pipe in their place would block the open and
-// a huge file would be read whole, so neither is read.
+// a huge file would be read whole, so neither is read. A model file far beyond any model's size
+// is bad model data, told from its size (the files here are sparse: nothing is written).
 TEST(PolReader, PipesAndOversizedFilesAreNotRead)
 {
     const fs::path c = testing::driveC();
     testing::writeFile(c / "model.pol", polFile(flatPolygons(1)));
     ASSERT_EQ(::mkfifo((c / "pipe.pol").c_str(), 0600), 0);
-    {
-        std::ofstream huge(c / "huge.pol", std::ios::binary);
-        huge << polFile(flatPolygons(1));
+    const std::pair<const char*, std::uintmax_t> huge[] = {
+        {"huge.pol", std::uintmax_t{MaxPreviewFileBytes} + 1},
+        {"3GB.POL", std::uintmax_t{3} << 30}};
+    for (const auto& [name, size] : huge) {
+        testing::writeFile(c / name, polFile(flatPolygons(1)));
+        fs::resize_file(c / name, size);
     }
-    fs::resize_file(c / "huge.pol", MaxPreviewFileBytes + 1);
 
     std::string bytes;
     EXPECT_TRUE(windowsFileOpens("C:\\MODEL.POL"));
     EXPECT_TRUE(readWindowsFile("C:\\MODEL.POL", bytes));
     EXPECT_EQ(bytes, polFile(flatPolygons(1)));
-    for (const char* name : {"C:\\pipe.pol", "C:\\huge.pol"}) {
-        SCOPED_TRACE(name);
-        EXPECT_FALSE(readWindowsFile(name, bytes));
+    struct Outcome
+    {
+        const char* name;
+        ReadOutcome::Kind kind;
+        const char* message;
+        int exitCode;
+    };
+    const Outcome cases[] = {{"C:\\pipe.pol", ReadOutcome::FileMissing, "", 0},
+                             {"C:\\huge.pol", ReadOutcome::Fatal, "Bad Polymodel Data", 1},
+                             {"C:\\3GB.POL", ReadOutcome::Fatal, "Bad Polymodel Data", 1}};
+    for (const Outcome& t : cases) {
+        SCOPED_TRACE(t.name);
+        EXPECT_FALSE(readWindowsFile(t.name, bytes));
         QuibState state;
-        state.PolName = name;
-        EXPECT_EQ(ReadPol(state).kind, ReadOutcome::FileMissing);
+        state.PolName = t.name;
+        const ReadOutcome read = ReadPol(state);
+        EXPECT_EQ(read.kind, t.kind);
+        EXPECT_EQ(read.message, t.message);
+        EXPECT_EQ(read.exitCode, t.exitCode);
         EXPECT_EQ(state.ModelLoaded, 0);
     }
     EXPECT_FALSE(windowsFileOpens("C:\\pipe.pol"));

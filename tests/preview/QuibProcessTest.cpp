@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -538,17 +539,28 @@ TEST_F(QuibProcess, BadModelShowsItsBoxAndEndsWithItsCode)
 {
     std::string code = fixture::square(1, false, 0);
     code.insert(0, std::string("\x09\x00", 2));
-    testing::writeFile(testing::driveC() / "temppol4.pol", fixture::polFile(code));
-    platform::ChildProcess quib;
-    EndsQuib guard{quib};
-    ASSERT_TRUE(quib.start("C:\\KOBAL\\QUIB\\quib.exe", {"c:\\temppol4.pol 0 0 100 100"}));
-    // The box titled ERROR waits for its OK; Return closes it.
-    std::optional<::Window> box;
-    ASSERT_TRUE(
-        eventually([&] { return (box = x_.boxOf(quib.processId(), "ERROR")).has_value(); }, 20000));
-    x_.pressReturn(*box);
-    ASSERT_TRUE(quib.wait(20000));
-    EXPECT_EQ(quib.exitCode(), 1);
+    const auto file = testing::driveC() / "temppol4.pol";
+    const std::function<void()> models[] = {
+        [&] { testing::writeFile(file, fixture::polFile(code)); },
+        // A 3 GB file (sparse): refused from its size, with the same box.
+        [&] {
+            testing::writeFile(file, fixture::polFile(fixture::square(1, false, 0)));
+            std::filesystem::resize_file(file, std::uintmax_t{3} << 30);
+        },
+    };
+    for (const auto& write : models) {
+        write();
+        platform::ChildProcess quib;
+        EndsQuib guard{quib};
+        ASSERT_TRUE(quib.start("C:\\KOBAL\\QUIB\\quib.exe", {"c:\\temppol4.pol 0 0 100 100"}));
+        // The box titled ERROR waits for its OK; Return closes it.
+        std::optional<::Window> box;
+        ASSERT_TRUE(eventually(
+            [&] { return (box = x_.boxOf(quib.processId(), "ERROR")).has_value(); }, 20000));
+        x_.pressReturn(*box);
+        ASSERT_TRUE(quib.wait(20000));
+        EXPECT_EQ(quib.exitCode(), 1);
+    }
 }
 
 TEST_F(QuibProcess, WithoutItsChannelQuibSaysSoAndRunsOn)

@@ -27,7 +27,8 @@ struct ReadOutcome
 // and the byte code) into state.PolyModel and state.Model; sets ModelLoaded and ham_info_loaded.
 ReadOutcome readPolBytes(QuibState& state, std::span<const std::uint8_t> file);
 
-// ReadPol: reads state.PolName from disk.
+// ReadPol: reads state.PolName from disk. A file larger than MaxPreviewFileBytes is refused as
+// bad model data from its size alone.
 ReadOutcome ReadPol(QuibState& state);
 
 // The largest file the preview reads (models, PIG files, the game's files for its tables): the
