@@ -28,12 +28,14 @@
 #include <QBuffer>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -172,17 +174,22 @@ TEST(GlimraWindow, TheToolbarsArePictureBarsWithTooltipsAndQuickHelp)
     EXPECT_EQ(findControl(*v.window, "HOPIcon(17)")->toolTip(), "Reset Texture Alignment");
 
     // Resting on an icon shows its quick help in the message panel; the bare strip brings the
-    // message back.
+    // message back. The pointer is moved as a user moves it: on a real display its move arrives
+    // a little later, so each step waits for the message it should bring.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v.window.get()));
+    const auto rest = [&v](QWidget* on, QPoint at, const QString& message) {
+        QTest::mouseMove(on, at);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return v.status() == message; }, 5000))
+            << on->objectName().toStdString() << ": " << v.status().toStdString();
+    };
     auto* top = findControl<platform::PictureButton>(*v.window, "H0Icon(15)");
     ASSERT_NE(top, nullptr);
-    QTest::mouseMove(top, QPoint(5, 5));
-    EXPECT_EQ(v.status(), "Turns the model to the Top View");
-    QTest::mouseMove(v.window->uppertoolbar, QPoint(v.window->uppertoolbar->width() - 2, 2));
-    EXPECT_EQ(v.status(), "Successfully opened file.");
-    QTest::mouseMove(v.window->HOPIcon[8], QPoint(5, 5));
-    EXPECT_EQ(v.status(), "Texture greater (maintaining aspect ratio)");
-    QTest::mouseMove(v.window->LowerTools, QPoint(v.window->LowerTools->width() - 2, 2));
-    EXPECT_EQ(v.status(), "Successfully opened file.");
+    rest(top, QPoint(5, 5), "Turns the model to the Top View");
+    rest(v.window->uppertoolbar, QPoint(v.window->uppertoolbar->width() - 2, 2),
+         "Successfully opened file.");
+    rest(v.window->HOPIcon[8], QPoint(5, 5), "Texture greater (maintaining aspect ratio)");
+    rest(v.window->LowerTools, QPoint(v.window->LowerTools->width() - 2, 2),
+         "Successfully opened file.");
 
     // A preset runs on the press and stays pressed while it matches the view.
     QTest::mousePress(top, Qt::LeftButton, {}, QPoint(5, 5));
@@ -302,8 +309,19 @@ TEST(GlimraWindow, AFailedSaveKeepsTheChangesAndSaysSoAsAnError)
     v.window->ShowViewerStatus("Fine", 1);
     const QImage ok = v.window->sbStatusBar->picture(5).toImage();
 
+    // A refusal is said in a box, over the status line that keeps it.
+    const auto expectRefusal = [&v](const std::string& message) {
+        boxes().expectWindow("KobalEMsg", [&v, message](QWidget*) {
+            EXPECT_EQ(v.ctx.lib.ErrHeader, SaveRefusedHeader);
+            EXPECT_EQ(v.ctx.lib.ErrMessage, message);
+            EXPECT_EQ(v.status().toStdString(), message);
+            return 0;
+        });
+    };
+
     // The file went away after it was read: nothing is created, the changes stay unsaved.
     std::filesystem::remove(v.path);
+    expectRefusal("Cannot open " + v.path + " for writing.");
     ASSERT_TRUE(trigger(*v.window, "mnuSave"));
     EXPECT_EQ(v.status(), "Cannot open " + QString::fromStdString(v.path) + " for writing.");
     EXPECT_NE(v.window->sbStatusBar->picture(5).toImage(), ok);
@@ -323,6 +341,16 @@ TEST(GlimraWindow, AFailedSaveKeepsTheChangesAndSaysSoAsAnError)
     ASSERT_EQ(bytes.size(), original.size());
     formats::ByteReader r(bytes);
     EXPECT_EQ(r.i32At(v.m->ViewerPolygons[0].UVLPos + 12), 65536 + 32768);
+
+    // Another program changed the file since: refused in the box as well.
+    ASSERT_TRUE(click(*v.window, "HOPIcon(1)"));
+    writeModelFile("window.pol", original);
+    const std::string changed =
+        "The file " + v.path + " has been changed since it was read. Changes not saved.";
+    expectRefusal(changed);
+    ASSERT_TRUE(trigger(*v.window, "mnuSave"));
+    EXPECT_EQ(v.status().toStdString(), changed);
+    EXPECT_TRUE(v.m->Modified);
 }
 
 TEST(GlimraWindow, AlignmentModeShowsTheCornersAndThePointBar)
@@ -476,6 +504,41 @@ TEST(GlimraWindow, ASpinnerHeldByTheMouseOpensOneBoxOnlyAfterTheRelease)
     QTest::mouseRelease(&first, Qt::LeftButton, {}, scrollArrow(first, true));
     EXPECT_EQ(v.m->FirstTexture, 11);
     EXPECT_EQ(v.window->Text2->text(), "11");
+}
+
+TEST(GlimraWindow, TheSpinnersMenuAndWheelApplyAtOnceAfterARightClick)
+{
+    Viewer v;
+    platform::ScrollBar& count = *v.window->VScroll3;
+    platform::ScrollBar& first = *v.window->VScroll2;
+    // The menu's Bottom takes the count to the spinner's highest, checked as a typed one.
+    ASSERT_TRUE(rightPressMenu(count, "Bottom"));
+    EXPECT_FALSE(count.held());
+    EXPECT_EQ(v.m->TextureCount, 19);
+    EXPECT_EQ(v.window->Text3->text(), "19");
+    // Top asks for fewer than the textures in use (0 to 2): refused in the box, and the box
+    // and the spinner show the count in force.
+    boxes().expectWindow("KobalEMsg", [](QWidget*) { return 0; });
+    ASSERT_TRUE(rightPressMenu(count, "Top"));
+    EXPECT_EQ(v.m->TextureCount, 3);
+    EXPECT_EQ(v.window->Text3->text(), "3");
+    EXPECT_EQ(count.value(), 3);
+
+    // The wheel after a right click on the first texture's spinner applies each turn.
+    ASSERT_TRUE(rightPressMenu(first, "Scroll down"));
+    EXPECT_EQ(v.m->FirstTexture, 11);
+    ASSERT_TRUE(turnWheel(first, -1));
+    EXPECT_GT(v.m->FirstTexture, 11);
+    EXPECT_EQ(v.window->Text2->text(), QString::number(v.m->FirstTexture));
+    EXPECT_EQ(first.value(), v.m->FirstTexture);
+
+    // What the boxes show is what the save writes.
+    ASSERT_TRUE(trigger(*v.window, "mnuSave"));
+    EXPECT_EQ(v.status(), "Saved texture changes.");
+    const auto reread = std::make_unique<ViewerModel>();
+    ASSERT_TRUE(ViewerReadPolFile(*reread, v.path).ok());
+    EXPECT_EQ(reread->TextureCount, 3);
+    EXPECT_EQ(reread->FirstTexture, v.m->FirstTexture);
 }
 
 TEST(GlimraWindow, TheKeyboardReachesTheToolsAndMovesThroughTheBrowser)
@@ -759,6 +822,61 @@ TEST(GlimraWindow, ALongMessageIsShownWholeAtTheFirstWindowSize)
     const int needed = bar.fontMetrics().horizontalAdvance(text) + 16 + 3 * 3;
     EXPECT_GE(bar.panelRect(5).width(), needed);
     EXPECT_LE(bar.panelRect(5).right(), bar.width() - 1);
+}
+
+namespace {
+// One submodel of n textured triangles side by side.
+demo::PolDescription manyTriangles(int n)
+{
+    using formats::FixUvl;
+    demo::PolDescription d = sampleModel();
+    demo::PolSubmodel root;
+    root.parent = 255;
+    for (int i = 0; i < n; ++i) {
+        const auto first = static_cast<std::uint16_t>(root.points.size());
+        root.points.push_back({fix(i), 0, 0});
+        root.points.push_back({fix(i + 1), 0, 0});
+        root.points.push_back({fix(i), fix(1), 0});
+        demo::PolPolygon p;
+        p.vertices = {first, static_cast<std::uint16_t>(first + 1),
+                      static_cast<std::uint16_t>(first + 2)};
+        p.texture = i % 3;
+        p.uvls = {FixUvl{0, 0, 0}, FixUvl{65536, 0, 0}, FixUvl{0, 65536, 0}};
+        root.polygons.push_back(p);
+    }
+    d.submodels = {root};
+    return d;
+}
+} // namespace
+
+TEST(GlimraWindow, TheBrowsersPointCountsShowWholeAtTheFirstSize)
+{
+    Viewer v;
+    v.window->OpenModel(writeModelFile("many.pol", demo::writePol(manyTriangles(120))));
+    ASSERT_EQ(v.window->OBList->count(), 120);
+    QTreeView* rows = v.window->OBList->detailsView();
+    QHeaderView* header = rows->header();
+    const auto pointsWhole = [&] {
+        QApplication::processEvents();
+        const int left = header->sectionViewportPosition(3);
+        return left >= 0 && left + header->sectionSize(3) <= rows->viewport()->width();
+    };
+    // The first start's window: 7950 by 7300 twips; the list scrolls.
+    v.window->resize(530, 486);
+    EXPECT_TRUE(pointsWhole());
+    EXPECT_TRUE(rows->verticalScrollBar()->isVisible());
+    // No sideways scrolling either, once the view has laid out its columns.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !rows->horizontalScrollBar()->isVisible(); }, 2000));
+    const int narrowed = header->sectionSize(2);
+
+    // Enlarged, the texture column has its room back; the list filled again keeps the fit.
+    v.window->resize(1000, 800);
+    EXPECT_TRUE(pointsWhole());
+    EXPECT_GT(header->sectionSize(2), narrowed);
+    EXPECT_GE(header->sectionSize(2), platform::twipsToPixels(1150));
+    v.window->resize(530, 486);
+    v.window->InitBrowser();
+    EXPECT_TRUE(pointsWhole());
 }
 
 TEST(GlimraWindow, TheAboutBoxHoldsTheViewersCreditsToolsAndThanks)

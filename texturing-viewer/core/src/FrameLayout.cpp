@@ -1,5 +1,6 @@
 #include "corvane/glimra/FrameLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvane::glimra {
@@ -13,6 +14,13 @@ void move(PixelRect& control, const PixelRect& to)
 }
 
 } // namespace
+
+int BrowserTextureColumnWidth(int room, int otherColumns, int fitted, int least)
+{
+    if (otherColumns + fitted <= room)
+        return fitted;
+    return std::max(least, room - otherColumns);
+}
 
 FrameRects ViewerFrameLayout(const FrameMetrics& f, const FrameRects& current)
 {

@@ -33,6 +33,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTreeView>
 
 #include <algorithm>
@@ -607,6 +609,27 @@ void GlimraWindow::layoutFrame()
     place(XYView, r.xyView);
     place(OBList, r.obList);
     place(XZView, r.xzView);
+    fitBrowserColumns();
+}
+
+void GlimraWindow::fitBrowserColumns()
+{
+    // Only the polygon list has a column of names that can give way.
+    QTreeView* rows = OBList->detailsView();
+    QHeaderView* header = rows->header();
+    if (m_.BrowserMode != 1 || header->count() != 4)
+        return;
+    // Back to its fitted width first: a larger window gives the room back.
+    OBList->setColumnWidthTwips(
+        2, browserRows_->headerData(2, Qt::Horizontal, platform::WidthTwipsRole).toInt());
+    // The room with the scroll bar, which a longer list shows.
+    const int room = rows->width() - 2 * rows->frameWidth() -
+                     rows->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, rows);
+    const int others = header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(3);
+    const int width = BrowserTextureColumnWidth(room, others, header->sectionSize(2),
+                                                header->minimumSectionSize());
+    if (width != header->sectionSize(2))
+        header->resizeSection(2, width);
 }
 
 void GlimraWindow::keyPressEvent(QKeyEvent* event)
@@ -789,6 +812,7 @@ void GlimraWindow::InitBrowser()
             browserRows_->setSubItem(r, c,
                                      QString::fromStdString(row[static_cast<std::size_t>(c)]));
     }
+    fitBrowserColumns();
     OBList->selectRow(content.selectedRow);
     if (content.fillUVBoxes) {
         TextUV[0]->setText(QString::fromStdString(content.uBox));
@@ -887,10 +911,14 @@ void GlimraWindow::FileOpen()
 void GlimraWindow::Save()
 {
     const auto saved = SaveTextureChanges(m_, m_.ModelFileName);
-    if (saved.ok())
+    if (saved.ok()) {
         ShowViewerStatus("Saved texture changes.", 1);
-    else
+    } else {
+        // The status line alone is cut at the first size and easily missed: the work is not
+        // in the file, so the user is told in a box as well.
         ShowViewerStatus(saved.error(), -1);
+        support::ShowError(ctx_, {"", std::string(SaveRefusedHeader), saved.error()});
+    }
     commands->refresh();
 }
 

@@ -32,6 +32,11 @@ struct FrameRects
     friend bool operator==(const FrameRects&, const FrameRects&) = default;
 };
 
+// The width of the browser's texture column: its fitted width, or less when the columns beside it
+// would otherwise push the last one (the point counts) past the room the list shows (the list's
+// width inside its frame and scroll bar); never below least.
+int BrowserTextureColumnWidth(int room, int otherColumns, int fitted, int least);
+
 // The layout from the current places: a control whose new size would be negative keeps its
 // place (and later steps read that place), as a failed move is skipped.
 FrameRects ViewerFrameLayout(const FrameMetrics& metrics, const FrameRects& current);

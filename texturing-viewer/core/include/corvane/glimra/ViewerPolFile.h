@@ -39,6 +39,8 @@ bool EncodeFix(float value, std::int32_t& out);
 // outside 0 to TextureCount - 1 is skipped (and named in the failure): its record cannot take a
 // flat polygon's -1 or a missing texture.
 platform::Status SaveTextureChanges(ViewerModel& m, const std::string& fileName);
+// The header of the box that shows a refused save.
+inline constexpr std::string_view SaveRefusedHeader = "Changes not saved";
 
 // Writes one polygon's texture number and coordinates. Coordinates the tools did not change are
 // written with their raw values as read.

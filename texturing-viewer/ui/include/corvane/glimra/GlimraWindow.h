@@ -127,6 +127,7 @@ private:
     void buildPanel();
     void buildStatusBar();
     void layoutFrame();
+    void fitBrowserColumns();
     void readViewSettings();
     void writeViewFlag(const char* key, bool on);
     void applyRange(bool count);
