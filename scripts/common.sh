@@ -6,7 +6,7 @@ CORVANE_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
     libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libasound2-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev libxxhash-dev
-    xvfb xauth openbox fonts-wine fonts-urw-base35 fonts-dejavu-core xdg-utils
+    xvfb xauth openbox libxtst-dev fonts-wine fonts-urw-base35 fonts-dejavu-core xdg-utils
 )
 
 corvane_jobs() { nproc 2>/dev/null || echo 2; }

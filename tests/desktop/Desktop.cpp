@@ -1,0 +1,911 @@
+#include "Desktop.h"
+
+#include "corvane/support/Procedures.h"
+#include "corvane/testing/Sandbox.h"
+#include "corvane/testing/SuiteSandbox.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/select.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace corvane::desktop {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+Display* dpy(void* d)
+{
+    return static_cast<Display*>(d);
+}
+
+int ignoreErrors(Display*, XErrorEvent*)
+{
+    // Windows of the programs come and go while they are looked at.
+    return 0;
+}
+
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            int keepFd = -1)
+{
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    // A process group of its own: whatever the program starts ends with it.
+    setpgid(0, 0);
+    for (const auto& e : env)
+        putenv(const_cast<char*>(e.c_str()));
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    if (!std::getenv("CORVANE_DESKTOP_VERBOSE")) {
+        dup2(null, 1);
+        dup2(null, 2);
+    }
+    for (int fd = 3; fd < 1024; ++fd)
+        if (fd != keepFd)
+            close(fd);
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
+// Waits for a child's end on its pidfd, up to the limit; true when it ended (and is reaped).
+bool waitEnd(pid_t pid, std::chrono::milliseconds limit)
+{
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0) {
+        pollfd p{fd, POLLIN, 0};
+        poll(&p, 1, static_cast<int>(limit.count()));
+        close(fd);
+    }
+    int status = 0;
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    return r == pid || (r < 0 && errno == ECHILD);
+}
+
+void endGroup(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    ::kill(-pid, SIGTERM);
+    ::kill(pid, SIGTERM);
+    if (!waitEnd(pid, std::chrono::seconds(10))) {
+        ::kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    ::kill(-pid, SIGKILL);
+}
+
+std::string property(Display* d, ::Window w, const char* name, const char* type)
+{
+    Atom actual = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string value;
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 4096, False,
+                           XInternAtom(d, type, False), &actual, &format, &items, &after,
+                           &data) == Success &&
+        data && format == 8)
+        value.assign(reinterpret_cast<char*>(data), items);
+    if (data)
+        XFree(data);
+    return value;
+}
+
+std::vector<unsigned long> windowList(Display* d, ::Window w, const char* name)
+{
+    Atom actual = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> list;
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 65536, False, XA_WINDOW, &actual,
+                           &format, &items, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* ids = reinterpret_cast<unsigned long*>(data);
+        list.assign(ids, ids + items);
+    }
+    if (data)
+        XFree(data);
+    return list;
+}
+
+fs::path shotFolder()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "desktop";
+    std::replace(name.begin(), name.end(), '/', '_');
+    return fs::path(::testing::TempDir()) / "corvane-desktop" / name;
+}
+
+} // namespace
+
+void installSuite()
+{
+    const auto result = corvane::testing::installSuite(true);
+    ASSERT_TRUE(result.ok) << (result.messages.empty() ? "" : result.messages.front());
+    ASSERT_TRUE(fs::exists(corvane::testing::driveC() / "CORVANE" / "QUIB" / "quib"))
+        << "quib is built with the tests";
+}
+
+void configureRasqed()
+{
+    support::WriteIni("C:\\CORVANE\\", "descent.ini", "Directories", "HMEL",
+                      "C:\\CORVANE\\ELEMENTS");
+    support::WriteIni("C:\\CORVANE\\", "descent.ini", "Directories", "HMELTemplate",
+                      "C:\\CORVANE\\TEMPLATES");
+    support::WriteIni("C:\\CORVANE\\", "descent.ini", "Configured", "RASQED32", "1");
+    support::WriteIni("C:\\CORVANE\\RASQED32\\", "rasqed32.ini", "Startup", "StartWelcome", "0");
+    support::WriteIni("C:\\CORVANE\\RASQED32\\", "rasqed32.ini", "Startup", "StartPathling", "0");
+}
+
+void configureTrellon()
+{
+    support::WriteIni("C:\\CORVANE\\TRELLON32\\", "trellon32.ini", "General", "Configured", "3");
+}
+
+void configureGlimra()
+{
+    support::WriteIni("C:\\CORVANE\\GLIMRA32\\", "glimra32.ini", "General", "Configured", "1");
+}
+
+Desktop::Desktop()
+{
+    int fds[2];
+    if (pipe(fds) != 0) {
+        error_ = "no pipe for Xvfb";
+        return;
+    }
+    xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                   "-nolisten", "tcp", "-noreset"},
+                  {}, fds[1]);
+    close(fds[1]);
+    // Xvfb writes its display number once it accepts connections.
+    std::string number;
+    for (;;) {
+        fd_set in;
+        FD_ZERO(&in);
+        FD_SET(fds[0], &in);
+        timeval limit{30, 0};
+        if (select(fds[0] + 1, &in, nullptr, nullptr, &limit) <= 0)
+            break;
+        char c = 0;
+        if (read(fds[0], &c, 1) != 1 || c == '\n')
+            break;
+        number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) {
+        error_ = "Xvfb did not start (is the xvfb package installed?)";
+        return;
+    }
+    name_ = ":" + number;
+    display_ = XOpenDisplay(name_.c_str());
+    if (!display_) {
+        error_ = "cannot open the display " + name_;
+        return;
+    }
+    XSetErrorHandler(ignoreErrors);
+    Display* d = dpy(display_);
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask | PropertyChangeMask);
+    // The programs started here, and nothing else, see this display.
+    setenv("DISPLAY", name_.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // The programs' GL and X libraries keep allocations that are not ours.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    openbox_ = spawn({"openbox", "--sm-disable"}, {});
+    const Atom wmS0 = XInternAtom(d, "WM_S0", False);
+    const bool managed = waitFor(
+        "openbox to own WM_S0 and set _NET_SUPPORTING_WM_CHECK",
+        [&] {
+            return XGetSelectionOwner(d, wmS0) != None &&
+                   !windowList(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK").empty();
+        },
+        std::chrono::seconds(30));
+    if (!managed)
+        error_ = "openbox did not take the display (is the openbox package installed?)";
+}
+
+Desktop::~Desktop()
+{
+    for (auto it = started_.rbegin(); it != started_.rend(); ++it)
+        endGroup(*it);
+    if (display_)
+        XCloseDisplay(dpy(display_));
+    endGroup(openbox_);
+    endGroup(xvfb_);
+}
+
+pid_t Desktop::start(const std::string& windowsProgram, const std::vector<std::string>& args)
+{
+    // C:\CORVANE\RASQED32\rasqed32.exe lies in the sandbox's drive C as CORVANE/RASQED32/rasqed32.
+    std::string relative = windowsProgram.substr(3);
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    if (relative.size() > 4 && relative.ends_with(".exe"))
+        relative.resize(relative.size() - 4);
+    std::vector<std::string> argv{(corvane::testing::driveC() / relative).string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const pid_t pid = spawn(argv, {});
+    started_.push_back(pid);
+    return pid;
+}
+
+bool Desktop::ended(pid_t pid, std::chrono::milliseconds wait)
+{
+    if (!waitEnd(pid, wait))
+        return false;
+    started_.erase(std::remove(started_.begin(), started_.end(), pid), started_.end());
+    // What it started and left behind goes with it.
+    ::kill(-pid, SIGTERM);
+    return true;
+}
+
+void Desktop::stop(pid_t pid)
+{
+    endGroup(pid);
+    started_.erase(std::remove(started_.begin(), started_.end(), pid), started_.end());
+}
+
+void Desktop::sync()
+{
+    Display* d = dpy(display_);
+    XSync(d, False);
+    while (XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+    }
+}
+
+std::vector<unsigned long> Desktop::stacking()
+{
+    Display* d = dpy(display_);
+    return windowList(d, DefaultRootWindow(d), "_NET_CLIENT_LIST_STACKING");
+}
+
+std::vector<Shown> Desktop::shown()
+{
+    Display* d = dpy(display_);
+    std::vector<Shown> list;
+    for (const unsigned long w : stacking()) {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable)
+            continue;
+        Shown s;
+        s.id = w;
+        s.title = property(d, w, "_NET_WM_NAME", "UTF8_STRING");
+        if (s.title.empty())
+            s.title = property(d, w, "WM_NAME", "STRING");
+        int x = 0, y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+        s.geometry = QRect(x, y, a.width, a.height);
+        ::Window owner = 0;
+        if (XGetTransientForHint(d, w, &owner))
+            s.owner = owner;
+        Atom actual = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                               &actual, &format, &items, &after, &data) == Success &&
+            data && items == 1 && format == 32)
+            s.pid = static_cast<long long>(*reinterpret_cast<unsigned long*>(data));
+        if (data)
+            XFree(data);
+        list.push_back(s);
+    }
+    return list;
+}
+
+std::optional<Shown> Desktop::find(const std::function<bool(const Shown&)>& accept)
+{
+    for (const auto& s : shown())
+        if (accept(s))
+            return s;
+    return std::nullopt;
+}
+
+bool Desktop::poll(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    if (!display_)
+        return false;
+    Display* d = dpy(display_);
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        sync();
+        if (done())
+            return true;
+        const auto left = deadline - Clock::now();
+        if (left <= Clock::duration::zero())
+            return false;
+        // Woken by the next X event; pixels change without one, so look again soon anyway.
+        const auto wait = std::min<Clock::duration>(left, std::chrono::milliseconds(40));
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(wait).count();
+        fd_set in;
+        FD_ZERO(&in);
+        const int fd = ConnectionNumber(d);
+        FD_SET(fd, &in);
+        timeval t{static_cast<time_t>(us / 1'000'000), static_cast<suseconds_t>(us % 1'000'000)};
+        select(fd + 1, &in, nullptr, nullptr, &t);
+    }
+}
+
+bool Desktop::waitFor(const std::string& what, const std::function<bool()>& done,
+                      std::chrono::milliseconds limit)
+{
+    if (poll(done, limit))
+        return true;
+    fail(what);
+    return false;
+}
+
+std::optional<Shown> Desktop::waitForWindow(const std::string& what,
+                                            const std::function<bool(const Shown&)>& accept,
+                                            std::chrono::milliseconds limit)
+{
+    std::optional<Shown> found;
+    waitFor(
+        what,
+        [&] {
+            found = find(accept);
+            return found.has_value();
+        },
+        limit);
+    return found;
+}
+
+std::optional<Shown> Desktop::waitForTitle(const std::string& title,
+                                           std::chrono::milliseconds limit)
+{
+    return waitForWindow(
+        "a window titled \"" + title + "\"", [&](const Shown& s) { return s.title == title; },
+        limit);
+}
+
+bool Desktop::waitUntilGone(unsigned long window, std::chrono::milliseconds limit)
+{
+    return waitFor(
+        "window " + std::to_string(window) + " to go",
+        [&] { return !find([&](const Shown& s) { return s.id == window; }); }, limit);
+}
+
+void Desktop::fail(const std::string& what)
+{
+    const auto path = keepScreenshot("timeout");
+    ADD_FAILURE() << "waited in vain for " << what << "; shown: " << describe()
+                  << "; screenshot: " << path.string();
+}
+
+std::string Desktop::describe()
+{
+    std::ostringstream out;
+    bool first = true;
+    for (const auto& s : shown()) {
+        out << (first ? "" : ", ") << '"' << s.title << "\" at " << s.geometry.x() << ','
+            << s.geometry.y() << ' ' << s.geometry.width() << 'x' << s.geometry.height();
+        if (s.owner)
+            out << " owned by " << s.owner;
+        out << " (" << s.id << ')';
+        first = false;
+    }
+    out << " (bottom to top)";
+    return out.str();
+}
+
+std::vector<QRect> Desktop::popups()
+{
+    Display* d = dpy(display_);
+    std::vector<QRect> result;
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n))
+        return result;
+    for (unsigned int i = 0; i < n; ++i) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+            a.override_redirect)
+            result.emplace_back(a.x, a.y, a.width, a.height);
+    }
+    if (children)
+        XFree(children);
+    return result;
+}
+
+bool Desktop::onPage(const std::string& title, const std::string& what,
+                     const std::function<void()>& keys)
+{
+    const auto page = waitForWindow(
+        what + " with the focus",
+        [&](const Shown& s) { return s.title == title && focus() == s.id; },
+        std::chrono::seconds(120));
+    if (!page)
+        return false;
+    const QRect g = page->geometry;
+    const QRect text(g.x() + g.width() / 3, g.y(), g.width() * 2 / 3, g.height() / 6);
+    const QImage before = settled(text);
+    keys();
+    return waitFor(
+        what + " to turn or close",
+        [&] {
+            return !find([&](const Shown& s) { return s.id == page->id; }) ||
+                   settled(text) != before;
+        },
+        std::chrono::seconds(60));
+}
+
+std::vector<QRect> Desktop::menuTitles(const Shown& window, std::size_t count)
+{
+    // The menu bar's row, left half: labels at the right of a tool row below stay out.
+    const QRect g = window.geometry;
+    const QRect bar(g.x(), g.y(), g.width() / 2, 20);
+    std::vector<QRect> words;
+    waitFor("the menu bar's " + std::to_string(count) + " titles", [&] {
+        words = darkWords(settled(bar), bar.topLeft());
+        return words.size() == count;
+    });
+    return words;
+}
+
+bool Desktop::lastMenuCommand(const QRect& title)
+{
+    const auto before = popups();
+    click(centre(title));
+    QRect menu;
+    if (!waitFor("the menu under the title at " + std::to_string(title.x()), [&] {
+            for (const QRect& p : popups())
+                if (std::find(before.begin(), before.end(), p) == before.end() &&
+                    p.top() >= title.top()) {
+                    menu = p;
+                    return true;
+                }
+            return false;
+        }))
+        return false;
+    // The menu drawn whole before the hand goes down it.
+    settled(menu);
+    click(QPoint(menu.center().x(), menu.bottom() - 8));
+    return true;
+}
+
+unsigned long Desktop::focus()
+{
+    Display* d = dpy(display_);
+    ::Window w = 0;
+    int revert = 0;
+    XGetInputFocus(d, &w, &revert);
+    // Up to the child of the root: the client window of a frame, or the window itself.
+    const auto clients = stacking();
+    for (::Window at = w; at && at != DefaultRootWindow(d);) {
+        if (std::find(clients.begin(), clients.end(), at) != clients.end())
+            return at;
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(d, at, &root, &parent, &children, &n))
+            break;
+        if (children)
+            XFree(children);
+        at = parent;
+    }
+    return w;
+}
+
+void Desktop::moveTo(QPoint at)
+{
+    Display* d = dpy(display_);
+    XTestFakeMotionEvent(d, -1, at.x(), at.y(), CurrentTime);
+    sync();
+}
+
+void Desktop::click(QPoint at, unsigned button)
+{
+    Display* d = dpy(display_);
+    moveTo(at);
+    XTestFakeButtonEvent(d, button, True, CurrentTime);
+    sync();
+    XTestFakeButtonEvent(d, button, False, CurrentTime);
+    sync();
+}
+
+void Desktop::key(unsigned long keysym, bool shift)
+{
+    Display* d = dpy(display_);
+    const KeyCode code = XKeysymToKeycode(d, keysym);
+    EXPECT_NE(code, 0) << "no key gives keysym " << XKeysymToString(keysym);
+    // A keysym on the shifted level of its key needs Shift, as a person's finger gives it; the
+    // keypad's digits come from NumLock instead.
+    const bool needShift = !IsKeypadKey(keysym) && XkbKeycodeToKeysym(d, code, 0, 0) != keysym &&
+                           XkbKeycodeToKeysym(d, code, 0, 1) == keysym;
+    const KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L);
+    if (shift || needShift)
+        XTestFakeKeyEvent(d, shiftCode, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    if (shift || needShift)
+        XTestFakeKeyEvent(d, shiftCode, False, CurrentTime);
+    sync();
+}
+
+void Desktop::keyWith(unsigned long modifierKeysym, unsigned long keysym)
+{
+    Display* d = dpy(display_);
+    const KeyCode mod = XKeysymToKeycode(d, modifierKeysym);
+    XTestFakeKeyEvent(d, mod, True, CurrentTime);
+    key(keysym);
+    XTestFakeKeyEvent(d, mod, False, CurrentTime);
+    sync();
+}
+
+bool Desktop::numLock()
+{
+    Display* d = dpy(display_);
+    XkbStateRec state{};
+    XkbGetState(d, XkbUseCoreKbd, &state);
+    return (state.locked_mods & XkbKeysymToModifiers(d, XK_Num_Lock)) != 0;
+}
+
+void Desktop::setNumLock(bool on)
+{
+    if (numLock() == on)
+        return;
+    key(XK_Num_Lock);
+    waitFor(
+        std::string("NumLock ") + (on ? "on" : "off"), [&] { return numLock() == on; },
+        std::chrono::seconds(5));
+}
+
+QImage Desktop::grab(const QRect& area)
+{
+    Display* d = dpy(display_);
+    const QRect screenRect(0, 0, DisplayWidth(d, DefaultScreen(d)),
+                           DisplayHeight(d, DefaultScreen(d)));
+    const QRect r = area.intersected(screenRect);
+    QImage out(r.size(), QImage::Format_RGB32);
+    if (r.isEmpty())
+        return out;
+    XImage* image =
+        XGetImage(d, DefaultRootWindow(d), r.x(), r.y(), r.width(), r.height(), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    for (int y = 0; y < r.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < r.width(); ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            line[x] = qRgb(static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
+                           static_cast<int>(p & 0xff));
+        }
+    }
+    XDestroyImage(image);
+    return out;
+}
+
+QImage Desktop::settled(const QRect& area)
+{
+    QImage last = grab(area);
+    poll(
+        [&] {
+            QImage now = grab(area);
+            const bool same = now == last;
+            last = std::move(now);
+            return same;
+        },
+        std::chrono::seconds(10));
+    return last;
+}
+
+QImage Desktop::screen()
+{
+    Display* d = dpy(display_);
+    return grab(QRect(0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))));
+}
+
+fs::path Desktop::keepScreenshot(const std::string& why)
+{
+    const fs::path folder = shotFolder();
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    const fs::path path = folder / (std::to_string(++shots_) + "-" + why + ".png");
+    if (display_)
+        screen().save(QString::fromStdString(path.string()));
+    return path;
+}
+
+std::optional<QPoint> findPicture(const QImage& screen, const QImage& picture, const QRect& area)
+{
+    const QImage p = picture.convertToFormat(QImage::Format_ARGB32);
+    struct Dot
+    {
+        int x, y;
+        QRgb c;
+    };
+    std::vector<Dot> dots;
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x)
+            if (qAlpha(p.pixel(x, y)) == 255)
+                dots.push_back({x, y, p.pixel(x, y)});
+    if (dots.empty())
+        return std::nullopt;
+    // The dots unlike the picture's first first, so that a wrong place is left after a few.
+    const int firstGray = qGray(dots.front().c);
+    std::stable_partition(dots.begin(), dots.end(),
+                          [&](const Dot& dot) { return std::abs(qGray(dot.c) - firstGray) > 40; });
+    const int allowed = static_cast<int>(dots.size()) / 50;
+    const QRect r = area.intersected(screen.rect());
+    const QImage s = screen.convertToFormat(QImage::Format_RGB32);
+    for (int y = r.top(); y + p.height() <= r.bottom() + 1; ++y)
+        for (int x = r.left(); x + p.width() <= r.right() + 1; ++x) {
+            int misses = 0;
+            for (const Dot& dot : dots) {
+                const QRgb c = reinterpret_cast<const QRgb*>(s.constScanLine(y + dot.y))[x + dot.x];
+                const int diff =
+                    std::max({std::abs(qRed(c) - qRed(dot.c)), std::abs(qGreen(c) - qGreen(dot.c)),
+                              std::abs(qBlue(c) - qBlue(dot.c))});
+                if (diff > 24 && ++misses > allowed)
+                    break;
+            }
+            if (misses <= allowed)
+                return QPoint(x, y);
+        }
+    return std::nullopt;
+}
+
+IconLook iconLook(const QImage& picture, QSize iconSize, bool pressed)
+{
+    const int border = pressed ? 2 : 0;
+    const QRect inner = QRect(QPoint(0, 0), iconSize).adjusted(border, border, -border, -border);
+    QSize size = picture.size() / picture.devicePixelRatio();
+    if (size.width() > inner.width() || size.height() > inner.height())
+        size.scale(inner.size(), Qt::KeepAspectRatio);
+    const QPoint offset(inner.left() + (inner.width() - size.width()) / 2,
+                        inner.top() + (inner.height() - size.height()) / 2);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.drawImage(QRect(QPoint(0, 0), size), picture);
+    }
+    return {image.convertToFormat(QImage::Format_ARGB32), offset};
+}
+
+std::vector<QRect> darkWords(const QImage& strip, QPoint origin, int gap)
+{
+    std::vector<QRect> words;
+    int start = -1, lastDark = -1, top = strip.height(), bottom = -1;
+    for (int x = 0; x <= strip.width(); ++x) {
+        bool dark = false;
+        for (int y = 0; x < strip.width() && y < strip.height(); ++y)
+            if (qGray(strip.pixel(x, y)) < 100) {
+                dark = true;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        if (dark) {
+            if (start < 0)
+                start = x;
+            lastDark = x;
+        } else if (start >= 0 && (x - lastDark > gap || x == strip.width())) {
+            words.emplace_back(origin.x() + start, origin.y() + top, lastDark - start + 1,
+                               bottom - top + 1);
+            start = -1;
+            top = strip.height();
+            bottom = -1;
+        }
+    }
+    return words;
+}
+
+QRect colourBox(const QImage& image, QRgb colour, const QRect& area)
+{
+    QRect box;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+QImage resourcePicture(const std::string& relative)
+{
+    QImage image(QString::fromStdString(std::string(CORVANE_PICTURES_DIR) + "/" + relative));
+    EXPECT_FALSE(image.isNull()) << "no picture " << relative;
+    return image;
+}
+
+IconSeen findIcon(const QImage& screen, const BarIcon& icon, const QRect& area)
+{
+    IconSeen seen;
+    for (const bool enabled : {true, false}) {
+        const QImage& picture = enabled ? icon.enabled : icon.disabled;
+        if (picture.isNull())
+            continue;
+        for (const bool pressed : {false, true}) {
+            const IconLook look = iconLook(picture, icon.size, pressed);
+            if (const auto at = findPicture(screen, look.image, area)) {
+                seen.found = true;
+                seen.at = *at - look.offset;
+                seen.enabled = enabled;
+                seen.pressed = pressed;
+                return seen;
+            }
+        }
+    }
+    return seen;
+}
+
+BarDriver::BarDriver(Desktop& desktop, std::vector<BarIcon> icons, QRect area, QRect watched)
+    : d_(desktop), icons_(std::move(icons)), area_(area), watched_(watched)
+{
+}
+
+const BarIcon* BarDriver::icon(int index) const
+{
+    for (const auto& i : icons_)
+        if (i.index == index)
+            return &i;
+    return nullptr;
+}
+
+bool BarDriver::findAll(std::map<int, IconSeen>& seen)
+{
+    std::string missing;
+    const bool all = d_.poll(
+        [&] {
+            const QImage screen = d_.screen();
+            missing.clear();
+            seen.clear();
+            for (const auto& i : icons_) {
+                seen[i.index] = findIcon(screen, i, area_);
+                if (!seen[i.index].found)
+                    missing += " " + std::to_string(i.index);
+            }
+            return missing.empty();
+        },
+        std::chrono::seconds(20));
+    if (!all)
+        ADD_FAILURE() << "icons not seen on the screen:" << missing
+                      << "; screenshot: " << d_.keepScreenshot("icons-missing").string();
+    return all;
+}
+
+namespace {
+
+std::set<unsigned long> ids(const std::vector<Shown>& windows)
+{
+    std::set<unsigned long> result;
+    for (const auto& w : windows)
+        result.insert(w.id);
+    return result;
+}
+
+} // namespace
+
+Effect BarDriver::clickAndAwait(int index, const IconSeen& at, std::chrono::milliseconds limit)
+{
+    Effect effect;
+    const BarIcon* i = icon(index);
+    if (!i)
+        return effect;
+    const auto before = ids(d_.shown());
+    // What the window shows once it is drawn whole (a preview's first frames come late).
+    const QImage watchedBefore = d_.settled(watched_);
+    d_.click(centre(at.rect(i->size)));
+    // Away from the bar, as a hand moves on: a tooltip resting over the window is no effect.
+    d_.moveTo(QPoint(0, 0));
+    std::optional<Shown> came;
+    effect.seen = d_.poll(
+        [&] {
+            for (const auto& w : d_.shown())
+                if (!before.contains(w.id)) {
+                    came = w;
+                    return true;
+                }
+            return d_.grab(watched_) != watchedBefore;
+        },
+        limit);
+    if (!effect.seen) {
+        ADD_FAILURE() << "icon " << index << " clicked at " << centre(at.rect(i->size)).x() << ','
+                      << centre(at.rect(i->size)).y()
+                      << ": nothing came of it; shown: " << d_.describe() << "; screenshot: "
+                      << d_.keepScreenshot("icon-" + std::to_string(index)).string();
+        return effect;
+    }
+    if (!came) {
+        effect.changed = true;
+        // The change is drawn whole before the next step looks.
+        d_.settled(watched_);
+        return effect;
+    }
+    // A box or window came up: the test has seen the command run; close it as a user would.
+    effect.window = came->title;
+    // The key goes where the focus is: wait until the window manager gave it the new window.
+    d_.poll([&] { return d_.focus() == came->id; }, std::chrono::seconds(10));
+    d_.key(XK_Escape);
+    if (!d_.poll([&] { return !d_.find([&](const Shown& s) { return s.id == came->id; }); },
+                 std::chrono::seconds(10))) {
+        d_.keyWith(XK_Alt_L, XK_F4);
+        d_.waitUntilGone(came->id);
+    }
+    // Whatever else it opened goes too (a program started by the command).
+    for (int round = 0; round < 5; ++round) {
+        std::optional<Shown> extra;
+        for (const auto& w : d_.shown())
+            if (!before.contains(w.id))
+                extra = w;
+        if (!extra)
+            break;
+        d_.keyWith(XK_Alt_L, XK_F4);
+        d_.waitUntilGone(extra->id);
+    }
+    d_.poll([&] { return d_.grab(watched_) == watchedBefore; }, std::chrono::seconds(10));
+    return effect;
+}
+
+void BarDriver::clickDisabled(int index, const IconSeen& at, int witness, const IconSeen& witnessAt)
+{
+    const BarIcon* i = icon(index);
+    if (!i)
+        return;
+    const auto before = ids(d_.shown());
+    d_.click(centre(at.rect(i->size)));
+    // Events reach the program in order: once the witness's effect is seen, the disabled icon's
+    // click was handled before it.
+    const Effect e = clickAndAwait(witness, witnessAt, std::chrono::seconds(30));
+    EXPECT_TRUE(e.seen);
+    EXPECT_TRUE(e.changed) << "the disabled icon " << index << " or the witness " << witness
+                           << " opened \"" << e.window << "\"";
+}
+
+void BarDriver::expectInPlace(const std::map<int, IconSeen>& first, const std::string& after)
+{
+    std::map<int, IconSeen> now;
+    const QImage screen = d_.screen();
+    bool moved = false;
+    std::ostringstream out;
+    for (const auto& i : icons_) {
+        const IconSeen s = findIcon(screen, i, area_);
+        const auto f = first.find(i.index);
+        if (f == first.end())
+            continue;
+        if (!s.found || s.at != f->second.at) {
+            moved = true;
+            out << " icon " << i.index << " first at " << f->second.at.x() << ','
+                << f->second.at.y();
+            if (s.found)
+                out << ", now at " << s.at.x() << ',' << s.at.y() << ";";
+            else
+                out << ", now not seen;";
+        }
+    }
+    if (moved)
+        ADD_FAILURE() << "after " << after << ":" << out.str()
+                      << " screenshot: " << d_.keepScreenshot("moved").string();
+}
+
+} // namespace corvane::desktop

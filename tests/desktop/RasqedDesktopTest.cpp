@@ -1,0 +1,302 @@
+// rasqed32 as installed, on a desktop of its own: the first-run pages passed by keys, every icon
+// of the explorer's toolbar and of the preview strip clicked where it stands, a list row chosen by
+// the mouse and by the arrow keys, a menu command by the mouse, and the preview's place among the
+// windows.
+#include "Desktop.h"
+
+#include "corvane/support/Procedures.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+
+using namespace corvane::desktop;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* Explorer = "Corvane ZIVERIVE32 - Resource Explorer";
+constexpr const char* Program = "C:\\CORVANE\\RASQED32\\rasqed32.exe";
+constexpr const char* DemoHam = "C:\\GAMES\\DESCENT2\\DESCENT2.HAM";
+// The style's selection colour: what a chosen row is filled with.
+constexpr QRgb Selection = 0x308cc6;
+
+QString twoDigits(int n)
+{
+    return QString::asprintf("%02d", n);
+}
+
+// The fifteen toolbar icons (350 twips: 23 pixels) with their enabled and disabled pictures.
+std::vector<BarIcon> toolbar()
+{
+    std::vector<BarIcon> icons;
+    for (int i = 0; i < 15; ++i)
+        icons.push_back(
+            {i, resourcePicture("rasqed32/tool" + twoDigits(i).toStdString() + "_32.png"),
+             resourcePicture("rasqed32/tool" + twoDigits(i).toStdString() + "_off_32.png"),
+             QSize(23, 23)});
+    return icons;
+}
+
+std::vector<BarIcon> previewStrip()
+{
+    return {{0, resourcePicture("rasqed32/picon0_32.png"), {}, QSize(23, 23)},
+            {1, resourcePicture("rasqed32/picon1_32.png"), {}, QSize(23, 23)}};
+}
+
+class RasqedDesktop : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!desktop.error().empty())
+            GTEST_SKIP() << desktop.error();
+        installSuite();
+    }
+
+    // The explorer started on the demo's HAM, configured, as on any day after the first.
+    std::optional<Shown> startOrdinary()
+    {
+        configureRasqed();
+        pid = desktop.start(Program, {DemoHam});
+        const auto main = desktop.waitForTitle(Explorer);
+        // Keys go where the focus is: wait until the window manager gave it the explorer.
+        if (main)
+            desktop.waitFor("the explorer to have the focus",
+                            [&] { return desktop.focus() == main->id; });
+        return main;
+    }
+
+    // The second element of the chosen block by the keys: Tab from the tree to the list, the
+    // right arrow to its second row.
+    void chooseSecondElement()
+    {
+        desktop.key(XK_Tab);
+        desktop.key(XK_Right);
+    }
+
+    // The polygon models' block chosen in the tree by the mouse: its row is the first with the
+    // models' picture.
+    bool choosePolygonModels(const Shown& main)
+    {
+        const BarIcon row{0, resourcePicture("rasqed32/group10_16.png"), {}, QSize(16, 16)};
+        IconSeen seen;
+        desktop.waitFor("the polygon models' row in the tree", [&] {
+            seen = findIcon(desktop.screen(), row, main.geometry);
+            return seen.found;
+        });
+        if (!seen.found)
+            return false;
+        // The list right of the tree fills with the block's elements; a person waits for them.
+        const QRect g = main.geometry;
+        const QRect list(seen.at.x() + g.width() / 3, g.y() + 60, g.width() / 3,
+                         seen.at.y() - g.y() - 60);
+        const QImage before = desktop.settled(list);
+        desktop.click(seen.at + QPoint(40, 8));
+        return desktop.waitFor("the list to show the block's elements",
+                               [&] { return desktop.settled(list) != before; });
+    }
+
+    Desktop desktop;
+    pid_t pid = -1;
+};
+
+} // namespace
+
+TEST_F(RasqedDesktop, FirstRunPagesArePassedByKeys)
+{
+    desktop.start(Program);
+    // The configuration assistant's two pages, each a window of its own: Enter on the keypad
+    // (NumLock off) presses Next, the default, and the main Enter Finish. A key goes to the page
+    // once the window manager has given it the focus, as a person sees it come up first.
+    const auto pageWithFocus = [&](const std::string& what, std::set<unsigned long> seen) {
+        return desktop.waitForWindow(
+            what,
+            [&](const Shown& s) {
+                return s.title == "Welcome" && !seen.contains(s.id) && desktop.focus() == s.id;
+            },
+            120s);
+    };
+    desktop.setNumLock(false);
+    const auto page1 = pageWithFocus("the configuration page with the focus", {});
+    ASSERT_TRUE(page1);
+    desktop.key(XK_KP_Enter);
+    ASSERT_TRUE(desktop.waitUntilGone(page1->id, 60s));
+    const auto page2 = pageWithFocus("the assistant's second page with the focus", {page1->id});
+    ASSERT_TRUE(page2);
+    desktop.key(XK_Return);
+    ASSERT_TRUE(desktop.waitUntilGone(page2->id, 60s));
+    // The start page: its three choices are moved through with the keypad's arrows, with
+    // NumLock on (Shift gives the arrow back) and off.
+    const auto start = pageWithFocus("the start page with the focus", {page1->id, page2->id});
+    ASSERT_TRUE(start);
+    desktop.setNumLock(true);
+    desktop.key(XK_KP_2, true); // Shift + keypad 2: Down
+    desktop.setNumLock(false);
+    desktop.key(XK_KP_Down);
+    desktop.key(XK_Return);
+    // The third choice opens the game's own HAM.
+    const auto main = desktop.waitForTitle(Explorer, 120s);
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(desktop.waitUntilGone(start->id));
+    // The tree shows the HAM's blocks: the polygon models among them.
+    EXPECT_TRUE(choosePolygonModels(*main));
+    EXPECT_EQ(corvane::support::ReadIni("C:\\CORVANE\\", "descent.ini", "Configured", "RASQED32"),
+              "1");
+}
+
+TEST_F(RasqedDesktop, EveryIconRunsItsCommandWhereItStands)
+{
+    configureTrellon();
+    const auto main = startOrdinary();
+    ASSERT_TRUE(main);
+    const QRect g = main->geometry;
+    BarDriver bar(desktop, toolbar(), QRect(g.x(), g.y(), g.width(), 70), {});
+    std::map<int, IconSeen> first;
+    ASSERT_TRUE(bar.findAll(first));
+    // One row, in the table's order, none over another (a view icon over "Create file" is not).
+    int bottom = 0;
+    for (int i = 1; i < 15; ++i) {
+        EXPECT_EQ(first[i].at.y(), first[0].at.y()) << "icon " << i;
+        EXPECT_GE(first[i].at.x(), first[i - 1].at.x() + 23) << "icon " << i;
+    }
+    for (const auto& [i, s] : first)
+        bottom = std::max(bottom, s.at.y() + 23);
+    const QRect watched(g.x(), bottom + 4, g.width(), g.bottom() - 30 - bottom);
+    BarDriver watchedBar(desktop, toolbar(), QRect(g.x(), g.y(), g.width(), 70), watched);
+
+    // An element of the polygon models chosen: the strip shows its icons, every command applies.
+    ASSERT_TRUE(choosePolygonModels(*main));
+    chooseSecondElement();
+    BarDriver strip(desktop, previewStrip(), watched, watched);
+    std::map<int, IconSeen> stripFirst;
+    ASSERT_TRUE(strip.findAll(stripFirst));
+    first.clear();
+    ASSERT_TRUE(watchedBar.findAll(first));
+
+    // The strip: the menu icon opens the preview menu, the spin icon turns the model and stops it.
+    {
+        EXPECT_TRUE(strip.clickAndAwait(0, stripFirst[0], 30s).seen) << "the preview menu";
+        desktop.key(XK_Escape);
+        EXPECT_TRUE(
+            desktop.waitFor("the preview menu to close", [&] { return desktop.popups().empty(); }));
+        strip.expectInPlace(stripFirst, "the preview menu icon");
+        for (int turn = 0; turn < 2; ++turn) {
+            EXPECT_TRUE(strip.clickAndAwait(1, stripFirst[1], 30s).seen) << "spin " << turn;
+            strip.expectInPlace(stripFirst, "the spin icon");
+        }
+        watchedBar.expectInPlace(first, "the strip's icons");
+    }
+
+    // Boxes and windows first, the views next, one level up last (it leaves the element).
+    for (const int i : {3, 4, 5, 6, 7, 12, 13, 14, 0, 1, 9, 10, 11, 8, 2}) {
+        std::map<int, IconSeen> now;
+        ASSERT_TRUE(watchedBar.findAll(now));
+        ASSERT_TRUE(now[i].enabled) << "icon " << i << " is disabled";
+        const Effect e = watchedBar.clickAndAwait(i, now[i], 30s);
+        if (!e.seen)
+            break;
+        watchedBar.expectInPlace(first, "icon " + std::to_string(i));
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    // Up from the element: the element's commands are disabled and do nothing.
+    std::map<int, IconSeen> now;
+    ASSERT_TRUE(watchedBar.findAll(now));
+    for (const int i : {4, 5, 7}) {
+        EXPECT_FALSE(now[i].enabled) << "icon " << i;
+        if (!now[i].enabled)
+            watchedBar.clickDisabled(i, now[i], i == 5 ? 9 : 11, now[i == 5 ? 9 : 11]);
+        ASSERT_TRUE(watchedBar.findAll(now));
+    }
+    watchedBar.expectInPlace(first, "the disabled icons");
+}
+
+TEST_F(RasqedDesktop, ListRowIsChosenByTheMouseAndByTheArrowKeys)
+{
+    const auto main = startOrdinary();
+    ASSERT_TRUE(main);
+    const QRect g = main->geometry;
+    ASSERT_TRUE(choosePolygonModels(*main));
+    // The tree's chosen row reaches its right edge: the list lies right of it.
+    QRect treeRow;
+    ASSERT_TRUE(desktop.waitFor("the tree's chosen row", [&] {
+        treeRow =
+            colourBox(desktop.screen(), Selection, QRect(g.x(), g.y(), g.width() / 2, g.height()));
+        return !treeRow.isEmpty();
+    }));
+    // The list takes the focus from the tree by Tab; the right arrow chooses its second row.
+    chooseSecondElement();
+    BarDriver strip(desktop, previewStrip(), g, g);
+    std::map<int, IconSeen> icons;
+    ASSERT_TRUE(strip.findAll(icons));
+    // The strip's text, left of its icons, tells the element.
+    const int left = treeRow.right() + 4;
+    const QRect text(left, icons[0].at.y() - 4, icons[0].at.x() - left - 8, 70);
+    const QRect list(left, g.y(), g.right() - left, icons[0].at.y() - 10 - g.y());
+    QRect chosen;
+    ASSERT_TRUE(desktop.waitFor("the second row chosen", [&] {
+        chosen = colourBox(desktop.screen(), Selection, list);
+        return !chosen.isEmpty();
+    }));
+    const QImage second = desktop.settled(text);
+    // Left arrow: the first element, its own text.
+    desktop.key(XK_Left);
+    ASSERT_TRUE(desktop.waitFor("the strip to show the first element",
+                                [&] { return desktop.settled(text) != second; }));
+    EXPECT_FALSE(colourBox(desktop.screen(), Selection, list).intersects(chosen));
+    // The mouse on the second row's place: the second element again.
+    desktop.click(centre(chosen));
+    EXPECT_TRUE(desktop.waitFor("the strip to show the second element again",
+                                [&] { return desktop.settled(text) == second; }));
+}
+
+TEST_F(RasqedDesktop, PreviewStandsAboveTheExplorerAndBelowAModalBox)
+{
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1));
+        const auto main = startOrdinary();
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(choosePolygonModels(*main));
+        chooseSecondElement();
+        const auto preview =
+            desktop.waitForWindow("the preview owned by the explorer", [&](const Shown& s) {
+                return s.owner == main->id && s.title == "QUIB" && s.geometry.width() > 16;
+            });
+        ASSERT_TRUE(preview);
+        const auto above = [&] {
+            const auto order = desktop.stacking();
+            const auto m = std::find(order.begin(), order.end(), main->id);
+            const auto p = std::find(order.begin(), order.end(), preview->id);
+            return m != order.end() && p != order.end() && p > m;
+        };
+        EXPECT_TRUE(desktop.waitFor("the preview above the explorer", above, 10s))
+            << desktop.describe();
+        if (start == 0) {
+            // Help > About by the mouse: the box stands above the preview while it is open.
+            const auto words = desktop.menuTitles(*main, 4);
+            ASSERT_FALSE(words.empty());
+            ASSERT_TRUE(desktop.lastMenuCommand(words.back()));
+            const auto box = desktop.waitForWindow("the About box", [&](const Shown& s) {
+                return s.owner == main->id && s.title != "QUIB";
+            });
+            ASSERT_TRUE(box);
+            EXPECT_TRUE(desktop.waitFor("the box above the preview", [&] {
+                const auto order = desktop.stacking();
+                const auto p = std::find(order.begin(), order.end(), preview->id);
+                const auto b = std::find(order.begin(), order.end(), box->id);
+                return p != order.end() && b != order.end() && b > p;
+            }));
+            desktop.key(XK_Escape);
+            ASSERT_TRUE(desktop.waitUntilGone(box->id));
+            EXPECT_TRUE(desktop.waitFor("the preview above the explorer again", above, 10s));
+        }
+        desktop.keyWith(XK_Alt_L, XK_F4);
+        ASSERT_TRUE(desktop.waitUntilGone(main->id));
+        ASSERT_TRUE(desktop.ended(pid, 30s)) << "the explorer did not end after its window closed";
+    }
+}
