@@ -448,7 +448,11 @@ bool Desktop::onPage(const std::string& title, const std::string& what,
         return false;
     const QRect g = page->geometry;
     const QRect text(g.x() + g.width() / 3, g.y(), g.width() * 2 / 3, g.height() / 6);
+    // The page drawn whole, as a person sees it before pressing.
+    settled(g);
     const QImage before = settled(text);
+    if (focus() != page->id)
+        waitFor(what + " to keep the focus", [&] { return focus() == page->id; });
     keys();
     return waitFor(
         what + " to turn or close",
@@ -463,13 +467,24 @@ std::vector<QRect> Desktop::menuTitles(const Shown& window, std::size_t count)
 {
     // The menu bar's row, left half: labels at the right of a tool row below stay out.
     const QRect g = window.geometry;
-    const QRect bar(g.x(), g.y(), g.width() / 2, 20);
+    const QRect bar(g.x(), g.y(), g.width() / 2, 17);
     std::vector<QRect> words;
     waitFor("the menu bar's " + std::to_string(count) + " titles", [&] {
         words = darkWords(settled(bar), bar.topLeft());
         return words.size() == count;
     });
     return words;
+}
+
+bool Desktop::closeWindow(const Shown& window)
+{
+    if (focus() != window.id) {
+        click(QPoint(window.geometry.center().x(), window.geometry.top() - 8));
+        waitFor("the window to take the focus from its title bar",
+                [&] { return focus() == window.id; });
+    }
+    keyWith(XK_Alt_L, XK_F4);
+    return waitUntilGone(window.id);
 }
 
 bool Desktop::lastMenuCommand(const QRect& title)
@@ -726,7 +741,9 @@ QRect colourBox(const QImage& image, QRgb colour, const QRect& area)
     const QRect r = area.intersected(image.rect());
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
-            if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff))
+            if (const QRgb c = image.pixel(x, y); std::abs(qRed(c) - qRed(colour)) <= 40 &&
+                                                  std::abs(qGreen(c) - qGreen(colour)) <= 40 &&
+                                                  std::abs(qBlue(c) - qBlue(colour)) <= 40)
                 box |= QRect(x, y, 1, 1);
     return box;
 }

@@ -85,6 +85,9 @@ public:
                 const std::function<void()>& keys);
     // The titles of the window's menu bar, left to right.
     std::vector<QRect> menuTitles(const Shown& window, std::size_t count);
+    // Closes a window as a person does: its title bar clicked when it has not the focus, then
+    // Alt+F4 (openbox's close); waits until it is gone.
+    bool closeWindow(const Shown& window);
     // Opens the menu under the menu bar's title and clicks its last command, by the mouse.
     bool lastMenuCommand(const QRect& title);
     // The window that has the keyboard focus, or the client window holding it.
@@ -141,7 +144,8 @@ IconLook iconLook(const QImage& picture, QSize iconSize, bool pressed);
 // The words of a menu bar drawn in dark text on a light ground: each word's rectangle, left to
 // right, found from the columns that hold dark pixels.
 std::vector<QRect> darkWords(const QImage& strip, QPoint origin, int gap = 6);
-// The bounding box of the pixels of one colour inside an area of an image, empty when none.
+// The bounding box of the pixels of about one colour (a selection's fill, shaded or not) inside an
+// area of an image, empty when none.
 QRect colourBox(const QImage& image, QRgb colour, const QRect& area);
 
 // A rectangle's centre.

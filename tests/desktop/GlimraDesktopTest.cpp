@@ -60,8 +60,8 @@ TEST_F(GlimraDesktop, BrowserRowByTheMouseAndTheArrowKeysAndAMenuCommandByTheMou
     const QRect g = main->geometry;
     // The browser's chosen row (the first polygon at the start) is the one filled with the
     // selection colour in the right quarter, below the tool rows.
-    const QRect browser(g.x() + g.width() * 3 / 4, g.y() + g.height() / 5, g.width() / 4,
-                        g.height() * 11 / 20);
+    const QRect browser(g.x() + g.width() * 3 / 4, g.y() + g.height() / 6, g.width() / 4,
+                        g.height() * 7 / 12);
     QRect first;
     ASSERT_TRUE(desktop.waitFor("the browser's chosen row", [&] {
         first = colourBox(desktop.screen(), Selection, browser);
@@ -78,7 +78,9 @@ TEST_F(GlimraDesktop, BrowserRowByTheMouseAndTheArrowKeysAndAMenuCommandByTheMou
                                     return chosen.contains(third) &&
                                            !chosen.contains(first.center());
                                 }))
-        << "chosen at " << chosen.y();
+        << "first " << first.x() << "," << first.y() << " " << first.width() << "x"
+        << first.height() << " chosen " << chosen.x() << "," << chosen.y() << " " << chosen.width()
+        << "x" << chosen.height() << " third " << third.x() << "," << third.y();
     // Up arrow: the row above, on the keypad with NumLock on and Shift (as the arrow).
     desktop.setNumLock(true);
     desktop.key(XK_KP_8, true);
