@@ -344,12 +344,11 @@ Layout layOut(ModelTables& m)
 {
     const int n = m.SubmodelCount;
     Layout l;
-    // Judged before the places below are set: a submodel placed anew is not as read.
-    for (int i = 0; i < n; ++i) {
-        checkedAt(l.sizesAsRead, i) = submodelSizesAsRead(m, i);
-        checkedAt(l.sortAsRead, i) = submodelSortAsRead(m, i);
-    }
-    l.modelAsRead = modelSizesAsRead(m);
+    // Judged before the places below are set.
+    const ValuesAsRead asRead = valuesAsRead(m);
+    l.sizesAsRead = asRead.sizes;
+    l.sortAsRead = asRead.sort;
+    l.modelAsRead = asRead.model;
     std::size_t running = 0;
     int runningPoint = 0;
     std::array<std::size_t, MaxSubmodels> children{};

@@ -3,6 +3,7 @@
 #include "corvane/platform/Checks.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 namespace corvane::model {
@@ -34,55 +35,66 @@ private:
     std::uint64_t hash_ = 0xCBF29CE484222325ull;
 };
 
-} // namespace
-
-std::uint64_t submodelShape(const ModelTables& m, int s, bool withPolygons)
+// Every submodel's fingerprints in one walk of the tables (a read or save of the largest model
+// looks at each point and corner once): the joint and points, then the same with the polygons.
+struct Shapes
 {
-    Fingerprint f;
-    const auto& sub = checkedAt(m.Submodels, s);
-    if (s == 0)
-        f.add(std::uint64_t{0});
-    else if (sub.PositionRead)
-        f.add(ModelPoint{sub.OffsetX, sub.OffsetY, sub.OffsetZ});
-    else
-        f.add(std::uint64_t{1}); // placed at its points' mean
+    std::array<std::uint64_t, MaxSubmodels> sizes{};
+    std::array<std::uint64_t, MaxSubmodels> sort{};
+    std::uint64_t points = 0; // every point in number order
+};
+
+Shapes shapesOf(const ModelTables& m)
+{
+    std::array<Fingerprint, MaxSubmodels> f{};
+    for (int s = 0; s < MaxSubmodels; ++s) {
+        const auto& sub = checkedAt(m.Submodels, s);
+        if (s == 0)
+            f[0].add(std::uint64_t{0});
+        else if (sub.PositionRead)
+            checkedAt(f, s).add(ModelPoint{sub.OffsetX, sub.OffsetY, sub.OffsetZ});
+        else
+            checkedAt(f, s).add(std::uint64_t{1}); // placed at its points' mean
+    }
+    Fingerprint all;
     const int pointCount = std::clamp<int>(m.PointCount, 0, MaxPoints);
-    for (int p = 0; p < pointCount; ++p)
-        if (checkedAt(m.PointSubmodel, p) == s)
-            f.add(checkedAt(m.ModelPoints, p));
-    if (!withPolygons)
-        return f.value();
+    for (int p = 0; p < pointCount; ++p) {
+        const auto& pt = checkedAt(m.ModelPoints, p);
+        all.add(pt);
+        const int s = checkedAt(m.PointSubmodel, p);
+        if (s < MaxSubmodels)
+            checkedAt(f, s).add(pt);
+    }
+    Shapes shapes;
+    shapes.points = all.value();
+    for (int s = 0; s < MaxSubmodels; ++s)
+        checkedAt(shapes.sizes, s) = checkedAt(f, s).value();
     const int polygonCount = std::clamp<int>(m.PolygonCount, 0, MaxPolygons);
     for (int q = 0; q < polygonCount; ++q) {
         const auto& poly = checkedAt(m.ModelPolygons, q);
         const int n = std::clamp<int>(poly.VertexCount, 0, MaxCorners);
-        if (n == 0 || !isPoint(m, poly.Vertex[0]) ||
-            checkedAt(m.PointSubmodel, poly.Vertex[0]) != s)
+        if (n == 0 || !isPoint(m, poly.Vertex[0]))
             continue;
-        f.add(std::uint64_t{0x9000} + static_cast<std::uint64_t>(n));
+        const int s = checkedAt(m.PointSubmodel, poly.Vertex[0]);
+        if (s >= MaxSubmodels)
+            continue;
+        auto& fs = checkedAt(f, s);
+        fs.add(std::uint64_t{0x9000} + static_cast<std::uint64_t>(n));
         for (int k = 0; k < n; ++k) {
             const int v = checkedAt(poly.Vertex, k);
-            f.add(isPoint(m, v) ? checkedAt(m.ModelPoints, v) : ModelPoint{-1e300, 0, 0});
+            fs.add(isPoint(m, v) ? checkedAt(m.ModelPoints, v) : ModelPoint{-1e300, 0, 0});
         }
     }
-    return f.value();
-}
-
-namespace {
-
-std::uint64_t pointsShape(const ModelTables& m)
-{
-    Fingerprint f;
-    const int pointCount = std::clamp<int>(m.PointCount, 0, MaxPoints);
-    for (int p = 0; p < pointCount; ++p)
-        f.add(checkedAt(m.ModelPoints, p));
-    return f.value();
+    for (int s = 0; s < MaxSubmodels; ++s)
+        checkedAt(shapes.sort, s) = checkedAt(f, s).value();
+    return shapes;
 }
 
 } // namespace
 
 void noteReadValues(ModelTables& m, const formats::PolModelHeader& h)
 {
+    const Shapes shapes = shapesOf(m);
     for (int s = 0; s < MaxSubmodels; ++s) {
         auto& read = checkedAt(m.Submodels, s).Read;
         read = {};
@@ -90,8 +102,8 @@ void noteReadValues(ModelTables& m, const formats::PolModelHeader& h)
             continue;
         read.Kept = true;
         read.SortKept = s > 0;
-        read.Shape = submodelShape(m, s, false);
-        read.SortShape = submodelShape(m, s, true);
+        read.Shape = checkedAt(shapes.sizes, s);
+        read.SortShape = checkedAt(shapes.sort, s);
         read.Radius = checkedAt(h.submodelRads, s);
         read.Mins = checkedAt(h.submodelMins, s);
         read.Maxs = checkedAt(h.submodelMaxs, s);
@@ -100,29 +112,26 @@ void noteReadValues(ModelTables& m, const formats::PolModelHeader& h)
     }
     m.Read = {};
     m.Read.Kept = true;
-    m.Read.Shape = pointsShape(m);
+    m.Read.Shape = shapes.points;
     m.Read.Radius = h.rad;
     m.Read.Mins = h.mins;
     m.Read.Maxs = h.maxs;
     m.Read.TextureCount = h.nTextures;
 }
 
-bool submodelSizesAsRead(const ModelTables& m, int s)
+ValuesAsRead valuesAsRead(const ModelTables& m)
 {
-    const auto& read = checkedAt(m.Submodels, s).Read;
-    return read.Kept && read.Shape == submodelShape(m, s, false);
-}
-
-bool submodelSortAsRead(const ModelTables& m, int s)
-{
-    const auto& sub = checkedAt(m.Submodels, s);
-    return s > 0 && sub.Read.Kept && sub.Read.SortKept && sub.SortPolygon == 0 &&
-           sub.Read.SortShape == submodelShape(m, s, true);
-}
-
-bool modelSizesAsRead(const ModelTables& m)
-{
-    return m.Read.Kept && m.Read.Shape == pointsShape(m);
+    const Shapes shapes = shapesOf(m);
+    ValuesAsRead v;
+    for (int s = 0; s < m.SubmodelCount && s < MaxSubmodels; ++s) {
+        const auto& sub = checkedAt(m.Submodels, s);
+        checkedAt(v.sizes, s) = sub.Read.Kept && sub.Read.Shape == checkedAt(shapes.sizes, s);
+        checkedAt(v.sort, s) = s > 0 && sub.Read.Kept && sub.Read.SortKept &&
+                               sub.SortPolygon == 0 &&
+                               sub.Read.SortShape == checkedAt(shapes.sort, s);
+    }
+    v.model = m.Read.Kept && m.Read.Shape == shapes.points;
+    return v;
 }
 
 } // namespace corvane::model

@@ -4,26 +4,26 @@
 #include "corvane/formats/PolHeader.h"
 #include "corvane/model/ModelTables.h"
 
+#include <array>
 #include <cstdint>
 
 namespace corvane::model {
 
-// A fingerprint of submodel s as the writer would place it: its joint (the root's is the
-// origin), its points in number order and, when asked, the corners of its polygons by position.
-// Point numbers, textures and colours do not enter: renumbering or painting changes no size.
-std::uint64_t submodelShape(const ModelTables& m, int s, bool withPolygons);
-
-// After a read: the header's sizes, sort planes and texture count, with the shapes they belong
-// to.
+// After a read: the header's sizes, sort planes and texture count, with fingerprints of the
+// shapes they belong to: a submodel's joint (the root's is the origin) and points in number
+// order, and for the sort plane also its polygons' corners by position. Point numbers, textures
+// and colours do not enter: renumbering or painting changes no size.
 void noteReadValues(ModelTables& m, const formats::PolModelHeader& h);
 
-// Submodel s's radius and box still hold.
-bool submodelSizesAsRead(const ModelTables& m, int s);
-
-// Submodel s's sort plane still holds: its shape and polygons as read, no sorting polygon chosen.
-bool submodelSortAsRead(const ModelTables& m, int s);
-
-// The model's radius and box still hold: every point where it was read.
-bool modelSizesAsRead(const ModelTables& m);
+// Which read values still hold for submodels 0 .. SubmodelCount - 1: a submodel's radius and
+// box, its sort plane (shape and polygons as read, no sorting polygon chosen), and the model's
+// radius and box (every point where it was read).
+struct ValuesAsRead
+{
+    std::array<bool, MaxSubmodels> sizes{};
+    std::array<bool, MaxSubmodels> sort{};
+    bool model = false;
+};
+ValuesAsRead valuesAsRead(const ModelTables& m);
 
 } // namespace corvane::model
