@@ -152,10 +152,11 @@ TEST_F(RasqedDesktop, FirstRunPagesArePassedByKeys)
 
 TEST_F(RasqedDesktop, EveryIconRunsItsCommandWhereItStands)
 {
-    // Red on today's explorer: a pressed icon jumps to the bar's top-left corner and its command
-    // does not run. On again with the bar's mend; CORVANE_DESKTOP_KNOWN_FAULTS runs it now.
+    // The explorer's icons stay in place since the bar's mend; "View details" on a polygon model
+    // still brings nothing to the screen, so the walk stops there. CORVANE_DESKTOP_KNOWN_FAULTS
+    // runs it.
     if (!std::getenv("CORVANE_DESKTOP_KNOWN_FAULTS"))
-        GTEST_SKIP() << "a pressed explorer icon leaves its place (mend under way)";
+        GTEST_SKIP() << "View details on a polygon model shows nothing (under investigation)";
     configureTrellon();
     const auto main = startOrdinary();
     ASSERT_TRUE(main);
@@ -185,10 +186,12 @@ TEST_F(RasqedDesktop, EveryIconRunsItsCommandWhereItStands)
 
     // The strip: the menu icon opens the preview menu, the spin icon turns the model and stops it.
     {
+        const auto popupsBefore = desktop.popups();
         EXPECT_TRUE(strip.clickAndAwait(0, stripFirst[0], 30s).seen) << "the preview menu";
+        EXPECT_NE(desktop.popups(), popupsBefore) << "no menu came up";
         desktop.key(XK_Escape);
-        EXPECT_TRUE(
-            desktop.waitFor("the preview menu to close", [&] { return desktop.popups().empty(); }));
+        EXPECT_TRUE(desktop.waitFor("the preview menu to close",
+                                    [&] { return desktop.popups() == popupsBefore; }));
         strip.expectInPlace(stripFirst, "the preview menu icon");
         for (int turn = 0; turn < 2; ++turn) {
             EXPECT_TRUE(strip.clickAndAwait(1, stripFirst[1], 30s).seen) << "spin " << turn;

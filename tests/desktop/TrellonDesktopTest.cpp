@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <string>
 
 using namespace corvane::desktop;
@@ -71,10 +70,6 @@ TEST_F(TrellonDesktop, FirstRunPagesArePassedByKeys)
 
 TEST_F(TrellonDesktop, PreviewStandsAboveTheEditorAndBelowAModalBox)
 {
-    // Red on today's editor: the preview starts below the editor's window and stays there until
-    // a box lifts it. On again with the editor's mend; CORVANE_DESKTOP_KNOWN_FAULTS runs it now.
-    if (!std::getenv("CORVANE_DESKTOP_KNOWN_FAULTS"))
-        GTEST_SKIP() << "the preview starts below the editor (mend under way)";
     configureTrellon();
     for (int start = 0; start < 3; ++start) {
         SCOPED_TRACE("start " + std::to_string(start + 1));
