@@ -13,6 +13,7 @@
 #include "corvane/rasq/ui/ProgramWindows.h"
 #include "corvane/testing/DdeServerThread.h"
 #include "corvane/testing/MenuDump.h"
+#include "corvane/testing/UiTest.h"
 
 #include <QAbstractItemView>
 #include <QMenu>
@@ -432,6 +433,62 @@ TEST_F(ExplorerMenus, ToolbarHoverPressAndQuickHelp)
     ASSERT_FALSE(iconEnabled(4));
     QTest::mouseClick(w.HIcon[4], Qt::LeftButton);
     EXPECT_TRUE(boxes.responder.allAnswersUsed());
+}
+
+// The toolbar is added at the window's corner and laid out afterwards: a pointer's press and
+// release at one place must reach the icon there, and no icon may move.
+TEST_F(ExplorerMenus, ToolbarAndStripIconsAnswerAPointerWhereTheyStand)
+{
+    auto& w = open({DemoHam});
+    corvane::testing::DdeServerThread quib("Quib", "QuibCtl", 4711);
+    ASSERT_TRUE(quib.started());
+    support::StartPreview(ctx, "4711");
+    ASSERT_TRUE(support::PreviewLinked(ctx));
+    showBlock(blockOf("POL"));
+    clickRow(0);
+    ASSERT_TRUE(w.PIcon[1]->isVisible());
+    const auto places = [&] {
+        std::vector<QRect> all;
+        for (const auto* b : w.HIcon)
+            all.push_back(b->geometry());
+        for (const auto* b : w.PIcon)
+            all.push_back(b->geometry());
+        return all;
+    };
+    const auto laidOut = places();
+    EXPECT_NE(laidOut[8].topLeft(), laidOut[0].topLeft());
+
+    const struct
+    {
+        int icon;
+        int view;
+    } views[] = {{8, 0}, {10, 2}, {9, 1}, {11, 3}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.icon);
+        ASSERT_TRUE(corvane::testing::clickInPlace(*w.HIcon[static_cast<std::size_t>(v.icon)]));
+        EXPECT_EQ(w.HAM_Elements->view(), v.view);
+        EXPECT_TRUE(w.HIcon[static_cast<std::size_t>(v.icon)]->border());
+        EXPECT_EQ(places(), laidOut);
+    }
+
+    const auto spinFrom = quib.received().size();
+    ASSERT_TRUE(corvane::testing::clickInPlace(*w.PIcon[1]));
+    const auto sent = quib.received();
+    EXPECT_EQ(
+        std::vector<std::string>(sent.begin() + static_cast<std::ptrdiff_t>(spinFrom), sent.end()),
+        std::vector<std::string>{"106 0 0 0 0"});
+    EXPECT_EQ(places(), laidOut);
+    ASSERT_TRUE(corvane::testing::clickInPlace(*w.PIcon[0]));
+    EXPECT_TRUE(w.previewMenu()->isVisible());
+    w.previewMenu()->hide();
+    EXPECT_EQ(places(), laidOut);
+
+    // One level up, from the models to the block list, where Edit is off.
+    ASSERT_TRUE(iconEnabled(4));
+    ASSERT_TRUE(corvane::testing::clickInPlace(*w.HIcon[2]));
+    EXPECT_FALSE(iconEnabled(4));
+    EXPECT_EQ(w.HIcon[2]->geometry(), laidOut[2]);
+    support::StopPreview(ctx);
 }
 
 // Quick help is for what is under the mouse: leaving an icon for the menu bar, or closing a
