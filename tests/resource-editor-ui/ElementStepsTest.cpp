@@ -449,8 +449,7 @@ TEST_F(ElementStepsTest, TheProtectedGameHamRefusesAddAndReplace)
         w.runCommand(c);
         EXPECT_TRUE(boxes.responder.allAnswersUsed());
         ASSERT_EQ(boxes.errorBoxes.size(), 1u);
-        EXPECT_NE(boxes.errorBoxes[0].find("Deleting from DESCENT2.HAM is not supported!"),
-                  std::string::npos);
+        EXPECT_EQ(boxes.errorBoxes[0], "Error : Deleting from G.HAM is not supported!");
         boxes.errorBoxes.clear();
         EXPECT_EQ(fileBytes(), original);
     }
@@ -799,8 +798,7 @@ TEST_F(ImportTest, IntoAProtectedHamTheInsertIsRefusedAndTheExchangeFileRemoved)
     w.Assistent(24);
     EXPECT_TRUE(boxes.responder.allAnswersUsed());
     ASSERT_EQ(boxes.errorBoxes.size(), 1u);
-    EXPECT_NE(boxes.errorBoxes[0].find("Deleting from DESCENT2.HAM is not supported!"),
-              std::string::npos);
+    EXPECT_EQ(boxes.errorBoxes[0], "Error : Deleting from G.HAM is not supported!");
     EXPECT_EQ(fileBytes(), b.bytes);
     EXPECT_EQ(state().currentFile()->Path, path);
     EXPECT_EQ(state().Blocks[HamWeapons - 1].Count, b.block.Count);
@@ -1082,4 +1080,123 @@ TEST_F(ElementStepsTest, ADeleteInAFileChangedByAnotherProgramWritesNothingAndRe
     EXPECT_EQ(blockNow(HxmRobots).Count, count + 1);
     w.HAM_Blocks_NodeClick(MakeNodeKey(1, HxmRobots));
     EXPECT_EQ(w.listItems->count(), count + 1);
+}
+
+// Another program replaces the open archive between two operations: the first is refused and the
+// window shows the archive as it is now (tree, list, strip; the selected robot again only where
+// the new file has one of that number); the second acts on what the window shows, and the
+// archive opens afterwards.
+TEST_F(ElementStepsTest, AfterAChangedArchiveIsReadAgainTheWindowShowsAndActsOnTheNewFile)
+{
+    support::WriteIni(ctx.lib.ModuleDir, "rasqed32.ini", "General", "ConfirmateDelete", "0");
+    d::HxmDescription layout;
+    const auto hxm = d::makeHxm(layout);
+    layout.robots.push_back({11, 12});
+    const auto grown = d::makeHxm(layout);
+    layout.robots.assign(1, {13, 14});
+    const auto oneRobot = d::makeHxm(layout);
+    const struct
+    {
+        const char* how;
+        std::vector<d::HogMember> now;
+        int robots;
+        int file;          // L.HXM's number in the new listing
+        int selectedAfter; // -1: the robot shown is no longer there
+    } cases[] = {
+        {"moved on and grown", {{"A.TXT", std::string(900, 'n')}, {"L.HXM", grown}}, 3, 1, 1},
+        {"moved back, one robot left", {{"L.HXM", oneRobot}}, 1, 1, -1},
+        {"another HXM before it", {{"K.HXM", oneRobot}, {"L.HXM", grown}}, 3, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const auto path = writeC("X/M.HOG", d::makeHog({{"A.TXT", "notes"}, {"L.HXM", hxm}}));
+        auto& w = selectInArchive(path, 1, HxmRobots, 1);
+        ASSERT_EQ(w.HAM_Elements->selectedRow(), 1);
+        const auto now = d::makeHog(c.now);
+        writeHost(path, now);
+
+        boxes.expectErrorBox();
+        ASSERT_TRUE(w.runCommand(Cmd::ElementDelete));
+        EXPECT_EQ(boxes.errorBoxes,
+                  std::vector<std::string>{"Error : " + path +
+                                           " was changed by another program since it was "
+                                           "opened. Nothing was written; it is read again."});
+        boxes.errorBoxes.clear();
+        EXPECT_TRUE(hostBytes(path) == now) << "nothing is written";
+        ASSERT_NE(state().currentFile(), nullptr);
+        EXPECT_EQ(state().currentFile()->Name, "L.HXM");
+        EXPECT_EQ(state().CurrentFile, c.file);
+        // What the window shows is the new file.
+        const auto robotsKey = MakeNodeKey(static_cast<std::int16_t>(c.file), HxmRobots);
+        EXPECT_EQ(w.HAM_Blocks->selectedKey().toStdString(), robotsKey);
+        EXPECT_EQ(treeText(robotsKey), "ROBOT_TYPES+ (" + std::to_string(c.robots) + ")");
+        EXPECT_EQ(w.listItems->count(), c.robots);
+        EXPECT_EQ(w.HAM_Elements->selectedRow(), c.selectedAfter);
+        EXPECT_EQ(w.MainStatus->text(2).toStdString(),
+                  c.selectedAfter >= 0 ? cell(c.selectedAfter, 1) : "");
+        EXPECT_EQ(w.commandEnabled(Cmd::ElementDelete), c.selectedAfter >= 0);
+
+        // The next delete takes the robot the window shows selected out of the new entry.
+        const int row = c.selectedAfter >= 0 ? c.selectedAfter : 0;
+        if (c.selectedAfter < 0)
+            clickRow(row);
+        const auto b = before(HxmRobots);
+        auto expected = b.bytes;
+        expected.erase(static_cast<std::size_t>(ElementOffset(state(), b.block, row)),
+                       static_cast<std::size_t>(b.block.ElementSize));
+        formats::pokeU32(expected, static_cast<std::size_t>(b.block.CountOffset),
+                         static_cast<std::uint32_t>(b.block.Count - 1));
+        const auto sizeAt = static_cast<std::size_t>(b.file.HogOffset - 4);
+        formats::pokeU32(expected, sizeAt,
+                         static_cast<std::uint32_t>(
+                             formats::ByteReader(b.bytes).i32At(static_cast<std::int64_t>(sizeAt)) -
+                             b.block.ElementSize));
+        ASSERT_TRUE(w.runCommand(Cmd::ElementDelete));
+        EXPECT_TRUE(fileBytes() == expected);
+        EXPECT_EQ(w.listItems->count(), c.robots - 1);
+        EXPECT_TRUE(boxes.errorBoxes.empty());
+        window.reset();
+
+        // The archive opens afterwards, every resource file of it.
+        auto& again = selectInArchive(path, c.file, HxmRobots, -1);
+        EXPECT_EQ(again.listItems->count(), c.robots - 1);
+        EXPECT_TRUE(boxes.errorBoxes.empty());
+        window.reset();
+    }
+}
+
+// Refresh parses the file again and fills the list from the new parse, with the same row selected
+// where it is still there; an archive that changed is listed again first.
+TEST_F(ElementStepsTest, RefreshShowsTheFileAsItIsNowInTheTreeAndTheList)
+{
+    d::HxmDescription layout;
+    const auto hxm = d::makeHxm(layout);
+    layout.robots.push_back({11, 12});
+    const auto grown = d::makeHxm(layout);
+    const struct
+    {
+        const char* how;
+        std::string relative;
+        std::string opened, now;
+        int file;
+    } cases[] = {
+        {"a plain file", "X/L.HXM", hxm, grown, 0},
+        {"an archive whose entry moved on", "X/M.HOG", d::makeHog({{"L.HXM", hxm}}),
+         d::makeHog({{"A.TXT", std::string(900, 'n')}, {"L.HXM", grown}}), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const auto path = writeC(c.relative, c.opened);
+        auto& w = c.file ? selectInArchive(path, c.file, HxmRobots, 1)
+                         : select(path, HxmRobots, 1, false);
+        ASSERT_EQ(w.listItems->count(), 2);
+        writeHost(path, c.now);
+        ASSERT_TRUE(w.runCommand(Cmd::ExtrasRefresh));
+        EXPECT_TRUE(boxes.errorBoxes.empty());
+        EXPECT_EQ(blockNow(HxmRobots).Count, 3);
+        EXPECT_EQ(w.listItems->count(), 3);
+        EXPECT_EQ(w.HAM_Elements->selectedRow(), 1);
+        EXPECT_EQ(w.MainStatus->text(2).toStdString(), cell(1, 1));
+        window.reset();
+    }
 }

@@ -171,6 +171,40 @@ TEST_F(HandOverTest, YesPutsTheChangedModelInItsPlaceInAHamAndAtTheBlocksEndInAn
     }
 }
 
+// Another program changes the resource file while the model is handed over: Yes is refused,
+// the box says where the changed model waits (the next hand-over writes over it), and the window
+// shows the file as it is now.
+TEST_F(HandOverTest, AYesRefusedBecauseTheFileChangedSaysWhereTheChangedModelIsKept)
+{
+    const auto path = writeC("MISSIONS/V.VHM", d::makeVham({}));
+    const int block = selectModel(path, 0);
+    d::VhamDescription more;
+    more.models.push_back(d::ModelDescription{});
+    const auto other = d::makeVham(more);
+    const auto otherFile = ct::sandboxRoot() / "other.vhm";
+    ct::writeFile(otherFile, other);
+    plan("change " + std::to_string(ChangedOffset) + " " + std::to_string(ChangedValue) +
+         "\nreplace " + otherFile.string() + " " + platform::toHostPath(path)->string());
+    boxes.responder.expectMessage(ApplyChangesTitle, ApplyChangesText, platform::vbYes);
+    boxes.expectErrorBox(2);
+    window->runCommand(Cmd::ExtrasTrellon);
+    EXPECT_TRUE(boxes.responder.allAnswersUsed());
+    EXPECT_EQ(boxes.errorBoxes,
+              (std::vector<std::string>{
+                  "Error : " + path +
+                      " was changed by another program since it was opened. Nothing was "
+                      "written; it is read again.",
+                  "Error : The changed model was not applied. It is kept in " +
+                      std::string(ExchangeFile) +
+                      " until the next model is handed over; save it elsewhere to keep it."}));
+    EXPECT_EQ(hostBytes(path), other);
+    EXPECT_EQ(static_cast<unsigned char>(ct::readFile(exchange())[ChangedOffset]), ChangedValue);
+    // The window shows the new file: one model more, the model shown before selected again.
+    EXPECT_EQ(count(block), 3);
+    EXPECT_EQ(window->listItems->count(), 3);
+    EXPECT_EQ(window->HAM_Elements->selectedRow(), 0);
+}
+
 TEST_F(HandOverTest, AnHxmModelKeptAsItWasMovesToTheBlocksEnd)
 {
     const auto path = writeC("MISSIONS/LEVEL.HXM", d::makeHxm({}));
@@ -232,6 +266,12 @@ TEST_F(HandOverTest, NoSavesTheChangedModelElsewhereAndCancelKeepsItInTheExchang
     EXPECT_EQ(static_cast<unsigned char>(hostBytes("C:\\SAVED\\MODEL.POL")[ChangedOffset]),
               ChangedValue);
     EXPECT_EQ(hostBytes(path), bytes);
+    // The list has no selection after it: the preview and its strip show nothing.
+    EXPECT_FALSE(window->PreviewShown);
+    for (const auto* label : window->LabelLT)
+        EXPECT_TRUE(label->text().isEmpty());
+    for (const auto* button : window->PIcon)
+        EXPECT_FALSE(button->isVisibleTo(window.get()));
 
     // No, then Cancel in the dialog: nothing written, no message.
     fs::remove(ct::driveC() / "SAVED" / "MODEL.POL");

@@ -18,6 +18,7 @@ namespace {
 
 using demo::HamDescription;
 using demo::makeHam;
+using demo::makeHog;
 using demo::makeHxm;
 using testing::readFile;
 using testing::writeFile;
@@ -159,6 +160,122 @@ TEST(OtherWriters, AnOperationOnAFileChangedSinceItWasParsedWritesNothingSaysSoA
             EXPECT_TRUE(op.writesResourceFile ? readFile(path) != other
                                               : std::filesystem::exists(elementPath("x.rob")));
         }
+    }
+}
+
+// Where an archive holds an entry now, by walking its bytes; the data offset, -1 when it is gone.
+std::int32_t entryOffset(const std::string& archive, const std::string& name)
+{
+    std::vector<HogEntry> entries;
+    if (!walkHog(formats::ByteReader(archive), entries).ok())
+        return -1;
+    for (const auto& e : entries)
+        if (e.Name == name)
+            return e.DataOffset;
+    return -1;
+}
+
+// An archive replaced behind the editor: its entry may lie elsewhere now, or be larger. The
+// refused operation lists the archive again and parses the entry where it lies; the next
+// operation acts on that, and the archive still opens afterwards.
+TEST(OtherWriters, AChangedArchiveIsListedAgainAndTheNextOperationActsOnTheEntryAsItIsNow)
+{
+    demo::HxmDescription layout;
+    const auto hxm = makeHxm(layout);
+    layout.robots.push_back(layout.robots.back());
+    const auto grown = makeHxm(layout);
+    const std::string notes = "notes", longNotes(700, 'n');
+    const struct
+    {
+        const char* how;
+        std::vector<demo::HogMember> now;
+        int robots;
+        int fileNumber; // of L.HXM in the file table listed anew
+    } rows[] = {
+        {"longer: the entry moved on", {{"A.TXT", longNotes}, {"L.HXM", hxm}}, 2, 1},
+        {"shorter: the entry moved back", {{"L.HXM", hxm}}, 2, 1},
+        {"the entry grew", {{"A.TXT", notes}, {"L.HXM", grown}}, 3, 1},
+        {"another resource file before it",
+         {{"K.HXM", grown}, {"A.TXT", notes}, {"L.HXM", hxm}},
+         2,
+         2},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.how);
+        Engine e;
+        ASSERT_TRUE(e.init());
+        ASSERT_TRUE(e.open("M.HOG", makeHog({{"A.TXT", notes}, {"L.HXM", hxm}})));
+        ASSERT_EQ(e.file().Name, "L.HXM");
+        ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), 1, 1, elementPath("keep.rob")));
+        const auto path = Engine::dir() / "M.HOG";
+        const auto other = makeHog(r.now);
+        changeBehindTheEditor(path, other, OtherWrite::Replaced);
+
+        EXPECT_FALSE(Rasq_Delete(*e.state, e.file(), 1, 0));
+        EXPECT_EQ(e.reporter.boxes, std::vector<Box>{changedBox(path.string())});
+        EXPECT_TRUE(readFile(path) == other) << "nothing is written";
+        ASSERT_NE(e.state->currentFile(), nullptr);
+        EXPECT_EQ(e.state->CurrentFile, r.fileNumber);
+        EXPECT_EQ(e.file().Name, "L.HXM");
+        EXPECT_EQ(e.file().HogOffset, entryOffset(other, "L.HXM"));
+        EXPECT_EQ(e.state->FileCount, std::count_if(r.now.begin(), r.now.end(), [](const auto& m) {
+                      return m.name.ends_with(".HXM");
+                  }));
+        EXPECT_EQ(e.block(1).Count, r.robots);
+
+        // The next operation deletes from the entry as it is now; the rest of the archive stays.
+        e.reporter.boxes.clear();
+        EXPECT_TRUE(Rasq_Delete(*e.state, e.file(), 1, 0));
+        EXPECT_EQ(e.reporter.boxes, std::vector<Box>{});
+        const auto after = readFile(path);
+        std::vector<HogEntry> entries;
+        ASSERT_TRUE(walkHog(formats::ByteReader(after), entries).ok());
+        ASSERT_EQ(entries.size(), r.now.size());
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            EXPECT_EQ(entries[i].Name, r.now[i].name);
+
+        Engine again;
+        ASSERT_TRUE(again.init());
+        ASSERT_TRUE(again.reopen("M.HOG"));
+        again.state->CurrentFile = static_cast<std::int16_t>(r.fileNumber);
+        again.reparse();
+        EXPECT_EQ(again.reporter.boxes, std::vector<Box>{});
+        EXPECT_EQ(again.file().Name, "L.HXM");
+        EXPECT_EQ(again.block(1).Count, r.robots - 1);
+        // And the insert that follows goes into the same entry.
+        e.reparse();
+        EXPECT_TRUE(Rasq_Insert(*e.state, e.file(), elementPath("keep.rob"), 1, 0));
+        EXPECT_EQ(e.reporter.boxes, std::vector<Box>{});
+    }
+}
+
+// When the entry is gone, or the archive no longer walks, the file is closed: nothing is left for
+// an operation to cut the new bytes with.
+TEST(OtherWriters, AChangedArchiveWithoutTheEntryClosesTheFile)
+{
+    const auto hxm = makeHxm(demo::HxmDescription{});
+    const struct
+    {
+        const char* how;
+        std::string now;
+    } rows[] = {
+        {"the entry is gone", makeHog({{"A.TXT", "notes"}, {"K.HXM", hxm}})},
+        {"the archive is cut short", makeHog({{"A.TXT", "notes"}, {"L.HXM", hxm}}).substr(0, 40)},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.how);
+        Engine e;
+        ASSERT_TRUE(e.init());
+        ASSERT_TRUE(e.open("M.HOG", makeHog({{"A.TXT", "notes"}, {"L.HXM", hxm}})));
+        const auto path = Engine::dir() / "M.HOG";
+        changeBehindTheEditor(path, r.now, OtherWrite::Replaced);
+        EXPECT_FALSE(Rasq_Delete(*e.state, e.file(), 1, 0));
+        EXPECT_EQ(e.reporter.boxes, (std::vector<Box>{changedBox(path.string()), InvalidBox}));
+        EXPECT_EQ(e.state->currentFile(), nullptr);
+        EXPECT_EQ(e.state->FileCount, 0);
+        EXPECT_EQ(e.state->NumBlocks, 0);
+        EXPECT_EQ(e.state->AssistScreen, 0);
+        EXPECT_TRUE(readFile(path) == r.now);
     }
 }
 

@@ -64,7 +64,7 @@ void CheckedFile::sayChangedAndParse(RasqState& state, FileRecord& file) const
     ShowEditorError(state, changedByAnotherProgram(file.Path), -1);
     state.ParsedPath = file.Path;
     state.ParsedStamp = stamp_;
-    parseBytes(state, file, formats::ByteReader(bytes()));
+    parseChanged(state, file, formats::ByteReader(bytes()));
 }
 
 void Plan::copy(std::int64_t from, std::int64_t to)

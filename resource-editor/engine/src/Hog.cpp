@@ -126,6 +126,16 @@ bool FindHogEntry(const RasqState& state, const std::string& hogPath, std::strin
     return false;
 }
 
+std::vector<HogEntry> resourceEntries(const std::vector<HogEntry>& entries)
+{
+    std::vector<HogEntry> listed;
+    for (const char* pattern : {"*.hxm", "*.ham"})
+        for (const auto& e : entries)
+            if (MatchFileSpec(pattern, e.Name))
+                listed.push_back(e);
+    return listed;
+}
+
 bool LoadFile(RasqState& state, const std::string& dir, const std::string& name)
 {
     // A file listed anew is read anew.
@@ -155,11 +165,7 @@ bool LoadFile(RasqState& state, const std::string& dir, const std::string& name)
              "The HOG archive " + full + " is damaged: " + walked.error() + "."});
         return false;
     }
-    std::vector<HogEntry> listed;
-    for (const char* pattern : {"*.hxm", "*.ham"})
-        for (const auto& e : entries)
-            if (MatchFileSpec(pattern, e.Name))
-                listed.push_back(e);
+    const auto listed = resourceEntries(entries);
     if (listed.size() > static_cast<std::size_t>(MaxFiles)) {
         state.reporter.showError({"", "Damaged archive",
                                   "The HOG archive " + full + " holds more than " +

@@ -1,5 +1,6 @@
 #include "corvane/rasq/Parser.h"
 #include "corvane/platform/Checks.h"
+#include "corvane/rasq/Hog.h"
 #include "corvane/support/Procedures.h"
 
 #include "FileAccess.h"
@@ -487,6 +488,66 @@ ParseResult parseBytes(RasqState& state, FileRecord& file, ByteReader whole)
     return ParseResult::Parsed;
 }
 
+namespace {
+
+// Nothing is left open: the tree and the operations have no file and no block to act on.
+void closeFiles(RasqState& state)
+{
+    state.FileCount = 0;
+    state.CurrentFile = 0;
+    state.FileListChanged = true;
+    state.NumBlocks = 0;
+    state.CurrentBlock = 0;
+    state.CurrentElement = 0;
+    state.ParsedPath.clear();
+    state.ParsedStamp.reset();
+    state.JustWritten.reset();
+    // The operation that found the change ends here; no assistant page follows it.
+    state.AssistScreen = 0;
+}
+
+} // namespace
+
+ParseResult parseChanged(RasqState& state, FileRecord& file, ByteReader whole)
+{
+    ++state.ReadAgain;
+    FileRecord* target = &file;
+    if (file.HogSize >= 0) {
+        std::vector<HogEntry> entries;
+        const auto listed =
+            walkHog(whole, entries).ok() ? resourceEntries(entries) : std::vector<HogEntry>{};
+        const auto same = std::find_if(listed.begin(), listed.end(),
+                                       [&](const HogEntry& e) { return e.Name == file.Name; });
+        if (same == listed.end() || listed.size() > static_cast<std::size_t>(MaxFiles)) {
+            invalid(state);
+            closeFiles(state);
+            return ParseResult::Invalid;
+        }
+        const auto* first = state.Files.data();
+        if (&file >= first && &file < first + MaxFiles) {
+            // The whole table is this archive's listing: every entry may have moved.
+            const FileRecord was = file;
+            state.FileCount = 0;
+            for (const auto& e : listed) {
+                checkedAt(state.Files, state.FileCount) =
+                    FileRecord{was.Path, e.Name, 0, {}, was.Dir, e.DataOffset, e.Size};
+                ++state.FileCount;
+            }
+            const auto at = static_cast<std::int16_t>(same - listed.begin());
+            state.CurrentFile = static_cast<std::int16_t>(at + 1);
+            state.FileListChanged = true;
+            target = &checkedAt(state.Files, at);
+        } else {
+            file.HogOffset = same->DataOffset;
+            file.HogSize = same->Size;
+        }
+    }
+    const auto result = parseBytes(state, *target, whole);
+    if (result != ParseResult::Parsed)
+        closeFiles(state);
+    return result;
+}
+
 void InitRasq(RasqState& state, FileRecord& file)
 {
     state.reporter.repaint();
@@ -521,16 +582,35 @@ void InitRasq(RasqState& state, FileRecord& file)
         }
     } else if (whole.open(host, stamp, head)) {
         bytes.emplace(whole.bytes());
+    } else if (file.HogSize >= 0 && state.ParsedPath == file.Path && !whole.tooLarge() &&
+               whole.open(host, stamp)) {
+        // No resource file where the table has the entry: the archive may have changed since
+        // its last parse, which is looked at below.
+        bytes.emplace(whole.bytes());
     }
     if (!bytes) {
         state.ErrorCount = 0;
         invalid(state);
         return;
     }
+    // An archive that changed since its last parse may hold the entry elsewhere now.
+    bool moved = false;
+    if (!fresh && file.HogSize >= 0 && state.ParsedPath == file.Path && state.ParsedStamp &&
+        *state.ParsedStamp != stamp) {
+        std::vector<HogEntry> entries;
+        moved = !walkHog(*bytes, entries).ok() ||
+                std::none_of(entries.begin(), entries.end(), [&](const HogEntry& e) {
+                    return e.Name == file.Name && e.DataOffset == file.HogOffset &&
+                           e.Size == file.HogSize;
+                });
+    }
     // Every element operation checks that the file is still these bytes.
     state.ParsedPath = file.Path;
     state.ParsedStamp = stamp;
-    parseBytes(state, file, *bytes);
+    if (moved)
+        parseChanged(state, file, *bytes);
+    else
+        parseBytes(state, file, *bytes);
 }
 
 std::int32_t ElementOffset(const RasqState& state, const BlockRecord& block, std::int32_t n)

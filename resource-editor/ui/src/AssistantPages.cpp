@@ -184,7 +184,7 @@ GetOpenMode::GetOpenMode(RasqProgram& program, QWidget* parent)
     : AssistantPage(program, 2, "Open file", parent)
 {
     setObjectName("GetOpenMode");
-    LabelText->setText("The Corvane can access files in a HOG directly, that means without needing "
+    LabelText->setText("Corvane can access files in a HOG directly, that means without needing "
                        "to manually extract the HAM/HXM file first. How is the file you want to "
                        "open available?");
     Option1 = new QRadioButton("As a bare HAM or HXM file", this);
@@ -204,7 +204,7 @@ OpenRasq::OpenRasq(RasqProgram& program, std::int16_t screen, QWidget* parent)
     : AssistantPage(program, screen, "Open file", parent)
 {
     setObjectName("OpenRasq");
-    LabelText->setText("Specifiy the path and the file to open:");
+    LabelText->setText("Specify the path and the file to open:");
     platform::placeTwips(*LabelText, {ContentLeft, 240, ContentWidth, 360});
     Drive1 = new platform::DriveListBox(this);
     Drive1->setObjectName("Drive1");

@@ -534,7 +534,8 @@ bool RefuseGameHam(RasqProgram& program)
     const auto* file = s.currentFile();
     if (!program.MultiplayerProtection || !file || file->Kind != KindHam)
         return false;
-    ShowEditorError(s, "Deleting from DESCENT2.HAM is not supported!", -1);
+    // Any full HAM is the game's, whatever the user named the copy.
+    ShowEditorError(s, "Deleting from " + file->Name + " is not supported!", -1);
     return true;
 }
 
@@ -656,10 +657,12 @@ bool ReplaceElement(RasqProgram& program, const std::string& elementFile, int bl
     auto* file = s.currentFile();
     if (!file || !blockRecord(s, block))
         return false;
+    const auto readAgain = s.ReadAgain;
     const bool replaced = Rasq_Replace(s, *file, elementFile, block, element);
     // Replace leaves the tables describing an intermediate state: the file is read again either
-    // way.
-    InitRasq(s, *file);
+    // way, unless the refusal of a changed file has read it already (or closed it).
+    if (s.ReadAgain == readAgain)
+        InitRasq(s, *file);
     return replaced;
 }
 

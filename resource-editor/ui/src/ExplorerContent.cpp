@@ -33,11 +33,11 @@ std::vector<TreeNode> buildTreeNodes(RasqState& s, std::int16_t remembered)
     std::vector<TreeNode> nodes;
     if (s.FileCount <= 0)
         return nodes;
-    const int fileCount = std::min<int>(s.FileCount, MaxFiles);
-    const bool archive = fileCount > 1;
+    const bool archive = s.FileCount > 1;
     if (archive)
         nodes.push_back({"HOG!", "", s.Files[0].Path, FilePicture, false});
-    for (int i = 1; i <= fileCount; ++i) {
+    // A parse that finds the archive changed lists it anew: the count is read at every step.
+    for (int i = 1; i <= std::min<int>(s.FileCount, MaxFiles); ++i) {
         s.CurrentFile = static_cast<std::int16_t>(i);
         auto& file = s.Files[static_cast<std::size_t>(i - 1)];
         InitRasq(s, file);

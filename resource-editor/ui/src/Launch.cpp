@@ -51,18 +51,27 @@ void rebuildElementList(RasqMainForm& w)
     w.listItems->clear();
     w.HAM_Elements->hide();
     w.ListBlockElements();
+    // The rebuilt list has no selection: the preview shows nothing either, also after the
+    // window is placed again.
+    w.hideElementPreview(true);
     w.HAM_Elements->show();
     w.ProgressEnd();
 }
 
 // Writes the current element to the exchange file. The engine has said why when it could not,
 // and then nothing may be started on whatever an earlier hand-over left there.
-bool extractToExchangeFile(RasqProgram& program)
+bool extractToExchangeFile(RasqMainForm& w)
 {
-    auto& s = program.state();
+    auto& s = w.program().state();
     auto* file = s.currentFile();
     s.ElementFilePath = ExchangeFile;
-    return file && Rasq_ExtractFile(s, *file, s.CurrentBlock, s.CurrentElement, s.ElementFilePath);
+    const auto place = w.shownPlace();
+    const auto readAgain = s.ReadAgain;
+    if (file && Rasq_ExtractFile(s, *file, s.CurrentBlock, s.CurrentElement, s.ElementFilePath))
+        return true;
+    if (s.ReadAgain != readAgain)
+        w.showFileAgain(place);
+    return false;
 }
 
 void couldNotStart(RasqState& s, const std::string& name)
@@ -132,7 +141,7 @@ void LaunchModule(RasqMainForm& w, const std::string& moduleKey, const std::stri
     w.ProgressStart("Creating temporary copy of model...");
     w.ProgressStep(1, steps);
     s.CurrentElement = element;
-    if (!extractToExchangeFile(program)) {
+    if (!extractToExchangeFile(w)) {
         w.ProgressEnd();
         return;
     }
@@ -170,7 +179,20 @@ void ApplyChangesYes(RasqMainForm& w, std::int16_t block, std::int16_t element)
         return;
     // Delete and insert as one step: the exchange file is checked first, and the resource file
     // changes only when both succeed; the tables describe the file on disk again afterwards.
+    const auto place = w.shownPlace();
+    const auto readAgain = s.ReadAgain;
     ReplaceElement(w.program(), s.ElementFilePath, block, element);
+    if (s.ReadAgain != readAgain) {
+        // The next hand-over writes over the exchange file: the user must know where the
+        // changed model waits.
+        ShowEditorError(s,
+                        "The changed model was not applied. It is kept in " + s.ElementFilePath +
+                            " until the next model is handed over; save it elsewhere to keep it.",
+                        -1);
+        w.showFileAgain(place);
+        w.ProgressEnd();
+        return;
+    }
     rebuildElementList(w);
 }
 
@@ -204,7 +226,7 @@ void MenuExtrasQuib_Click(RasqMainForm& w)
     if (!s.currentFile())
         return;
     w.MainStatus->setText(1, "Creating temporary copy of model...");
-    if (!extractToExchangeFile(program)) {
+    if (!extractToExchangeFile(w)) {
         w.ProgressEnd();
         return;
     }

@@ -79,20 +79,19 @@ void RasqMainForm::Assistent(std::int16_t screen)
     auto& s = program_.state();
     const std::int16_t remembered = s.CurrentFile;
     const std::string firstPath = s.Files[0].Path;
+    const auto readAgain = s.ReadAgain;
+    const ShownPlace place = shownPlace();
     RunAssistant(program_, *this, screen);
+    // A file that another program changed was parsed anew (or closed): what the window shows
+    // belongs to the old bytes and is rebuilt whole, whatever the step.
+    if (s.ReadAgain != readAgain) {
+        showFileAgain(place);
+        return;
+    }
     if (screen == 11 || screen == 20)
         return;
-    HAM_Blocks->setImageList(Root16);
-    treeNodes->clear();
-    if (s.FileCount <= 0)
-        return;
-    const auto nodes = buildTreeNodes(s, remembered);
-    for (const auto& n : nodes)
-        treeNodes->add(qs(n.parentKey), qs(n.key), qs(n.text), n.picture);
-    for (const auto& n : nodes)
-        if (n.scrollTo)
-            HAM_Blocks->ensureVisible(qs(n.key));
-    if (s.Files[0].Path != firstPath || s.FileListChanged) {
+    rebuildTree(remembered);
+    if (s.FileCount > 0 && (s.Files[0].Path != firstPath || s.FileListChanged)) {
         s.FileListChanged = false;
         if (s.FileCount > 1) {
             s.CurrentFile = 0;
@@ -106,6 +105,74 @@ void RasqMainForm::Assistent(std::int16_t screen)
     }
     if (const auto* f = s.currentFile())
         commands_->setEnabled(id(Cmd::FileVornel), f->HogOffset == 0);
+}
+
+void RasqMainForm::rebuildTree(std::int16_t remembered)
+{
+    auto& s = program_.state();
+    HAM_Blocks->setImageList(Root16);
+    treeNodes->clear();
+    if (s.FileCount <= 0)
+        return;
+    const auto nodes = buildTreeNodes(s, remembered);
+    for (const auto& n : nodes)
+        treeNodes->add(qs(n.parentKey), qs(n.key), qs(n.text), n.picture);
+    for (const auto& n : nodes)
+        if (n.scrollTo)
+            HAM_Blocks->ensureVisible(qs(n.key));
+}
+
+void RasqMainForm::showFileAgain(const ShownPlace& place)
+{
+    auto& s = program_.state();
+    rebuildTree(s.CurrentFile);
+    s.FileListChanged = false;
+    showAgain(place);
+    if (const auto* f = s.currentFile())
+        commands_->setEnabled(id(Cmd::FileVornel), f->HogOffset == 0);
+}
+
+RasqMainForm::ShownPlace RasqMainForm::shownPlace() const
+{
+    const auto& s = program_.state();
+    ShownPlace place;
+    place.block = s.CurrentBlock;
+    if (s.CurrentBlock > 0 && s.CurrentBlock <= s.NumBlocks)
+        place.blockName = s.BlockNames[static_cast<std::size_t>(s.CurrentBlock - 1)];
+    place.row = HAM_Elements->selectedRow();
+    return place;
+}
+
+void RasqMainForm::showAgain(const ShownPlace& place)
+{
+    auto& s = program_.state();
+    hideElementPreview(true);
+    listItems->clear();
+    MainStatus->setText(2, {});
+    if (s.FileCount <= 0) {
+        program_.TreeLevel = -1;
+        UpdateCommands("", 0);
+        return;
+    }
+    std::int16_t block = place.block;
+    if (block > 0 && (!s.currentFile() || block > s.NumBlocks ||
+                      s.BlockNames[static_cast<std::size_t>(block - 1)] != place.blockName))
+        block = CodeFile;
+    // The archive's own list (no file current) is there while the archive holds several files.
+    const std::int16_t file = s.CurrentFile > 0 ? s.CurrentFile : 1;
+    auto key = qs(MakeNodeKey(file, block));
+    if (!HAM_Blocks->selectKey(key)) {
+        block = CodeFile;
+        key = qs(MakeNodeKey(file, block));
+        HAM_Blocks->selectKey(key);
+    }
+    // The command that found the change is still busy; the list is filled all the same.
+    Busy = false;
+    HAM_Blocks_NodeClick(key.toStdString());
+    if (block == place.block && place.row >= 0 && place.row < listItems->count()) {
+        HAM_Elements->selectRow(place.row);
+        HAM_Elements_ItemClick();
+    }
 }
 
 void RasqMainForm::HAM_Blocks_NodeClick(const std::string& key)
@@ -355,7 +422,14 @@ void RasqMainForm::HAM_Elements_ItemClick()
     } else {
         UpdateCommands(kind, static_cast<std::int16_t>(i));
     }
+    // A model's preview extracts it: a file changed meanwhile is read again there.
+    const auto readAgain = s.ReadAgain;
+    const ShownPlace place = shownPlace();
     PreviewShown = seams.showElementPreview(*this);
+    if (s.ReadAgain != readAgain) {
+        showFileAgain(place);
+        return;
+    }
     if (PreviewShown)
         TI_Adapt();
 }

@@ -256,8 +256,10 @@ void RasqMainForm::assistantCommand(const char* status, std::int16_t screen, boo
 {
     if (*status)
         ProgressStart(status);
+    const auto readAgain = program_.state().ReadAgain;
     Assistent(screen);
-    if (rebuildList) {
+    // A file read again after a refusal was shown anew by Assistent.
+    if (rebuildList && program_.state().ReadAgain == readAgain) {
         listItems->clear();
         HAM_Elements->hide();
         // Add and Import also run from a file's block list, which is then shown again.
@@ -391,8 +393,11 @@ void RasqMainForm::MenuExtrasRefresh_Click()
     support::SavePosition(program_.context, this, PositionKey);
     support::RestorePosition(program_.context, this, PositionKey);
     support::StartPreview(program_.context, previewHandle());
-    // With no file open the parse is skipped and only the tree is rebuilt.
+    // With no file open the parse is skipped and only the tree is rebuilt; the list and the strip
+    // follow the new parse, with the same node and row where they are still there.
+    const ShownPlace place = shownPlace();
     Assistent(10);
+    showAgain(place);
 }
 
 void RasqMainForm::MenuFileQuit_Click()
@@ -405,8 +410,15 @@ void RasqMainForm::MenuElementAddReplace_Click()
     auto& s = program_.state();
     ProgressStart("Replacing");
     s.ElementFilePath = AssistChooseAdd(program_, this);
+    const ShownPlace place = shownPlace();
+    const auto readAgain = s.ReadAgain;
     if (support::IsFilled(s.ElementFilePath))
         ReplaceCurrentElement(program_, s.ElementFilePath);
+    if (s.ReadAgain != readAgain) {
+        showFileAgain(place);
+        ProgressEnd();
+        return;
+    }
     listItems->clear();
     HAM_Elements->hide();
     ListBlockElements();

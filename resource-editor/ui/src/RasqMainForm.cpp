@@ -50,7 +50,13 @@ RasqMainForm::RasqMainForm(RasqProgram& program, std::vector<std::string> comman
         pictures = ElementPictures(pictureCacheDir(v.KobalDir, v.DescDir, v.DescData));
     seams.showElementPreview = [](RasqMainForm& w) { return w.showFieldPreview(); };
     seams.editElement = [](RasqMainForm& w) {
-        if (EditCurrentElement(w.program_, &w, w.seams.showOptions))
+        const auto place = w.shownPlace();
+        const auto readAgain = w.program_.state().ReadAgain;
+        const bool saved = EditCurrentElement(w.program_, &w, w.seams.showOptions);
+        // A save refused because the file changed has parsed it anew (or closed it).
+        if (w.program_.state().ReadAgain != readAgain)
+            w.showFileAgain(place);
+        else if (saved)
             w.afterFieldEditor();
     };
     seams.otherCommand = [](RasqMainForm& w, Cmd) { support::NotImplemented(w.program_.context); };

@@ -8,6 +8,8 @@
 //   delete                    remove the file
 // A second line "handshake" makes it tell the test that it runs (a line into the FIFO
 // handover/started) and wait until the test lets it go on (a line from handover/go).
+// A second line "replace <from> <to>" (host paths) makes it also put a copy of one file in the
+// place of another, as another program changing the open resource file meanwhile would.
 #include "corvane/platform/Paths.h"
 
 #include <cstdio>
@@ -53,6 +55,21 @@ int main(int argc, char** argv)
         std::ifstream go(dir / "go");
         std::string line;
         std::getline(go, line);
+    }
+
+    std::istringstream secondWords(second);
+    std::string secondWord;
+    secondWords >> secondWord;
+    if (secondWord == "replace") {
+        std::string from, to;
+        secondWords >> from >> to;
+        std::error_code ec;
+        const fs::path temp = to + ".t";
+        fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
+        if (!ec)
+            fs::rename(temp, to, ec);
+        if (ec)
+            return fail("cannot replace " + to);
     }
 
     const auto host = corvane::platform::toHostPath(commandLine);

@@ -37,6 +37,9 @@ platform::Status walkHog(formats::ByteReader archive, std::vector<HogEntry>& ent
 bool FindHogEntry(const RasqState& state, const std::string& hogPath, std::string_view pattern,
                   std::int32_t offset, HogEntry& entry);
 
+// The HXM entries, then the HAM entries, of an archive's entries: the file table's order.
+std::vector<HogEntry> resourceEntries(const std::vector<HogEntry>& entries);
+
 // Fills the file table with the file, or with the HXM and HAM entries of an archive.
 bool LoadFile(RasqState& state, const std::string& dir, const std::string& name);
 

@@ -22,6 +22,12 @@ enum class ParseResult
 // InitRasq over bytes already in memory (the whole file or archive); used by replace.
 ParseResult parseBytes(RasqState& state, FileRecord& file, formats::ByteReader whole);
 
+// Parses a file that another program changed since its last parse, from the new bytes: an
+// archive is listed again (the file table takes the new listing) and the entry of the same name
+// is parsed where it lies now. When that fails the file is closed (the file table emptied, no
+// block left), so that no operation runs on tables that describe other bytes. Counts ReadAgain.
+ParseResult parseChanged(RasqState& state, FileRecord& file, formats::ByteReader whole);
+
 // The offset of element n of a block; -1 when n lies outside the model tables.
 std::int32_t ElementOffset(const RasqState& state, const BlockRecord& block, std::int32_t n);
 

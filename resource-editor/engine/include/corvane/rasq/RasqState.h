@@ -75,6 +75,8 @@ struct RasqState
     std::optional<platform::FileStamp> ParsedStamp; // the bytes the block table was read from
     // What the last element operation wrote, for the parse that follows it (used once).
     std::shared_ptr<const detail::WrittenFile> JustWritten;
+    // How often a file changed behind the editor was parsed again (the window then shows it anew).
+    std::uint32_t ReadAgain = 0;
     std::string TypeSection;
     std::string TypeDesc;
     std::int32_t FileVersion = 0;

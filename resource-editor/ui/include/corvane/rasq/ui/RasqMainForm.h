@@ -73,10 +73,27 @@ public:
 
     // Runs the assistant from screen and rebuilds the tree.
     void Assistent(std::int16_t screen);
+    // What the tree and list show, to show it again after the file was parsed anew.
+    struct ShownPlace
+    {
+        std::int16_t block = 0;
+        std::string blockName;
+        int row = -1;
+    };
+    ShownPlace shownPlace() const;
+    // The list and the preview strip rebuilt from the new parse after the tree was: the same
+    // node and row selected again only where the new parse has them under the same number.
+    void showAgain(const ShownPlace& place);
+    // The tree, list and strip of a file parsed anew after another program changed it.
+    void showFileAgain(const ShownPlace& place);
+    void rebuildTree(std::int16_t remembered);
     void HAM_Blocks_NodeClick(const std::string& key);
     void ListArchiveFiles();
     void ListFileBlocks();
     void ListBlockElements();
+    // The preview moved away, its field lines and buttons gone; clearShown: nothing is shown
+    // there any more, so that no later placing brings the last model back.
+    void hideElementPreview(bool clearShown);
     void ListReplacedRobots();
     void ListOtherModels();
     void ListErrors();
@@ -199,7 +216,6 @@ private:
     void InitImageLists();
     void fillList(const std::vector<struct ListColumn>& columns,
                   const std::vector<struct ListRow>& rows);
-    void hideElementPreview(bool clearShown);
     // The field lines of the selected item and, for a polygon model, the embedded preview
     // reloaded with it; true when the preview now shows a model.
     bool showFieldPreview();
