@@ -30,17 +30,71 @@ void putRecords(std::string& out, int count, std::size_t size, int block)
         out += pattern(size, block * 1000 + i);
 }
 
+void putFix(std::string& out, double v)
+{
+    putI32(out, static_cast<std::int32_t>(v * 65536.0));
+}
+
+void pokeFix(std::string& record, std::size_t at, double v)
+{
+    formats::pokeU32(record, at,
+                     static_cast<std::uint32_t>(static_cast<std::int32_t>(v * 65536.0)));
+}
+
+// A robot as the game's own might be (the record layout of robot_info): two guns in front, a
+// weapon of the file's first few, a score, strength and mass of a small robot, and each
+// difficulty level a little faster and quicker to fire than the one before.
+std::string plausibleRobotRecord(std::int32_t model, int index)
+{
+    std::string r(480, '\0');
+    formats::pokeU32(r, 0, static_cast<std::uint32_t>(model));
+    for (int gun = 0; gun < 2; ++gun) {
+        pokeFix(r, 4 + static_cast<std::size_t>(gun) * 12, gun == 0 ? -2.5 : 2.5);
+        pokeFix(r, 4 + static_cast<std::size_t>(gun) * 12 + 8, 4.0);
+    }
+    const auto poke16 = [&r](std::size_t at, std::int16_t v) {
+        r[at] = static_cast<char>(v & 0xff);
+        r[at + 1] = static_cast<char>((v >> 8) & 0xff);
+    };
+    poke16(108, 1); // explosion clips and sounds
+    poke16(110, 2);
+    poke16(112, 2);
+    poke16(114, 3);
+    r[116] = static_cast<char>(index % 3); // weapon
+    r[117] = static_cast<char>(-1);        // no second weapon
+    r[118] = 2;                            // guns
+    r[119] = 1;                            // what it drops: one powerup of kind 1, a time in four
+    r[120] = 1;
+    r[121] = 4;
+    r[122] = 2;
+    poke16(124, static_cast<std::int16_t>(150 + 50 * index));
+    pokeFix(r, 128, 0.5);                // lighting
+    pokeFix(r, 132, 20.0 + 5.0 * index); // strength
+    pokeFix(r, 136, 4.0);                // mass
+    pokeFix(r, 140, 0.3);                // drag
+    for (std::size_t level = 0; level < 5; ++level) {
+        const auto l = static_cast<double>(level);
+        pokeFix(r, 144 + level * 4, 0.4 + 0.1 * l);  // field of view
+        pokeFix(r, 164 + level * 4, 2.0 - 0.3 * l);  // firing wait
+        pokeFix(r, 184 + level * 4, 2.0 - 0.3 * l);  // second weapon's firing wait
+        pokeFix(r, 204 + level * 4, 0.8 - 0.1 * l);  // turn time
+        pokeFix(r, 224 + level * 4, 30.0 + 5.0 * l); // top speed
+        pokeFix(r, 244 + level * 4, 20.0);           // circle distance
+        r[264 + level] = 1;                          // rapid fire count
+        r[269 + level] = static_cast<char>(level);   // evade speed
+    }
+    r[294] = static_cast<char>(0x80); // normal behaviour
+    r[295] = static_cast<char>(0xff); // aims true
+    formats::pokeU32(r, 476, 0xABCD);
+    return r;
+}
+
 std::string robotRecord(std::int32_t model, int seed)
 {
     auto r = pattern(480, seed);
     formats::pokeU32(r, 0, static_cast<std::uint32_t>(model));
     formats::pokeU32(r, 476, 0xABCD);
     return r;
-}
-
-void putFix(std::string& out, double v)
-{
-    putI32(out, static_cast<std::int32_t>(v * 65536.0));
 }
 
 struct BuiltModel
@@ -151,7 +205,8 @@ std::string makeHam(const HamDescription& s)
     putRecords(out, s.wclips, 126, 7);
     putI32(out, static_cast<std::int32_t>(s.robots.size()));
     for (std::size_t i = 0; i < s.robots.size(); ++i)
-        out += robotRecord(s.robots[i].model, 8000 + static_cast<int>(i));
+        out += s.plausibleRobots ? plausibleRobotRecord(s.robots[i].model, static_cast<int>(i))
+                                 : robotRecord(s.robots[i].model, 8000 + static_cast<int>(i));
     putRecords(out, s.joints, 8, 9);
     putRecords(out, s.weapons, 125, 10);
     putRecords(out, s.powerups, 16, 11);
@@ -183,7 +238,8 @@ std::string makeVham(const VhamDescription& s)
     putRecords(out, s.weapons, 125, 21);
     putI32(out, static_cast<std::int32_t>(s.robots.size()));
     for (std::size_t i = 0; i < s.robots.size(); ++i)
-        out += robotRecord(s.robots[i].model, 22000 + static_cast<int>(i));
+        out += s.plausibleRobots ? plausibleRobotRecord(s.robots[i].model, static_cast<int>(i))
+                                 : robotRecord(s.robots[i].model, 22000 + static_cast<int>(i));
     putRecords(out, s.joints, 8, 23);
     putHamModels(out, s.models, 24);
     putRecords(out, s.objBitmaps, 2, 25);
@@ -198,7 +254,8 @@ std::string makeHxm(const HxmDescription& s)
     putI32(out, static_cast<std::int32_t>(s.robots.size()));
     for (std::size_t i = 0; i < s.robots.size(); ++i) {
         putI32(out, s.robots[i].replaces);
-        out += robotRecord(s.robots[i].model, 31000 + static_cast<int>(i));
+        out += s.plausibleRobots ? plausibleRobotRecord(s.robots[i].model, static_cast<int>(i))
+                                 : robotRecord(s.robots[i].model, 31000 + static_cast<int>(i));
     }
     putI32(out, static_cast<std::int32_t>(s.joints.size()));
     for (std::size_t i = 0; i < s.joints.size(); ++i) {
@@ -257,6 +314,7 @@ std::string demoHam()
     for (auto& m : s.models)
         m.pol = demoRobotPol();
     s.plainObjectBitmaps = true;
+    s.plausibleRobots = true;
     s.gauges = 4;
     s.objBitmaps = 8;
     s.cockpits = 6;
@@ -275,7 +333,9 @@ std::string demoHog()
     level.models[0].pol = demoRobotPol();
     level.objBitmaps = {3};
     level.objBitmapPtrs = {3};
+    level.plausibleRobots = true;
     VhamDescription vham;
+    vham.plausibleRobots = true;
     for (auto& m : vham.models)
         m.pol = demoRobotPol();
     return makeHog({{"DEMO.HAM", makeVham(vham)},

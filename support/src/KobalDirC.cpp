@@ -51,6 +51,7 @@ KobalDirC::KobalDirC(SupportContext& ctx, QWidget* parent)
 void KobalDirC::load()
 {
     const std::string start = ctx_.lib.DirChooserPath;
+    opened_ = start;
     Drive1->setDrive(start);
     // The drive's current directory first, so that a start path that does not exist still
     // leaves the chooser somewhere on its drive.
@@ -80,9 +81,11 @@ void KobalDirC::reject()
 
 void KobalDirC::keyPressEvent(QKeyEvent* event)
 {
-    // Without a Cancel button Escape does nothing.
-    if (event->key() == Qt::Key_Escape) {
+    // Escape closes the chooser as a cancel would: the path stays as it was given.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        ctx_.lib.DirChooserPath = opened_;
+        done(QDialog::Rejected);
         return;
     }
     QDialog::keyPressEvent(event);

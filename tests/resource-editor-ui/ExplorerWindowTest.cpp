@@ -150,6 +150,10 @@ TEST_F(ExplorerTest, OpeningAnArchiveThroughTheAssistant)
     boxes.responder.expectWindow([](QWidget* page) {
         auto* mode = qobject_cast<GetOpenMode*>(page);
         EXPECT_TRUE(mode && mode->Option1->isChecked());
+        EXPECT_EQ(mode->LabelText->text().toStdString(),
+                  "Corvane can access files in a HOG directly, that means without needing to "
+                  "manually extract the HAM/HXM file first. How is the file you want to open "
+                  "available?");
         mode->Option2->click();
         QTest::mouseClick(mode->ButtonNext, Qt::LeftButton);
         return 1;
@@ -157,6 +161,7 @@ TEST_F(ExplorerTest, OpeningAnArchiveThroughTheAssistant)
     boxes.responder.expectWindow([](QWidget* page) {
         auto* files = qobject_cast<OpenRasq*>(page);
         EXPECT_TRUE(files);
+        EXPECT_EQ(files->LabelText->text().toStdString(), "Specify the path and the file to open:");
         // The game's mission directory, only archives listed, Finish off until a file is chosen.
         EXPECT_EQ(files->Dir1->path(), "C:\\GAMES\\DESCENT2\\MISSIONS");
         EXPECT_EQ(files->File1->fileNames(), std::vector<std::string>{"DEMO.HOG"});

@@ -323,6 +323,55 @@ TEST_F(PreviewOfFiles, RobotLinesShowModelStrengthSpeedAndWeapons)
     EXPECT_EQ(lines[3], "Weapons: Fusion (14) and None (-1) from 2 guns");
 }
 
+// The demo a newcomer opens shows robots as the game's might be, not byte patterns that look
+// like a reading fault: each robot's score, guns, weapon, strength, mass and speeds make sense.
+TEST_F(PreviewOfFiles, TheDemosRobotsHavePlausibleValues)
+{
+    const struct
+    {
+        const char* file;
+        std::string bytes;
+        int entry; // the archive's resource file, 0 for a plain file
+    } files[] = {
+        {"demo.ham", demo::demoHam(), 0},
+        {"demo.hog", demo::demoHog(), 1},
+        {"demo.hog", demo::demoHog(), 2},
+    };
+    const auto fix = [](std::int32_t v) { return v / 65536.0; };
+    for (const auto& f : files) {
+        SCOPED_TRACE(std::string(f.file) + " " + std::to_string(f.entry));
+        ASSERT_TRUE(e.open(f.file, f.bytes));
+        if (f.entry) {
+            e.state->CurrentFile = static_cast<std::int16_t>(f.entry);
+            e.reparse();
+        }
+        const bool hxm = e.file().Kind == KindHxm;
+        const int b = e.blockOf(hxm ? "ROBOT_TYPES+" : "ROBOT_TYPES");
+        ASSERT_GT(b, 0);
+        const auto& block = e.block(b);
+        ASSERT_GT(block.Count, 0);
+        const std::string bytes = readFile(plainHostPath(e.file().Path));
+        const formats::ByteReader r(bytes);
+        for (int i = 0; i < block.Count; ++i) {
+            SCOPED_TRACE(i);
+            const std::int64_t at = ElementOffset(*e.state, block, i) + (hxm ? 4 : 0);
+            const auto score = static_cast<std::int16_t>(r.u16At(at + 124));
+            const auto guns = static_cast<std::int8_t>(r.u8At(at + 118));
+            const auto weapon = static_cast<std::int8_t>(r.u8At(at + 116));
+            EXPECT_TRUE(score > 0 && score <= 5000) << score;
+            EXPECT_TRUE(guns >= 1 && guns <= 8) << int(guns);
+            EXPECT_TRUE(weapon >= 0 && weapon < 30) << int(weapon);
+            EXPECT_TRUE(fix(r.i32At(at + 132)) > 0 && fix(r.i32At(at + 132)) < 1000);
+            EXPECT_TRUE(fix(r.i32At(at + 136)) > 0 && fix(r.i32At(at + 136)) < 100);
+            for (int level = 0; level < 5; ++level) {
+                const double speed = fix(r.i32At(at + 224 + level * 4));
+                EXPECT_TRUE(speed > 0 && speed < 200) << speed;
+            }
+            EXPECT_EQ(r.u32At(at + 476), 0xABCDu);
+        }
+    }
+}
+
 TEST_F(PreviewOfFiles, EveryBlockOfEveryFileTypeShowsItsLines)
 {
     const struct

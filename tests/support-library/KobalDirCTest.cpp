@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 using namespace corvane;
 using namespace corvane::support;
@@ -69,6 +70,24 @@ TEST_F(Chooser, ClosingByTheTitleBarReturnsTheDirectoryShown)
     ChooseDir(ctx, path);
     EXPECT_EQ(path, "C:\\Games");
     EXPECT_EQ(result, QDialog::Accepted);
+}
+
+TEST_F(Chooser, EscapeClosesItAndLeavesThePathAsItWasGiven)
+{
+    bool shownAfter = true;
+    int result = -1;
+    responder.expectWindow([&](QWidget* w) {
+        chooser(w)->Dir1->setPath("C:\\Games");
+        QTest::keyClick(w, Qt::Key_Escape);
+        shownAfter = w->isVisible();
+        result = chooser(w)->result();
+        return result;
+    });
+    std::string path = "C:\\Games\\D2";
+    ChooseDir(ctx, path);
+    EXPECT_FALSE(shownAfter);
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(path, "C:\\Games\\D2");
 }
 
 TEST_F(Chooser, TheRootKeepsItsSeparator)

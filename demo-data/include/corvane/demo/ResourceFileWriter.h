@@ -50,6 +50,9 @@ struct HamDescription
     // Object bitmap i is PIG bitmap i + 1 and pointer i names bitmap i, as in a game whose
     // models' textures lie in PIG order; otherwise both tables hold pattern bytes.
     bool plainObjectBitmaps = false;
+    // Robots with the values a robot of the game might have (score, strength, mass, guns,
+    // speeds) instead of pattern bytes, for the demo a newcomer opens.
+    bool plausibleRobots = false;
 };
 
 struct VhamDescription
@@ -60,6 +63,7 @@ struct VhamDescription
     std::vector<ModelDescription> models = {ModelDescription{}, ModelDescription{0, 4}};
     int objBitmaps = 3;
     int objBitmapPtrs = 2;
+    bool plausibleRobots = false;
 };
 
 struct HxmDescription
@@ -71,6 +75,7 @@ struct HxmDescription
                                             ModelDescription{20, 5}};
     std::vector<std::int32_t> objBitmaps = {300, 301};
     std::vector<std::int32_t> objBitmapPtrs = {400};
+    bool plausibleRobots = false;
 };
 
 struct HogMember

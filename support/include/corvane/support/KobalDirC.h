@@ -3,6 +3,8 @@
 // bottom beside "&OK". There is no Cancel: closing it any way keeps the directory shown.
 #include <QDialog>
 
+#include <string>
+
 class QLabel;
 class QPushButton;
 
@@ -41,6 +43,7 @@ private:
     void driveChange(char letter);
 
     SupportContext& ctx_;
+    std::string opened_; // the path it was opened with, kept by Escape
 };
 
 } // namespace corvane::support
