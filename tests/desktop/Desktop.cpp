@@ -899,7 +899,7 @@ void BarDriver::clickDisabled(int index, const IconSeen& at, int witness, const 
                            << " opened \"" << e.window << "\"";
 }
 
-void BarDriver::expectInPlace(const std::map<int, IconSeen>& first, const std::string& after)
+bool BarDriver::expectInPlace(const std::map<int, IconSeen>& first, const std::string& after)
 {
     std::map<int, IconSeen> now;
     const QImage screen = d_.screen();
@@ -923,6 +923,7 @@ void BarDriver::expectInPlace(const std::map<int, IconSeen>& first, const std::s
     if (moved)
         ADD_FAILURE() << "after " << after << ":" << out.str()
                       << " screenshot: " << d_.keepScreenshot("moved").string();
+    return !moved;
 }
 
 } // namespace corvane::desktop

@@ -207,7 +207,7 @@ public:
     // icon clicked after it, whose effect must be the first thing that happens.
     void clickDisabled(int index, const IconSeen& at, int witness, const IconSeen& witnessAt);
     // No icon moved from where it was seen first (the look may change, the place may not).
-    void expectInPlace(const std::map<int, IconSeen>& first, const std::string& after);
+    bool expectInPlace(const std::map<int, IconSeen>& first, const std::string& after);
 
     const BarIcon* icon(int index) const;
 

@@ -152,11 +152,12 @@ TEST_F(RasqedDesktop, FirstRunPagesArePassedByKeys)
 
 TEST_F(RasqedDesktop, EveryIconRunsItsCommandWhereItStands)
 {
-    // The explorer's icons stay in place since the bar's mend; "View details" on a polygon model
-    // still brings nothing to the screen, so the walk stops there. CORVANE_DESKTOP_KNOWN_FAULTS
-    // runs it.
+    // The explorer's icons stay in place since the bar's mend, but the walk is not green yet: a
+    // view icon clicked right after a greyed one does nothing, and the whole walk takes about five
+    // minutes. CORVANE_DESKTOP_KNOWN_FAULTS runs it.
     if (!std::getenv("CORVANE_DESKTOP_KNOWN_FAULTS"))
-        GTEST_SKIP() << "View details on a polygon model shows nothing (under investigation)";
+        GTEST_SKIP()
+            << "a view icon clicked after a greyed icon does nothing (under investigation)";
     configureTrellon();
     const auto main = startOrdinary();
     ASSERT_TRUE(main);
@@ -175,6 +176,20 @@ TEST_F(RasqedDesktop, EveryIconRunsItsCommandWhereItStands)
     const QRect watched(g.x(), bottom + 4, g.width(), g.bottom() - 30 - bottom);
     BarDriver watchedBar(desktop, toolbar(), QRect(g.x(), g.y(), g.width(), 70), watched);
 
+    // With the file chosen at the start the element's commands are disabled and do nothing: a
+    // view icon clicked after each shows its effect first (back to large icons at the end).
+    {
+        std::map<int, IconSeen> now = first;
+        for (const auto& [i, witness] : {std::pair{4, 9}, std::pair{5, 8}, std::pair{7, 9}}) {
+            EXPECT_FALSE(now[i].enabled) << "icon " << i;
+            if (!now[i].enabled)
+                watchedBar.clickDisabled(i, now[i], witness, now[witness]);
+            ASSERT_TRUE(watchedBar.findAll(now));
+        }
+        EXPECT_TRUE(watchedBar.clickAndAwait(8, now[8], 30s).seen);
+        watchedBar.expectInPlace(first, "the disabled icons");
+    }
+
     // An element of the polygon models chosen: the strip shows its icons, every command applies.
     ASSERT_TRUE(choosePolygonModels(*main));
     chooseSecondElement();
@@ -186,10 +201,11 @@ TEST_F(RasqedDesktop, EveryIconRunsItsCommandWhereItStands)
 
     // The strip: the menu icon opens the preview menu, the spin icon turns the model and stops it.
     {
+        // The menu opens on the press; Escape closes it should the release not have chosen.
         const auto popupsBefore = desktop.popups();
         EXPECT_TRUE(strip.clickAndAwait(0, stripFirst[0], 30s).seen) << "the preview menu";
-        EXPECT_NE(desktop.popups(), popupsBefore) << "no menu came up";
-        desktop.key(XK_Escape);
+        if (desktop.popups() != popupsBefore)
+            desktop.key(XK_Escape);
         EXPECT_TRUE(desktop.waitFor("the preview menu to close",
                                     [&] { return desktop.popups() == popupsBefore; }));
         strip.expectInPlace(stripFirst, "the preview menu icon");
@@ -206,22 +222,11 @@ TEST_F(RasqedDesktop, EveryIconRunsItsCommandWhereItStands)
         ASSERT_TRUE(watchedBar.findAll(now));
         ASSERT_TRUE(now[i].enabled) << "icon " << i << " is disabled";
         const Effect e = watchedBar.clickAndAwait(i, now[i], 30s);
-        if (!e.seen)
-            break;
-        watchedBar.expectInPlace(first, "icon " + std::to_string(i));
-        if (::testing::Test::HasFailure())
+        // An icon that did nothing is told and the walk goes on; one that moved ends it.
+        if (e.seen && !watchedBar.expectInPlace(first, "icon " + std::to_string(i)))
             break;
     }
-    // Up from the element: the element's commands are disabled and do nothing.
-    std::map<int, IconSeen> now;
-    ASSERT_TRUE(watchedBar.findAll(now));
-    for (const int i : {4, 5, 7}) {
-        EXPECT_FALSE(now[i].enabled) << "icon " << i;
-        if (!now[i].enabled)
-            watchedBar.clickDisabled(i, now[i], i == 5 ? 9 : 11, now[i == 5 ? 9 : 11]);
-        ASSERT_TRUE(watchedBar.findAll(now));
-    }
-    watchedBar.expectInPlace(first, "the disabled icons");
+    watchedBar.expectInPlace(first, "the walk");
 }
 
 TEST_F(RasqedDesktop, ListRowIsChosenByTheMouseAndByTheArrowKeys)
