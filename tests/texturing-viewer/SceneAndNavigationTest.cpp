@@ -398,6 +398,63 @@ TEST(FrameLayout, ATinyWindowMovesNothingThatWouldGetANegativeSize)
     EXPECT_EQ(s.xzView, (PixelRect{3, 3, 597, 2}));
 }
 
+TEST(FrameLayout, TheStripsAndTheStatusBarTakeTheirEdges)
+{
+    const AlignedRects r = ViewerAlignedLayout({600, 400, 29, 29, 29, 18});
+    EXPECT_EQ(r.upperToolbar, (PixelRect{0, 0, 600, 29}));
+    EXPECT_EQ(r.lowerTools, (PixelRect{0, 29, 600, 29}));
+    EXPECT_EQ(r.thirdStrip, (PixelRect{0, 58, 29, 324}));
+    EXPECT_EQ(r.statusBar, (PixelRect{0, 382, 600, 18}));
+    // Lower than the strips and the status bar: the corner strip has no height left.
+    const AlignedRects low = ViewerAlignedLayout({600, 50, 29, 29, 29, 18});
+    EXPECT_EQ(low.thirdStrip, (PixelRect{0, 58, 29, 0}));
+    EXPECT_EQ(low.statusBar, (PixelRect{0, 32, 600, 18}));
+}
+
+TEST(FrameLayout, TheTextureColumnGivesWayToThePointCounts)
+{
+    struct Row
+    {
+        int room, others, fitted, least, width;
+    };
+    // Room enough (also just enough): the fitted width; too little: what the others leave, down
+    // to the least width.
+    for (const Row& r : {Row{200, 93, 77, 20, 77}, Row{170, 93, 77, 20, 77},
+                         Row{139, 93, 87, 20, 46}, Row{100, 93, 87, 20, 20}})
+        EXPECT_EQ(BrowserTextureColumnWidth(r.room, r.others, r.fitted, r.least), r.width)
+            << r.room << " " << r.others << " " << r.fitted;
+}
+
+#include "corvane/glimra/ToolPanelLayout.h"
+
+TEST(ToolPanelLayout, ColumnsAsWideAsTheirLongestLabels)
+{
+    using corvane::platform::TwipsRect;
+    const ToolPanelRects r = ViewerToolPanelLayout({1110, 1200, 600, 780});
+    // The frame is as wide as its title needs, with the range boxes under their labels.
+    EXPECT_EQ(r.frame, (TwipsRect{60, 0, 1410, 1560}));
+    EXPECT_EQ(r.firstLabel, (TwipsRect{90, 240, 1170, 240}));
+    EXPECT_EQ(r.firstBox, (TwipsRect{90, 480, 600, 300}));
+    EXPECT_EQ(r.firstSpinner, (TwipsRect{705, 480, 240, 300}));
+    EXPECT_EQ(r.countLabel, (TwipsRect{90, 840, 1170, 240}));
+    EXPECT_EQ(r.countBox, (TwipsRect{90, 1080, 600, 300}));
+    EXPECT_EQ(r.countSpinner, (TwipsRect{705, 1080, 240, 300}));
+    // The step column starts beside the frame, the corner column beside the step boxes.
+    EXPECT_EQ(r.stepLabels[0], (TwipsRect{1530, 90, 660, 270}));
+    EXPECT_EQ(r.stepBoxes[1], (TwipsRect{2190, 480, 600, 300}));
+    EXPECT_EQ(r.cornerLabels[2], (TwipsRect{2850, 870, 840, 270}));
+    EXPECT_EQ(r.cornerBoxes[2], (TwipsRect{3690, 870, 600, 300}));
+
+    // Short labels: the frame still holds a box and its spinner, and a longer range label
+    // widens it and moves both columns.
+    const ToolPanelRects small = ViewerToolPanelLayout({0, 0, 0, 0});
+    EXPECT_GE(small.frame.width, small.countSpinner.left + small.countSpinner.width);
+    const ToolPanelRects wide = ViewerToolPanelLayout({2400, 1200, 600, 780});
+    EXPECT_EQ(wide.frame.width, 2610);
+    EXPECT_EQ(wide.stepLabels[0].left - r.stepLabels[0].left, 2610 - 1410);
+    EXPECT_EQ(wide.cornerBoxes[0].left - r.cornerBoxes[0].left, 2610 - 1410);
+}
+
 #include "corvane/glimra/ViewerSettings.h"
 
 TEST(ViewerSettings, MainPositionPartsAndViewFlags)

@@ -15,6 +15,16 @@ void move(PixelRect& control, const PixelRect& to)
 
 } // namespace
 
+AlignedRects ViewerAlignedLayout(const FrameMetrics& f)
+{
+    const int strips = f.upperToolbarHeight + f.lowerToolsHeight;
+    return {
+        {0, 0, f.clientWidth, f.upperToolbarHeight},
+        {0, f.upperToolbarHeight, f.clientWidth, f.lowerToolsHeight},
+        {0, strips, f.thirdStripWidth, std::max(0, f.clientHeight - f.statusBarHeight - strips)},
+        {0, f.clientHeight - f.statusBarHeight, f.clientWidth, f.statusBarHeight}};
+}
+
 int BrowserTextureColumnWidth(int room, int otherColumns, int fitted, int least)
 {
     if (otherColumns + fitted <= room)

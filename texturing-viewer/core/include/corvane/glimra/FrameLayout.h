@@ -1,7 +1,8 @@
 #pragma once
-// The main window's layout in pixels: the information list in the bottom-left corner above the
-// status bar, the view (65 % of the width) right of the corner tool strip, the browser beside
-// it, and the tool panel right of the information list.
+// The main window's layout in pixels: the two tool strips along the top, the corner strip along
+// the left edge below them and the status bar along the bottom; the information list in the
+// bottom-left corner above the status bar, the view (65 % of the width) right of the corner tool
+// strip, the browser beside it, and the tool panel right of the information list.
 namespace corvane::glimra {
 
 struct PixelRect
@@ -31,6 +32,19 @@ struct FrameRects
     PixelRect xzView;    // the tool panel
     friend bool operator==(const FrameRects&, const FrameRects&) = default;
 };
+
+struct AlignedRects
+{
+    PixelRect upperToolbar; // uppertoolbar
+    PixelRect lowerTools;   // LowerTools
+    PixelRect thirdStrip;   // thirdtb
+    PixelRect statusBar;    // sbStatusBar
+    friend bool operator==(const AlignedRects&, const AlignedRects&) = default;
+};
+
+// The controls that place themselves by their edge: they take the whole width (the corner strip
+// the height between the top strips and the status bar, none when the window is lower).
+AlignedRects ViewerAlignedLayout(const FrameMetrics& metrics);
 
 // The width of the browser's texture column: its fitted width, or less when the columns beside it
 // would otherwise push the last one (the point counts) past the room the list shows (the list's

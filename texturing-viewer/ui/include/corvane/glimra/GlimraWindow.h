@@ -1,7 +1,8 @@
 #pragma once
 // frmGlimra, the viewer's main window: the three tool strips, the OpenGL view, the browser, the
-// model information list, the tool panel and the status bar, laid out in pixels; menus and tool
-// icons from one command table. It only wires: every command calls the core library.
+// model information list, the tool panel and the status bar, placed in twips and moved at each
+// resize by the frame layout; menus and tool icons from one command table. It only wires: every
+// command calls the core library.
 #include "corvane/glimra/ViewNavigation.h"
 #include "corvane/glimra/ViewerGlView.h"
 #include "corvane/glimra/ViewerModel.h"
@@ -122,16 +123,21 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildCommands();
+    // GlimraLayout.cpp
+    void buildFrame();
     void buildStrips();
-    void buildPanel();
     void buildStatusBar();
     void layoutFrame();
     void fitBrowserColumns();
+    // GlimraCommands.cpp
+    void buildCommands();
     void readViewSettings();
     void writeViewFlag(const char* key, bool on);
+    // GlimraToolPanel.cpp
+    void buildPanel();
     void applyRange(bool count);
     void rangeSpinner(bool count, int value);
+    // GlimraWindow.cpp
     void reloadTextures();
     void showQuickHelp(const QString& help);
     void endQuickHelp();
