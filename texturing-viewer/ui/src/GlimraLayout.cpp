@@ -13,6 +13,7 @@
 #include "corvane/platform/StatusBar.h"
 #include "corvane/platform/TwipsLayout.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QResizeEvent>
 #include <QStyle>
@@ -220,8 +221,22 @@ void GlimraWindow::fitBrowserColumns()
     const int room = rows->width() - 2 * rows->frameWidth() -
                      rows->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, rows);
     const int others = header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(3);
-    const int width = BrowserTextureColumnWidth(room, others, header->sectionSize(2),
-                                                header->minimumSectionSize());
+    // It gives up only its spare room: its widest name stays whole (its header may not, at the
+    // first size with a model of short names).
+    const QFontMetrics metrics(rows->font());
+    int widestRow = -1;
+    int widestAdvance = -1;
+    for (int r = 0; r < browserRows_->rowCount(); ++r) {
+        const int advance = metrics.horizontalAdvance(browserRows_->cellText(r, 2));
+        if (advance > widestAdvance) {
+            widestAdvance = advance;
+            widestRow = r;
+        }
+    }
+    const int least = widestRow < 0
+                          ? header->minimumSectionSize()
+                          : rows->sizeHintForIndex(browserRows_->index(widestRow, 2)).width() + 1;
+    const int width = BrowserTextureColumnWidth(room, others, header->sectionSize(2), least);
     if (width != header->sectionSize(2))
         header->resizeSection(2, width);
 }
