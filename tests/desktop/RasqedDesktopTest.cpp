@@ -152,12 +152,11 @@ TEST_F(RasqedDesktop, FirstRunPagesArePassedByKeys)
 
 TEST_F(RasqedDesktop, EveryIconRunsItsCommandWhereItStands)
 {
-    // The explorer's icons stay in place since the bar's mend, but the walk is not green yet: a
-    // view icon clicked right after a greyed one does nothing, and the whole walk takes about five
-    // minutes. CORVANE_DESKTOP_KNOWN_FAULTS runs it.
+    // The explorer's icons stay in place and answer the pointer since the bar's mends, but after a
+    // click on a greyed icon the explorer answers no further click (icons, tree): red until that
+    // is mended. CORVANE_DESKTOP_KNOWN_FAULTS runs it.
     if (!std::getenv("CORVANE_DESKTOP_KNOWN_FAULTS"))
-        GTEST_SKIP()
-            << "a view icon clicked after a greyed icon does nothing (under investigation)";
+        GTEST_SKIP() << "after a click on a greyed icon the explorer answers no click";
     configureTrellon();
     const auto main = startOrdinary();
     ASSERT_TRUE(main);
