@@ -137,6 +137,39 @@ TEST(ListView, ListModeRunsDownAndSmallIconsRunAcross)
     EXPECT_EQ(e.list.itemRect(1).top(), e.list.itemRect(0).top());
 }
 
+// A block's name shows whole beside its small picture in both views that run in rows or columns,
+// the longest and the shortest alike, whichever row holds which (Robot Types and Robot Joints
+// must not both read "ROBO...").
+TEST(ListView, SmallIconsAndListShowEachNameWhole)
+{
+    const QStringList names[] = {
+        {"TEXTURES", "ROBOT TYPES", "ROBOT JOINTS", "POLYGON MODEL TEXTURE INDICES", "GAUGES"},
+        {"POLYGON MODEL TEXTURE INDICES", "ROBOT JOINTS", "SOUNDS"},
+        {"SOUNDS", "ROBOT JOINTS", "OBJECT BITMAP POINTERS AND INDICES"}};
+    for (const int mode : {ListView::SmallIcons, ListView::List}) {
+        ElementList e;
+        for (const QStringList& fill : names) {
+            std::vector<ListItem> rows;
+            for (const QString& name : fill)
+                rows.push_back({{name, "12 Elements"}, 1, {}});
+            // Filled while another view is shown and the view chosen then, or filled in it.
+            for (const bool fillFirst : {true, false}) {
+                SCOPED_TRACE(testing::Message()
+                             << "mode " << mode << " first " << fill.first().toStdString()
+                             << " filled first " << fillFirst);
+                e.list.setView(fillFirst ? ListView::LargeIcons : mode);
+                e.items.setItems(rows);
+                e.list.setView(mode);
+                const QFontMetrics metrics(e.list.iconView()->font());
+                for (int row = 0; row < fill.size(); ++row)
+                    EXPECT_GE(e.list.itemRect(row).width(),
+                              16 + metrics.horizontalAdvance(fill[row]))
+                        << fill[row].toStdString();
+            }
+        }
+    }
+}
+
 TEST(ListView, DetailsColumnsTakeTheirWidthsInTwips)
 {
     ElementList e;

@@ -28,6 +28,13 @@ template <class Base> class ListInner : public Base
 public:
     explicit ListInner(ListView* owner) : Base(owner), owner_(owner) {}
 
+    QStyleOptionViewItem itemOption() const
+    {
+        QStyleOptionViewItem option;
+        this->initViewItemOption(&option);
+        return option;
+    }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -142,24 +149,24 @@ void ListView::setModel(QAbstractItemModel* model)
         connect(model, &QAbstractItemModel::headerDataChanged, this, &ListView::applyColumnWidths);
         connect(model, &QAbstractItemModel::columnsInserted, this, &ListView::applyColumnWidths);
         // The large icons' grid follows the names it holds.
-        const auto all = [this] { measureLargeNames(0, -1); };
+        const auto all = [this] { measureNames(0, -1); };
         connect(model, &QAbstractItemModel::modelReset, this, all);
         connect(model, &QAbstractItemModel::layoutChanged, this, all);
         connect(model, &QAbstractItemModel::rowsRemoved, this, all);
         connect(model, &QAbstractItemModel::rowsInserted, this,
                 [this](const QModelIndex& parent, int first, int last) {
                     if (!parent.isValid())
-                        measureLargeNames(first, last);
+                        measureNames(first, last);
                 });
         // New pictures leave the names as they were measured.
         connect(model, &QAbstractItemModel::dataChanged, this,
                 [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
                     if (!from.parent().isValid() && from.column() == 0 &&
                         (roles.isEmpty() || roles.contains(Qt::DisplayRole)))
-                        measureLargeNames(from.row(), to.row());
+                        measureNames(from.row(), to.row());
                 });
     }
-    measureLargeNames(0, -1);
+    measureNames(0, -1);
     applyColumnWidths();
     fit_->setModel(model);
 }
@@ -193,8 +200,8 @@ void ListView::setView(int view)
     view_ = view;
     applyView();
     // The names were not measured while another view was shown.
-    if (!wasLarge)
-        measureLargeNames(0, -1);
+    if (!wasLarge || view_ != LargeIcons)
+        measureNames(0, -1);
     // Only the details view has columns; the icon views' fills measure nothing.
     fit_->setActive(view_ == Details);
 }
@@ -220,8 +227,8 @@ void ListView::applyView()
         icon_->setFlow(view_ == SmallIcons ? QListView::LeftToRight : QListView::TopToBottom);
         icon_->setWrapping(true);
         icon_->setIconSize(QSize(16, 16));
-        icon_->setGridSize(view_ == SmallIcons ? QSize(160, 20) : QSize());
         icon_->setWordWrap(false);
+        applyRowGrid();
         break;
     case Details:
         break;
@@ -244,9 +251,76 @@ QSize ListView::largePicture() const
     return large ? large->imageSize() : QSize(32, 32);
 }
 
+int ListView::nameAdvance(const QString& text)
+{
+    // Shaping a text costs more than the rest of a fill; the blocks' names come back at every
+    // click, so each text is measured once for the list's font.
+    if (icon_->font() != advancesFont_) {
+        advances_.clear();
+        advancesFont_ = icon_->font();
+    }
+    const auto known = advances_.constFind(text);
+    if (known != advances_.cend())
+        return *known;
+    const int width = QFontMetrics(advancesFont_).horizontalAdvance(text);
+    advances_.insert(text, width);
+    return width;
+}
+
+void ListView::measureNames(int first, int last)
+{
+    if (view_ == LargeIcons)
+        measureLargeNames(first, last);
+    else if (view_ != Details)
+        measureRowNames(first, last);
+}
+
+void ListView::measureRowNames(int first, int last)
+{
+    if (!model_) {
+        rowWidest_ = -1;
+        applyRowGrid();
+        return;
+    }
+    // A changed widest name may have grown shorter: every name is measured again.
+    if (last < 0 || (rowWidest_ >= first && rowWidest_ <= last)) {
+        first = 0;
+        last = model_->rowCount() - 1;
+        rowWidest_ = -1;
+        rowWidestAdvance_ = 0;
+    }
+    for (int row = first; row <= last; ++row) {
+        const int width = nameAdvance(model_->index(row, 0).data(Qt::DisplayRole).toString());
+        if (rowWidest_ < 0 || width > rowWidestAdvance_) {
+            rowWidest_ = row;
+            rowWidestAdvance_ = width;
+        }
+    }
+    applyRowGrid();
+}
+
+void ListView::applyRowGrid()
+{
+    // Qt's uniform items take one item's size for all, the last one's: every item gets the size
+    // the widest name with its picture needs. Small icons keep their least cell width.
+    const QSize before = smallDelegate_->leastSize();
+    smallDelegate_->setLeastSize({});
+    QSize widest;
+    if (model_ && rowWidest_ >= 0 && rowWidest_ < model_->rowCount())
+        widest = smallDelegate_->sizeHint(static_cast<ListInner<QListView>*>(icon_)->itemOption(),
+                                          model_->index(rowWidest_, 0));
+    const bool changed = widest != before;
+    smallDelegate_->setLeastSize(widest);
+    const QSize grid = view_ == SmallIcons ? QSize(std::max(160, widest.width()), 20) : QSize();
+    if (icon_->gridSize() != grid)
+        icon_->setGridSize(grid);
+    else if (changed && model_)
+        icon_->doItemsLayout(); // the items' size is taken at each layout only
+}
+
 void ListView::measureLargeNames(int first, int last)
 {
-    // Only the large icons wrap their names; the other modes measure nothing on a fill.
+    // Only the large icons wrap their names.
     if (view_ != LargeIcons)
         return;
     if (!model_) {
@@ -262,20 +336,7 @@ void ListView::measureLargeNames(int first, int last)
     // A name wraps between its words as Qt's item text does; a word wider than the room would
     // be cut, so the grid is as wide as the widest word and as tall as the most lines.
     const QFontMetrics metrics(icon_->font());
-    if (icon_->font() != advancesFont_) {
-        advances_.clear();
-        advancesFont_ = icon_->font();
-    }
-    // Shaping a text costs more than the rest of a fill; the blocks' names come back at every
-    // click, so each text is measured once for the list's font.
-    const auto advance = [&](const QString& text) {
-        const auto known = advances_.constFind(text);
-        if (known != advances_.cend())
-            return *known;
-        const int width = metrics.horizontalAdvance(text);
-        advances_.insert(text, width);
-        return width;
-    };
+    const auto advance = [this](const QString& text) { return nameAdvance(text); };
     const int margin =
         icon_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, icon_) + 1;
     largeMeasuredPicture_ = largePicture();
@@ -315,7 +376,7 @@ void ListView::applyLargeGrid()
 void ListView::innerFontChanged(QAbstractItemView* view)
 {
     if (view == icon_)
-        measureLargeNames(0, -1);
+        measureNames(0, -1);
 }
 
 void ListView::repaintItems()

@@ -14,6 +14,15 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void setImages(ImageList* images) { images_ = images; }
     ImageList* images() const { return images_; }
+    // Every item asks for at least this size: a view of uniform items takes one item's size
+    // for all, which must hold the widest.
+    void setLeastSize(QSize least) { least_ = least; }
+    QSize leastSize() const { return least_; }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index).expandedTo(least_);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -33,6 +42,7 @@ protected:
 
 private:
     QPointer<ImageList> images_;
+    QSize least_;
 };
 
 } // namespace corvane::platform

@@ -104,9 +104,13 @@ private:
     void applyView();
     void applyLargeGrid();
     QSize largePicture() const;
-    // Measures the names of rows first to last (last -1: every row, anew) for the large icons'
-    // grid.
+    // Measures the names of rows first to last (last -1: every row, anew) for the grid of the
+    // icon view shown.
+    void measureNames(int first, int last);
     void measureLargeNames(int first, int last);
+    void measureRowNames(int first, int last);
+    void applyRowGrid();
+    int nameAdvance(const QString& text);
     void innerFontChanged(QAbstractItemView* view);
     // Called by the inner views.
     void innerPressed(QAbstractItemView* view, QMouseEvent* event, int rowBefore);
@@ -127,9 +131,11 @@ private:
     ColumnFit* fit_ = nullptr;
     QMetaObject::Connection largeChanged_, smallChanged_;
     int view_ = LargeIcons;
-    int largeWidth_ = 0;           // the widest word of a wrapped name, with the text margins
-    int largeLines_ = 2;           // the most lines a name needs
-    QSize largeMeasuredPicture_;   // the picture size the names were measured for
+    int largeWidth_ = 0;         // the widest word of a wrapped name, with the text margins
+    int largeLines_ = 2;         // the most lines a name needs
+    QSize largeMeasuredPicture_; // the picture size the names were measured for
+    int rowWidest_ = -1;         // the row of the widest name in small icons and list
+    int rowWidestAdvance_ = 0;
     QHash<QString, int> advances_; // the names' and words' widths in advancesFont_
     QFont advancesFont_;
     bool pressedOnList_ = false;
