@@ -135,7 +135,7 @@ template <typename Array> std::string blob(const Array& a)
 
 bool writeAtomically(const fs::path& file, const std::string& bytes)
 {
-    return platform::replaceHostFileAtomically(file.string(), bytes);
+    return platform::replaceHostFileAtomically(file.string(), bytes).ok();
 }
 
 } // namespace

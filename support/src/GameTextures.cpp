@@ -107,7 +107,8 @@ bool complete(const fs::path& folder, const std::string& stamp)
 bool writeFile(const fs::path& file, const std::string& bytes)
 {
     return platform::replaceHostFileAtomically(file.string(), bytes,
-                                               platform::WriteSync::Rebuildable);
+                                               platform::WriteSync::Rebuildable)
+        .ok();
 }
 
 // Writes the pictures, then the names, and the stamp last: a cache without its stamp is built
@@ -122,7 +123,7 @@ bool writeCache(const fs::path& folder, const std::vector<IndexedPicture>& pictu
             return false;
     if (!names.empty() && !writeFile(folder / NameListName, names))
         return false;
-    return platform::replaceHostFileAtomically((folder / StampName).string(), stamp);
+    return platform::replaceHostFileAtomically((folder / StampName).string(), stamp).ok();
 }
 
 GameTextures standIns(const fs::path& cacheRoot)

@@ -186,6 +186,35 @@ TEST_F(FileCommandsTest, AFailedSaveKeepsTheChangesAndTheFile)
     EXPECT_TRUE(m().Modified);
 }
 
+TEST_F(FileCommandsTest, ASaveOverAFileAnotherProgramChangedWritesNothingKeepsTheEditsAndSaysSo)
+{
+    // glimra32 saved its alignment into the robot since the editor read it.
+    const auto host = platform::toHostPath(DemoRobot);
+    ASSERT_TRUE(host);
+    const std::string theirs = corvane::testing::readFile(*host) + "glimra's alignment";
+    corvane::testing::writeFile(*host, theirs);
+    const int polygons = m().PolygonCount;
+    m().Modified = true;
+    form().ShowStatus("earlier", model::StatusOk);
+    boxes().expectMessage("",
+                          std::string(DemoRobot) +
+                              " was changed by another program since it was opened. Nothing was "
+                              "written.",
+                          platform::vbOK);
+    form().FileSave();
+    EXPECT_EQ(boxes().boxes().size(), 1u);
+    EXPECT_EQ(corvane::testing::readFile(*host), theirs);
+    EXPECT_TRUE(m().Modified);
+    EXPECT_EQ(m().PolygonCount, polygons);
+    EXPECT_EQ(status(), "");
+    // Save As over the same name is the user's choice: it writes.
+    boxes().expectSave("Save As", std::string(DemoRobot));
+    form().FileSaveAs();
+    EXPECT_EQ(status().rfind("Wrote model with ", 0), 0u);
+    EXPECT_NE(corvane::testing::readFile(*host), theirs);
+    EXPECT_FALSE(m().Modified);
+}
+
 TEST_F(FileCommandsTest, SaveAsWritesTheChosenFileAndNamesItInTheCaption)
 {
     boxes().expectSave("Save As", std::string("C:\\CORVANE\\ELEMENTS\\copy.pol"));

@@ -1,5 +1,6 @@
 #include "corvane/platform/Files.h"
 
+#include "corvane/testing/FileLockWait.h"
 #include "corvane/testing/Sandbox.h"
 
 #include "FileSizeLimit.h"
@@ -244,8 +245,11 @@ TEST(Files, AtomicReplaceThatCannotWriteEverythingKeepsTheOldFile)
     const fs::path c = sandbox::driveC();
     sandbox::writeFile(c / "big.ini", "old contents");
     // A child with a small file-size limit: every write past it fails as on a full disk.
-    ASSERT_NO_FATAL_FAILURE(test::expectWriteFailsUnderFileSizeLimit(
-        4096, [] { return replaceFileAtomically("C:\\big.ini", std::string(100000, 'n')); }));
+    // The write says why: no room.
+    ASSERT_NO_FATAL_FAILURE(test::expectWriteFailsUnderFileSizeLimit(4096, [] {
+        return replaceFileAtomically("C:\\big.ini", std::string(100000, 'n')).failure() !=
+               WriteFailure::NoRoom;
+    }));
     EXPECT_EQ(sandbox::readFile(c / "big.ini"), "old contents");
     for (const auto& e : fs::directory_iterator(c))
         EXPECT_EQ(e.path().filename(), "big.ini");
@@ -327,7 +331,8 @@ TEST(Files, AtomicReplaceRefusesAReadOnlyTargetAndKeepsModeOwnerAndGroup)
         fs::remove(f);
         sandbox::writeFile(f, "old");
         ASSERT_EQ(::chmod(f.c_str(), row.mode), 0);
-        EXPECT_EQ(replaceFileAtomically("C:\\target.ham", "new"), row.replaced);
+        EXPECT_EQ(replaceFileAtomically("C:\\target.ham", "new").failure(),
+                  row.replaced ? WriteFailure::None : WriteFailure::ReadOnly);
         EXPECT_EQ(sandbox::readFile(f), row.replaced ? "new" : "old");
         EXPECT_EQ(statOf(f).st_mode & 07777, row.mode);
         EXPECT_EQ(fileAttributes("C:\\target.ham")->readOnly, !row.replaced);
@@ -373,20 +378,32 @@ TEST(Files, StaleTemporariesOfTheTargetAreRemovedAndNothingElse)
 {
     const fs::path c = sandbox::driveC();
     sandbox::writeFile(c / "f.ham", "old");
+    const std::string ours(TemporarySuffix);
     // Left by killed writers: named like the writer's temporaries and held by nobody.
-    sandbox::writeFile(c / ".f.ham.Ab3xY9", "half a copy");
-    sandbox::writeFile(c / ".f.ham.000000", "another");
-    // Not ours, or not stale: each stays.
-    const std::vector<std::string> kept = {
-        ".f.ham.Ab3xY",  ".f.ham.Ab3xY9.bak", ".f.ham.Ab-xY9", ".g.ham.Ab3xY9", "f.ham.Ab3xY9",
-        ".f.ham.Held01", ".f.ham.Link01",     ".f.ham.Dir001", ".f.ham.Other1", "f.ham"};
+    sandbox::writeFile(c / (".f.ham.Ab3xY9" + ours), "half a copy");
+    sandbox::writeFile(c / (".f.ham.000000" + ours), "another");
+    // Not ours, or not stale: each stays. Without the suite's ending a name is the user's or
+    // another program's, however much it looks like a temporary.
+    const std::vector<std::string> kept = {".f.ham.Ab3xY" + ours,
+                                           ".f.ham.Ab3xY9" + ours + ".bak",
+                                           ".f.ham.Ab-xY9" + ours,
+                                           ".g.ham.Ab3xY9" + ours,
+                                           "f.ham.Ab3xY9" + ours,
+                                           ".f.ham.Ab3xY9",
+                                           ".f.ham.backup",
+                                           ".f.ham.000000",
+                                           ".f.ham.Held01" + ours,
+                                           ".f.ham.Link01" + ours,
+                                           ".f.ham.Dir001" + ours,
+                                           ".f.ham.Other1" + ours,
+                                           "f.ham"};
     for (const auto& name : kept)
-        if (name != "f.ham" && name != ".f.ham.Link01" && name != ".f.ham.Dir001")
+        if (name != "f.ham" && name != ".f.ham.Link01" + ours && name != ".f.ham.Dir001" + ours)
             sandbox::writeFile(c / name, "someone's");
-    fs::create_symlink("f.ham.Ab3xY9", c / ".f.ham.Link01");
-    fs::create_directories(c / ".f.ham.Dir001");
+    fs::create_symlink("f.ham.Ab3xY9" + ours, c / (".f.ham.Link01" + ours));
+    fs::create_directories(c / (".f.ham.Dir001" + ours));
     if (::geteuid() == 0) {
-        ASSERT_EQ(::chown((c / ".f.ham.Other1").c_str(), 4321, 4321), 0);
+        ASSERT_EQ(::chown((c / (".f.ham.Other1" + ours)).c_str(), 4321, 4321), 0);
     }
     // A living writer in another process holds its temporary locked.
     int ready[2], done[2];
@@ -395,7 +412,7 @@ TEST(Files, StaleTemporariesOfTheTargetAreRemovedAndNothingElse)
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        const int fd = ::open((c / ".f.ham.Held01").c_str(), O_RDONLY);
+        const int fd = ::open((c / (".f.ham.Held01" + ours)).c_str(), O_RDONLY);
         const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
         char b = locked ? 'y' : 'n';
         (void)!::write(ready[1], &b, 1);
@@ -415,6 +432,97 @@ TEST(Files, StaleTemporariesOfTheTargetAreRemovedAndNothingElse)
     EXPECT_EQ(sandbox::readFile(c / "f.ham"), "new");
     for (const int fd : {ready[0], ready[1], done[0], done[1]})
         ::close(fd);
+}
+
+TEST(Files, AUsersBackupBesideAnArchiveOutlivesEveryWriteOfIt)
+{
+    // A user's copy, another tool's temporary in progress and one it left: none of them is ours.
+    const fs::path c = sandbox::driveC();
+    sandbox::writeFile(c / "MIX.HOG", "old");
+    const std::vector<std::string> theirs = {".MIX.HOG.backup", ".MIX.HOG.swp123",
+                                             ".MIX.HOG.tmp001"};
+    for (const auto& name : theirs)
+        sandbox::writeFile(c / name, "the user's own " + name);
+    for (const auto sync : {WriteSync::Durable, WriteSync::Rebuildable})
+        ASSERT_TRUE(replaceHostFileAtomically((c / "MIX.HOG").string(), "new", sync));
+    ASSERT_TRUE(copyFile("C:\\MIX.HOG", "C:\\MIX.HOG"));
+    for (const auto& name : theirs)
+        EXPECT_EQ(sandbox::readFile(c / name), "the user's own " + name);
+    EXPECT_EQ(sandbox::readFile(c / "MIX.HOG"), "new");
+}
+
+TEST(Files, ALockHeldByAnotherProgramIsWaitedForAWhileThenReportedBusy)
+{
+    const fs::path c = sandbox::driveC();
+    sandbox::writeFile(c / "f.pol", "theirs");
+    const auto path = (c / "f.pol").string();
+    {
+        sandbox::LockHeldElsewhere other(c / "f.pol");
+        ASSERT_TRUE(other.held());
+        const auto start = std::chrono::steady_clock::now();
+        const FileLock lock(path, FileLock::Missing::Fail, std::chrono::milliseconds(200));
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_FALSE(lock.held());
+        EXPECT_TRUE(lock.busy());
+        EXPECT_GE(waited, std::chrono::milliseconds(200));
+        EXPECT_LT(waited, LockWait);
+        // Given up, the wait leaves nothing behind: once the other lets go, the file is free.
+        other.release();
+        const FileLock next(path, FileLock::Missing::Fail, std::chrono::milliseconds(0));
+        EXPECT_TRUE(next.held());
+        EXPECT_FALSE(next.busy());
+    }
+    // A lock let go within the wait is taken; released, another takes it.
+    {
+        FileLock lock(path);
+        ASSERT_TRUE(lock.held());
+        EXPECT_FALSE(sandbox::lockIsFree(c / "f.pol"));
+        lock.release();
+        EXPECT_FALSE(lock.held());
+        EXPECT_TRUE(sandbox::lockIsFree(c / "f.pol"));
+    }
+    std::string outcome;
+    const auto wait = sandbox::writeUnderAnotherProcessesLock(c / "f.pol", [&] {
+        const FileLock lock(path);
+        outcome = lock.held() ? "held" : lock.busy() ? "busy" : "failed";
+    });
+    EXPECT_TRUE(wait.waited);
+    EXPECT_EQ(outcome, "held");
+    // A missing file is no lock and not busy either.
+    const FileLock missing((c / "none.pol").string());
+    EXPECT_FALSE(missing.held());
+    EXPECT_FALSE(missing.busy());
+}
+
+TEST(Files, AWriteThatFailsSaysWhy)
+{
+    const fs::path c = sandbox::driveC();
+    fs::create_directories(c / "dir");
+    sandbox::writeFile(c / "ro.ham", "old");
+    ASSERT_EQ(::chmod((c / "ro.ham").c_str(), 0444), 0);
+    sandbox::writeFile(c / "src.ham", "source");
+    struct Row
+    {
+        const char* what;
+        WriteResult result;
+        WriteFailure failure;
+    };
+    const Row rows[] = {
+        {"a new file", replaceFileAtomically("C:\\new.ham", "x"), WriteFailure::None},
+        {"a read-only file", replaceFileAtomically("C:\\ro.ham", "x"), WriteFailure::ReadOnly},
+        {"a copy onto a read-only file", copyFile("C:\\src.ham", "C:\\ro.ham"),
+         WriteFailure::ReadOnly},
+        {"a folder", replaceFileAtomically("C:\\dir", "x"), WriteFailure::Other},
+        {"a missing folder", replaceFileAtomically("C:\\missing\\f", "x"), WriteFailure::Other},
+        {"a copy of nothing", copyFile("C:\\none.ham", "C:\\to.ham"), WriteFailure::Other},
+        {"a copy onto a kept file", copyFile("C:\\src.ham", "C:\\new.ham", false),
+         WriteFailure::Other},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.result.failure(), row.failure) << row.what;
+        EXPECT_EQ(static_cast<bool>(row.result), row.failure == WriteFailure::None) << row.what;
+    }
+    EXPECT_EQ(sandbox::readFile(c / "ro.ham"), "old");
 }
 
 TEST(Files, AStampTellsOtherBytesEvenOfTheSameLengthAndTime)

@@ -22,9 +22,12 @@ TEST(Status, SuccessHasNoTextAndAFailureKeepsItsTextWhole)
     static_assert(std::is_same_v<decltype(Status::failure("x").error()), std::string>);
 }
 
-TEST(Status, AnEmptyTextIsSuccessAsTheEmptyErrorTextAlwaysWas)
+TEST(Status, AFailureWithoutAWordStopsTheProgramAndOnlyTheNamedFormTakesAnEmptyTextForSuccess)
 {
-    EXPECT_TRUE(Status::failure("").ok());
-    EXPECT_EQ(Status::failure(""), Status{});
+    EXPECT_DEATH((void)Status::failure(""), "check failed");
+    EXPECT_TRUE(Status::failureIfAny("").ok());
+    EXPECT_EQ(Status::failureIfAny(""), Status{});
+    EXPECT_FALSE(Status::failureIfAny("General read error.").ok());
+    EXPECT_EQ(Status::failureIfAny("General read error."), Status::failure("General read error."));
     EXPECT_NE(Status::failure("General read error."), Status{});
 }

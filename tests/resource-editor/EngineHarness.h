@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ public:
     void showError(const platform::UserMessage& e) override
     {
         boxes.push_back({e.header, e.message, e.code, false});
+        if (onBox)
+            onBox(boxes.back());
     }
     void fatalError(const platform::UserMessage& e) override
     {
@@ -48,6 +51,8 @@ public:
     void status(const std::string& text) override { statuses.push_back(text); }
 
     std::vector<Box> boxes;
+    // Runs while a box waits for the user.
+    std::function<void(const Box&)> onBox;
     std::vector<std::string> statuses;
     int beeps = 0;
 };

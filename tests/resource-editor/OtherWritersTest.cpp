@@ -6,6 +6,7 @@
 #include "corvane/platform/Files.h"
 #include "corvane/rasq/ElementEditing.h"
 #include "corvane/rasq/FieldModel.h"
+#include "corvane/testing/FileLockWait.h"
 
 #include <fcntl.h>
 #include <functional>
@@ -114,8 +115,11 @@ std::vector<Operation> operations()
                      break;
                  }
              }
-             return SaveElement(*e.state, *rows).ok() &&
-                    e.reporter.boxes.empty(); // written without a word
+             const auto saved = SaveElement(*e.state, *rows);
+             // A refusal is shown as the field editor shows it.
+             if (!saved.ok())
+                 e.reporter.showError({"", "Element not saved", saved.error()});
+             return saved.ok() && e.reporter.boxes.empty(); // written without a word
          }},
     };
 }
@@ -276,6 +280,81 @@ TEST(OtherWriters, AChangedArchiveWithoutTheEntryClosesTheFile)
         EXPECT_EQ(e.state->NumBlocks, 0);
         EXPECT_EQ(e.state->AssistScreen, 0);
         EXPECT_TRUE(readFile(path) == r.now);
+    }
+}
+
+TEST(OtherWriters, NoBoxWaitsForTheUserWhileTheFileIsLocked)
+{
+    // Another window on the same file goes on while this one's box is open: each box is shown
+    // with the lock let go.
+    demo::HxmDescription layout;
+    const auto before = makeHxm(layout);
+    layout.robots.push_back(layout.robots.back());
+    const auto oneRobotMore = makeHxm(layout);
+    enum class Cause
+    {
+        Changed,
+        ReadOnly,
+    };
+    for (const auto cause : {Cause::Changed, Cause::ReadOnly}) {
+        for (const auto& op : operations()) {
+            if (!op.writesResourceFile)
+                continue;
+            SCOPED_TRACE(std::string(op.name) +
+                         (cause == Cause::Changed ? " on a changed file" : " on a read-only file"));
+            Engine e;
+            ASSERT_TRUE(e.init());
+            ASSERT_TRUE(e.open("L.HXM", before));
+            ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), 1, 1, elementPath("keep.rob")));
+            const auto path = Engine::dir() / "L.HXM";
+            if (cause == Cause::Changed)
+                changeBehindTheEditor(path, oneRobotMore, OtherWrite::Replaced);
+            else
+                ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+            std::vector<bool> freeWhileShown;
+            e.reporter.onBox = [&](const Box&) {
+                freeWhileShown.push_back(testing::lockIsFree(path));
+            };
+            EXPECT_FALSE(op.run(e));
+            EXPECT_EQ(e.reporter.boxes.size(), 1u);
+            EXPECT_EQ(freeWhileShown, std::vector<bool>(e.reporter.boxes.size(), true));
+            ::chmod(path.c_str(), 0644);
+        }
+    }
+}
+
+TEST(OtherWriters, AFileAnotherProgramKeepsLockedIsLeftAsItIsWithAWordAfterAFewSeconds)
+{
+    demo::HxmDescription layout;
+    const auto before = makeHxm(layout);
+    for (const auto& op : operations()) {
+        if (!op.writesResourceFile)
+            continue;
+        SCOPED_TRACE(op.name);
+        Engine e;
+        ASSERT_TRUE(e.init());
+        ASSERT_TRUE(e.open("L.HXM", before));
+        ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), 1, 1, elementPath("keep.rob")));
+        const auto path = Engine::dir() / "L.HXM";
+        testing::LockHeldElsewhere other(path);
+        ASSERT_TRUE(other.held());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(op.run(e));
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(waited, platform::LockWait);
+        EXPECT_LT(waited, platform::LockWait * 3);
+        EXPECT_TRUE(readFile(path) == before) << "nothing is written";
+        const auto busy =
+            e.file().Path + " is being changed by another program. Nothing was written.";
+        const Box expected = std::string(op.name) == "field save"
+                                 ? Box{"Element not saved", busy, "", false}
+                                 : editorBox(busy);
+        EXPECT_EQ(e.reporter.boxes, std::vector<Box>{expected});
+        // Let go, the same operation goes through.
+        other.release();
+        e.reporter.boxes.clear();
+        EXPECT_TRUE(op.run(e));
+        EXPECT_FALSE(readFile(path) == before);
     }
 }
 

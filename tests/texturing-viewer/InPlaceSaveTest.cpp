@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -398,4 +399,47 @@ TEST(InPlaceSave, ASaveWaitsWhileAnotherProgramHoldsTheFileLockAndTheNextSaveGoe
     // Its own patches do not count as another program's change.
     PointBarCommand(*l.m, 0, "0.5");
     EXPECT_EQ(SaveTextureChanges(*l.m, l.path).error(), "");
+}
+
+TEST(InPlaceSave, AFileAnotherProgramKeepsLockedIsLeftAsItIsWithAWordAfterAFewSeconds)
+{
+    auto l = load("held.pol");
+    l.m->CurrentPolygon = 0;
+    PointBarCommand(*l.m, 0, "0.25");
+    using Save = std::function<corvane::platform::Status(ViewerModel&, const std::string&)>;
+    const std::pair<const char*, Save> saves[] = {
+        {"all changes",
+         [](ViewerModel& m, const std::string& path) { return SaveTextureChanges(m, path); }},
+        {"one polygon",
+         [](ViewerModel& m, const std::string& path) { return WritePolygonTexture(m, path, 0); }}};
+    for (const auto& [name, save] : saves) {
+        SCOPED_TRACE(name);
+        tst::LockHeldElsewhere other(l.path);
+        ASSERT_TRUE(other.held());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(save(*l.m, l.path).error(),
+                  l.path + " is being changed by another program. Nothing was written.");
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(waited, corvane::platform::LockWait);
+        EXPECT_LT(waited, corvane::platform::LockWait * 3);
+        EXPECT_TRUE(tst::readFile(l.path) == l.original) << "nothing is patched";
+        EXPECT_TRUE(l.m->Modified);
+        EXPECT_TRUE(l.m->ViewerPolygons[0].Changed);
+    }
+    // Let go, the save goes on.
+    EXPECT_EQ(SaveTextureChanges(*l.m, l.path).error(), "");
+    EXPECT_NE(tst::readFile(l.path), l.original);
+}
+
+TEST(InPlaceSave, AWrittenPolygonIsSuccessAndOneThatCannotBeIsAFailureWithItsReason)
+{
+    auto l = load("one.pol");
+    l.m->CurrentPolygon = 0;
+    PointBarCommand(*l.m, 0, "0.25");
+    const auto written = WritePolygonTexture(*l.m, l.path, 0);
+    EXPECT_TRUE(written.ok());
+    EXPECT_NE(tst::readFile(l.path), l.original);
+    const auto missing = WritePolygonTexture(*l.m, l.path, -1);
+    EXPECT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error(), "Polygon -1 does not exist.");
 }

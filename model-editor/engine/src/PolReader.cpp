@@ -5,6 +5,7 @@
 #include "corvane/model/PolFile.h"
 #include "corvane/platform/Checks.h"
 #include "corvane/platform/Files.h"
+#include "corvane/platform/Paths.h"
 
 #include <algorithm>
 #include <array>
@@ -242,6 +243,7 @@ void ForgetUnreadModel(ModelTables& m)
     NewModel(m);
     m.PreviewLinkMode = mode;
     m.ModelFileName.clear();
+    m.FileStamp.reset();
 }
 
 std::span<const std::uint8_t> polByteCode(std::span<const std::uint8_t> file)
@@ -253,6 +255,8 @@ platform::Status ReadPolBytes(ModelTables& m, std::span<const std::uint8_t> byte
                               const std::string& path)
 {
     resetForRead(m);
+    // Bytes from memory: no file's stamp.
+    m.FileStamp.reset();
     std::string error;
     try {
         readModel(m, bytes);
@@ -284,13 +288,19 @@ platform::Status ReadPolFile(ModelTables& m, const std::string& path)
 {
     if (!platform::fileExists(path))
         return platform::Status::failure("File " + path + " not found.");
-    const auto data = platform::readWholeFile(path, MaxPolFileBytes);
+    const auto host = platform::toHostPath(path);
+    platform::FileStamp stamp;
+    const auto data =
+        host ? platform::readWholeHostFile(host->string(), MaxPolFileBytes, stamp) : std::nullopt;
     if (!data) {
         resetForRead(m);
         return failedRead(m, std::string(GeneralReadError));
     }
-    return ReadPolBytes(m, {reinterpret_cast<const std::uint8_t*>(data->data()), data->size()},
-                        path);
+    auto read =
+        ReadPolBytes(m, {reinterpret_cast<const std::uint8_t*>(data->data()), data->size()}, path);
+    if (read.ok())
+        m.FileStamp = stamp;
+    return read;
 }
 
 } // namespace corvane::model

@@ -614,28 +614,80 @@ platform::Status CompilePol(ModelTables& m, std::string& bytes)
     return {};
 }
 
-platform::Status WritePolFile(ModelTables& m, const std::string& path)
+namespace {
+
+// Replaces the file at path with bytes under the file lock, so that the viewer's in-place save
+// (which locks, checks and patches) never patches a file that this save has just put out of
+// place. With expected, only while the file is still those bytes, or gone.
+ModelSave replaceUnderLock(const std::string& path, const std::string& bytes,
+                           const std::optional<platform::FileStamp>& expected,
+                           platform::FileStamp* written)
+{
+    const auto host = platform::toHostPath(path);
+    if (!host)
+        return {platform::Status::failure(std::string(GeneralWriteError)), false};
+    const platform::FileLock lock(host->string());
+    if (lock.busy())
+        return {platform::Status::failure(platform::busyFileText(path)), true};
+    if (expected && platform::fileIdentity(host->string()) &&
+        platform::currentStamp(host->string()) != expected)
+        return {platform::Status::failure(ChangedSinceReadText(path)), true};
+    platform::Replaced replaced;
+    const std::string_view piece(bytes);
+    if (!platform::replaceHostFileAtomically(host->string(), std::span(&piece, 1), replaced))
+        return {platform::Status::failure(std::string(GeneralWriteError)), false};
+    if (written)
+        *written = replaced.stamp;
+    return {};
+}
+
+// Checks and compiles the model; the failure's text when it cannot be.
+platform::Status compileChecked(ModelTables& m, std::string& bytes)
 {
     CheckSubmodelsSilent(m);
     if (m.CheckResult != 1)
         return platform::Status::failure(std::string(CheckFailedError));
-    if (path.empty())
-        return {};
-    std::string bytes;
     try {
         compile(m, bytes);
     } catch (const WriteFailure& f) {
         return platform::Status::failure(f.text);
     }
-    // Under the file lock, so that the viewer's in-place save (which locks, checks and patches)
-    // never patches a file that this save has just put out of place.
-    const auto host = platform::toHostPath(path);
-    if (!host)
-        return platform::Status::failure(std::string(GeneralWriteError));
-    const platform::FileLock lock(host->string());
-    if (!platform::replaceHostFileAtomically(host->string(), bytes))
-        return platform::Status::failure(std::string(GeneralWriteError));
     return {};
+}
+
+} // namespace
+
+std::string ChangedSinceReadText(const std::string& path)
+{
+    return path + " was changed by another program since it was opened. Nothing was written.";
+}
+
+platform::Status WritePolFile(ModelTables& m, const std::string& path)
+{
+    if (path.empty()) {
+        CheckSubmodelsSilent(m);
+        if (m.CheckResult != 1)
+            return platform::Status::failure(std::string(CheckFailedError));
+        return {};
+    }
+    std::string bytes;
+    if (auto compiled = compileChecked(m, bytes); !compiled.ok())
+        return compiled;
+    return replaceUnderLock(path, bytes, std::nullopt, nullptr).status;
+}
+
+ModelSave SaveModelFile(ModelTables& m, SaveOver over)
+{
+    std::string bytes;
+    if (auto compiled = compileChecked(m, bytes); !compiled.ok())
+        return {std::move(compiled), false};
+    if (over == SaveOver::Anything)
+        m.FileStamp.reset();
+    platform::FileStamp written;
+    auto saved = replaceUnderLock(m.ModelFileName, bytes, m.FileStamp, &written);
+    if (saved.status.ok())
+        m.FileStamp = written;
+    return saved;
 }
 
 platform::Status WritePolFileFromCopy(const ModelTables& m, const std::string& path)

@@ -53,6 +53,7 @@ void ZoltMainForm::FileNew()
     auto& m = state_.m;
     model::NewModel(m);
     m.ModelFileName.clear();
+    m.FileStamp.reset();
     // The caption names no file any more: the next save asks for one.
     setFileCaption();
     UpdatePreview();
@@ -89,11 +90,17 @@ void ZoltMainForm::FileOpen()
 
 namespace {
 
-// Writes the model to its file and the stand-alone preview's copy; the status tells the outcome.
-void writeAndReport(ZoltMainForm& form)
+// Writes the model to its file and the stand-alone preview's copy; the status tells the outcome,
+// and a box another program's work on the file, which kept the file and the edits as they are.
+void writeAndReport(ZoltMainForm& form, model::SaveOver over)
 {
     auto& m = form.m();
-    auto written = model::WritePolFile(m, m.ModelFileName);
+    const auto saved = model::SaveModelFile(m, over);
+    if (saved.anotherProgram) {
+        form.MessageBox({"", "", saved.status.error()});
+        return;
+    }
+    auto written = saved.status;
     if (written.ok())
         written = model::WritePolFile(m, ViewerPreviewFile);
     if (!written.ok()) {
@@ -116,7 +123,7 @@ void ZoltMainForm::FileSave()
         FileSaveAs();
         return;
     }
-    writeAndReport(*this);
+    writeAndReport(*this, model::SaveOver::Unchanged);
 }
 
 void ZoltMainForm::FileSaveAs()
@@ -132,7 +139,8 @@ void ZoltMainForm::FileSaveAs()
     if (!chosen)
         return;
     m.ModelFileName = *chosen;
-    writeAndReport(*this);
+    // The user chose the name, and said yes to writing over what is there.
+    writeAndReport(*this, model::SaveOver::Anything);
     setFileCaption();
 }
 

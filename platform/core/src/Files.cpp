@@ -9,11 +9,14 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <ctime>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
+#include <thread>
 #include <unistd.h>
 
 #include <xxhash.h>
@@ -344,22 +347,22 @@ bool directoryExists(std::string_view windowsPath)
     return host && fs::is_directory(*host, ec);
 }
 
-bool copyFile(std::string_view from, std::string_view to, bool overwrite)
+WriteResult copyFile(std::string_view from, std::string_view to, bool overwrite)
 {
     const auto source = toHostPath(from);
     const auto target = toHostPath(to);
     if (!source || !target)
-        return false;
+        return WriteFailure::Other;
     std::error_code ec;
     if (!fs::is_regular_file(*source, ec))
-        return false;
+        return WriteFailure::Other;
     if (!overwrite && fs::exists(*target, ec))
-        return false;
+        return WriteFailure::Other;
     if (fs::exists(*target, ec) && fs::equivalent(*source, *target, ec))
-        return true;
+        return {};
     const auto bytes = readAll(*source);
     if (!bytes)
-        return false;
+        return WriteFailure::Other;
     return replaceHostFileAtomically(target->string(), *bytes);
 }
 
@@ -474,10 +477,12 @@ FileRead readFileHead(std::string_view windowsPath, std::size_t count, std::stri
     return readHostFilePart(host->string(), 0, count, out);
 }
 
-bool replaceFileAtomically(std::string_view windowsPath, std::string_view bytes)
+WriteResult replaceFileAtomically(std::string_view windowsPath, std::string_view bytes)
 {
     const auto host = toHostPath(windowsPath);
-    return host && replaceHostFileAtomically(host->string(), bytes);
+    if (!host)
+        return WriteFailure::Other;
+    return replaceHostFileAtomically(host->string(), bytes);
 }
 
 namespace {
@@ -514,8 +519,10 @@ FileIdentity identityOf(const struct stat& st)
             static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
 }
 
-// Temporaries are named ".<target name>." and six letters or digits, as mkostemp makes them.
-constexpr std::size_t TempSuffixLength = 6;
+// Temporaries are named ".<target name>.", six letters or digits as mkostemps makes them, and the
+// suite's own ending: a user's ".MIX.HOG.backup" or another tool's temporary is never taken for
+// one of ours.
+constexpr std::size_t TempRandomLength = 6;
 
 std::string tempPrefix(const fs::path& target)
 {
@@ -524,9 +531,12 @@ std::string tempPrefix(const fs::path& target)
 
 bool isTempNameOf(const std::string& name, const std::string& prefix)
 {
-    if (name.size() != prefix.size() + TempSuffixLength || name.compare(0, prefix.size(), prefix))
+    if (name.size() != prefix.size() + TempRandomLength + TemporarySuffix.size() ||
+        name.compare(0, prefix.size(), prefix) ||
+        name.compare(prefix.size() + TempRandomLength, std::string::npos, TemporarySuffix))
         return false;
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+    const auto random = name.begin() + static_cast<std::ptrdiff_t>(prefix.size());
+    return std::all_of(random, random + TempRandomLength,
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
@@ -569,8 +579,9 @@ Temporary createTemporary(const fs::path& dir, const fs::path& target)
     t.fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (t.fd < 0) {
         // A file system without unnamed temporaries: a named one, locked before its first byte.
-        std::string temp = (dir / (tempPrefix(target) + "XXXXXX")).string();
-        t.fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        std::string temp =
+            (dir / (tempPrefix(target) + "XXXXXX" + std::string(TemporarySuffix))).string();
+        t.fd = ::mkostemps(temp.data(), static_cast<int>(TemporarySuffix.size()), O_CLOEXEC);
         if (t.fd < 0)
             return t;
         t.name = temp;
@@ -599,10 +610,11 @@ bool nameTemporary(Temporary& t, const fs::path& dir, const fs::path& target)
         ::clock_gettime(CLOCK_MONOTONIC, &now);
         seed ^= static_cast<std::uint64_t>(now.tv_nsec) + static_cast<std::uint64_t>(attempt);
         auto bits = seed;
-        for (std::size_t i = 0; i < TempSuffixLength; ++i) {
+        for (std::size_t i = 0; i < TempRandomLength; ++i) {
             name += letters[bits % (sizeof letters - 1)];
             bits /= sizeof letters - 1;
         }
+        name += TemporarySuffix;
         seed = seed * 6364136223846793005ull + 1442695040888963407ull;
         const std::string path = (dir / name).string();
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
@@ -660,9 +672,69 @@ std::optional<FileStamp> currentStamp(const std::string& hostPath, std::size_t m
     return stamp;
 }
 
-FileLock::FileLock(const std::string& hostPath, Missing missing)
+namespace {
+
+// A blocking flock in a thread of its own, waited for at most a while. One that is given up keeps
+// waiting in its thread and lets go of the file as soon as it gets it: the caller has left.
+struct LockRequest
+{
+    std::mutex mutex;
+    std::condition_variable granted;
+    bool done = false;
+    bool locked = false;
+    bool abandoned = false;
+};
+
+enum class Locking
+{
+    Locked,
+    Failed,
+    Busy,
+};
+
+Locking lockWithin(int fd, std::chrono::milliseconds wait)
+{
+    int r;
+    do
+        r = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    if (r == 0)
+        return Locking::Locked;
+    if (errno != EWOULDBLOCK)
+        return Locking::Failed;
+    const int waiting = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (waiting < 0)
+        return Locking::Failed;
+    auto request = std::make_shared<LockRequest>();
+    std::thread([request, waiting] {
+        int got;
+        do
+            got = ::flock(waiting, LOCK_EX);
+        while (got != 0 && errno == EINTR);
+        const std::lock_guard hold(request->mutex);
+        request->done = true;
+        request->locked = got == 0;
+        // The lock belongs to the open file, shared by both descriptors: this one closes, the
+        // caller's keeps it, or lets it go at once when the caller has gone.
+        if (request->abandoned && got == 0)
+            ::flock(waiting, LOCK_UN);
+        ::close(waiting);
+        request->granted.notify_one();
+    }).detach();
+    std::unique_lock hold(request->mutex);
+    if (!request->granted.wait_for(hold, wait, [&] { return request->done; })) {
+        request->abandoned = true;
+        return Locking::Busy;
+    }
+    return request->locked ? Locking::Locked : Locking::Failed;
+}
+
+} // namespace
+
+FileLock::FileLock(const std::string& hostPath, Missing missing, std::chrono::milliseconds wait)
 {
     const int create = missing == Missing::Create ? O_CREAT : 0;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | create, 0644);
         if (fd < 0)
@@ -674,76 +746,106 @@ FileLock::FileLock(const std::string& hostPath, Missing missing)
             ::close(fd);
             return;
         }
-        int r;
-        do
-            r = ::flock(fd, LOCK_EX);
-        while (r != 0 && errno == EINTR);
+        const auto left = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       deadline - std::chrono::steady_clock::now()),
+                                   std::chrono::milliseconds(0));
+        const auto locking = lockWithin(fd, left);
         struct stat held
         {
         }, named{};
-        if (r == 0 && ::fstat(fd, &held) == 0 && ::stat(hostPath.c_str(), &named) == 0 &&
-            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+        if (locking == Locking::Locked && ::fstat(fd, &held) == 0 &&
+            ::stat(hostPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
             fd_ = fd;
             return;
         }
         ::close(fd);
-        if (r != 0)
+        busy_ = locking == Locking::Busy;
+        if (locking != Locking::Locked)
             return;
     }
 }
 
 FileLock::~FileLock()
 {
+    release();
+}
+
+void FileLock::release()
+{
     if (fd_ >= 0)
         ::close(fd_); // closing releases the lock
+    fd_ = -1;
 }
 
 namespace {
 
+WriteFailure failureOf(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return WriteFailure::ReadOnly;
+    case EWOULDBLOCK:
+    case EBUSY:
+    case ETXTBSY:
+        return WriteFailure::Locked;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return WriteFailure::NoRoom;
+    default:
+        return WriteFailure::Other;
+    }
+}
+
 // The one atomic replacement; identity (when given) is the new file's as it stands after the
 // rename.
-bool replaceWith(const std::string& hostPath, std::span<const std::string_view> pieces,
-                 WriteSync sync, FileIdentity* identity)
+WriteFailure replaceWith(const std::string& hostPath, std::span<const std::string_view> pieces,
+                         WriteSync sync, FileIdentity* identity)
 {
     if (hostPath.empty())
-        return false;
+        return WriteFailure::Other;
     fs::path target(hostPath);
     std::error_code ec;
     // Replacing a link would cut it; the file it leads to is replaced instead.
     if (fs::is_symlink(fs::symlink_status(target, ec))) {
         const auto resolved = fs::weakly_canonical(target, ec);
         if (ec)
-            return false;
+            return WriteFailure::Other;
         target = resolved;
     }
     // Only a plain file (or a new name) is replaced: a folder, device or pipe stays what it is.
     const auto existing = fs::status(target, ec);
     if (!ec && existing.type() != fs::file_type::regular)
-        return false;
+        return WriteFailure::Other;
     if (ec && existing.type() != fs::file_type::not_found)
-        return false;
+        return WriteFailure::Other;
     struct stat old
     {
     };
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && isReadOnlyMode(old.st_mode))
-        return false;
+        return WriteFailure::ReadOnly;
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     if (sync == WriteSync::Durable)
         removeStaleTemporaries(dir, target);
     Temporary temp = createTemporary(dir, target);
     if (temp.fd < 0)
-        return false;
+        return failureOf(errno);
 
     // Owner and group first: a change of owner clears set-id bits that the mode then puts back.
     if (exists && ::fchown(temp.fd, old.st_uid, old.st_gid) != 0)
         (void)::fchown(temp.fd, static_cast<uid_t>(-1), old.st_gid);
     const mode_t mode = exists ? (old.st_mode & 07777) : 0644;
+    errno = 0;
     bool ok = writeAll(temp.fd, pieces) && ::fchmod(temp.fd, mode) == 0 &&
               (sync == WriteSync::Rebuildable || ::fsync(temp.fd) == 0);
     ok = ok && nameTemporary(temp, dir, target);
     if (ok)
         ok = ::rename(temp.name.c_str(), target.c_str()) == 0;
+    const int error = errno;
     // Taken after the rename, which changes the file's status time; one that cannot be taken
     // (an identity of zeros) matches no file.
     struct stat written
@@ -755,34 +857,35 @@ bool replaceWith(const std::string& hostPath, std::span<const std::string_view> 
     // Closed only now: the lock on the temporary keeps others from taking it for a stale one.
     ::close(temp.fd);
     if (!ok)
-        return false;
+        return failureOf(error);
     if (identity)
         *identity = identified ? identityOf(written) : FileIdentity{};
     if (sync == WriteSync::Rebuildable)
-        return true;
+        return WriteFailure::None;
     // The new name itself must survive a crash too.
     const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
-    return true;
+    return WriteFailure::None;
 }
 
 } // namespace
 
-bool replaceHostFileAtomically(const std::string& hostPath, std::string_view bytes, WriteSync sync)
+WriteResult replaceHostFileAtomically(const std::string& hostPath, std::string_view bytes,
+                                      WriteSync sync)
 {
     return replaceWith(hostPath, std::span(&bytes, 1), sync, nullptr);
 }
 
-bool replaceHostFileAtomically(const std::string& hostPath,
-                               std::span<const std::string_view> pieces, Replaced& replaced)
+WriteResult replaceHostFileAtomically(const std::string& hostPath,
+                                      std::span<const std::string_view> pieces, Replaced& replaced)
 {
-    if (!replaceWith(hostPath, pieces, WriteSync::Durable, &replaced.identity))
-        return false;
-    replaced.stamp = stampOf(pieces);
-    return true;
+    const auto failure = replaceWith(hostPath, pieces, WriteSync::Durable, &replaced.identity);
+    if (failure == WriteFailure::None)
+        replaced.stamp = stampOf(pieces);
+    return failure;
 }
 
 std::optional<FileIdentity> fileIdentity(const std::string& hostPath)

@@ -305,20 +305,20 @@ Plan planInsert(const RasqState& state, const FileRecord& file, std::span<const 
     return plan;
 }
 
-bool writeFailed(RasqState& state, const FileRecord& file)
+// A new file that could not be written; said once the file's lock is let go.
+struct WriteFailed
 {
-    ShowEditorError(state, "Could not write " + file.Path + ". The file is unchanged.", -1);
-    return false;
-}
+};
 
 // Writes the new file over the user's, and keeps what was written for the parse that follows, so
 // that it need not read the file again. delta: how much the resource file (the entry) grew.
+// Throws WriteFailed.
 bool writePlan(RasqState& state, const FileRecord& file, const Plan& plan, std::int64_t delta)
 {
     state.JustWritten.reset();
     auto kept = std::make_shared<detail::WrittenFile>();
     if (!plan.writeTo(state.hostPath(file.Path), kept->replaced))
-        return writeFailed(state, file);
+        throw WriteFailed{};
     kept->path = file.Path;
     kept->hogOffset = file.HogOffset;
     kept->hogSize = file.HogSize >= 0 ? static_cast<std::int32_t>(file.HogSize + delta) : -1;
@@ -330,31 +330,44 @@ bool writePlan(RasqState& state, const FileRecord& file, const Plan& plan, std::
 }
 
 // Runs `use` on the bytes of the user's resource file, once they are checked to be the bytes
-// that were parsed; a writer's `use` runs under the file lock. What cannot be read, has changed
-// or lies outside the file is said in a box and gives false, as does `use` itself after saying
-// why.
+// that were parsed; a writer's `use` runs under the file lock. What cannot be read, has changed,
+// is held by another program, lies outside the file or cannot be written is said in a box and
+// gives false, as does `use` itself after saying why. Every box comes after the lock is let go.
 template <typename Use>
 bool withFileBytes(RasqState& state, FileRecord& file, detail::CheckedFile::Use access, Use use)
 {
-    const detail::CheckedFile contents(state, file, access);
+    detail::CheckedFile contents(state, file, access);
+    std::string refusal;
+    bool outOfOrder = false;
+    bool done = false;
     switch (contents.state()) {
+    case detail::CheckedFile::State::Busy:
+        refusal = platform::busyFileText(file.Path);
+        break;
     case detail::CheckedFile::State::Unreadable:
-        ShowEditorError(state, "Cannot read " + file.Path + ".", -1);
-        return false;
+        refusal = "Cannot read " + file.Path + ".";
+        break;
     case detail::CheckedFile::State::Changed:
         contents.sayChangedAndParse(state, file);
         return false;
     case detail::CheckedFile::State::Ok:
+        try {
+            done = use(contents.bytes());
+        } catch (const GroupOutOfOrder&) {
+            outOfOrder = true;
+        } catch (const WriteFailed&) {
+            refusal = "Could not write " + file.Path + ". The file is unchanged.";
+        } catch (const ReadError&) {
+            refusal = "The element lies outside " + file.Path + ".";
+        }
         break;
     }
-    try {
-        return use(contents.bytes());
-    } catch (const GroupOutOfOrder&) {
+    contents.release();
+    if (outOfOrder)
         sayGroupOutOfOrder(state, file);
-    } catch (const ReadError&) {
-        ShowEditorError(state, "The element lies outside " + file.Path + ".", -1);
-    }
-    return false;
+    else if (!refusal.empty())
+        ShowEditorError(state, refusal, -1);
+    return done;
 }
 
 } // namespace

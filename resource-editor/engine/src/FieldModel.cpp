@@ -376,7 +376,8 @@ platform::Status loadStructureFrom(RasqState& state, const StructureText& text, 
         counter = 1;
     loadSection(w, section, offset, std::max<int>(depth, 0), counter);
     rows.RowCount = static_cast<std::int16_t>(counter - 1);
-    return platform::Status::failure(std::move(w.message));
+    // The notes on fields that could not be shown; the rows that could are loaded either way.
+    return platform::Status::failureIfAny(std::move(w.message));
 }
 
 platform::Status LoadStructure(RasqState& state, ElementRows& rows, const std::string& section,
@@ -509,7 +510,9 @@ platform::Status SaveElement(RasqState& state, const ElementRows& rows)
     if (!current)
         return platform::Status::failure("No resource file is open; the element was not saved.");
     const auto host = state.hostPath(current->Path);
-    const detail::CheckedFile original(state, *current, detail::CheckedFile::Use::Write);
+    detail::CheckedFile original(state, *current, detail::CheckedFile::Use::Write);
+    if (original.state() == detail::CheckedFile::State::Busy)
+        return platform::Status::failure(platform::busyFileText(current->Path));
     if (original.state() == detail::CheckedFile::State::Unreadable)
         return platform::Status::failure("The file " + current->Path +
                                          " cannot be read; the element was not saved.");

@@ -49,8 +49,11 @@ CheckedFile::CheckedFile(RasqState& state, const FileRecord& file, Use use)
     const auto host = state.hostPath(file.Path);
     if (use == Use::Write) {
         lock_.emplace(host);
-        if (!lock_->held())
+        if (!lock_->held()) {
+            if (lock_->busy())
+                state_ = State::Busy;
             return;
+        }
     }
     if (!contents_.open(host, stamp_))
         return;
@@ -59,8 +62,9 @@ CheckedFile::CheckedFile(RasqState& state, const FileRecord& file, Use use)
     state_ = parsed && *state.ParsedStamp != stamp_ ? State::Changed : State::Ok;
 }
 
-void CheckedFile::sayChangedAndParse(RasqState& state, FileRecord& file) const
+void CheckedFile::sayChangedAndParse(RasqState& state, FileRecord& file)
 {
+    release();
     ShowEditorError(state, changedByAnotherProgram(file.Path), -1);
     state.ParsedPath = file.Path;
     state.ParsedStamp = stamp_;
@@ -108,7 +112,7 @@ bool Plan::writeTo(const std::string& hostPath, platform::Replaced& replaced) co
     pieces.reserve(pieces_.size());
     for (const auto& p : pieces_)
         pieces.emplace_back(reinterpret_cast<const char*>(p.data()), p.size());
-    return platform::replaceHostFileAtomically(hostPath, pieces, replaced);
+    return platform::replaceHostFileAtomically(hostPath, pieces, replaced).ok();
 }
 
 bool readSmallFile(const std::string& hostPath, std::string& out, std::size_t maxSize)

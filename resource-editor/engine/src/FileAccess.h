@@ -88,7 +88,9 @@ private:
 
 // The user's resource file for one element operation, checked to be the file that was parsed:
 // the block table's offsets hold for those bytes only. A writer holds the file lock from the
-// check to the rename, so that a second program's change is seen here instead of overwritten.
+// check to the rename, so that a second program's change is seen here instead of overwritten,
+// and lets it go (release) before any box waits for the user: another window on the file would
+// hang on it.
 class CheckedFile
 {
 public:
@@ -102,12 +104,16 @@ public:
         Ok,
         Unreadable,
         Changed, // another program changed or replaced the file since it was parsed
+        Busy,    // another program holds the file's lock longer than platform::LockWait
     };
     CheckedFile(RasqState& state, const FileRecord& file, Use use);
     State state() const { return state_; }
     std::span<const std::uint8_t> bytes() const { return contents_.bytes(); }
-    // Says in the box that the file changed and nothing was written, and parses it again.
-    void sayChangedAndParse(RasqState& state, FileRecord& file) const;
+    // Lets the lock go; the bytes read stay.
+    void release() { lock_.reset(); }
+    // Lets the lock go, says in the box that the file changed and nothing was written, and
+    // parses it again.
+    void sayChangedAndParse(RasqState& state, FileRecord& file);
 
 private:
     std::optional<platform::FileLock> lock_;

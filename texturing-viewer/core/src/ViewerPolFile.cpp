@@ -362,7 +362,8 @@ private:
 
 // One save: the file is locked against the suite's other writers from the check to the last
 // patch, and must be the file that was read (or last saved), byte for byte, and writable. Its new
-// stamp is taken at the end, as every patch is the viewer's own.
+// stamp is taken at the end, as every patch is the viewer's own. A lock another program keeps
+// past platform::LockWait refuses the save.
 class SaveSession
 {
 public:
@@ -371,30 +372,34 @@ public:
         const auto host = platform::toHostPath(fileName);
         if (host)
             lock_.emplace(host->string());
+        if (lock_ && lock_->busy()) {
+            status_ = platform::Status::failure(platform::busyFileText(fileName));
+            return;
+        }
         const auto attributes = platform::fileAttributes(fileName);
         if (!host || !lock_->held() || !attributes || attributes->readOnly) {
-            error_ = "Cannot open " + fileName + " for writing.";
+            status_ = platform::Status::failure("Cannot open " + fileName + " for writing.");
             return;
         }
         host_ = host->string();
         if (m.FileStamp && platform::currentStamp(host_) != m.FileStamp)
-            error_ =
-                "The file " + fileName + " has been changed since it was read. Changes not saved.";
+            status_ = platform::Status::failure(
+                "The file " + fileName + " has been changed since it was read. Changes not saved.");
     }
     ~SaveSession()
     {
-        if (error_.empty())
+        if (status_.ok())
             m_.FileStamp = platform::currentStamp(host_);
     }
     SaveSession(const SaveSession&) = delete;
     SaveSession& operator=(const SaveSession&) = delete;
-    const std::string& error() const { return error_; }
+    const platform::Status& status() const { return status_; }
 
 private:
     ViewerModel& m_;
     std::optional<platform::FileLock> lock_;
     std::string host_;
-    std::string error_;
+    platform::Status status_;
 };
 
 // The bytes of one polygon's coordinate block, with the raw values of what did not change.
@@ -494,11 +499,12 @@ PolygonWrite writePolygon(ViewerModel& m, const std::string& fileName, int polyg
 platform::Status WritePolygonTexture(ViewerModel& m, const std::string& fileName, int polygonIndex)
 {
     const SaveSession session(m, fileName);
-    if (!session.error().empty())
-        return platform::Status::failure(session.error());
+    if (!session.status().ok())
+        return session.status();
     std::string text;
-    writePolygon(m, fileName, polygonIndex, text);
-    return platform::Status::failure(std::move(text));
+    if (writePolygon(m, fileName, polygonIndex, text) != PolygonWrite::Written)
+        return platform::Status::failure(std::move(text));
+    return {};
 }
 
 platform::Status SaveTextureChanges(ViewerModel& m, const std::string& fileName)
@@ -506,8 +512,8 @@ platform::Status SaveTextureChanges(ViewerModel& m, const std::string& fileName)
     if (!m.FileLoaded || fileName.empty() || fileName != m.ModelFileName)
         return platform::Status::failure("No file has been read; nothing saved.");
     const SaveSession session(m, fileName);
-    if (!session.error().empty())
-        return platform::Status::failure(session.error());
+    if (!session.status().ok())
+        return session.status();
     {
         PatchFile file(fileName, m.FileLength);
         std::string count, first;

@@ -5,9 +5,11 @@
 // members of the windows, not of the model.
 #include "corvane/formats/ModelByteCode.h"
 #include "corvane/model/ModelServices.h"
+#include "corvane/platform/Files.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -117,6 +119,9 @@ struct ModelTables
     std::int32_t DeadModel = 0;
     bool Modified = false;
     std::string ModelFileName;
+    // The bytes of ModelFileName as read or last saved here: a save over a file another program
+    // changed since would undo that program's work.
+    std::optional<platform::FileStamp> FileStamp;
     std::int16_t CheckResult = 0;
 
     // Selection and editing.

@@ -56,6 +56,24 @@ platform::Status CompilePol(ModelTables& m, std::string& bytes);
 // failure.
 platform::Status WritePolFile(ModelTables& m, const std::string& path);
 
+// A save of the model over its own file (ModelFileName): what went wrong, and whether it was
+// another program's doing (its change since the read, or its lock held past platform::LockWait),
+// which the editor says in a box. Nothing is written then, and the model stays as it is.
+struct ModelSave
+{
+    platform::Status status;
+    bool anotherProgram = false;
+};
+enum class SaveOver
+{
+    Unchanged, // only the file as it was read or last saved here, or none at all (deleted since)
+    Anything,  // whatever is there: the user chose the name (Save As)
+};
+// Checks, compiles and writes the model to ModelFileName; FileStamp becomes the written bytes'.
+ModelSave SaveModelFile(ModelTables& m, SaveOver over);
+// The refusal of a save over a file that another program changed since it was read.
+std::string ChangedSinceReadText(const std::string& path);
+
 // Writes the model from a copy of the tables, so that the live tables (marks, point order) do
 // not change under the user: the preview's exchange file.
 platform::Status WritePolFileFromCopy(const ModelTables& m, const std::string& path);

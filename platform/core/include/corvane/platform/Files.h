@@ -1,6 +1,7 @@
 #pragma once
 // File-system services in Windows terms: listings with attributes, wildcards without case,
 // length, copy, rename, delete. Every path argument is a Windows path (see Paths.h).
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -31,6 +32,30 @@ struct DirEntry
     bool symlink = false;
 };
 
+// Why a write failed.
+enum class WriteFailure
+{
+    None,
+    ReadOnly, // the target is read-only (isReadOnlyMode), or its folder or file system refuses us
+    Locked,   // another program holds the file or its folder busy
+    NoRoom,   // the disk or the user's quota is full, or the file exceeds a size limit
+    Other,
+};
+
+// What a writer answers: written (true), or why not.
+class WriteResult
+{
+public:
+    WriteResult() = default;
+    WriteResult(WriteFailure failure) : failure_(failure) {}
+    bool ok() const { return failure_ == WriteFailure::None; }
+    explicit operator bool() const { return ok(); }
+    WriteFailure failure() const { return failure_; }
+
+private:
+    WriteFailure failure_ = WriteFailure::None;
+};
+
 // Windows wildcard match without case: "*" any run, "?" one character; "*.*" matches every
 // name, also names without a dot.
 bool wildcardMatch(std::string_view pattern, std::string_view name);
@@ -49,7 +74,9 @@ std::optional<std::uint64_t> fileLength(std::string_view windowsPath);
 bool fileExists(std::string_view windowsPath); // a plain file
 bool directoryExists(std::string_view windowsPath);
 
-bool copyFile(std::string_view from, std::string_view to, bool overwrite = true);
+// Copies through replaceFileAtomically. An existing target is Other when overwrite is false; a
+// missing or unreadable source is Other too.
+WriteResult copyFile(std::string_view from, std::string_view to, bool overwrite = true);
 bool renameFile(std::string_view from, std::string_view to); // replaces an existing target
 bool deleteFile(std::string_view windowsPath);
 bool createDirectory(std::string_view windowsPath); // one level; an existing one is success
@@ -139,11 +166,22 @@ std::optional<FileStamp> currentStamp(const std::string& hostPath,
 // user, root included. Writers of the suite refuse such a file as Windows refuses a direct write.
 bool isReadOnlyMode(unsigned mode);
 
+// How long a writer waits for another program's lock on a file before it gives up and says so:
+// a window must never hang on a box another window leaves open.
+inline constexpr std::chrono::milliseconds LockWait{3000};
+
+// What a writer says when another program still holds the file's lock after LockWait.
+inline std::string busyFileText(std::string_view file)
+{
+    return std::string(file) + " is being changed by another program. Nothing was written.";
+}
+
 // An exclusive advisory lock (flock) on a file for one read-check-replace, so that two programs
 // changing one file take turns and the second sees the first's change instead of overwriting it.
 // Writers replace files by rename, so once the lock is granted it is checked that the name still
 // leads to the locked file; when another writer replaced it meanwhile, the new one is locked.
-// The lock ends with the object. Not held (held() false) when the file cannot be opened.
+// The lock ends with the object or release(). Not held (held() false) when the file cannot be
+// opened, or when another holds it longer than wait (busy() true).
 class FileLock
 {
 public:
@@ -152,14 +190,18 @@ public:
         Fail,   // a missing file is not created: held() is false
         Create, // a missing file is created empty (ini files come into being by their first write)
     };
-    explicit FileLock(const std::string& hostPath, Missing missing = Missing::Fail);
+    explicit FileLock(const std::string& hostPath, Missing missing = Missing::Fail,
+                      std::chrono::milliseconds wait = LockWait);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     bool held() const { return fd_ >= 0; }
+    bool busy() const { return busy_; }
+    void release();
 
 private:
     int fd_ = -1;
+    bool busy_ = false;
 };
 
 // A host folder only this user may enter: made with mode 0700, or taken when it is already ours
@@ -178,16 +220,21 @@ enum class WriteSync
 
 // Writes bytes to an unnamed temporary file in the target's folder, checks every write and
 // flushes, then links it in beside the target and renames it over the target in one step. On any
-// failure the target is unchanged and false is returned; a read-only target (isReadOnlyMode) is
-// refused. The new file keeps the old one's mode, and its owner and group where the user may set
-// them. A write that is killed leaves no file behind; a temporary named beside the target that no
-// living writer holds (one killed between link and rename, or on a file system without unnamed
-// temporaries) is removed by the next durable write of that target.
-bool replaceFileAtomically(std::string_view windowsPath, std::string_view bytes);
+// failure the target is unchanged and the reason is returned; a read-only target (isReadOnlyMode)
+// is refused. The new file keeps the old one's mode, and its owner and group where the user may
+// set them. A write that is killed leaves no file behind; a temporary named beside the target
+// (".<name>." six letters or digits and TemporarySuffix) that no living writer holds (one killed
+// between link and rename, or on a file system without unnamed temporaries) is removed by the
+// next durable write of that target. No other file is ever removed: a user's ".<name>.backup" or
+// another program's temporary stays.
+WriteResult replaceFileAtomically(std::string_view windowsPath, std::string_view bytes);
+
+// The end of every temporary name the suite's writers give.
+inline constexpr std::string_view TemporarySuffix = ".corvane-part";
 
 // The same for a host path.
-bool replaceHostFileAtomically(const std::string& hostPath, std::string_view bytes,
-                               WriteSync sync = WriteSync::Durable);
+WriteResult replaceHostFileAtomically(const std::string& hostPath, std::string_view bytes,
+                                      WriteSync sync = WriteSync::Durable);
 
 // Which file a name leads to and when it was last written, as the file system keeps it: a write in
 // place or another file put in its place changes it (short of a write of the same length within
@@ -212,7 +259,7 @@ struct Replaced
     FileStamp stamp;
     FileIdentity identity;
 };
-bool replaceHostFileAtomically(const std::string& hostPath,
-                               std::span<const std::string_view> pieces, Replaced& replaced);
+WriteResult replaceHostFileAtomically(const std::string& hostPath,
+                                      std::span<const std::string_view> pieces, Replaced& replaced);
 
 } // namespace corvane::platform

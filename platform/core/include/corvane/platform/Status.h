@@ -11,6 +11,8 @@
 //     }
 //     if (const auto status = WriteThing(...); !status.ok())
 //         showError(status.error());
+#include "corvane/platform/Checks.h"
+
 #include <string>
 #include <utility>
 
@@ -22,9 +24,18 @@ public:
     // Success.
     Status() = default;
 
-    // A failure with the text the user is given. A failure always has a text: an empty one is
-    // success, as the engines' empty error text always was.
+    // A failure with the text the user is given, which is never empty: a failure without a
+    // word would read as success.
     [[nodiscard]] static Status failure(std::string text)
+    {
+        CORVANE_CHECK(!text.empty());
+        Status status;
+        status.error_ = std::move(text);
+        return status;
+    }
+
+    // For a text that is only filled when something went wrong: success when it is empty.
+    [[nodiscard]] static Status failureIfAny(std::string text)
     {
         Status status;
         status.error_ = std::move(text);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 
@@ -36,30 +37,75 @@ struct LockWait
     bool unchangedWhile = false; // and the file was untouched while it waited
 };
 
+// Another process holding the suite's lock on a file (an existing one) until the object ends.
+class LockHeldElsewhere
+{
+public:
+    explicit LockHeldElsewhere(const std::filesystem::path& path)
+    {
+        if (::pipe(ready_) != 0 || ::pipe(release_) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ < 0)
+            return;
+        if (pid_ == 0) {
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            char b = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+            (void)!::write(ready_[1], &b, 1);
+            (void)!::read(release_[0], &b, 1);
+            ::_exit(0);
+        }
+        char b = 0;
+        held_ = ::read(ready_[0], &b, 1) == 1 && b == 'y';
+    }
+    ~LockHeldElsewhere() { release(); }
+    LockHeldElsewhere(const LockHeldElsewhere&) = delete;
+    LockHeldElsewhere& operator=(const LockHeldElsewhere&) = delete;
+
+    bool held() const { return held_; }
+    void release()
+    {
+        if (pid_ > 0) {
+            const char b = 'r';
+            (void)!::write(release_[1], &b, 1);
+            ::waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+        for (int* fd : {&ready_[0], &ready_[1], &release_[0], &release_[1]})
+            if (*fd >= 0) {
+                ::close(*fd);
+                *fd = -1;
+            }
+        held_ = false;
+    }
+
+private:
+    int ready_[2] = {-1, -1};
+    int release_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool held_ = false;
+};
+
+// Whether this process could take the suite's lock on path now (through an open file of its own,
+// as another program would): false while someone holds it.
+inline bool lockIsFree(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
 // Runs write() in a thread while a child process holds the lock on path (an existing file).
 inline LockWait writeUnderAnotherProcessesLock(const std::filesystem::path& path,
                                                const std::function<void()>& write)
 {
     LockWait result;
-    int ready[2], release[2];
-    if (::pipe(ready) != 0 || ::pipe(release) != 0)
+    LockHeldElsewhere other(path);
+    if (!other.held())
         return result;
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return result;
-    if (pid == 0) {
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        char b = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-        (void)!::write(ready[1], &b, 1);
-        (void)!::read(release[0], &b, 1);
-        ::_exit(0);
-    }
-    char b = 0;
-    if (::read(ready[0], &b, 1) != 1 || b != 'y') {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-        return result;
-    }
     struct stat before
     {
     };
@@ -84,11 +130,8 @@ inline LockWait writeUnderAnotherProcessesLock(const std::filesystem::path& path
         const std::string now(std::istreambuf_iterator<char>(in), {});
         result.unchangedWhile = now == bytesBefore && !done;
     }
-    (void)!::write(release[1], &b, 1);
+    other.release();
     writer.join();
-    ::waitpid(pid, nullptr, 0);
-    for (const int fd : {ready[0], ready[1], release[0], release[1]})
-        ::close(fd);
     return result;
 }
 
