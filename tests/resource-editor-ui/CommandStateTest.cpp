@@ -100,25 +100,31 @@ TEST(CommandState, OnlyTheTableCommandsAreGoverned)
         EXPECT_TRUE(governedBySelection(c));
 }
 
-TEST(CommandTable, EveryCommandHasItsEntryAndEveryToolbarButtonOneCommand)
+TEST(CommandTable, EveryCommandHasItsRowAndEveryToolbarButtonOneCommand)
 {
-    const auto table = commandTable();
+    const auto table = commandRows();
     ASSERT_EQ(static_cast<int>(table.size()), CommandCount);
-    for (int i = 0; i < CommandCount; ++i)
-        EXPECT_EQ(static_cast<int>(table[static_cast<std::size_t>(i)].id), i);
+    std::set<std::string> ids;
+    for (int i = 0; i < CommandCount; ++i) {
+        const auto& id = commandId(static_cast<Cmd>(i));
+        EXPECT_FALSE(id.empty()) << i;
+        EXPECT_TRUE(ids.insert(id).second) << id;
+    }
     std::set<int> buttons;
     for (const auto& t : toolbarTable()) {
         buttons.insert(t.index);
-        // The menu command a button calls shows that button in the table, except the Add
-        // submenu, which the button pops up.
-        EXPECT_EQ(commandEntry(t.command).toolbar, t.index) << t.toolTip;
+        // Every button's command carries the button's tooltip and quick help.
+        const auto& row = table[static_cast<std::size_t>(t.command)];
+        EXPECT_FALSE(row.tooltip.empty()) << t.index;
+        EXPECT_FALSE(row.quickHelp.empty()) << t.index;
     }
     EXPECT_EQ(buttons.size(), 15u);
     EXPECT_EQ(*buttons.rbegin(), 14);
     std::set<std::string> shortcuts;
     for (const auto& c : table) {
-        if (*c.shortcut) {
+        if (!c.shortcut.empty()) {
             EXPECT_TRUE(shortcuts.insert(c.shortcut).second) << c.shortcut;
         }
     }
+    EXPECT_TRUE(corvane::platform::commandConflicts({table.begin(), table.end()}).empty());
 }

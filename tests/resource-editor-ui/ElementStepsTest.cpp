@@ -444,7 +444,7 @@ TEST_F(ElementStepsTest, TheProtectedGameHamRefusesAddAndReplace)
     ASSERT_TRUE(program->MultiplayerProtection);
     const auto original = fileBytes();
     for (const Cmd c : {Cmd::ElementAdd, Cmd::ElementAddReplace}) {
-        SCOPED_TRACE(commandEntry(c).name);
+        SCOPED_TRACE(commandId(c));
         boxes.expectErrorBox();
         w.runCommand(c);
         EXPECT_TRUE(boxes.responder.allAnswersUsed());

@@ -211,11 +211,8 @@ TEST_F(ExplorerMenus, MenuBarHoldsTheCommandSetWithItsHiddenItems)
     for (std::size_t i = 0; i < shown.size(); ++i)
         EXPECT_EQ(shown[i], expected[i]) << "line " << i;
     // Every web page item names a secure address.
-    for (const auto& entry : commandTable()) {
-        if (entry.menu == Menu::Internet) {
-            EXPECT_EQ(std::string(entry.address).rfind("https://", 0), 0u) << entry.name;
-        }
-    }
+    for (const auto& page : webPages())
+        EXPECT_EQ(std::string(page.address).rfind("https://", 0), 0u) << commandId(page.command);
     // The hidden Multi-Editor keeps its F12 from doing anything.
     w.activateWindow();
     w.HAM_Blocks->setFocus();

@@ -45,7 +45,7 @@ TEST_F(ExplorerTest, LoadLeavesEveryElementCommandOffAndTheStatusReady)
         EXPECT_TRUE(iconEnabled(i)) << "button " << i;
     for (Cmd c : {Cmd::ElementDetails, Cmd::ElementEdit, Cmd::ElementAssign, Cmd::ElementImport,
                   Cmd::ExtrasTrellon, Cmd::ExtrasGlimra, Cmd::ExtrasQuib})
-        EXPECT_FALSE(w.commandEnabled(c)) << commandEntry(c).name;
+        EXPECT_FALSE(w.commandEnabled(c)) << commandId(c);
     EXPECT_FALSE(w.commandVisible(Cmd::ElementMEdit));
     EXPECT_FALSE(w.commandVisible(Cmd::Manual));
     EXPECT_EQ(status(1), "Ready");
@@ -472,7 +472,7 @@ TEST_F(ExplorerTest, PropertySheetsShowTheSelection)
     EXPECT_TRUE(w.commandEnabled(Cmd::ElementExtract));
     for (Cmd c : {Cmd::ElementDelete, Cmd::ElementAdd, Cmd::ElementAddInsert,
                   Cmd::ElementAddReplace, Cmd::ElementImport})
-        EXPECT_FALSE(w.commandEnabled(c)) << commandEntry(c).name;
+        EXPECT_FALSE(w.commandEnabled(c)) << commandId(c);
     boxes.responder.expectWindow([&](QWidget* shown) {
         auto* sheet = qobject_cast<PropRasqSheet*>(shown);
         EXPECT_EQ(shown->objectName(), "PropRasqElement");

@@ -596,8 +596,10 @@ TEST_F(HandOverTest, TheInternetItemsHandTheirPageToTheDesktopsOpener)
     std::set<std::string> addresses;
     for (Cmd c : {Cmd::InternetZezaZuda, Cmd::InternetKbart, Cmd::InternetCorvane, Cmd::InternetFaq,
                   Cmd::InternetBugs, Cmd::InternetOvnet, Cmd::InternetFanzor}) {
-        const auto& entry = commandEntry(c);
-        SCOPED_TRACE(entry.name);
+        SCOPED_TRACE(commandId(c));
+        const auto page = std::find_if(webPages().begin(), webPages().end(),
+                                       [c](const WebPage& p) { return p.command == c; });
+        ASSERT_NE(page, webPages().end());
         fs::remove(handover() / "args");
         EXPECT_TRUE(w.commandEnabled(c));
         w.runCommand(c);
@@ -609,9 +611,9 @@ TEST_F(HandOverTest, TheInternetItemsHandTheirPageToTheDesktopsOpener)
             EXPECT_EQ(line, "running");
         }
         std::ofstream(handover() / "go") << "go\n";
-        EXPECT_EQ(recordedCommandLine(), entry.address);
-        EXPECT_EQ(std::string(entry.address).rfind("https://", 0), 0u);
-        addresses.insert(entry.address);
+        EXPECT_EQ(recordedCommandLine(), page->address);
+        EXPECT_EQ(std::string(page->address).rfind("https://", 0), 0u);
+        addresses.insert(page->address);
     }
     ::setenv("PATH", oldPath.c_str(), 1);
     EXPECT_EQ(addresses.size(), 7u) << "each item opens a page of its own";

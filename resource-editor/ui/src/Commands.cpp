@@ -2,119 +2,120 @@
 
 #include "corvane/rasq/RasqState.h"
 
+#include <vector>
+
 namespace corvane::rasq::ui {
 
 namespace {
 
-constexpr const char* Site = "https://corvane.example.org/";
+using platform::Command;
 
-// In menu order; an item's separatorBefore names the separator line drawn above it.
-constexpr CommandEntry Table[] = {
-    {Cmd::FileNew, "MenuFileNew", Menu::File, "&New", "Ctrl+N", 0, "MenuRNew", "New file", false,
-     "", ""},
-    {Cmd::FileOpen, "MenuFileOpen", Menu::File, "&Open", "Ctrl+O", 1, "MenuROpen", "Open", false,
-     "", ""},
-    {Cmd::FileD2Ham, "MenuFileD2HAM", Menu::File, "Open &DESCENT2.HAM", "", -1, "", "", false, "",
-     ""},
-    {Cmd::FileSaveTmpl, "MenuFileSaveTmpl", Menu::File, "&Save as template", "", -1, "", "", false,
-     "", ""},
-    {Cmd::FileZezaZuda, "MenuFileZezaZuda", Menu::File, "Open file in &VeveDozi/VAZ", "", -1,
-     "MenuRZezaZuda", "Open in VEVEDOZI/VAZ", false, "MenuFileBlank1", ""},
-    {Cmd::FileVornel, "MenuFileVornel", Menu::File, "Open file in Vor&nel", "", -1, "MenuRVornel",
-     "Open in Vornel", false, "", ""},
-    {Cmd::FileQuit, "MenuFileQuit", Menu::File, "E&xit", "", -1, "", "", false, "MenuFileBlank2",
-     ""},
-    {Cmd::ElementDetails, "MenuElementDetails", Menu::Element, "&View Details", "F3", 3,
-     "MenuRDetails", "Details", false, "", ""},
-    {Cmd::ElementAssign, "MenuElementAssign", Menu::Element, "A&ssign", "F9", -1, "MenuRAssign",
-     "Assign", false, "", ""},
-    {Cmd::ElementEdit, "MenuElementEdit", Menu::Element, "&Edit", "F11", 4, "MenuREdit", "Edit",
-     false, "", ""},
-    {Cmd::ElementMEdit, "MenuElementMEdit", Menu::Element, "&Multi-Editor", "F12", -1, "", "", true,
-     "", ""},
-    {Cmd::ElementExtract, "MenuElementExtract", Menu::Element, "E&xtract", "F4", 5, "MenuRExtract",
-     "Extract", false, "", ""},
-    {Cmd::ElementDelete, "MenuElementDelete", Menu::Element, "&Delete", "F8", 7, "MenuRDelete",
-     "Delete", false, "", ""},
-    {Cmd::ElementAddRoot, "MenuElementAddRoot", Menu::Element, "&Add...", "", 6, "", "", false, "",
-     ""},
-    {Cmd::ElementAdd, "MenuElementAdd", Menu::ElementAdd, "...&after the last element", "F2", -1,
-     "MenuRAdd", "Add", false, "", ""},
-    {Cmd::ElementAddInsert, "MenuElementAddInsert", Menu::ElementAdd,
-     "...&insert before current element", "Shift+F2", -1, "MenuRAddInsert", "Insert", false, "",
-     ""},
-    {Cmd::ElementAddReplace, "MenuElementAddReplace", Menu::ElementAdd,
-     "...&replacing the current element", "Ctrl+F2", -1, "MenuRAddReplace", "Replace", false, "",
-     ""},
-    {Cmd::ElementImport, "MenuElementImport", Menu::ElementAdd, "...i&mporting from DESCENT2.HAM",
-     "", -1, "MenuRImport", "Import", false, "", ""},
-    {Cmd::ExtrasRefresh, "MenuExtrasRefresh", Menu::Extras, "&Refresh", "F5", -1, "", "", false, "",
-     ""},
-    {Cmd::ExtrasTrellon, "MenuExtrasTrellon", Menu::Extras,
-     "&Open current polygon-model in TRELLON32", "", 12, "MenuRTrellon", "Open in TRELLON32", false,
-     "MenuExtrasBlank0", ""},
-    {Cmd::ExtrasGlimra, "MenuExtrasGlimra", Menu::Extras, "&Open current polygon-model in GLIMRA32",
-     "", -1, "MenuRGlimra", "Open in GLIMRA32", false, "", ""},
-    {Cmd::ExtrasQuib, "MenuExtrasQuib", Menu::Extras, "&View current polygon-model in Quib", "", 13,
-     "MenuRQuib", "View in Quib", false, "", ""},
-    {Cmd::ExtrasOptions, "MenuExtrasOptions", Menu::Extras, "Options / &Configuration", "", -1, "",
-     "", false, "MenuExtrasBlank1", ""},
-    {Cmd::HelpPathling, "MenuHelpPathling", Menu::Help, "Pathling Help", "F1", 14, "", "", false,
-     "", ""},
-    {Cmd::Manual, "MenuManual", Menu::Help, "Manual...", "", -1, "", "", true, "", ""},
-    {Cmd::InternetZezaZuda, "MenuInternetZezaZuda", Menu::Internet, "ZIVERIVE32 home page", "", -1,
-     "", "", false, "", "https://corvane.example.org/rasqed32/"},
-    {Cmd::InternetKbart, "MenuInternetKbart", Menu::Internet, "Knowledge base", "", -1, "", "",
-     false, "", "https://corvane.example.org/kbart/"},
-    {Cmd::InternetCorvane, "MenuInternetCorvane", Menu::Internet, "Corvane home page", "", -1, "",
-     "", false, "MenuInternetBlank2", Site},
-    {Cmd::InternetFaq, "MenuInternetFAQ", Menu::Internet, "Corvane FAQ", "", -1, "", "", false, "",
-     "https://corvane.example.org/faq/"},
-    {Cmd::InternetBugs, "MenuInternetBugs", Menu::Internet, "Corvane known bugs", "", -1, "", "",
-     false, "", "https://corvane.example.org/bugs/"},
-    {Cmd::InternetOvnet, "MenuInternetOvnet", Menu::Internet, "Ovnet home page", "", -1, "", "",
-     false, "MenuInternetBlank3", "https://ovnet.example.org/"},
-    {Cmd::InternetFanzor, "MenuInternetFanzor", Menu::Internet, "www.descentbb.net", "", -1, "", "",
-     false, "MenuInternetBlank1", "https://www.descentbb.net/"},
-    {Cmd::HelpAbout, "MenuHelpAbout", Menu::Help, "About", "", -1, "", "", false, "MenuHelpBlank1",
-     ""},
-    {Cmd::LevelUp, "", Menu::None, "", "", 2, "", "", false, "", ""},
-    {Cmd::ViewLargeIcons, "", Menu::None, "", "", 8, "", "", false, "", ""},
-    {Cmd::ViewSmallIcons, "", Menu::None, "", "", 9, "", "", false, "", ""},
-    {Cmd::ViewList, "", Menu::None, "", "", 10, "", "", false, "", ""},
-    {Cmd::ViewDetails, "", Menu::None, "", "", 11, "", "", false, "", ""},
-};
-static_assert(std::size(Table) == CommandCount);
+// In the order of Cmd.
+const std::vector<Command>& rows()
+{
+    static const std::vector<Command> Rows = {
+        {.id = "MenuFileNew",
+         .caption = "&New",
+         .shortcut = "Ctrl+N",
+         .tooltip = "Create file",
+         .quickHelp = "Creates a new HAM/HXM file"},
+        {.id = "MenuFileOpen",
+         .caption = "&Open",
+         .shortcut = "Ctrl+O",
+         .tooltip = "Open file",
+         .quickHelp = "Opens an existing HAM/HXM file"},
+        {.id = "MenuFileD2HAM", .caption = "Open &DESCENT2.HAM"},
+        {.id = "MenuFileSaveTmpl", .caption = "&Save as template"},
+        {.id = "MenuFileZezaZuda", .caption = "Open file in &VeveDozi/VAZ"},
+        {.id = "MenuFileVornel", .caption = "Open file in Vor&nel"},
+        {.id = "MenuFileQuit", .caption = "E&xit"},
+        {.id = "MenuElementDetails",
+         .caption = "&View Details",
+         .shortcut = "F3",
+         .tooltip = "View details",
+         .quickHelp = "Displays details of the current selection"},
+        {.id = "MenuElementAssign", .caption = "A&ssign", .shortcut = "F9"},
+        {.id = "MenuElementEdit",
+         .caption = "&Edit",
+         .shortcut = "F11",
+         .tooltip = "Edit element",
+         .quickHelp = "Edit the current element"},
+        {.id = "MenuElementMEdit",
+         .caption = "&Multi-Editor",
+         .shortcut = "F12",
+         .startsVisible = false},
+        {.id = "MenuElementExtract",
+         .caption = "E&xtract",
+         .shortcut = "F4",
+         .tooltip = "Extract element",
+         .quickHelp = "Extract the current element"},
+        {.id = "MenuElementDelete",
+         .caption = "&Delete",
+         .shortcut = "F8",
+         .tooltip = "Delete element",
+         .quickHelp = "Delete the current element"},
+        {.id = "MenuElementAddRoot",
+         .caption = "&Add...",
+         .tooltip = "Add element",
+         .quickHelp = "Add a element to the current block"},
+        {.id = "MenuElementAdd", .caption = "...&after the last element", .shortcut = "F2"},
+        {.id = "MenuElementAddInsert",
+         .caption = "...&insert before current element",
+         .shortcut = "Shift+F2"},
+        {.id = "MenuElementAddReplace",
+         .caption = "...&replacing the current element",
+         .shortcut = "Ctrl+F2"},
+        {.id = "MenuElementImport", .caption = "...i&mporting from DESCENT2.HAM"},
+        {.id = "MenuExtrasRefresh", .caption = "&Refresh", .shortcut = "F5"},
+        {.id = "MenuExtrasTrellon",
+         .caption = "&Open current polygon-model in TRELLON32",
+         .tooltip = "Open in Trellon",
+         .quickHelp = "Launches Trellon with the current polymodel"},
+        {.id = "MenuExtrasGlimra", .caption = "&Open current polygon-model in GLIMRA32"},
+        {.id = "MenuExtrasQuib",
+         .caption = "&View current polygon-model in Quib",
+         .tooltip = "Preview in Quib",
+         .quickHelp = "Displays the current polymodel in Quib"},
+        {.id = "MenuExtrasOptions", .caption = "Options / &Configuration"},
+        {.id = "MenuHelpPathling",
+         .caption = "Pathling Help",
+         .shortcut = "F1",
+         .tooltip = "Pathling Help",
+         .quickHelp = "Displays the Pathling Help"},
+        {.id = "MenuManual", .caption = "Manual...", .startsVisible = false},
+        {.id = "MenuInternetZezaZuda", .caption = "ZIVERIVE32 home page"},
+        {.id = "MenuInternetKbart", .caption = "Knowledge base"},
+        {.id = "MenuInternetCorvane", .caption = "Corvane home page"},
+        {.id = "MenuInternetFAQ", .caption = "Corvane FAQ"},
+        {.id = "MenuInternetBugs", .caption = "Corvane known bugs"},
+        {.id = "MenuInternetOvnet", .caption = "Ovnet home page"},
+        {.id = "MenuInternetFanzor", .caption = "www.descentbb.net"},
+        {.id = "MenuHelpAbout", .caption = "About"},
+        {.id = "HIcon2", .tooltip = "One level up", .quickHelp = "Ready"},
+        {.id = "HIcon8", .tooltip = "Large icons", .quickHelp = "Large Icons View"},
+        {.id = "HIcon9", .tooltip = "Small icons", .quickHelp = "Small Icons View"},
+        {.id = "HIcon10", .tooltip = "List", .quickHelp = "List View"},
+        {.id = "HIcon11", .tooltip = "Details", .quickHelp = "Details View"},
+    };
+    return Rows;
+}
 
 constexpr ToolbarEntry Toolbar[] = {
-    {0, "Create file", "Creates a new HAM/HXM file", Cmd::FileNew},
-    {1, "Open file", "Opens an existing HAM/HXM file", Cmd::FileOpen},
-    {2, "One level up", "Ready", Cmd::LevelUp},
-    {3, "View details", "Displays details of the current selection", Cmd::ElementDetails},
-    {4, "Edit element", "Edit the current element", Cmd::ElementEdit},
-    {5, "Extract element", "Extract the current element", Cmd::ElementExtract},
-    {6, "Add element", "Add a element to the current block", Cmd::ElementAddRoot},
-    {7, "Delete element", "Delete the current element", Cmd::ElementDelete},
-    {8, "Large icons", "Large Icons View", Cmd::ViewLargeIcons},
-    {9, "Small icons", "Small Icons View", Cmd::ViewSmallIcons},
-    {10, "List", "List View", Cmd::ViewList},
-    {11, "Details", "Details View", Cmd::ViewDetails},
-    {12, "Open in Trellon", "Launches Trellon with the current polymodel", Cmd::ExtrasTrellon},
-    {13, "Preview in Quib", "Displays the current polymodel in Quib", Cmd::ExtrasQuib},
-    {14, "Pathling Help", "Displays the Pathling Help", Cmd::HelpPathling},
+    {0, Cmd::FileNew},        {1, Cmd::FileOpen},      {2, Cmd::LevelUp},
+    {3, Cmd::ElementDetails}, {4, Cmd::ElementEdit},   {5, Cmd::ElementExtract},
+    {6, Cmd::ElementAddRoot}, {7, Cmd::ElementDelete}, {8, Cmd::ViewLargeIcons},
+    {9, Cmd::ViewSmallIcons}, {10, Cmd::ViewList},     {11, Cmd::ViewDetails},
+    {12, Cmd::ExtrasTrellon}, {13, Cmd::ExtrasQuib},   {14, Cmd::HelpPathling},
 };
 
-constexpr PopupEntry Popup[] = {
-    {Cmd::ElementDetails, nullptr},    {Cmd::ElementAssign, nullptr},
-    {Cmd::ElementEdit, nullptr},       {Cmd::ElementExtract, nullptr},
-    {Cmd::ElementDelete, nullptr},     {Cmd::Count, "MenuRBlank0"},
-    {Cmd::ElementAdd, nullptr},        {Cmd::ElementAddInsert, nullptr},
-    {Cmd::ElementAddReplace, nullptr}, {Cmd::ElementImport, nullptr},
-    {Cmd::Count, "MenuRBlank1"},       {Cmd::ExtrasTrellon, nullptr},
-    {Cmd::ExtrasGlimra, nullptr},      {Cmd::ExtrasQuib, nullptr},
-    {Cmd::FileZezaZuda, nullptr},      {Cmd::FileVornel, nullptr},
-    {Cmd::Count, "MenuRBlank2"},       {Cmd::FileNew, nullptr},
-    {Cmd::FileOpen, nullptr},
+constexpr WebPage Pages[] = {
+    {Cmd::InternetZezaZuda, "https://corvane.example.org/rasqed32/"},
+    {Cmd::InternetKbart, "https://corvane.example.org/kbart/"},
+    {Cmd::InternetCorvane, "https://corvane.example.org/"},
+    {Cmd::InternetFaq, "https://corvane.example.org/faq/"},
+    {Cmd::InternetBugs, "https://corvane.example.org/bugs/"},
+    {Cmd::InternetOvnet, "https://ovnet.example.org/"},
+    {Cmd::InternetFanzor, "https://www.descentbb.net/"},
 };
 
 constexpr Cmd Governed[] = {
@@ -126,14 +127,14 @@ constexpr Cmd Governed[] = {
 
 } // namespace
 
-std::span<const CommandEntry> commandTable()
+std::span<const Command> commandRows()
 {
-    return Table;
+    return rows();
 }
 
-const CommandEntry& commandEntry(Cmd id)
+const std::string& commandId(Cmd c)
 {
-    return Table[static_cast<std::size_t>(id)];
+    return rows().at(static_cast<std::size_t>(c)).id;
 }
 
 std::span<const ToolbarEntry> toolbarTable()
@@ -141,9 +142,9 @@ std::span<const ToolbarEntry> toolbarTable()
     return Toolbar;
 }
 
-std::span<const PopupEntry> popupOrder()
+std::span<const WebPage> webPages()
 {
-    return Popup;
+    return Pages;
 }
 
 bool governedBySelection(Cmd c)

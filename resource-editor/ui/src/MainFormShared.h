@@ -14,10 +14,9 @@ inline QString qs(const std::string& s)
     return QString::fromStdString(s);
 }
 
-inline std::string id(Cmd c)
+inline const std::string& id(Cmd c)
 {
-    return commandEntry(c).name[0] ? commandEntry(c).name
-                                   : "HIcon" + std::to_string(commandEntry(c).toolbar);
+    return commandId(c);
 }
 
 inline const char* const KobalIni = "kobal.ini";

@@ -75,25 +75,15 @@ using namespace mainform;
 void RasqMainForm::createCommands()
 {
     createActions();
-    std::vector<platform::Command> commands;
-    for (const auto& entry : commandTable()) {
-        platform::Command c;
-        c.id = id(entry.id);
-        c.caption = entry.caption;
-        c.shortcut = entry.shortcut;
-        c.startsVisible = !entry.hidden;
-        if (entry.toolbar >= 0) {
-            const auto& t = toolbarTable()[static_cast<std::size_t>(entry.toolbar)];
-            c.tooltip = t.toolTip;
-            c.quickHelp = t.quickHelp;
-        }
-        const Cmd which = entry.id;
+    std::vector<platform::Command> commands(commandRows().begin(), commandRows().end());
+    for (int i = 0; i < CommandCount; ++i) {
+        auto& c = commands[static_cast<std::size_t>(i)];
+        const auto which = static_cast<Cmd>(i);
         if (governedBySelection(which))
             c.enabled = [this, which] { return states_.enabledOf(which); };
         if (which == Cmd::ElementAddInsert)
             c.visible = [this] { return insertVisible_; };
-        c.action = actions_[static_cast<std::size_t>(which)];
-        commands.push_back(std::move(c));
+        c.action = actions_[static_cast<std::size_t>(i)];
     }
     // The preview menu's items carry their check marks as ISOInitMenu last read them.
     for (std::size_t i = 0; i < PreviewFlagItems.size(); ++i)
@@ -120,39 +110,53 @@ void RasqMainForm::createCommands()
     using platform::separator;
     using platform::Shown;
     using platform::twin;
-    auto menuOf = [](Menu m) {
-        std::vector<platform::MenuEntry> entries;
-        for (const auto& entry : commandTable()) {
-            if (entry.menu != m)
-                continue;
-            if (*entry.separatorBefore)
-                entries.push_back(separator(entry.separatorBefore));
-            entries.push_back(item(entry.name));
-            // The original's menus give these the access key of an item above on purpose.
-            const std::string name = entry.name;
-            entries.back().sharesAccessKey = name == "MenuFileVornel" || name == "MenuExtrasGlimra";
-        }
-        return entries;
+    // The original's menus give these the access key of an item above on purpose.
+    const auto sharingKey = [](Cmd c) {
+        auto e = item(id(c));
+        e.sharesAccessKey = true;
+        return e;
     };
-    auto element = menuOf(Menu::Element);
-    for (auto& e : element)
-        if (e.name == "MenuElementAddRoot")
-            e = menu("MenuElementAddRoot", "&Add...", menuOf(Menu::ElementAdd));
+    const std::vector<platform::MenuEntry> file = {
+        item(id(Cmd::FileNew)),      item(id(Cmd::FileOpen)),     item(id(Cmd::FileD2Ham)),
+        item(id(Cmd::FileSaveTmpl)), separator("MenuFileBlank1"), item(id(Cmd::FileZezaZuda)),
+        sharingKey(Cmd::FileVornel), separator("MenuFileBlank2"), item(id(Cmd::FileQuit))};
+    const std::vector<platform::MenuEntry> element = {
+        item(id(Cmd::ElementDetails)),
+        item(id(Cmd::ElementAssign)),
+        item(id(Cmd::ElementEdit)),
+        item(id(Cmd::ElementMEdit)),
+        item(id(Cmd::ElementExtract)),
+        item(id(Cmd::ElementDelete)),
+        menu(id(Cmd::ElementAddRoot), "&Add...",
+             {item(id(Cmd::ElementAdd)), item(id(Cmd::ElementAddInsert)),
+              item(id(Cmd::ElementAddReplace)), item(id(Cmd::ElementImport))})};
+    const std::vector<platform::MenuEntry> extras = {
+        item(id(Cmd::ExtrasRefresh)),  separator("MenuExtrasBlank0"), item(id(Cmd::ExtrasTrellon)),
+        sharingKey(Cmd::ExtrasGlimra), item(id(Cmd::ExtrasQuib)),     separator("MenuExtrasBlank1"),
+        item(id(Cmd::ExtrasOptions))};
     // Pathling Help, the manual, then the Internet pages above the About box's separator.
-    auto help = menuOf(Menu::Help);
-    const auto beforeAbout = help.end() - 2;
-    help.insert(beforeAbout, {separator("MenuHelpBlank2"),
-                              menu("MenuInternet", "Internet", menuOf(Menu::Internet))});
+    const std::vector<platform::MenuEntry> help = {
+        item(id(Cmd::HelpPathling)),
+        item(id(Cmd::Manual)),
+        separator("MenuHelpBlank2"),
+        menu("MenuInternet", "Internet",
+             {item(id(Cmd::InternetZezaZuda)), item(id(Cmd::InternetKbart)),
+              separator("MenuInternetBlank2"), item(id(Cmd::InternetCorvane)),
+              item(id(Cmd::InternetFaq)), item(id(Cmd::InternetBugs)),
+              separator("MenuInternetBlank3"), item(id(Cmd::InternetOvnet)),
+              separator("MenuInternetBlank1"), item(id(Cmd::InternetFanzor))}),
+        separator("MenuHelpBlank1"),
+        item(id(Cmd::HelpAbout))};
 
-    std::vector<platform::MenuEntry> popup;
-    const auto shownTwin = [this](Cmd c) {
-        const auto& entry = commandEntry(c);
+    // The right-click menu's twins show while their command is enabled; New and Open always,
+    // the two outside editors while the selection is outside an archive's editors.
+    const auto twinOf = [this](Cmd c, const char* name, const char* caption) {
         if (c == Cmd::FileZezaZuda || c == Cmd::FileVornel) {
-            auto t = twin(entry.popupName, entry.name, entry.popupCaption);
+            auto t = twin(name, id(c), caption);
             t.visible = [this] { return popupOutsideEditors_; };
             return t;
         }
-        return twin(entry.popupName, entry.name, entry.popupCaption,
+        return twin(name, id(c), caption,
                     c == Cmd::FileNew || c == Cmd::FileOpen ? Shown::AsCommand
                                                             : Shown::WhileEnabled);
     };
@@ -167,24 +171,31 @@ void RasqMainForm::createCommands()
             return false;
         };
     };
-    for (const auto& p : popupOrder()) {
-        if (p.command != Cmd::Count) {
-            popup.push_back(shownTwin(p.command));
-            continue;
-        }
-        const std::string name = p.separatorName;
-        if (name == "MenuRBlank0")
-            popup.push_back(
-                separator(name, anyShown({Cmd::ElementAdd, Cmd::ElementAddInsert,
-                                          Cmd::ElementAddReplace, Cmd::ElementImport})));
-        else if (name == "MenuRBlank1")
-            popup.push_back(separator(
-                name, anyShown({Cmd::ElementDetails, Cmd::ElementEdit, Cmd::ElementExtract,
-                                Cmd::ElementAdd, Cmd::ElementImport, Cmd::ExtrasQuib})));
-        else
-            popup.push_back(separator(name, anyShown({Cmd::ExtrasQuib, Cmd::ExtrasTrellon,
-                                                      Cmd::FileZezaZuda, Cmd::FileVornel})));
-    }
+    const std::vector<platform::MenuEntry> popup = {
+        twinOf(Cmd::ElementDetails, "MenuRDetails", "Details"),
+        twinOf(Cmd::ElementAssign, "MenuRAssign", "Assign"),
+        twinOf(Cmd::ElementEdit, "MenuREdit", "Edit"),
+        twinOf(Cmd::ElementExtract, "MenuRExtract", "Extract"),
+        twinOf(Cmd::ElementDelete, "MenuRDelete", "Delete"),
+        separator("MenuRBlank0", anyShown({Cmd::ElementAdd, Cmd::ElementAddInsert,
+                                           Cmd::ElementAddReplace, Cmd::ElementImport})),
+        twinOf(Cmd::ElementAdd, "MenuRAdd", "Add"),
+        twinOf(Cmd::ElementAddInsert, "MenuRAddInsert", "Insert"),
+        twinOf(Cmd::ElementAddReplace, "MenuRAddReplace", "Replace"),
+        twinOf(Cmd::ElementImport, "MenuRImport", "Import"),
+        separator("MenuRBlank1",
+                  anyShown({Cmd::ElementDetails, Cmd::ElementEdit, Cmd::ElementExtract,
+                            Cmd::ElementAdd, Cmd::ElementImport, Cmd::ExtrasQuib})),
+        twinOf(Cmd::ExtrasTrellon, "MenuRTrellon", "Open in TRELLON32"),
+        twinOf(Cmd::ExtrasGlimra, "MenuRGlimra", "Open in GLIMRA32"),
+        twinOf(Cmd::ExtrasQuib, "MenuRQuib", "View in Quib"),
+        twinOf(Cmd::FileZezaZuda, "MenuRZezaZuda", "Open in VEVEDOZI/VAZ"),
+        twinOf(Cmd::FileVornel, "MenuRVornel", "Open in Vornel"),
+        separator("MenuRBlank2", anyShown({Cmd::ExtrasQuib, Cmd::ExtrasTrellon, Cmd::FileZezaZuda,
+                                           Cmd::FileVornel})),
+        twinOf(Cmd::FileNew, "MenuRNew", "New file"),
+        twinOf(Cmd::FileOpen, "MenuROpen", "Open"),
+    };
 
     std::vector<platform::MenuEntry> flags, backgrounds, textureSets;
     for (const auto& f : PreviewFlagItems)
@@ -199,12 +210,11 @@ void RasqMainForm::createCommands()
     preview.push_back(separator("mnuSeparator"));
     preview.push_back(menu("MenuISOPallette", "Pallette", textureSets));
 
-    commands_->fillMenuBar(*menuBar(), {menu("MenuFile", "&File", menuOf(Menu::File)),
-                                        menu("MenuElement", "&Element", element),
-                                        menu("MenuExtras", "E&xtras", menuOf(Menu::Extras)),
-                                        menu("MenuHelp", "&Help", help),
-                                        platform::hiddenMenu("MenuR", "RightClick", popup),
-                                        platform::hiddenMenu("ISO_Color", "ISO Color", preview)});
+    commands_->fillMenuBar(
+        *menuBar(), {menu("MenuFile", "&File", file), menu("MenuElement", "&Element", element),
+                     menu("MenuExtras", "E&xtras", extras), menu("MenuHelp", "&Help", help),
+                     platform::hiddenMenu("MenuR", "RightClick", popup),
+                     platform::hiddenMenu("ISO_Color", "ISO Color", preview)});
     MenuR = commands_->menu("MenuR");
 
     for (const auto& t : toolbarTable())
@@ -324,11 +334,10 @@ void RasqMainForm::createActions()
     on(Cmd::ExtrasGlimra, [this] { LaunchModule(*this, "GLIMRA32", "Corvane GLIMRA32"); });
     on(Cmd::ExtrasQuib, [this] { MenuExtrasQuib_Click(*this); });
     on(Cmd::Manual, [this] { MenuManual_Click(*this); });
-    for (Cmd c : {Cmd::InternetZezaZuda, Cmd::InternetKbart, Cmd::InternetCorvane, Cmd::InternetFaq,
-                  Cmd::InternetBugs, Cmd::InternetOvnet, Cmd::InternetFanzor})
-        on(c, [this, c] {
+    for (const auto& page : webPages())
+        on(page.command, [this, address = page.address] {
             ProgressStart("Launching browser");
-            support::OpenDocument(commandEntry(c).address);
+            support::OpenDocument(address);
             ProgressEnd();
         });
     on(Cmd::HelpAbout, [this] {

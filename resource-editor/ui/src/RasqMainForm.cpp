@@ -81,8 +81,9 @@ void RasqMainForm::createControls()
         auto* b = HIcons->add(t.index, 0, 0, ToolbarButtonSize, ToolbarButtonSize);
         b->setObjectName(QString("HIcon%1").arg(t.index));
         b->setPictures(toolbarPicture(t.index, true), toolbarPicture(t.index, false));
-        b->setToolTip(t.toolTip);
-        b->setQuickHelp(t.quickHelp);
+        const auto& row = commandRows()[static_cast<std::size_t>(t.command)];
+        b->setToolTip(qs(row.tooltip));
+        b->setQuickHelp(qs(row.quickHelp));
         keyboardButton(b);
         HIcon[static_cast<std::size_t>(t.index)] = b;
     }

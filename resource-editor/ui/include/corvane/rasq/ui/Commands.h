@@ -1,8 +1,10 @@
 #pragma once
-// The explorer's command table: every command with its control name, caption, shortcut, toolbar
-// button and right-click twin. The menus, the toolbar and the right-click menu are filled from
-// it; which commands are enabled is decided by commandStates (the enable table of the command
-// state) and refreshed in one place by the window.
+// The explorer's commands: every command's row of the command table and its toolbar button.
+// The menus, the toolbar and the right-click menu are filled from the table; which commands are
+// enabled is decided by commandStates (the enable table of the command state) and refreshed in
+// one place by the window.
+#include "corvane/platform/CommandTable.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -54,53 +56,28 @@ enum class Cmd : int
 };
 inline constexpr int CommandCount = static_cast<int>(Cmd::Count);
 
-enum class Menu
-{
-    None, // toolbar only
-    File,
-    Element,
-    ElementAdd, // the "&Add..." submenu
-    Extras,
-    Help,
-    Internet,
-};
+// The commands' rows in the order of Cmd: control name, caption, shortcut, and for a toolbar
+// button its tooltip and the quick help the status bar shows while the pointer is over the
+// button or the menu item. The window adds the enabled rules and the actions.
+std::span<const platform::Command> commandRows();
+// The command's control name ("MenuFileNew"; "HIcon2" for a toolbar-only command).
+const std::string& commandId(Cmd c);
 
-struct CommandEntry
-{
-    Cmd id;
-    const char* name; // the menu item's control name ("MenuFileNew")
-    Menu menu;
-    const char* caption;   // as the menu shows it, "&" before the access letter
-    const char* shortcut;  // QKeySequence text, empty for none
-    int toolbar;           // HIcon index, -1 for none
-    const char* popupName; // the right-click twin's control name, empty for none
-    const char* popupCaption;
-    bool hidden;                 // created invisible and never shown
-    const char* separatorBefore; // the separator line standing before the item, empty for none
-    const char* address;         // the page an Internet item opens
-};
-
-std::span<const CommandEntry> commandTable();
-const CommandEntry& commandEntry(Cmd id);
-
-// The fifteen toolbar buttons: tooltip and the quick help the status bar shows while the mouse
-// is over the button.
+// The fifteen toolbar buttons and the command each calls.
 struct ToolbarEntry
 {
     int index;
-    const char* toolTip;
-    const char* quickHelp;
     Cmd command;
 };
 std::span<const ToolbarEntry> toolbarTable();
 
-// The right-click menu's items in order; Cmd::Count marks the three separators.
-struct PopupEntry
+// The Help menu's Internet items and the page each opens.
+struct WebPage
 {
     Cmd command;
-    const char* separatorName; // for separators
+    const char* address;
 };
-std::span<const PopupEntry> popupOrder();
+std::span<const WebPage> webPages();
 
 // The preview menu ISO_Color: its four switches (in the order of the support library's
 // PreviewFlags), the backgrounds by colour index and the texture sets by set index.
@@ -120,9 +97,15 @@ inline constexpr std::array<const char*, 8> PreviewBackgrounds = {
 inline constexpr std::array<const char*, 6> PreviewTextureSets = {"GroupA", "Water",  "Fire",
                                                                   "Ice",    "Alien1", "Alien2"};
 // The two buttons of the preview strip (PIcon 0 and 1).
-inline constexpr std::array<ToolbarEntry, 2> PreviewButtons = {{
-    {0, "Preview Menu", "Opens the Preview Menu", Cmd::Count},
-    {1, "Spin", "Preview Spin", Cmd::Count},
+struct PreviewButton
+{
+    int index;
+    const char* toolTip;
+    const char* quickHelp;
+};
+inline constexpr std::array<PreviewButton, 2> PreviewButtons = {{
+    {0, "Preview Menu", "Opens the Preview Menu"},
+    {1, "Spin", "Preview Spin"},
 }};
 
 // What the enable table needs to know of the selection and the open file.
