@@ -53,7 +53,7 @@ std::string detailsText(const VerlotState& state, int n)
            part(0, 2) + nl + nl + "* Application details:" + nl + "Verlot" + nl + "V" +
            lib.VersionText + " - " + lib.BuildDate + nl +
            "Part of Corvane, the mission builder's suite for Descent 2." + nl +
-           "Free software; see the README for its authors and licence.";
+           "Written by the Corvane developers; free software.";
 }
 
 VerlotMainForm::VerlotMainForm(VerlotState& state, QWidget* parent) : QWidget(parent), state_(state)

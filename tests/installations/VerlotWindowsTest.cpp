@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -64,18 +65,33 @@ QAbstractButton* button(QWidget* w, const char* name)
 }
 
 // Runs action on the main list once the start loop has shown it (the loop shows other windows
-// first, each with its own event processing, so this keeps looking until the list is there).
-void onMainList(std::function<void(VerlotMainForm*)> action, int triesLeft = 500)
+// first, each with its own event processing, so this keeps looking while the returned watch
+// lives). A list not shown within the usual five seconds fails the test; one shown later still
+// is closed with the loop's end, so the test goes on.
+[[nodiscard]] std::unique_ptr<QTimer> onMainList(VerlotState& state,
+                                                 std::function<void(VerlotMainForm*)> action)
 {
-    QTimer::singleShot(10, [action, triesLeft] {
+    auto watch = std::make_unique<QTimer>();
+    QTimer* timer = watch.get();
+    const QDeadlineTimer deadline(5000);
+    auto late = std::make_shared<bool>(false);
+    QObject::connect(timer, &QTimer::timeout, [timer, &state, action, deadline, late] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* form = qobject_cast<VerlotMainForm*>(w); form && form->isVisible())
-                return action(form);
-        if (triesLeft > 0)
-            return onMainList(action, triesLeft - 1);
-        ADD_FAILURE() << "no main list shown";
-        std::_Exit(1);
+            if (auto* form = qobject_cast<VerlotMainForm*>(w); form && form->isVisible()) {
+                timer->stop();
+                if (!*late)
+                    return action(form);
+                state.AssMode = AssEnd;
+                form->close();
+                return;
+            }
+        if (!*late && deadline.hasExpired()) {
+            *late = true;
+            ADD_FAILURE() << "no main list shown within 5 s";
+        }
     });
+    timer->start(10);
+    return watch;
 }
 
 // The manual entry's work: go to dir, pick the first version, OK.
@@ -112,7 +128,7 @@ TEST(VerlotStartLoop, FirstRunGoesThroughAssistantAndManualEntryToTheMainList)
         return 1;
     });
     responder.expectWindow(registerIn(dir));
-    onMainList([&](VerlotMainForm* form) {
+    const auto watch = onMainList(state, [&](VerlotMainForm* form) {
         ASSERT_EQ(form->List1->count(), 1);
         EXPECT_EQ(form->List1->item(0)->text().toStdString(), "Descent 2 1.2 in C:\\GAMES\\D2");
         button(form, "CommandOK")->click();
@@ -152,8 +168,9 @@ TEST(VerlotStartLoop, NumberDecidesBetweenAssistantAndMainList)
         if (row.number)
             writeRegister(suite(), "Installed DescVersions", "Number", row.number);
         ScriptedResponder responder(failTest());
+        std::unique_ptr<QTimer> watch;
         if (row.mainList) {
-            onMainList([&](VerlotMainForm* form) {
+            watch = onMainList(state, [&](VerlotMainForm* form) {
                 EXPECT_EQ(form->List1->count(), row.entries);
                 form->clickOK();
             });
@@ -314,7 +331,7 @@ TEST(VerlotStartLoop, DeletingTheLastEntryReturnsToTheAssistant)
     registerDirs(state, 1);
     ScriptedResponder responder(failTest());
     responder.expectButton(corvane::platform::vbYes);
-    onMainList([](VerlotMainForm* form) { form->clickDelete(); });
+    const auto watch = onMainList(state, [](VerlotMainForm* form) { form->clickDelete(); });
     responder.expectWindow([](QWidget* w) {
         qobject_cast<VerlotAssistent*>(w)->CommandQuit->click();
         return 0;
@@ -380,9 +397,10 @@ TEST(VerlotMainForm, DetailsShowEveryLine)
                                       "Verlot\r\n"
                                       "V1.0 Beta 01 (Build 01) - 06/18/98\r\n";
     EXPECT_EQ(text.substr(0, expectedStart.size()), expectedStart);
-    // Two closing lines of credits.
-    EXPECT_EQ(std::count(text.begin() + static_cast<long>(expectedStart.size()), text.end(), '\n'),
-              1);
+    // Two closing lines of credits that send the user nowhere else.
+    EXPECT_EQ(text.substr(std::min(text.size(), expectedStart.size())),
+              "Part of Corvane, the mission builder's suite for Descent 2.\r\n"
+              "Written by the Corvane developers; free software.");
 }
 
 TEST(VerlotManual, DirectoryWithoutVersionKeepsOKDisabled)
