@@ -72,8 +72,20 @@ TEST_F(ExplorerTest, CommandLineNamingNoFileIsIgnoredWithTheBox)
         boxes.errorBoxes,
         std::vector<std::string>{"File not found : File C:\\MISSIONS\\NONE.HXM could not be found. "
                                  "Ignoring command-line."});
+    // A code of its own, not the placeholder.
+    EXPECT_EQ(program->context.lib.ErrCode, "SYS0002");
     EXPECT_EQ(state().FileCount, 0);
     EXPECT_TRUE(treeKeys().empty());
+}
+
+// A resource file whose name holds ".hog" before its own extension is no archive.
+TEST_F(ExplorerTest, CommandLineNamingAResourceFileCalledAfterItsArchiveOpensThatFile)
+{
+    const auto path = writeC("MISSIONS/level.hog.hxm", d::makeHxm({}));
+    open({path});
+    ASSERT_EQ(state().FileCount, 1);
+    EXPECT_EQ(state().Files[0].HogSize, -1);
+    EXPECT_EQ(state().Files[0].Name, "level.hog.hxm");
 }
 
 // An archive of level files only, given on the command line, says so with the open page's box.

@@ -93,13 +93,30 @@ TEST(Hog, ArchiveListsHxmEntriesFirstThenHamEntries)
                               static_cast<std::int32_t>(hog.size()), found));
 }
 
-TEST(Hog, NameContainingHogAnywhereIsAnArchive)
+TEST(Hog, OnlyTheHogExtensionMakesAnArchive)
 {
+    const struct
+    {
+        const char* path;
+        bool archive;
+    } rows[] = {
+        {"MISSION.HOG", true},    {"mission.HoG", true},
+        {"C:\\M\\A.hog", true},   {"/home/u/m/x.Hog", true},
+        {"level.hog.hxm", false}, {"Mission.HoG.old", false},
+        {"HOG", false},           {"C:\\A.HOG\\LEVEL.HXM", false},
+        {"A.HOGS", false},        {"A.HO", false},
+        {".hog", true},           {"", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(IsArchiveName(row.path), row.archive) << row.path;
+
+    // A level's resource file named after its archive is read as the one file it is.
     Engine e;
-    testing::writeFile(Engine::dir() / "Mission.HoG.old", makeHog({{"A.HXM", makeHxm({})}}));
-    ASSERT_TRUE(LoadFile(*e.state, Engine::dir().string(), "Mission.HoG.old"));
-    EXPECT_EQ(e.file().Name, "A.HXM");
-    EXPECT_EQ(e.file().HogOffset, 20);
+    testing::writeFile(Engine::dir() / "level.hog.hxm", makeHxm({}));
+    ASSERT_TRUE(LoadFile(*e.state, Engine::dir().string(), "level.hog.hxm"));
+    EXPECT_EQ(e.state->FileCount, 1);
+    EXPECT_EQ(e.file().Name, "level.hog.hxm");
+    EXPECT_EQ(e.file().HogOffset, 0);
 }
 
 TEST(Hog, PlainFileIsOneEntryAndItsExistenceIsNotTested)

@@ -136,12 +136,19 @@ std::vector<HogEntry> resourceEntries(const std::vector<HogEntry>& entries)
     return listed;
 }
 
+bool IsArchiveName(std::string_view path)
+{
+    std::string base, ext;
+    support::SplitExtension(path.substr(path.find_last_of("/\\") + 1), base, ext);
+    return support::LowerLetters(ext) == "hog";
+}
+
 bool LoadFile(RasqState& state, const std::string& dir, const std::string& name)
 {
     // A file listed anew is read anew.
     state.JustWritten.reset();
     const auto full = support::AddBackslash(dir) + name;
-    if (support::LowerLetters(name).find(".hog") == std::string::npos) {
+    if (!IsArchiveName(name)) {
         state.FileCount = 1;
         state.CurrentFile = 1;
         state.Files[0] = FileRecord{full, name, 0, {}, support::AddBackslash(dir), 0, -1};

@@ -1,6 +1,7 @@
 // The explorer window's construction: its controls, the load before it is shown, the command
 // line, closing, the focus and hover frames of the picture buttons, and the assistant's pages.
 #include "corvane/rasq/ui/RasqMainForm.h"
+
 #include "MainFormShared.h"
 #include "corvane/platform/Dialogs.h"
 #include "corvane/platform/ImageList.h"
@@ -12,6 +13,7 @@
 #include "corvane/platform/TreeNodesModel.h"
 #include "corvane/platform/TreeView.h"
 #include "corvane/platform/TwipsLayout.h"
+#include "corvane/rasq/Hog.h"
 #include "corvane/rasq/ui/AssistantPages.h"
 #include "corvane/rasq/ui/ElementPages.h"
 #include "corvane/rasq/ui/ExplorerContent.h"
@@ -236,11 +238,11 @@ void RasqMainForm::commandLine()
     }
     if (!support::FileExists(path)) {
         support::ShowError(program_.context,
-                           {"xxx", "File not found ",
+                           {"SYS0002", "File not found ",
                             "File " + line.path + " could not be found. Ignoring command-line."});
         return;
     }
-    if (support::LowerLetters(path).find(".hog") != std::string::npos) {
+    if (IsArchiveName(path)) {
         std::string dir, name;
         support::SplitPath(path, dir, name);
         if (!program_.enterFile(dir, name)) {

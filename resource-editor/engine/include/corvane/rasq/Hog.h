@@ -40,6 +40,10 @@ bool FindHogEntry(const RasqState& state, const std::string& hogPath, std::strin
 // The HXM entries, then the HAM entries, of an archive's entries: the file table's order.
 std::vector<HogEntry> resourceEntries(const std::vector<HogEntry>& entries);
 
+// True when the file's name (a path's last part) ends in the extension HOG, in any case: an
+// archive. "level.hog.hxm" is a resource file.
+bool IsArchiveName(std::string_view path);
+
 // Fills the file table with the file, or with the HXM and HAM entries of an archive.
 bool LoadFile(RasqState& state, const std::string& dir, const std::string& name);
 
