@@ -38,7 +38,9 @@ QApplication& application()
         static int argc = 1;
         static char name[] = "explorer_click_bench";
         static char* argv[] = {name, nullptr};
-        return std::make_unique<QApplication>(argc, argv);
+        auto a = std::make_unique<QApplication>(argc, argv);
+        platform::fitTextsToTheirRoom();
+        return a;
     }();
     return *app;
 }

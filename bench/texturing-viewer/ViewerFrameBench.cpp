@@ -187,6 +187,7 @@ BENCHMARK(BM_SceneOnlyOutlines)->Apply(sizes);
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    corvane::platform::fitTextsToTheirRoom();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -12,6 +12,7 @@
 #include "corvane/platform/Twips.h"
 #include "corvane/platform/TwipsLayout.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -213,8 +214,66 @@ TEST(TextRoom, CaptionsTooWideForTheirDesignRectangleAreDrawnSmaller)
     EXPECT_EQ(joined(cutTexts(window)), "");
     EXPECT_LT(fits->font().pointSizeF(), 8.25);
     fits->setText("Ok");
-    (void)window.grab();
+    QApplication::processEvents();
     EXPECT_DOUBLE_EQ(fits->font().pointSizeF(), 8.25);
+}
+
+// The fit happens where the text or its room changes, never while painting: a control is fitted
+// when its window shows it, when its text changes and when its font is set, before anything is
+// drawn; a paint leaves the control's font as it is.
+TEST(TextRoom, CaptionsAreFittedWhenPlacedShownOrChangedNotWhenPainted)
+{
+    QWidget window;
+    window.resize(900, 400);
+    const FontDescription design{};
+    const QString longText = "A label text longer than two thousand twips by far";
+    auto* label = makeControl<QLabel>(&window, "LabelLong", {60, 60, 2000, 240}, design, longText);
+    auto* button = makeControl<QPushButton>(&window, "CommandLong", {60, 400, 900, 375}, design,
+                                            "Apply &all the changes");
+    auto* fits = makeControl<QLabel>(&window, "LabelShort", {60, 900, 2000, 240}, design, "Ok");
+    // Shown: fitted at once, before the first paint.
+    window.show();
+    EXPECT_LT(label->font().pointSizeF(), 8.25);
+    EXPECT_LT(button->font().pointSizeF(), 8.25);
+    EXPECT_DOUBLE_EQ(fits->font().pointSizeF(), 8.25);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // A new text: fitted from the layout request it posts, with no paint in between.
+    fits->setText(longText);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_LT(fits->font().pointSizeF(), 8.25);
+    fits->setText("Ok");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_DOUBLE_EQ(fits->font().pointSizeF(), 8.25);
+
+    // A font set from outside is the new design size, fitted at once.
+    QFont bigger = toQFont(design);
+    bigger.setPointSizeF(12);
+    label->setFont(bigger);
+    EXPECT_LT(label->font().pointSizeF(), 8.25);
+    fits->setFont(bigger);
+    EXPECT_DOUBLE_EQ(fits->font().pointSizeF(), 12);
+
+    // Placed anew in a wider room: the design size comes back.
+    placeTwips(*label, {60, 60, 12000, 400});
+    EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 12);
+
+    // A label set to wrap after it was fitted on one line is fitted again for its lines.
+    fits->setFont(toQFont(design));
+    fits->setText(longText);
+    fits->setWordWrap(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_GT(fits->height(), QFontMetrics(fits->font()).height());
+
+    // A text changed and painted at once, before any event is handled, is drawn as it stood:
+    // the paint changes no font.
+    button->setText("OK");
+    const double before = button->font().pointSizeF();
+    (void)window.grab();
+    EXPECT_DOUBLE_EQ(button->font().pointSizeF(), before);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(button->font().pointSizeF(), 8.25);
+    EXPECT_EQ(joined(cutTexts(window)), "");
 }
 
 TEST(TextRoom, ATreeColumnHoldsItsWidestNodeWhereverItIs)

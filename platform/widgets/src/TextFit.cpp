@@ -133,8 +133,10 @@ bool fits(const QFont& font, const Room& room)
     return true;
 }
 
-// Looks at a control before it paints: once for each text and size, the control's own font, or the
-// largest half point below it that fits, down to six points.
+// Fits a control's text when the control is placed or shown, when its text changes (a visible
+// control's new text asks its parent for a new layout) and when its font is set from outside:
+// the control's own font, or the largest half point below it that fits, down to six points.
+// Never while painting: a paint only draws what the control already is.
 class TextFitter : public QObject
 {
 public:
@@ -143,14 +145,44 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FontChange && !fitting_ && watched->isWidgetType())
-            watched->setProperty(DesignPoints, QVariant());
-        else if (event->type() == QEvent::Paint && watched->isWidgetType())
-            fit(static_cast<QWidget*>(watched));
+        if (fitting_ || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::FontChange:
+            w->setProperty(DesignPoints, QVariant());
+            fit(w);
+            break;
+        case QEvent::Resize:
+        case QEvent::Show:
+            fit(w);
+            break;
+        case QEvent::LayoutRequest:
+            for (QObject* child : w->children())
+                if (child->isWidgetType())
+                    fit(static_cast<QWidget*>(child));
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
 private:
+    // What a fit depends on: the text, the control's size and design size, and the room its
+    // settings leave (a label set to wrap after it was fitted on one line is fitted again).
+    static QString keyOf(QWidget* w, const Room& room, double design)
+    {
+        return QString("%1|%2x%3|%4|%5x%6|%7|%8")
+            .arg(room.text)
+            .arg(w->width())
+            .arg(w->height())
+            .arg(design)
+            .arg(room.width)
+            .arg(room.height)
+            .arg(room.flags)
+            .arg(room.leanInside);
+    }
     void fit(QWidget* w)
     {
         Room room;
@@ -161,19 +193,21 @@ private:
             design = w->font().pointSizeF();
             w->setProperty(DesignPoints, design);
         }
-        const QString key = QString("%1|%2x%3|%4")
-                                .arg(room.text)
-                                .arg(w->width())
-                                .arg(w->height())
-                                .arg(design.toDouble());
-        if (w->property(FittedFor).toString() == key)
+        if (w->property(FittedFor).toString() == keyOf(w, room, design.toDouble()))
             return;
-        w->setProperty(FittedFor, key);
+        fitting_ = true;
+        fitNow(w, room, design.toDouble());
+        fitting_ = false;
+        // What it was fitted for as it now stands: a wrapped label may have grown to its lines.
+        if (roomOf(w, room))
+            w->setProperty(FittedFor, keyOf(w, room, design.toDouble()));
+    }
+    void fitNow(QWidget* w, Room& room, double points)
+    {
         // The indent a leaning last glyph needs is the text's room from now on.
         if (keepItsRightEdge(w) && !roomOf(w, room))
             return;
         QFont font = w->font();
-        double points = design.toDouble();
         if (points <= 0)
             return;
         font.setPointSizeF(points);
@@ -182,13 +216,13 @@ private:
             font.setPointSizeF(points);
         }
         if (std::abs(w->font().pointSizeF() - points) >= 0.01)
-            setFont(w, font);
+            w->setFont(font);
         // Measured again in the font the control resolved, in the room its style now leaves.
         Room now;
         while (roomOf(w, now) && !fits(w->font(), now) && points - 0.5 >= SmallestPoints) {
             points -= 0.5;
             font.setPointSizeF(points);
-            setFont(w, font);
+            w->setFont(font);
         }
         growToItsLines(w);
         keepItsRightEdge(w);
@@ -225,13 +259,6 @@ private:
         if (needed.width() <= room.width && needed.height() > room.height)
             w->resize(w->width(), w->height() + needed.height() - room.height);
     }
-    void setFont(QWidget* w, const QFont& font)
-    {
-        fitting_ = true;
-        w->setFont(font);
-        fitting_ = false;
-    }
-
     bool fitting_ = false;
 };
 

@@ -22,7 +22,6 @@ std::string arrayName(std::string_view base, int index)
 
 void placeTwips(QWidget& control, const TwipsRect& rect)
 {
-    fitTextsToTheirRoom();
     control.setGeometry(toPixels(rect));
 }
 
@@ -36,7 +35,6 @@ void fixWindow(QWidget& window, int widthTwips, int heightTwips, WindowKind kind
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
     flags |= kind == WindowKind::InTaskBar ? Qt::Window : Qt::Dialog;
-    fitTextsToTheirRoom();
     window.setWindowFlags(flags);
     window.setFixedSize(toPixels({0, 0, widthTwips, heightTwips}).size());
     centreOnScreen(window);

@@ -2,6 +2,7 @@
 // environment asks for another, as under Xvfb), a fresh sandbox root for this process, and a box
 // guard for every test, so that a box nobody scripted fails the test instead of waiting for a
 // user who is not there.
+#include "corvane/platform/TwipsLayout.h"
 #include "corvane/testing/UiTest.h"
 
 #include <QApplication>
@@ -89,6 +90,8 @@ int main(int argc, char** argv)
     int result = 0;
     {
         QApplication app(argc, argv);
+        // Window tests see the texts fitted as the programs' users do.
+        corvane::platform::fitTextsToTheirRoom();
         result = RUN_ALL_TESTS();
     }
     if (!std::getenv("CORVANE_KEEP_SANDBOX")) {

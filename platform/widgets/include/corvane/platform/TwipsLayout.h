@@ -45,10 +45,11 @@ QFont toQFont(const FontDescription& description);
 // Moves and sizes a control to a twips rectangle of its parent.
 void placeTwips(QWidget& control, const TwipsRect& rect);
 
-// From the first control placed on, a label, button, check box, option button or frame whose
-// text is wider than the room its rectangle leaves draws it in the largest smaller size of its
-// font that fits (half points, not below 6), measured once for each text and size; controls a
-// layout sizes are left alone.
+// Switched on once at a program's start-up: from then on a label, button, check box, option
+// button or frame whose text is wider than the room its rectangle leaves draws it in the largest
+// smaller size of its font that fits (half points, not below 6). The fit is made when the control
+// is placed or shown, when its text changes and when its font is set, once for each text, size
+// and font; controls a layout sizes are left alone.
 void fitTextsToTheirRoom();
 // A control's rectangle in twips as it stands.
 TwipsRect twipsGeometry(const QWidget& control);
