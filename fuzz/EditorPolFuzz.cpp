@@ -5,23 +5,42 @@
 #include "corvane/model/ModelTables.h"
 #include "corvane/model/PolFile.h"
 
+#include <array>
+#include <cstdio>
 #include <memory>
 
 using namespace corvane::model;
 
+namespace {
+
+// The tables are some 340 KB each: made fresh for every input, the sanitizer's allocator maps,
+// faults in and zeroes them anew, which cost far more than the read and the compile of a model.
+// Two tables live for the whole run instead, and each input starts them as the editor's New does.
+ModelTables& tables(int which)
+{
+    static const auto both = [] {
+        std::array<std::unique_ptr<ModelTables>, 2> t{std::make_unique<ModelTables>(),
+                                                      std::make_unique<ModelTables>()};
+        return t;
+    }();
+    return *both[static_cast<std::size_t>(which)];
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    auto tables = std::make_unique<ModelTables>();
-    NewModel(*tables);
-    if (!ReadPolBytes(*tables, corvane::fuzz::bytes(data, size), "fuzz.pol").ok())
+    ModelTables& read = tables(0);
+    NewModel(read);
+    if (!ReadPolBytes(read, corvane::fuzz::bytes(data, size), "fuzz.pol").ok())
         return 0;
     std::string compiled;
-    if (!CompilePol(*tables, compiled).ok())
+    if (!CompilePol(read, compiled).ok())
         return 0;
-    auto again = std::make_unique<ModelTables>();
-    NewModel(*again);
+    ModelTables& again = tables(1);
+    NewModel(again);
     const std::string error =
-        ReadPolBytes(*again,
+        ReadPolBytes(again,
                      {reinterpret_cast<const std::uint8_t*>(compiled.data()), compiled.size()},
                      "again.pol")
             .error();

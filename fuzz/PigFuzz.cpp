@@ -1,5 +1,5 @@
-// PIG files on hostile bytes: the directory, every bitmap decoded at its own size as the
-// editors take it and at 64 x 64 as the preview takes it, and the preview's read of a model's
+// PIG files on hostile bytes: the directory, bitmaps decoded at their own size as the editors
+// take them and at 64 x 64 as the preview takes them, and the preview's read of a model's
 // textures through the built-in tables.
 #include "FuzzSupport.h"
 
@@ -7,6 +7,7 @@
 #include "corvane/preview/QuibState.h"
 #include "corvane/preview/Textures.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (directory) {
         std::vector<std::uint8_t> pixels;
         formats::Texture64 texture{};
-        for (std::size_t i = 0; i < directory->bitmaps.size(); ++i) {
+        // A game's PIG holds some 1,500 bitmaps, each decoded the same way: the first ones,
+        // sixteen spread over the rest and the last stand for them all, so that a whole-size
+        // file still runs many times a second. The directory is read whole.
+        const std::size_t count = directory->bitmaps.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i >= 16 && i + 1 != count && i % std::max<std::size_t>(count / 16, 1) != 0)
+                continue;
             const auto& entry = directory->bitmaps[i];
             formats::decodePigBitmap(file, *directory, i, pixels);
             formats::decodeTexture64(file, directory->dataStart + entry.offset, entry.rle(),

@@ -111,6 +111,28 @@ void addElementSeeds(Seeds& seeds, const std::string& resource, bool hxm, const 
     }
 }
 
+// A mission archive of about 8 MB: the registered game's HAM as a V-HAM would stand beside it, a
+// level HXM, and level files of a megabyte each.
+std::string eightMegabyteHog(const std::string& registeredHam)
+{
+    std::vector<HogMember> members = {{"MISSION.HAM", registeredHam},
+                                      {"LEVEL1.HXM", makeHxm({})},
+                                      {"MISSION.MSN", "name = Big\r\n"}};
+    for (int i = 1; members.size() < 10; ++i)
+        members.push_back({"LEVEL" + std::to_string(i) + ".RL2", std::string(1 << 20, 'x')});
+    return makeHog(members);
+}
+
+// A PIG file of about 5 MB: 1,450 textures of 64 x 64, one in four run-length coded.
+std::string fiveMegabytePig()
+{
+    std::vector<PigTexture> textures;
+    for (int i = 0; i < 1450; ++i)
+        textures.push_back(
+            {"tex" + std::to_string(i), 64, 64, madeUpTexturePixels(i), i % 4 == 0, 0});
+    return writePig(textures);
+}
+
 // The six set palettes in one archive, as the game's HOG holds them.
 std::string paletteHog()
 {
@@ -132,24 +154,36 @@ std::map<std::string, Seeds> allSeeds(const fs::path& work)
     tables.translationEntries = 16;
     const std::string hog =
         makeHog({{"LEVEL1.HXM", hxm}, {"MISSION.HAM", vham}, {"README.TXT", "x"}});
-    all["resource_file"] = {{"ham", ham},   {"ham-tables", makeHam(tables)},
-                            {"vham", vham}, {"hxm", hxm},
-                            {"hog", hog},   {"demo-hog", demoHog()}};
+    // Files of the sizes the programs meet, so that the corpus holds them too.
+    const std::string registered = registeredSizeHam();
+    const std::string bigHog = eightMegabyteHog(registered);
+    all["resource_file"] = {{"ham", ham},
+                            {"ham-tables", makeHam(tables)},
+                            {"vham", vham},
+                            {"hxm", hxm},
+                            {"hog", hog},
+                            {"demo-hog", demoHog()},
+                            {"registered-ham", registered},
+                            {"big-hog", bigHog}};
     addElementSeeds(all["element_file"], ham, false, work);
     addElementSeeds(all["element_file"], hxm, true, work);
     all["hog_walk"] = {{"hog", hog},
                        {"empty-hog", makeHog({})},
                        {"one-entry", makeHog({{"A.TXT", "abc"}})},
                        {"demo-hog", demoHog()},
-                       {"palettes", paletteHog()}};
+                       {"palettes", paletteHog()},
+                       {"big-hog", bigHog}};
 
     const std::string robot = demoRobotPol();
     const std::string triangle = writePol(flatTriangle());
     const std::string pair = writePol(texturedPair());
     PolHeader header;
     const std::string assembled = assemblePol(header, modelByteCode(4, 1));
-    all["editor_pol"] = {
-        {"robot", robot}, {"triangle", triangle}, {"pair", pair}, {"assembled", assembled}};
+    all["editor_pol"] = {{"robot", robot},
+                         {"triangle", triangle},
+                         {"pair", pair},
+                         {"assembled", assembled},
+                         {"real-size", writePol(realSizeModel())}};
     all["preview_pol"] = all["editor_pol"];
     all["viewer_pol"] = all["editor_pol"];
     all["model_byte_code"] = {{"robot", byteCodeOf(robot)},
@@ -168,6 +202,7 @@ std::map<std::string, Seeds> allSeeds(const fs::path& work)
         {"big-rows",
          writePig({{"big", 300, 10, wide, true, 0}, {"ramp", 32, 16, ramp(32, 16), true, 1}})},
         {"empty", writePig({})},
+        {"five-megabytes", fiveMegabytePig()},
     };
 
     // Text targets take their authored seeds from the source tree.

@@ -304,5 +304,37 @@ TEST(ValueChooser, AcceptsNumbersWithinTheFieldTypesRange)
     }
 }
 
+// The rows of an element read from bytes in memory are those read from the file.
+TEST_F(ElementEditing, RowsFromTheFilesBytesAreThoseFromTheFile)
+{
+    ASSERT_TRUE(e.open("rows.hxm", demo::makeHxm(demo::HxmDescription{})));
+    const int b = e.blockOf("ROBOT_TYPES+");
+    const auto block = e.block(b);
+    const auto section = blockSection(*e.state, b);
+    auto fromFile = makeElementRows();
+    ASSERT_EQ(loadElementRows(*e.state, *fromFile, section, 1, block.Count, block.TableOffset,
+                              block.ElementSize)
+                  .error(),
+              "");
+    StructureText text;
+    ASSERT_TRUE(StructureText::load(*e.state, text));
+    const auto bytes = readFile(plainHostPath(e.file().Path));
+    auto fromBytes = makeElementRows();
+    ASSERT_EQ(loadElementRows(*e.state, *fromBytes, section, 1, block.Count, block.TableOffset,
+                              block.ElementSize, text, formats::ByteReader(bytes))
+                  .error(),
+              "");
+    ASSERT_GT(fromFile->RowCount, 0);
+    ASSERT_EQ(fromBytes->RowCount, fromFile->RowCount);
+    EXPECT_EQ(fromBytes->EndOffset, fromFile->EndOffset);
+    for (int i = 0; i < fromFile->RowCount; ++i) {
+        const auto& a = fromFile->Rows[static_cast<std::size_t>(i)];
+        const auto& c = fromBytes->Rows[static_cast<std::size_t>(i)];
+        EXPECT_EQ(c.Name, a.Name) << i;
+        EXPECT_EQ(c.Offset, a.Offset) << i;
+        EXPECT_EQ(c.Value, a.Value) << i;
+    }
+}
+
 } // namespace
 } // namespace corvane::rasq::test

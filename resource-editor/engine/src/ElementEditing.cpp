@@ -39,9 +39,11 @@ std::int64_t elementExtent(const RasqState& state, const BlockRecord& block, std
     return -1;
 }
 
-platform::Status loadElementRows(RasqState& state, ElementRows& rows, const std::string& section,
-                                 std::int16_t cur, std::int32_t count, std::int32_t tableOffset,
-                                 std::int32_t elementSize)
+namespace {
+
+// Steps the two forms share: the element's place; -1 when it has none.
+std::int32_t startRows(RasqState& state, ElementRows& rows, std::int16_t cur, std::int32_t count,
+                       std::int32_t tableOffset, std::int32_t elementSize)
 {
     BlockRecord record;
     record.Count = count;
@@ -54,10 +56,36 @@ platform::Status loadElementRows(RasqState& state, ElementRows& rows, const std:
     rows.RowCount = 0;
     rows.RowsPastEnd = 0;
     if (offset < 0 || extent < 0)
-        return platform::Status::failure("The element has no place in the file.");
+        return -1;
     rows.EndOffset = offset + extent;
+    return offset;
+}
+
+constexpr const char* NoPlace = "The element has no place in the file.";
+
+} // namespace
+
+platform::Status loadElementRows(RasqState& state, ElementRows& rows, const std::string& section,
+                                 std::int16_t cur, std::int32_t count, std::int32_t tableOffset,
+                                 std::int32_t elementSize)
+{
+    const auto offset = startRows(state, rows, cur, count, tableOffset, elementSize);
+    if (offset < 0)
+        return platform::Status::failure(NoPlace);
     std::int16_t counter = 1;
     return LoadStructure(state, rows, section, offset, 0, counter);
+}
+
+platform::Status loadElementRows(RasqState& state, ElementRows& rows, const std::string& section,
+                                 std::int16_t cur, std::int32_t count, std::int32_t tableOffset,
+                                 std::int32_t elementSize, const StructureText& text,
+                                 formats::ByteReader file)
+{
+    const auto offset = startRows(state, rows, cur, count, tableOffset, elementSize);
+    if (offset < 0)
+        return platform::Status::failure(NoPlace);
+    std::int16_t counter = 1;
+    return loadStructureFrom(state, text, file, rows, section, offset, 0, counter);
 }
 
 std::vector<bool> initialRowsShown(const ElementRows& rows, int branches2Display)

@@ -384,6 +384,27 @@ std::vector<int> elementGroup(const RasqState& state, int block)
     return group;
 }
 
+std::string elementFileBytes(const RasqState& state, const FileRecord& file,
+                             std::span<const std::uint8_t> whole, int block, int element)
+{
+    std::string out;
+    formats::putU32(out, ElementMagic);
+    formats::putI32(out, 1);
+    if (file.Kind != KindHxm)
+        formats::putI32(out, element);
+    auto reader = resourceBytes(file, whole);
+    // An HXM block has a count of its own, so its element is the one record.
+    const std::vector<int> group =
+        file.Kind == KindHxm ? std::vector<int>{block} : elementGroup(state, block);
+    for (const int i : group) {
+        const auto rec = recordOf(state, blockAt(state, i), element);
+        reader.seek(rec.offset);
+        const auto bytes = reader.bytes(rec.size);
+        out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    return out;
+}
+
 bool Rasq_ExtractFile(RasqState& state, FileRecord& file, int block, int element,
                       const std::string& outPath)
 {
@@ -392,23 +413,10 @@ bool Rasq_ExtractFile(RasqState& state, FileRecord& file, int block, int element
         return false;
     }
     std::string out;
-    formats::putU32(out, ElementMagic);
-    formats::putI32(out, 1);
-    if (file.Kind != KindHxm)
-        formats::putI32(out, element);
     using Access = detail::CheckedFile::Use;
     const bool read =
         withFileBytes(state, file, Access::Read, [&](std::span<const std::uint8_t> contents) {
-            auto reader = resourceBytes(file, contents);
-            // An HXM block has a count of its own, so its element is the one record.
-            const std::vector<int> group =
-                file.Kind == KindHxm ? std::vector<int>{block} : elementGroup(state, block);
-            for (const int i : group) {
-                const auto rec = recordOf(state, blockAt(state, i), element);
-                reader.seek(rec.offset);
-                const auto bytes = reader.bytes(rec.size);
-                out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-            }
+            out = elementFileBytes(state, file, contents, block, element);
             return true;
         });
     if (!read)

@@ -51,15 +51,23 @@ std::string composePreviewLine(RasqState& state, const ByteReader& file, std::in
 
 std::array<std::string, 4> previewFieldLines(RasqState& state, int block, int element)
 {
-    std::array<std::string, 4> lines;
     const auto* current = state.currentFile();
     if (!current || block < 1 || block > state.NumBlocks)
+        return {};
+    detail::FileBytes contents;
+    const bool opened = contents.open(state.hostPath(current->Path));
+    return previewFieldLines(state, opened ? ByteReader(contents.bytes()) : ByteReader(), block,
+                             element);
+}
+
+std::array<std::string, 4> previewFieldLines(RasqState& state, const ByteReader& file, int block,
+                                             int element)
+{
+    std::array<std::string, 4> lines;
+    if (!state.currentFile() || block < 1 || block > state.NumBlocks)
         return lines;
     const auto& b = checkedAt(state.Blocks, block - 1);
     const auto base = ElementOffset(state, b, element);
-    detail::FileBytes contents;
-    const bool opened = contents.open(state.hostPath(current->Path));
-    const ByteReader file = opened ? ByteReader(contents.bytes()) : ByteReader();
     for (int i = 1; i <= 4; ++i) {
         const auto line = support::GetSectionEntry(state.DataDir, PreviewFile, b.Title, i);
         // An element without a place in the file shows the lines' texts without values.

@@ -164,8 +164,15 @@ bool LoadFile(RasqState& state, const std::string& dir, const std::string& name)
                                                            : " cannot be read.")});
         return false;
     }
+    return listArchive(state, dir, name, contents.bytes());
+}
+
+bool listArchive(RasqState& state, const std::string& dir, const std::string& name,
+                 std::span<const std::uint8_t> bytes)
+{
+    const auto full = support::AddBackslash(dir) + name;
     std::vector<HogEntry> entries;
-    const auto walked = walkHog(ByteReader(contents.bytes()), entries);
+    const auto walked = walkHog(ByteReader(bytes), entries);
     if (!walked.ok()) {
         state.reporter.showError(
             {"", "Damaged archive",

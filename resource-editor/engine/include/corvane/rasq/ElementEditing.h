@@ -27,6 +27,11 @@ std::int64_t elementExtent(const RasqState& state, const BlockRecord& block, std
 platform::Status loadElementRows(RasqState& state, ElementRows& rows, const std::string& section,
                                  std::int16_t cur, std::int32_t count, std::int32_t tableOffset,
                                  std::int32_t elementSize);
+// The same over the file's bytes and the structure text already in memory.
+platform::Status loadElementRows(RasqState& state, ElementRows& rows, const std::string& section,
+                                 std::int16_t cur, std::int32_t count, std::int32_t tableOffset,
+                                 std::int32_t elementSize, const StructureText& text,
+                                 formats::ByteReader file);
 
 // --- the grid's rows -------------------------------------------------------------------------
 

@@ -21,6 +21,9 @@ std::string composePreviewLine(RasqState& state, const formats::ByteReader& file
 // Lines 1 to 4 of element (0-based) of block (1-based) of the current file; empty lines where
 // ham.prv has fewer, or no section for the kind.
 std::array<std::string, 4> previewFieldLines(RasqState& state, int block, int element);
+// The same over the file's bytes already in memory.
+std::array<std::string, 4> previewFieldLines(RasqState& state, const formats::ByteReader& file,
+                                             int block, int element);
 
 // Sends a preview command (command, four options) to the embedded model preview.
 using PreviewCommandSink = std::function<void(int, int, int, int, int)>;

@@ -7,6 +7,7 @@
 #include "corvane/rasq/RasqState.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,5 +47,9 @@ bool IsArchiveName(std::string_view path);
 
 // Fills the file table with the file, or with the HXM and HAM entries of an archive.
 bool LoadFile(RasqState& state, const std::string& dir, const std::string& name);
+// Fills the file table with the HXM and HAM entries of the archive dir\name whose bytes are
+// given; the boxes and the outcome are LoadFile's.
+bool listArchive(RasqState& state, const std::string& dir, const std::string& name,
+                 std::span<const std::uint8_t> bytes);
 
 } // namespace corvane::rasq
