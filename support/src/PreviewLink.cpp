@@ -15,10 +15,6 @@
 
 namespace corvane::support {
 
-namespace {
-
-} // namespace
-
 // The hidden link window of the original: the channel client and the started quib.
 struct PreviewLinkState
 {
@@ -44,11 +40,28 @@ std::string kobalDir(const SupportContext& ctx)
     return AddBackslash(ctx.lib.KobalDir);
 }
 
-PreviewSender sender(SupportContext& ctx)
+// The switches' indexes in PreviewFlags in the order they are written, and sent.
+constexpr std::size_t StoreOrder[] = {2, 3, 1, 0}; // CullFace, Color, Size2Poly, Line/Poly
+constexpr std::size_t SendOrder[] = {1, 0, 2, 3};  // 117, 111, 118, 119
+
+void sendBkColor(const PreviewSender& send, std::int16_t color)
 {
-    return [&ctx](const PreviewCommandArgs& c) {
-        PreviewCommand(ctx, c.command, c.option1, c.option2, c.option3, c.option4);
-    };
+    send({129, 1, static_cast<std::int16_t>(color & 4), 0, 0});
+    send({130, 1, static_cast<std::int16_t>(color & 2), 0, 0});
+    send({131, 1, static_cast<std::int16_t>(color & 1), 0, 0});
+}
+
+void sendTextureSet(const PreviewSender& send, std::int16_t set)
+{
+    static const std::int16_t commands[] = {112, 121, 108, 120, 104, 107};
+    if (set >= 0 && set <= 5)
+        send({commands[set], 0, 0, 0, 0});
+}
+
+void storeIndexes(const std::string& dir, const PreviewSettings& settings)
+{
+    WriteIni(dir, Kobal, Section, "BKColor", std::to_string(settings.background));
+    WriteIni(dir, Kobal, Section, "TextureSet", std::to_string(settings.textureSet));
 }
 
 // The handle the caller gave, which names quib's channel; 0 (the plain name) when it is none.
@@ -62,17 +75,51 @@ std::uint64_t handleOf(std::string_view extra)
 
 } // namespace
 
+PreviewSender previewSender(SupportContext& ctx)
+{
+    return [&ctx](const PreviewCommandArgs& c) {
+        PreviewCommand(ctx, c.command, c.option1, c.option2, c.option3, c.option4);
+    };
+}
+
+PreviewSettings ReadPreviewSettings(const std::string& kobalDir)
+{
+    const auto number = [&](const char* key) {
+        return iniNumber(ReadIni(kobalDir, Kobal, Section, key));
+    };
+    PreviewSettings s;
+    s.background = number("BKColor");
+    s.textureSet = number("TextureSet");
+    for (std::size_t i = 0; i < PreviewFlags.size(); ++i)
+        s.flags[i] = number(PreviewFlags[i].key) != 0;
+    return s;
+}
+
+void StorePreviewSettings(const std::string& kobalDir, const PreviewSettings& settings)
+{
+    for (const std::size_t i : StoreOrder)
+        WriteIni(kobalDir, Kobal, Section, PreviewFlags[i].key, settings.flags[i] ? "1" : "0");
+    storeIndexes(kobalDir, settings);
+}
+
+void SendPreviewSettings(const PreviewSender& send, const PreviewSettings& settings)
+{
+    sendBkColor(send, settings.background);
+    sendTextureSet(send, settings.textureSet);
+    for (const std::size_t i : SendOrder)
+        send({PreviewFlags[i].command, 1, static_cast<std::int16_t>(settings.flags[i] ? 1 : 0), 0,
+              0});
+}
+
 PreviewMarks ReadPreviewMarks(const std::string& kobalDir)
 {
+    const PreviewSettings stored = ReadPreviewSettings(kobalDir);
     PreviewMarks marks;
-    const int background = iniNumber(ReadIni(kobalDir, Kobal, Section, "BKColor"));
-    if (background >= 0 && background <= 7)
-        marks.background = background;
-    const int set = iniNumber(ReadIni(kobalDir, Kobal, Section, "TextureSet"));
-    if (set >= 0 && set <= 5)
-        marks.textureSet = set;
-    for (std::size_t i = 0; i < PreviewFlags.size(); ++i)
-        marks.flags[i] = ReadIni(kobalDir, Kobal, Section, PreviewFlags[i].key) == "1";
+    if (stored.background >= 0 && stored.background <= 7)
+        marks.background = stored.background;
+    if (stored.textureSet >= 0 && stored.textureSet <= 5)
+        marks.textureSet = stored.textureSet;
+    marks.flags = stored.flags;
     return marks;
 }
 
@@ -80,9 +127,8 @@ std::int16_t TogglePreviewFlag(const std::string& kobalDir, std::size_t flag)
 {
     if (flag >= PreviewFlags.size())
         return 0;
-    const char* key = PreviewFlags[flag].key;
-    const std::int16_t v = ReadIni(kobalDir, Kobal, Section, key) == "1" ? 0 : 1;
-    WriteIni(kobalDir, Kobal, Section, key, std::to_string(v));
+    const std::int16_t v = ReadPreviewSettings(kobalDir).flags[flag] ? 0 : 1;
+    WriteIni(kobalDir, Kobal, Section, PreviewFlags[flag].key, std::to_string(v));
     return v;
 }
 
@@ -115,37 +161,30 @@ void PreviewCommand(SupportContext& ctx, std::int16_t command, std::int16_t opti
 
 void SetPreviewBkColor(const std::string& dir, const PreviewSender& send, std::int16_t color)
 {
-    send({129, 1, static_cast<std::int16_t>(color & 4), 0, 0});
-    send({130, 1, static_cast<std::int16_t>(color & 2), 0, 0});
-    send({131, 1, static_cast<std::int16_t>(color & 1), 0, 0});
+    sendBkColor(send, color);
     WriteIni(dir, Kobal, Section, "BKColor", std::to_string(color));
 }
 
 void SetPreviewTextureSet(const std::string& dir, const PreviewSender& send, std::int16_t set)
 {
-    static const std::int16_t commands[] = {112, 121, 108, 120, 104, 107};
-    if (set >= 0 && set <= 5)
-        send({commands[set], 0, 0, 0, 0});
+    sendTextureSet(send, set);
     WriteIni(dir, Kobal, Section, "TextureSet", std::to_string(set));
 }
 
 void SetPreviewBkColor(SupportContext& ctx, std::int16_t color)
 {
-    SetPreviewBkColor(kobalDir(ctx), sender(ctx), color);
+    SetPreviewBkColor(kobalDir(ctx), previewSender(ctx), color);
 }
 
 void SetPreviewTextureSet(SupportContext& ctx, std::int16_t set)
 {
-    SetPreviewTextureSet(kobalDir(ctx), sender(ctx), set);
+    SetPreviewTextureSet(kobalDir(ctx), previewSender(ctx), set);
 }
 
 void ResetPreviewSettings(const SupportContext& ctx)
 {
     const std::string dir = kobalDir(ctx);
-    for (const char* key : {"CullFace", "Color", "Size2Poly", "Line/Poly"})
-        WriteIni(dir, Kobal, Section, key, "1");
-    WriteIni(dir, Kobal, Section, "BKColor", "0");
-    WriteIni(dir, Kobal, Section, "TextureSet", "0");
+    StorePreviewSettings(dir, {0, 0, {true, true, true, true}});
     WriteIni(dir, Kobal, Section, "Configured", "1");
 }
 
@@ -172,12 +211,10 @@ void StartPreview(SupportContext& ctx, std::string_view extra)
     }
     f.linked = true;
 
-    SetPreviewBkColor(ctx, iniNumber(ReadIni(dir, Kobal, Section, "BKColor")));
-    SetPreviewTextureSet(ctx, iniNumber(ReadIni(dir, Kobal, Section, "TextureSet")));
-    PreviewCommand(ctx, 117, 1, iniNumber(ReadIni(dir, Kobal, Section, "Size2Poly")), 0, 0);
-    PreviewCommand(ctx, 111, 1, iniNumber(ReadIni(dir, Kobal, Section, "Line/Poly")), 0, 0);
-    PreviewCommand(ctx, 118, 1, iniNumber(ReadIni(dir, Kobal, Section, "CullFace")), 0, 0);
-    PreviewCommand(ctx, 119, 1, iniNumber(ReadIni(dir, Kobal, Section, "Color")), 0, 0);
+    // Background and texture set are written back, so after a start both keys exist.
+    const PreviewSettings stored = ReadPreviewSettings(dir);
+    SendPreviewSettings(previewSender(ctx), stored);
+    storeIndexes(dir, stored);
 }
 
 void StopPreview(SupportContext& ctx)

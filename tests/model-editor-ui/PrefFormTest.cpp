@@ -213,7 +213,7 @@ TEST_F(PrefFormTest, OkStoresEveryKeyAndSendsEveryCommand)
 
     const RecordedCommand sent[] = {
         {129, 1, 4, 0, 0}, {130, 1, 0, 0, 0}, {131, 1, 1, 0, 0}, {120, 0, 0, 0, 0},
-        {118, 1, 0, 0, 0}, {119, 1, 1, 0, 0}, {117, 1, 1, 0, 0}, {111, 1, 0, 0, 0},
+        {117, 1, 1, 0, 0}, {111, 1, 0, 0, 0}, {118, 1, 0, 0, 0}, {119, 1, 1, 0, 0},
     };
     ASSERT_EQ(preview.commands.size(), std::size(sent));
     for (std::size_t i = 0; i < std::size(sent); ++i)

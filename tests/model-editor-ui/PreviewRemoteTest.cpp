@@ -84,12 +84,13 @@ TEST_F(PreviewRemote, TogglesStoreAndSendTheirValue)
         EXPECT_TRUE(ISOInitMenu(Dir).toggles[static_cast<std::size_t>(c.toggle)]);
         EXPECT_EQ(log.commands,
                   (std::vector<RecordedCommand>{{c.command, 1, 0, 0, 0}, {c.command, 1, 1, 0, 0}}));
-        // A hand-edited value reads as off: unchecked, and the next click stores and sends 1.
+        // A hand-edited number other than 0 reads as on, as the preview takes it: checked, and
+        // the next click stores and sends 0.
         setQuib(c.key, "2");
-        EXPECT_FALSE(ISOInitMenu(Dir).toggles[static_cast<std::size_t>(c.toggle)]);
+        EXPECT_TRUE(ISOInitMenu(Dir).toggles[static_cast<std::size_t>(c.toggle)]);
         IsoToggleClick(Dir, port, c.toggle);
-        EXPECT_EQ(quib(c.key), "1");
-        EXPECT_EQ(log.commands.back(), (RecordedCommand{c.command, 1, 1, 0, 0}));
+        EXPECT_EQ(quib(c.key), "0");
+        EXPECT_EQ(log.commands.back(), (RecordedCommand{c.command, 1, 0, 0, 0}));
     }
 }
 

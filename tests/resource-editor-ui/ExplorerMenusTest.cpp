@@ -638,14 +638,15 @@ TEST_F(ExplorerMenus, PreviewMenuMarksAndCommands)
         EXPECT_EQ(checked(platform::arrayName("MenuISOBKColor", i).c_str()), i == 5) << i;
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(checked(platform::arrayName("MenuISOTextureSet", i).c_str()), i == 3) << i;
-    // A stored switch value outside "0" and "1" is unmarked, and the click stores 1.
+    // A stored switch value outside "0" and "1" is a number other than 0, on as the preview takes
+    // it: marked, and the click stores 0.
     support::WriteIni(ctx.lib.KobalDir, "kobal.ini", "QUIB", "CullFace", "2");
     w.ISOInitMenu();
-    EXPECT_FALSE(checked("MenuISOCullFace"));
+    EXPECT_TRUE(checked("MenuISOCullFace"));
     const auto from = quib.received().size();
     entryNamed(w.previewMenu(), "MenuISOCullFace")->trigger();
-    EXPECT_EQ(sent(from), std::vector<std::string>{"118 1 1 0 0"});
-    EXPECT_EQ(quibIni("CullFace"), "1");
+    EXPECT_EQ(sent(from), std::vector<std::string>{"118 1 0 0 0"});
+    EXPECT_EQ(quibIni("CullFace"), "0");
 
     // Spin: a toggle sent twice, nothing stored.
     const auto kobal = [&] {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
@@ -143,15 +144,17 @@ TEST_F(PreviewLink, MenuMarksAndSwitchTogglesFollowTheStoredTexts)
         EXPECT_EQ(marks.background, r.markedBackground) << r.background;
         EXPECT_EQ(marks.textureSet, r.markedSet) << r.textureSet;
     }
-    // A switch is marked for "1" only; a toggle writes "0" or "1" whatever was stored.
+    // A switch is marked when its text is a number other than 0; a toggle writes "0" or "1"
+    // whatever was stored.
     struct Toggle
     {
         const char* stored;
         bool marked;
         std::int16_t written;
     };
-    const Toggle toggles[] = {
-        {"1", true, 0}, {"0", false, 1}, {"", false, 1}, {"2", false, 1}, {"1.0", false, 1}};
+    const Toggle toggles[] = {{"1", true, 0},    {"0", false, 1},   {"", false, 1},
+                              {"2", true, 0},    {"1.0", true, 0},  {"-1", true, 0},
+                              {"0.4", false, 1}, {"abc", false, 1}, {" 1", true, 0}};
     for (std::size_t f = 0; f < PreviewFlags.size(); ++f) {
         for (const auto& t : toggles) {
             SCOPED_TRACE(std::string(PreviewFlags[f].key) + "=" + t.stored);
@@ -163,6 +166,47 @@ TEST_F(PreviewLink, MenuMarksAndSwitchTogglesFollowTheStoredTexts)
         }
     }
     EXPECT_EQ(TogglePreviewFlag("C:\\KOBAL\\", PreviewFlags.size()), 0);
+}
+
+TEST_F(PreviewLink, AStoredSwitchMeansTheSameToTheMenusTheDialogsAndThePreview)
+{
+    // Texts a user may leave in kobal.ini by hand: the start sends what the preview takes as on
+    // or off (it sets a switch for any option but 0), and the menu marks, the dialogs' boxes and
+    // what the dialogs store and send again say the same.
+    const char* const texts[] = {"1", "0", "2", "1.0", "-1", "0.4", "", "abc", " 1"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(std::string("stored \"") + text + "\"");
+        for (const auto& f : PreviewFlags)
+            setQuibIni(f.key, text);
+        FakeQuib quib(77);
+        StartPreview(ctx, "77");
+        const PreviewMarks marks = ReadPreviewMarks("C:\\KOBAL\\");
+        const PreviewSettings read = ReadPreviewSettings("C:\\KOBAL\\");
+        std::vector<std::string> dialogSent;
+        SendPreviewSettings(
+            [&](const PreviewCommandArgs& c) {
+                dialogSent.push_back(
+                    previewCommandText(c.command, c.option1, c.option2, c.option3, c.option4));
+            },
+            read);
+        const auto received = quib.received();
+        for (std::size_t f = 0; f < PreviewFlags.size(); ++f) {
+            const std::string prefix = std::to_string(PreviewFlags[f].command) + " 1 ";
+            const auto sent = std::find_if(received.begin(), received.end(),
+                                           [&](const auto& c) { return c.starts_with(prefix); });
+            ASSERT_NE(sent, received.end()) << PreviewFlags[f].key;
+            const bool previewOn = *sent != prefix + "0 0 0";
+            EXPECT_EQ(marks.flags[f], previewOn) << PreviewFlags[f].key;
+            EXPECT_EQ(read.flags[f], previewOn) << PreviewFlags[f].key;
+            EXPECT_NE(std::find(dialogSent.begin(), dialogSent.end(),
+                                prefix + (previewOn ? "1" : "0") + " 0 0"),
+                      dialogSent.end())
+                << PreviewFlags[f].key;
+        }
+        StorePreviewSettings("C:\\KOBAL\\", read);
+        for (std::size_t f = 0; f < PreviewFlags.size(); ++f)
+            EXPECT_EQ(quibIni(PreviewFlags[f].key), read.flags[f] ? "1" : "0");
+    }
 }
 
 TEST_F(PreviewLink, CommandsWithoutALinkAreIgnored)

@@ -34,7 +34,6 @@ namespace {
 using platform::makeControl;
 using platform::TwipsRect;
 
-constexpr const char* Kobal = "kobal.ini";
 constexpr const char* Descent = "descent.ini";
 constexpr TwipsRect FrameRect{240, 540, 5820, 2160};
 constexpr std::array<const char*, 5> Tabs = {"Controlling", "QUIB Settings", "Tools", "Directories",
@@ -59,10 +58,9 @@ std::size_t tableAt(int position)
 }
 
 // A stored list position: a number outside the list selects its first entry.
-int listPosition(const std::string& stored, int count)
+int listPosition(int stored, int count)
 {
-    const int n = support::iniNumber(stored);
-    return n >= 0 && n < count ? n : 0;
+    return stored >= 0 && stored < count ? stored : 0;
 }
 
 // Clears a group of option buttons, which Qt only allows while they are not exclusive.
@@ -333,21 +331,18 @@ void PrefForm::load()
         ChosenIsoMode = 2;
     OptionIsoView[static_cast<std::size_t>(ChosenIsoMode)]->setChecked(true);
 
-    const auto quib = [&lib](const char* key) {
-        return support::ReadIni(lib.KobalDir, Kobal, "QUIB", key);
-    };
+    const support::PreviewSettings preview = support::ReadPreviewSettings(lib.KobalDir);
     ISOBKColor->clear();
     for (const char* item : BackgroundItems)
         ISOBKColor->addItem(item);
-    ISOBKColor->setCurrentIndex(listPosition(quib("BKColor"), 8));
+    ISOBKColor->setCurrentIndex(listPosition(preview.background, 8));
     ISOTextureSet->clear();
     for (const char* item : PaletteCaptions)
         ISOTextureSet->addItem(item);
-    ISOTextureSet->setCurrentIndex(listPosition(quib("TextureSet"), 6));
-    CheckISOCullFace->setChecked(support::iniNumber(quib("CullFace")) != 0);
-    CheckISOColor->setChecked(support::iniNumber(quib("Color")) != 0);
-    CheckISOLine->setChecked(support::iniNumber(quib("Line/Poly")) != 0);
-    CheckISOSize->setChecked(support::iniNumber(quib("Size2Poly")) != 0);
+    ISOTextureSet->setCurrentIndex(listPosition(preview.textureSet, 6));
+    const auto boxes = previewBoxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        boxes[i]->setChecked(preview.flags[i]);
     support::ApplyFont(this);
     TabStrip1->setSelectedIndex(1);
     loading_ = false;
@@ -414,17 +409,15 @@ bool PrefForm::SaveOptions()
     support::WriteIni(lib.ModuleDir, IniFile, "Options", "MoveRate", std::to_string(rate));
     s.PmoveMode = CheckPointMove->isChecked();
     support::WriteIni(lib.ModuleDir, IniFile, "Options", "Pmovemode", bit(s.PmoveMode));
-    support::WriteIni(lib.KobalDir, Kobal, "QUIB", "CullFace", bit(CheckISOCullFace->isChecked()));
-    support::WriteIni(lib.KobalDir, Kobal, "QUIB", "Color", bit(CheckISOColor->isChecked()));
-    support::WriteIni(lib.KobalDir, Kobal, "QUIB", "Size2Poly", bit(CheckISOSize->isChecked()));
-    support::WriteIni(lib.KobalDir, Kobal, "QUIB", "Line/Poly", bit(CheckISOLine->isChecked()));
     support::WriteIni(lib.ModuleDir, IniFile, "Display", "IsoMode", std::to_string(ChosenIsoMode));
-    IsoBackgroundClick(lib.KobalDir, form_.preview(), ISOBKColor->currentIndex());
-    IsoPaletteClick(lib.KobalDir, form_.preview(), ISOTextureSet->currentIndex());
-    const std::array<std::pair<std::int16_t, QCheckBox*>, 4> flags = {
-        {{118, CheckISOCullFace}, {119, CheckISOColor}, {117, CheckISOSize}, {111, CheckISOLine}}};
-    for (const auto& [command, box] : flags)
-        form_.preview().command(command, 1, box->isChecked() ? 1 : 0, 0, 0);
+    support::PreviewSettings preview;
+    preview.background = static_cast<std::int16_t>(std::max(ISOBKColor->currentIndex(), 0));
+    preview.textureSet = static_cast<std::int16_t>(std::max(ISOTextureSet->currentIndex(), 0));
+    const auto switches = previewBoxes();
+    for (std::size_t i = 0; i < switches.size(); ++i)
+        preview.flags[i] = switches[i]->isChecked();
+    support::StorePreviewSettings(lib.KobalDir, preview);
+    support::SendPreviewSettings(previewSender(form_.preview()), preview);
     ISOInitMenu(form_);
     m.ViewOrient = CheckAutoFocus->isChecked();
     m.CrossMarked = CheckCrossMark->isChecked();

@@ -45,29 +45,25 @@ void IsoToggleClick(const std::string& kobalDir, PreviewPort& port, IsoToggle to
     port.command(support::PreviewFlags[i].command, 1, v, 0, 0);
 }
 
-namespace {
-
-support::PreviewSender to(PreviewPort& port)
+support::PreviewSender previewSender(PreviewPort& port)
 {
     return [&port](const support::PreviewCommandArgs& c) {
         port.command(c.command, c.option1, c.option2, c.option3, c.option4);
     };
 }
 
-} // namespace
-
 void IsoBackgroundClick(const std::string& kobalDir, PreviewPort& port, int index)
 {
     if (index < 0 || index >= static_cast<int>(BackgroundCaptions.size()))
         return;
-    support::SetPreviewBkColor(kobalDir, to(port), static_cast<std::int16_t>(index));
+    support::SetPreviewBkColor(kobalDir, previewSender(port), static_cast<std::int16_t>(index));
 }
 
 void IsoPaletteClick(const std::string& kobalDir, PreviewPort& port, int index)
 {
     if (index < 0 || index >= static_cast<int>(PaletteCaptions.size()))
         return;
-    support::SetPreviewTextureSet(kobalDir, to(port), static_cast<std::int16_t>(index));
+    support::SetPreviewTextureSet(kobalDir, previewSender(port), static_cast<std::int16_t>(index));
 }
 
 void HIsoIconClick(PreviewPort& port, RemoteHost& host, int index)

@@ -51,6 +51,10 @@ int listIndex(const std::string& value, int count, int fallback)
     const int n = support::iniNumber(value);
     return n >= 0 && n < count ? n : fallback;
 }
+std::int16_t listItem(std::int16_t index, int count)
+{
+    return index >= 0 && index < count ? index : std::int16_t{0};
+}
 
 } // namespace
 
@@ -71,12 +75,9 @@ OptionsValues LoadOptions(const support::SupportContext& ctx)
     v.Branches = listIndex(support::ReadIni(md, Rasq, "HMEditor", "Branches2Display"), 4, 4);
     v.VisualizeBranch = support::ReadIni(md, Rasq, "HMEditor", "VisualizeBranch") != "0";
     v.DisableAutoSave = support::ReadIni(md, Rasq, "HMEditor", "DisableAutoSave") != "0";
-    v.BKColor = listIndex(support::ReadIni(kd, Kobal, "QUIB", "BKColor"), 8, 0);
-    v.TextureSet = listIndex(support::ReadIni(kd, Kobal, "QUIB", "TextureSet"), 6, 0);
-    v.CullFace = number(support::ReadIni(kd, Kobal, "QUIB", "CullFace"));
-    v.Color = number(support::ReadIni(kd, Kobal, "QUIB", "Color"));
-    v.LinePoly = number(support::ReadIni(kd, Kobal, "QUIB", "Line/Poly"));
-    v.Size2Poly = number(support::ReadIni(kd, Kobal, "QUIB", "Size2Poly"));
+    v.preview = support::ReadPreviewSettings(kd);
+    v.preview.background = listItem(v.preview.background, 8);
+    v.preview.textureSet = listItem(v.preview.textureSet, 6);
     v.HMELTemplate = support::ReadIni(kd, Descent, "Directories", "HMELTemplate");
     v.HMEL = support::ReadIni(kd, Descent, "Directories", "HMEL");
     v.Quib = support::ReadIni(kd, Descent, "RAzuza", "Quib");
@@ -101,16 +102,8 @@ void StoreOptions(support::SupportContext& ctx, const OptionsValues& v)
     support::WriteIni(kd, Descent, "RAzuza", "Quib", v.Quib);
     support::WriteIni(kd, Descent, "RAzuza", "Tarvik", v.Tarvik);
     support::WriteIni(kd, Descent, "RAzuza", "Vornel", v.Vornel);
-    support::WriteIni(kd, Kobal, "QUIB", "CullFace", bit(v.CullFace));
-    support::WriteIni(kd, Kobal, "QUIB", "Color", bit(v.Color));
-    support::WriteIni(kd, Kobal, "QUIB", "Size2Poly", bit(v.Size2Poly));
-    support::WriteIni(kd, Kobal, "QUIB", "Line/Poly", bit(v.LinePoly));
-    support::SetPreviewBkColor(ctx, static_cast<std::int16_t>(v.BKColor));
-    support::SetPreviewTextureSet(ctx, static_cast<std::int16_t>(v.TextureSet));
-    support::PreviewCommand(ctx, 118, 1, v.CullFace ? 1 : 0, 0, 0);
-    support::PreviewCommand(ctx, 119, 1, v.Color ? 1 : 0, 0, 0);
-    support::PreviewCommand(ctx, 117, 1, v.Size2Poly ? 1 : 0, 0, 0);
-    support::PreviewCommand(ctx, 111, 1, v.LinePoly ? 1 : 0, 0, 0);
+    support::StorePreviewSettings(kd, v.preview);
+    support::SendPreviewSettings(support::previewSender(ctx), v.preview);
 }
 
 std::string toolVersionText(const support::SupportContext& ctx, const std::string& key)
@@ -306,15 +299,13 @@ void Options::fill(const OptionsValues& v)
     ISOBKColor->clear();
     for (const char* item : ColorItems)
         ISOBKColor->addItem(item);
-    ISOBKColor->setCurrentIndex(v.BKColor);
+    ISOBKColor->setCurrentIndex(v.preview.background);
     ISOTextureSet->clear();
     for (const char* item : TextureItems)
         ISOTextureSet->addItem(item);
-    ISOTextureSet->setCurrentIndex(v.TextureSet);
-    CheckISOCullFace->setChecked(v.CullFace);
-    CheckISOColor->setChecked(v.Color);
-    CheckISOLine->setChecked(v.LinePoly);
-    CheckISOSize->setChecked(v.Size2Poly);
+    ISOTextureSet->setCurrentIndex(v.preview.textureSet);
+    for (std::size_t i = 0; i < previewBoxes().size(); ++i)
+        previewBoxes()[i]->setChecked(v.preview.flags[i]);
     DirTemplate->setText(QString::fromStdString(v.HMELTemplate));
     DirHMEL->setText(QString::fromStdString(v.HMEL));
     DirQuib->setText(QString::fromStdString(v.Quib));
@@ -331,12 +322,10 @@ OptionsValues Options::values() const
     v.DisableAutoSave = CheckEditorDisableAutoSave->isChecked();
     v.VisualizeBranch = CheckEditorVisualize->isChecked();
     v.Branches = ComboBranch->currentIndex();
-    v.CullFace = CheckISOCullFace->isChecked();
-    v.Color = CheckISOColor->isChecked();
-    v.LinePoly = CheckISOLine->isChecked();
-    v.Size2Poly = CheckISOSize->isChecked();
-    v.BKColor = std::max(ISOBKColor->currentIndex(), 0);
-    v.TextureSet = std::max(ISOTextureSet->currentIndex(), 0);
+    for (std::size_t i = 0; i < previewBoxes().size(); ++i)
+        v.preview.flags[i] = previewBoxes()[i]->isChecked();
+    v.preview.background = static_cast<std::int16_t>(std::max(ISOBKColor->currentIndex(), 0));
+    v.preview.textureSet = static_cast<std::int16_t>(std::max(ISOTextureSet->currentIndex(), 0));
     v.HMELTemplate = DirTemplate->text().toStdString();
     v.HMEL = DirHMEL->text().toStdString();
     v.Quib = DirQuib->text().toStdString();

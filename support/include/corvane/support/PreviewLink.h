@@ -40,6 +40,8 @@ struct PreviewCommandArgs
     std::int16_t option4;
 };
 using PreviewSender = std::function<void(const PreviewCommandArgs&)>;
+// Sends each command on the context's link (PreviewCommand).
+PreviewSender previewSender(SupportContext& ctx);
 void SetPreviewBkColor(const std::string& kobalDir, const PreviewSender& send, std::int16_t color);
 void SetPreviewTextureSet(const std::string& kobalDir, const PreviewSender& send, std::int16_t set);
 // The defaults of kobal.ini [QUIB]; sends nothing.
@@ -59,9 +61,25 @@ inline constexpr std::array<PreviewFlag, 4> PreviewFlags = {{
     {"Color", 119},
 }};
 
-// The check marks of a preview menu as kobal.ini [QUIB] stores them: a switch is marked exactly
-// when its text is "1"; a background (0 to 7) or texture set (0 to 5) outside its items marks
-// none (-1).
+// The preview's settings as kobal.ini [QUIB] stores them. Every program reads, stores and sends
+// them through these, so a stored text means the same in the menus, the option dialogs and the
+// preview: a switch is on when its text read as a number (iniNumber) is not 0.
+struct PreviewSettings
+{
+    std::int16_t background = 0; // "BKColor": 0 to 7 name a colour
+    std::int16_t textureSet = 0; // "TextureSet": 0 to 5 name a set
+    std::array<bool, 4> flags{}; // the switches, in PreviewFlags order
+};
+PreviewSettings ReadPreviewSettings(const std::string& kobalDir);
+// Writes the switches as "1" or "0" (CullFace, Color, Size2Poly, Line/Poly), then BKColor and
+// TextureSet as numbers.
+void StorePreviewSettings(const std::string& kobalDir, const PreviewSettings& settings);
+// Sends every setting, each switch set (not toggled): the background (129, 130, 131), the
+// texture set (none for a number outside 0 to 5), then 117, 111, 118 and 119.
+void SendPreviewSettings(const PreviewSender& send, const PreviewSettings& settings);
+
+// The check marks of a preview menu: the stored switches; a background (0 to 7) or texture set
+// (0 to 5) outside its items marks none (-1).
 struct PreviewMarks
 {
     int background = -1;
@@ -70,8 +88,8 @@ struct PreviewMarks
 };
 PreviewMarks ReadPreviewMarks(const std::string& kobalDir);
 
-// Flips the stored switch flag (an index of PreviewFlags) and returns the value written: anything
-// but "1" counts as off, so a hand-edited value turns into 1 and the file keeps "0" or "1".
+// Flips the stored switch flag (an index of PreviewFlags) and returns the value written; the file
+// keeps "0" or "1" whatever was stored by hand.
 std::int16_t TogglePreviewFlag(const std::string& kobalDir, std::size_t flag);
 
 // PreviewLinked: a start was made and not yet stopped.

@@ -89,6 +89,11 @@ private:
     void showGridOf(int view);
     std::int16_t& gridPosition(int view);
     std::int16_t& snapPosition(int view);
+    // The preview's switch boxes in the order of support::PreviewFlags.
+    std::array<QCheckBox*, 4> previewBoxes() const
+    {
+        return {CheckISOLine, CheckISOSize, CheckISOCullFace, CheckISOColor};
+    }
 
     ZoltMainForm& form_;
     bool loading_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 // The remote control of the embedded preview: the pop-up menu's check marks from kobal.ini
 // [QUIB] and the commands its items and the remote-control icons send over the preview port.
+#include "corvane/support/PreviewLink.h"
 #include "corvane/trellon/ui/PreviewPort.h"
 
 #include <array>
@@ -47,6 +48,8 @@ IsoMenuMarks ISOInitMenu(const std::string& kobalDir);
 void IsoToggleClick(const std::string& kobalDir, PreviewPort& port, IsoToggle toggle);
 void IsoBackgroundClick(const std::string& kobalDir, PreviewPort& port, int index);
 void IsoPaletteClick(const std::string& kobalDir, PreviewPort& port, int index);
+// Sends each preview command through the port.
+support::PreviewSender previewSender(PreviewPort& port);
 
 // What the remote-control icons reach besides the preview port.
 struct RemoteHost

@@ -5,6 +5,7 @@
 // the files afresh and OK writes them all and sends the preview its settings.
 #include <QDialog>
 
+#include "corvane/support/PreviewLink.h"
 #include "corvane/support/SupportContext.h"
 
 #include <array>
@@ -33,12 +34,8 @@ struct OptionsValues
     bool DisableAutoSave = true;
     bool VisualizeBranch = true;
     int Branches = 4; // list index: 0 to 3 that many levels + 1, 4 all levels
-    bool CullFace = true;
-    bool Color = true;
-    bool LinePoly = true;
-    bool Size2Poly = true;
-    int BKColor = 0;    // 0 to 7
-    int TextureSet = 0; // 0 to 5
+    // The preview's: a background or texture set that names no list item reads as 0.
+    support::PreviewSettings preview{0, 0, {true, true, true, true}};
     std::string HMELTemplate;
     std::string HMEL;
     std::string Quib;
@@ -102,6 +99,11 @@ public:
 private:
     void HideAllTabFrames();
     void fill(const OptionsValues& v);
+    // The switch boxes in PreviewFlags order.
+    std::array<QCheckBox*, 4> previewBoxes() const
+    {
+        return {CheckISOLine, CheckISOSize, CheckISOCullFace, CheckISOColor};
+    }
     support::SupportContext& ctx_;
 };
 
