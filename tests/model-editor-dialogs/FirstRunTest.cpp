@@ -156,6 +156,19 @@ TEST_F(FirstRunTest, FinishKeepsConfiguredPreviewSettings)
     EXPECT_EQ(trellon("Display", "splitterh"), "2480");
 }
 
+TEST_F(FirstRunTest, ABareDriveNamesItsRoot)
+{
+    // Refused: the box names the file at the drive's root, with its separator.
+    const auto refusal = trellonFinish(ctx, "C:", "C:\\H", 9600);
+    ASSERT_TRUE(refusal);
+    EXPECT_NE(refusal->message.find("The file C:\\GROUPA.PIG was not found."), std::string::npos)
+        << refusal->message;
+    // A game at the drive's root is found there, and the preview looks for it there.
+    ASSERT_TRUE(platform::replaceFileAtomically("C:\\GROUPA.PIG", "x"));
+    EXPECT_FALSE(trellonFinish(ctx, "C:", "C:\\H", 9600));
+    EXPECT_EQ(support::ReadIni(ctx.lib.WinDir, "quib.ini", "quib", "PigDir"), "C:\\");
+}
+
 TEST_F(FirstRunTest, AGameDirectoryWithoutGroupaStaysOnThePageUntilCorrected)
 {
     int step = 3;

@@ -129,8 +129,10 @@ TEST(TextureMapping, ApplyWritesAllMarkedCornersOrNone)
 
     model::ModelTables none;
     none.PolygonCount = 1;
-    EXPECT_TRUE(ApplyMapping(none, e).ok());
-    EXPECT_TRUE(none.Modified); // no marked polygon still counts
+    const auto refused = ApplyMapping(none, e);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "Mark at least 1 polygon first.");
+    EXPECT_FALSE(none.Modified) << "nothing marked changes nothing";
 }
 
 } // namespace

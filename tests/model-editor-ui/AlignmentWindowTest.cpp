@@ -14,6 +14,7 @@
 using namespace corvane;
 using namespace corvane::trellon::ui;
 using namespace corvane::trellon::ui::test;
+using corvane::testing::boxes;
 using corvane::testing::trigger;
 
 namespace {
@@ -178,4 +179,27 @@ TEST_F(AlignmentWindowTest, APressInAViewRedrawsIt)
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->rect().center());
     EXPECT_EQ(pixel(0.5, 0.75), QColor(160, 255, 160));
     EXPECT_NE(pixel(0.5, 0.25), QColor(160, 255, 160));
+}
+
+TEST_F(AlignmentWindowTest, FileOpenShowsTheOpenedModelsPolygon)
+{
+    open();
+    ASSERT_EQ(pixel(0.5, 0.25), QColor(160, 255, 160));
+    ASSERT_EQ(pixel(0.25, 0.5), QColor(128, 255, 255));
+    // A file that cannot be read leaves an empty model: the square's outline is gone.
+    corvane::testing::writeFile(corvane::testing::driveC() / "BROKEN.POL",
+                                "HMEL\x01\x00\x00\x00garbage that is no model");
+    boxes().expectOpen("Open", std::string("C:\\BROKEN.POL"));
+    form().FileOpen();
+    ASSERT_EQ(m().PolygonCount, 0);
+    EXPECT_NE(pixel(0.5, 0.25), QColor(160, 255, 160)) << "the previous model's outline stayed";
+    EXPECT_NE(pixel(0.25, 0.5), QColor(128, 255, 255)) << "the previous model's outline stayed";
+
+    // The demo robot: its current polygon's texture.
+    boxes().expectOpen("Open", std::string(DemoRobot));
+    form().FileOpen();
+    ASSERT_GT(m().PolygonCount, 0);
+    const int texture = m().ModelPolygons[static_cast<std::size_t>(m().CurrentPolygon)].Texture;
+    ASSERT_NE(texture, 3) << "the robot's polygon must show another texture than the square's";
+    EXPECT_EQ(window->alignTextureShown(), texture);
 }

@@ -2,12 +2,14 @@
 // rows, and clicks on the list.
 #include "corvane/trellon/ui/BrowserWindow.h"
 #include "EditorFixture.h"
+#include "corvane/platform/CommandTable.h"
 #include "corvane/platform/ListView.h"
 #include "corvane/platform/TextBox.h"
 #include "corvane/trellon/ui/IconBars.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
@@ -196,6 +198,9 @@ TEST_F(BrowserWindowTest, ASubmodelRowShowsItsOwnParentChoices)
     EXPECT_TRUE(bars->ComboParent->isEnabled());
     EXPECT_EQ(bars->ComboSorting->currentIndex(), -1);
     EXPECT_EQ(bars->LabelSubmodelsCurrent->text(), "Submodel #1");
+    EXPECT_EQ(form().commands().action("MenuModelPutPointsCurrent")->text().toStdString(),
+              "In current submodel (1)")
+        << "the menu names the submodel the command uses";
     EXPECT_FALSE(m().Modified);
 
     // The root shows "-" and cannot be given a parent.

@@ -164,6 +164,61 @@ TEST_F(MapFormTest, AMappingTooLargeToStoreChangesNoCornerAndSaysSo)
         for (int c = 0; c < 3; ++c)
             EXPECT_FLOAT_EQ(uv(q, c).U, 9.0f) << q << ", " << c;
     EXPECT_FALSE(m().Modified);
+    EXPECT_NE(status(), "The texture mapping gives coordinates too large to store; no "
+                        "coordinate was changed.")
+        << "the refusal went with the cancelled entries";
+}
+
+TEST_F(MapFormTest, ApplyWithNothingMarkedRefusesAndStays)
+{
+    m().PolygonMarked[0] = 0;
+    const auto reloads = preview.count(PreviewReload);
+    withDialog([&](MapForm& d) {
+        icon(d, 4);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(status(), "Mark at least 1 polygon first.");
+        EXPECT_TRUE(statusHasPicture(form().PictureMsgError));
+        // Once a polygon is marked, Apply maps it.
+        m().PolygonMarked[1] = 1;
+        icon(d, 4);
+    });
+    EXPECT_FLOAT_EQ(uv(0, 0).U, 9.0f);
+    EXPECT_FLOAT_EQ(uv(1, 1).U, 0.5f); // (2, 4, 6)
+    EXPECT_TRUE(m().Modified);
+    EXPECT_GT(preview.count(PreviewReload), reloads);
+
+    m().PolygonMarked[1] = 0;
+    m().Modified = false;
+    withDialog([&](MapForm& d) {
+        icon(d, 4);
+        EXPECT_TRUE(d.isVisible());
+        icon(d, 5);
+    });
+    EXPECT_FALSE(m().Modified) << "nothing marked changes nothing";
+    EXPECT_NE(status(), "Mark at least 1 polygon first.") << "the refusal stayed after Cancel";
+}
+
+TEST_F(MapFormTest, EscapeInAnyBoxIsCancel)
+{
+    const std::function<QWidget*(MapForm&)> boxesOf[] = {
+        [](MapForm& d) { return d.RotateText; },    [](MapForm& d) { return d.ScaleText; },
+        [](MapForm& d) { return d.FactorText[0]; }, [](MapForm& d) { return d.UScaleText[0]; },
+        [](MapForm& d) { return d.VScaleText[0]; }, [](MapForm& d) { return d.XText[0]; },
+        [](MapForm& d) { return d.YText[0]; },
+    };
+    for (const auto& boxOf : boxesOf) {
+        std::string name;
+        withDialog([&](MapForm& d) {
+            QWidget* box = boxOf(d);
+            name = box->objectName().toStdString();
+            box->setFocus();
+            d.ScaleText->setText("3");
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QApplication::processEvents();
+        EXPECT_EQ(loaded(), nullptr) << name << ": Escape did not cancel";
+    }
+    EXPECT_FALSE(m().Modified);
 }
 
 TEST_F(MapFormTest, DefaultIconsAndPlaneOptions)

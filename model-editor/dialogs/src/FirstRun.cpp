@@ -111,9 +111,12 @@ std::optional<platform::UserMessage> trellonFinish(support::SupportContext& ctx,
                                                    double screenWidthTwips)
 {
     const auto& v = ctx.lib;
+    // A bare drive ("G:") is too short for AddBackslash; it names the drive's root.
+    const std::string gameDir =
+        dirD2.size() == 2 && dirD2[1] == ':' ? dirD2 + "\\" : support::AddBackslash(dirD2);
     // The shareware demo and small installations have no GROUPA.PIG: the box says what the
     // folder lacks, so that the user knows which folder to give.
-    const std::string groupa = support::AddBackslash(dirD2) + "GROUPA.PIG";
+    const std::string groupa = gameDir + "GROUPA.PIG";
     if (!platform::fileExists(groupa))
         return platform::UserMessage{"xxx", "Error",
                                      "Specified D2 directory does not exist or not contain "
@@ -122,7 +125,7 @@ std::optional<platform::UserMessage> trellonFinish(support::SupportContext& ctx,
                                          groupa + " was not found."};
     platform::createDirectory(dirHMEL);
     support::WriteIni(v.KobalDir, "descent.ini", "Directories", "HMEL", dirHMEL);
-    support::WriteIni(v.WinDir, "quib.ini", "quib", "PigDir", support::AddBackslash(dirD2));
+    support::WriteIni(v.WinDir, "quib.ini", "quib", "PigDir", gameDir);
     support::WriteIni(v.WinDir, "quib.ini", "quib", "UsePig", "4");
     if (support::ReadIni(v.KobalDir, "kobal.ini", "QUIB", "Configured") != "1")
         support::ResetPreviewSettings(ctx);

@@ -128,6 +128,9 @@ platform::Status ApplyMapping(model::ModelTables& m, const MappingEntries& e)
             writes.push_back(w);
         }
     }
+    // Nothing marked is nothing to map: the model is not changed.
+    if (writes.empty())
+        return platform::Status::failure("Mark at least 1 polygon first.");
     for (const auto& w : writes) {
         auto& uv = m.ModelPolygons[static_cast<std::size_t>(w.polygon)]
                        .UV[static_cast<std::size_t>(w.corner)];

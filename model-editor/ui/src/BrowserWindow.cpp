@@ -57,6 +57,9 @@ BrowserWindow::BrowserWindow(ZoltMainForm& form)
                          form_.state().BrowserRow);
         if (mode() == BrowserUvVectors)
             showCurrentCorner();
+        // A clicked submodel is the one "In current submodel" puts the points in.
+        if (mode() == BrowserSubmodels)
+            form_.SubmodelCaptions();
         if (keyed)
             clickRow(1);
     });

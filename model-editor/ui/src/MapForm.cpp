@@ -108,9 +108,11 @@ platform::TextBox* MapForm::box(QWidget* parent, const std::string& name, int le
                           platform::FontDescription{.family = "Small Fonts", .points = 6.75})
                     : makeControl<platform::TextBox>(parent, name, {left, top, 555, 255});
     b->setText(text);
+    // Escape is the dialog's Cancel, not a key for the box to refuse.
     if (numeric)
         b->setKeyAsciiFilter([](int key) {
-            return FilterKeyPress(key, NumericKeys, true, [] { QApplication::beep(); });
+            return key == 27 ? key
+                             : FilterKeyPress(key, NumericKeys, true, [] { QApplication::beep(); });
         });
     connect(b, &platform::TextBox::gotFocus, this, [b] { SelectAllText(b); });
     return b;
@@ -281,8 +283,10 @@ void MapForm::ApplyMapping()
     if (!applied.ok()) {
         // Nothing was written; the dialog stays so the entries can be changed.
         form_.ShowStatus(applied.error(), model::StatusError);
+        refusalShown_ = true;
         return;
     }
+    refusalShown_ = false;
     form_.ModelChanged(2);
     form_.m().Modified = true;
     accept();
@@ -290,6 +294,10 @@ void MapForm::ApplyMapping()
 
 void MapForm::Cancel()
 {
+    // The refusal was about entries that are now dropped.
+    if (refusalShown_)
+        form_.ShowStatus("", model::StatusPlain);
+    refusalShown_ = false;
     unload_ = true;
     QDialog::reject();
 }

@@ -357,9 +357,9 @@ void ZoltMainForm::ShowStatus(const std::string& text, int kind)
     MainStatus->setText(2, qs(text));
 }
 
-void ZoltMainForm::ModelChanged(int kind)
+void ZoltMainForm::SubmodelCaptions()
 {
-    auto& m = state_.m;
+    const auto& m = state_.m;
     commands_->setCaption("MenuModelPutPointsCurrent",
                           "In current submodel (" + std::to_string(m.CurrentSubmodel) + ")");
     if (m.SubmodelCount >= 9) {
@@ -370,12 +370,21 @@ void ZoltMainForm::ModelChanged(int kind)
                               "In a new submodel (" + std::to_string(m.SubmodelCount) + ")");
         commands_->setEnabled("MenuModelPutPointsNew", true);
     }
+}
+
+void ZoltMainForm::ModelChanged(int kind)
+{
+    auto& m = state_.m;
+    SubmodelCaptions();
     seams.initBrowser(*this);
     state_.UpdatingControls = true;
     if (kind == 1 || kind == 2)
         Paintviews();
     if (kind == 2 && m.PreviewLinkMode == 2)
         UpdatePreview();
+    // Another model (File Open, File New) or another polygon: the alignment window follows.
+    if (kind == 2 && state_.AlignWindowOpen && seams.refreshAlignment)
+        seams.refreshAlignment(*this);
     state_.UpdatingControls = false;
     commands_->refresh();
 }

@@ -78,6 +78,7 @@ private:
 
     ZoltMainForm& form_;
     bool unload_ = false;
+    bool refusalShown_ = false; // an Apply refusal is in the main status bar
 };
 
 // The seam of the main window's "&Texture Mapping..." command.

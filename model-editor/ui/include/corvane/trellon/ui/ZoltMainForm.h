@@ -82,6 +82,8 @@ public:
     // Status, refresh and preview services.
     void ShowStatus(const std::string& text, int kind) override;
     void ModelChanged(int kind) override;
+    // The Put-points menu names the current submodel and the next new one.
+    void SubmodelCaptions();
     void UpdatePreview() override;
     void PreviewNotTopmost() override;
     void UpdatePreviewTopmost() override;
