@@ -278,6 +278,29 @@ TEST(PictureButtonBar, ADisabledIconShowsItsDisabledPictureAndDoesNothing)
     EXPECT_NE(t.icon(3)->shownPicture().toImage().pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
 }
 
+TEST(PictureButtonBar, APointersClickOnADisabledIconLeavesTheOthersAnswering)
+{
+    for (const bool autoLook : {true, false}) {
+        SCOPED_TRACE(autoLook ? "automatic look" : "the window draws the press");
+        Toolbar t;
+        t.bar.setAutoPressLook(autoLook);
+        t.icon(4)->setEnabled(false);
+        const auto clickAt = [&](int i) {
+            const QPoint at = t.icon(i)->mapTo(&t.strip, t.icon(i)->rect().center());
+            QTest::mousePress(t.strip.windowHandle(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(t.strip.windowHandle(), Qt::LeftButton, {}, at);
+        };
+        clickAt(4);
+        clickAt(2);
+        QStringList acted;
+        for (const QString& line : t.log)
+            if (!line.startsWith("help"))
+                acted << line;
+        EXPECT_EQ(acted, (QStringList{"down 2 1", "up 2 1", "click 2"}));
+        EXPECT_FALSE(t.icon(4)->border());
+    }
+}
+
 TEST(PictureButtonBar, WithoutTheAutomaticLookTheWindowDrawsThePress)
 {
     Toolbar t;
