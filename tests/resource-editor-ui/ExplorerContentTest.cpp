@@ -124,7 +124,7 @@ TEST(ExplorerContent, ElementListNumbersElementsAsTheGameDoes)
     const int weapons = h.blockOf("WEAPON_TYPES");
     auto rows = blockElementRows(h.state(), weapons);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[1].text, "Element #1");
+    EXPECT_EQ(rows[1].text, "Weapon 1");
     EXPECT_EQ(rows[1].cells[0], "Laser level 2"); // ham.dsc's name
     EXPECT_EQ(rows[1].cells[2], "125 bytes");
     EXPECT_EQ(rows[1].picture, 2);
@@ -133,8 +133,14 @@ TEST(ExplorerContent, ElementListNumbersElementsAsTheGameDoes)
 
     const int robots = h.blockOf("ROBOT_TYPES");
     rows = blockElementRows(h.state(), robots);
-    // Without a name in ham.dsc an element is its kind and number, as in every list.
+    // Without a name in ham.dsc an element is its kind and number, as in every list; the
+    // caption, all the icon views show, names it so whether it is named or not.
     EXPECT_EQ(rows[0].cells[0], "Robot 0");
+    EXPECT_EQ(rows[0].text, "Robot 0");
+    rows = blockElementRows(h.state(), h.blockOf("ROBOT_JOINTS"));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].text, rows[0].cells[0]);
+    EXPECT_NE(rows[0].text, "Robot 0");
 
     const int data = h.blockOf("MODEL_DATA");
     rows = blockElementRows(h.state(), data);
@@ -151,8 +157,8 @@ TEST(ExplorerContent, VhamAndHxmElementsCarryTheirGameNumbers)
     auto rows = blockElementRows(v.state(), weapons);
     ASSERT_FALSE(rows.empty());
     // ham.fmt gives the V-HAM weapons the base 62.
-    EXPECT_EQ(rows[0].text, "Element #62");
-    EXPECT_EQ(rows[1].text, "Element #63");
+    EXPECT_EQ(rows[0].text, "Weapon 62");
+    EXPECT_EQ(rows[1].text, "Weapon 63");
     EXPECT_EQ(rows[1].cells[0], "Robot Vertigo fireball"); // the name of game number 63
 
     Harness h;
@@ -160,8 +166,8 @@ TEST(ExplorerContent, VhamAndHxmElementsCarryTheirGameNumbers)
     const int models = h.blockOf("POLYGON_MODELS+");
     rows = blockElementRows(h.state(), models);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].text, "Element #7");
-    EXPECT_EQ(rows[2].text, "Element #20");
+    EXPECT_EQ(rows[0].text, "Model 7");
+    EXPECT_EQ(rows[2].text, "Model 20");
     // Record and model data, without a unit.
     EXPECT_EQ(rows[1].cells[2], std::to_string(std::stoi(modelSize(4, 1)) + 746));
     EXPECT_EQ(rows[0].cells[1], std::to_string(h.state().ModelDataOffset[0] - 738));

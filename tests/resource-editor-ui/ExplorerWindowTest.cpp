@@ -287,7 +287,7 @@ TEST_F(ExplorerTest, TheExplorerShowsWhatTheFieldEditorSaved)
     EXPECT_EQ(treeText("Root01!Errors"), "Errors (0)");
     w.HAM_Blocks_NodeClick(MakeNodeKey(1, 1)); // the replaced robots' records
     ASSERT_GE(w.listItems->count(), 2);
-    EXPECT_EQ(cell(0, 0), "Element #5");
+    EXPECT_EQ(cell(0, 0), "Robot 5");
     QTest::mouseClick(w.HAM_Elements, Qt::LeftButton, {}, w.HAM_Elements->itemRect(0).center());
     ASSERT_TRUE(iconEnabled(4));
     boxes.responder.expectWindow("HMEditor", [&](QWidget* shown) {
@@ -321,7 +321,7 @@ TEST_F(ExplorerTest, TheExplorerShowsWhatTheFieldEditorSaved)
     QTest::mouseClick(w.HIcon[4], Qt::LeftButton);
     EXPECT_TRUE(boxes.responder.allAnswersUsed());
     // Robot 9 is now replaced twice.
-    EXPECT_EQ(cell(0, 0), "Element #9");
+    EXPECT_EQ(cell(0, 0), "Robot 9");
     EXPECT_EQ(treeText("Root01!Errors"), "Errors (1)");
     EXPECT_EQ(w.HAM_Elements->selectedRow(), 0);
     EXPECT_EQ(w.LabelLT[0]->text().toStdString(), cell(0, 1));

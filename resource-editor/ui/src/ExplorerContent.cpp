@@ -160,7 +160,9 @@ std::vector<ListRow> blockElementRows(const RasqState& s, int b)
         } else if (block.ElementSize < 0 && i < MaxModels) {
             size = bytesText(s.ModelDataSize[static_cast<std::size_t>(i)]);
         }
-        rows.push_back({"Element #" + std::to_string(g),
+        // The caption every view shows: the kind and number, as the lists name an unnamed
+        // element, so a robot reads apart from a joint where only the captions show.
+        rows.push_back({elementName(kindInfo(block.Kind).dscSection, std::string(), g),
                         {description, offset < 0 ? std::string() : std::to_string(offset), size},
                         static_cast<int>(std::min<std::int32_t>(i, 255)) + 1});
     }
