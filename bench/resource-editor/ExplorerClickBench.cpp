@@ -8,6 +8,7 @@
 #include "corvane/demo/ResourceFileWriter.h"
 #include "corvane/platform/ListView.h"
 #include "corvane/platform/TreeView.h"
+#include "corvane/platform/TwipsLayout.h"
 #include "corvane/rasq/Parser.h"
 #include "corvane/rasq/ui/ExplorerContent.h"
 #include "corvane/rasq/ui/NodeKeys.h"

@@ -9,6 +9,7 @@
 #include "corvane/glimra/ViewerScene.h"
 #include "corvane/glimra/ViewerSettings.h"
 #include "corvane/platform/Files.h"
+#include "corvane/platform/TwipsLayout.h"
 #include "corvane/support/GameTextures.h"
 #include "corvane/support/SupportContext.h"
 #include "corvane/testing/OffscreenGl.h"
