@@ -14,6 +14,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+// After gtest and Qt: its X11 headers define None, Bool and Status.
+#include "corvane/testing/X11Windows.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -119,20 +122,7 @@ std::string property(Display* d, ::Window w, const char* name, const char* type)
 
 std::vector<unsigned long> windowList(Display* d, ::Window w, const char* name)
 {
-    Atom actual = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> list;
-    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 65536, False, XA_WINDOW, &actual,
-                           &format, &items, &after, &data) == Success &&
-        data && format == 32) {
-        const auto* ids = reinterpret_cast<unsigned long*>(data);
-        list.assign(ids, ids + items);
-    }
-    if (data)
-        XFree(data);
-    return list;
+    return corvane::testing::windowListProperty(d, w, name);
 }
 
 fs::path shotFolder()

@@ -27,6 +27,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+// After gtest and Qt: its X11 headers define None, Bool and Status.
+#include "corvane/testing/X11Windows.h"
+
 namespace corvane::preview {
 namespace {
 
@@ -211,22 +214,8 @@ public:
     // managed; _NET_CLIENT_LIST_STACKING: bottom to top).
     std::vector<::Window> rootList(const char* name)
     {
-        const Atom atom = XInternAtom(display_, name, False);
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        std::vector<::Window> list;
         XSync(display_, False);
-        if (XGetWindowProperty(display_, DefaultRootWindow(display_), atom, 0, 4096, False,
-                               XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
-            data && format == 32) {
-            const auto* ids = reinterpret_cast<unsigned long*>(data);
-            list.assign(ids, ids + items);
-        }
-        if (data)
-            XFree(data);
-        return list;
+        return testing::windowListProperty(display_, DefaultRootWindow(display_), name);
     }
 
     // The managed window titled QUIB of that process.

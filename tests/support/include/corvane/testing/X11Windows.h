@@ -14,11 +14,32 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 #include <sys/wait.h>
 
 namespace corvane::testing {
+
+// A list of windows kept in a property (a window manager's _NET_CLIENT_LIST_STACKING, bottom to
+// top, or its _NET_SUPPORTING_WM_CHECK); empty where the property is missing.
+inline std::vector<unsigned long> windowListProperty(Display* d, ::Window w, const char* name)
+{
+    Atom actual = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> list;
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 65536, False, XA_WINDOW, &actual,
+                           &format, &items, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* ids = reinterpret_cast<unsigned long*>(data);
+        list.assign(ids, ids + items);
+    }
+    if (data)
+        XFree(data);
+    return list;
+}
 
 inline int ignoreXErrors(Display*, XErrorEvent*)
 {
