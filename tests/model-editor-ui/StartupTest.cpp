@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 
 #include "corvane/model/PolFile.h"
+#include "corvane/modeldialogs/FirstRun.h"
 #include "corvane/platform/PictureBox.h"
 #include "corvane/platform/TwipsLayout.h"
 #include "corvane/preview/PolReader.h"
@@ -11,8 +12,11 @@
 #include "corvane/trellon/ui/EditorSplash.h"
 
 #include <QLabel>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <regex>
 
 using namespace corvane;
 using namespace corvane::trellon::ui;
@@ -214,4 +218,25 @@ TEST_F(EditorTest, AnAssistantPageOutsideOneToThreeEndsTheProgram)
         return 1;
     });
     EXPECT_THROW(ShowAssistantPage(*run.window, 4), ProgramEnded);
+}
+
+TEST_F(EditorTest, TheFirstRunPagesNameTheMenuThatHoldsTheOptions)
+{
+    start();
+    const auto program = modeldialogs::trellonFirstRun({});
+    int step = 2;
+    modeldialogs::ZoltInit2 modes(run.state->support, program, step);
+    for (const std::string& text : {modes.Label1->text().toStdString(), program.directoryText}) {
+        SCOPED_TRACE(text);
+        std::smatch named;
+        ASSERT_TRUE(std::regex_search(text, named, std::regex("of the (\\w+) menu")));
+        bool found = false;
+        for (const auto* action : form().menuBar()->actions()) {
+            if (!action->menu() || action->text().remove('&') != QString::fromStdString(named[1]))
+                continue;
+            for (const auto* item : action->menu()->actions())
+                found = found || item->text().remove('&').startsWith("Options");
+        }
+        EXPECT_TRUE(found) << "no \"Options\" item in a menu \"" << named[1] << "\"";
+    }
 }

@@ -161,7 +161,7 @@ FirstRunProgram trellonFirstRun(std::function<double()> screenWidthTwips)
         "beside the four view mode, and tooltips explain every button.";
     p.directoryText =
         "TRELLON32 needs some more information. Most of it can be changed later in the options "
-        "dialog of the Tools menu. Finish leads you to the main program.";
+        "dialog of the View menu. Finish leads you to the main program.";
     p.hmelText = "TRELLON32 also needs a directory, that will serve as the default directory for "
                  "saving and opening POL files (shared with ZEZAZUDA):";
     p.chooseMode = [](support::SupportContext& ctx, int mode) { trellonChooseMode(ctx.lib, mode); };
@@ -293,7 +293,7 @@ ZoltInit2::ZoltInit2(support::SupportContext& ctx, const FirstRunProgram& progra
 {
     setObjectName("ZoltInit2");
     Label1->setText("TRELLON32 has two modes for the textured view. Select the one you want; "
-                    "you can change it later in the options dialog of the Tools menu.");
+                    "you can change it later in the options dialog of the View menu.");
     OptionMode2 = platform::makeControl<QRadioButton>(
         this, "OptionMode(2)", {ContentLeft, 1200, ContentWidth, 300},
         "Textured view, automatic update (full-WYSIWYG)");
