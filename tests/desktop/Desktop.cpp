@@ -844,9 +844,15 @@ Effect BarDriver::clickAndAwait(int index, const IconSeen& at, std::chrono::mill
         return effect;
     }
     if (!came) {
-        effect.changed = true;
-        // The change is drawn whole before the next step looks.
+        // The change is drawn whole before the next step looks. A window's pixels can come
+        // before the window manager lists it: what covers the region may be a new window.
         d_.settled(watched_);
+        for (const auto& w : d_.shown())
+            if (!before.contains(w.id))
+                came = w;
+    }
+    if (!came) {
+        effect.changed = true;
         return effect;
     }
     // A box or window came up: the test has seen the command run; close it as a user would.
