@@ -14,21 +14,17 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-// After gtest and Qt: its X11 headers define None, Bool and Status.
+// After gtest and Qt: their X11 headers define None, Bool and Status.
+#include "corvane/testing/ManagedDisplay.h"
 #include "corvane/testing/X11Windows.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <set>
 #include <sstream>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/select.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace corvane::desktop {
@@ -47,60 +43,6 @@ int ignoreErrors(Display*, XErrorEvent*)
 {
     // Windows of the programs come and go while they are looked at.
     return 0;
-}
-
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            int keepFd = -1)
-{
-    const pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    // A process group of its own: whatever the program starts ends with it.
-    setpgid(0, 0);
-    for (const auto& e : env)
-        putenv(const_cast<char*>(e.c_str()));
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    if (!std::getenv("CORVANE_DESKTOP_VERBOSE")) {
-        dup2(null, 1);
-        dup2(null, 2);
-    }
-    for (int fd = 3; fd < 1024; ++fd)
-        if (fd != keepFd)
-            close(fd);
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-}
-
-// Waits for a child's end on its pidfd, up to the limit; true when it ended (and is reaped).
-bool waitEnd(pid_t pid, std::chrono::milliseconds limit)
-{
-    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    if (fd >= 0) {
-        pollfd p{fd, POLLIN, 0};
-        poll(&p, 1, static_cast<int>(limit.count()));
-        close(fd);
-    }
-    int status = 0;
-    const pid_t r = waitpid(pid, &status, WNOHANG);
-    return r == pid || (r < 0 && errno == ECHILD);
-}
-
-void endGroup(pid_t pid)
-{
-    if (pid <= 0)
-        return;
-    ::kill(-pid, SIGTERM);
-    ::kill(pid, SIGTERM);
-    if (!waitEnd(pid, std::chrono::seconds(10))) {
-        ::kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-    ::kill(-pid, SIGKILL);
 }
 
 std::string property(Display* d, ::Window w, const char* name, const char* type)
@@ -164,71 +106,33 @@ void configureGlimra()
     support::WriteIni("C:\\CORVANE\\GLIMRA32\\", "glimra32.ini", "General", "Configured", "1");
 }
 
-Desktop::Desktop()
+Desktop::Desktop() : x_(std::make_unique<corvane::testing::ManagedDisplay>())
 {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        error_ = "no pipe for Xvfb";
+    if (!x_->display()) {
+        error_ = x_->problem();
         return;
     }
-    xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                   "-nolisten", "tcp", "-noreset"},
-                  {}, fds[1]);
-    close(fds[1]);
-    // Xvfb writes its display number once it accepts connections.
-    std::string number;
-    for (;;) {
-        fd_set in;
-        FD_ZERO(&in);
-        FD_SET(fds[0], &in);
-        timeval limit{30, 0};
-        if (select(fds[0] + 1, &in, nullptr, nullptr, &limit) <= 0)
-            break;
-        char c = 0;
-        if (read(fds[0], &c, 1) != 1 || c == '\n')
-            break;
-        number += c;
-    }
-    close(fds[0]);
-    if (number.empty()) {
-        error_ = "Xvfb did not start (is the xvfb package installed?)";
-        return;
-    }
-    name_ = ":" + number;
-    display_ = XOpenDisplay(name_.c_str());
-    if (!display_) {
-        error_ = "cannot open the display " + name_;
-        return;
-    }
-    XSetErrorHandler(ignoreErrors);
+    display_ = x_->display();
     Display* d = dpy(display_);
+    XSetErrorHandler(ignoreErrors);
     XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask | PropertyChangeMask);
     // The programs started here, and nothing else, see this display.
-    setenv("DISPLAY", name_.c_str(), 1);
+    setenv("DISPLAY", x_->name().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     // The programs' GL and X libraries keep allocations that are not ours.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    openbox_ = spawn({"openbox", "--sm-disable"}, {});
-    const Atom wmS0 = XInternAtom(d, "WM_S0", False);
-    const bool managed = waitFor(
-        "openbox to own WM_S0 and set _NET_SUPPORTING_WM_CHECK",
-        [&] {
-            return XGetSelectionOwner(d, wmS0) != None &&
-                   !windowList(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK").empty();
-        },
-        std::chrono::seconds(30));
-    if (!managed)
-        error_ = "openbox did not take the display (is the openbox package installed?)";
 }
 
 Desktop::~Desktop()
 {
     for (auto it = started_.rbegin(); it != started_.rend(); ++it)
-        endGroup(*it);
-    if (display_)
-        XCloseDisplay(dpy(display_));
-    endGroup(openbox_);
-    endGroup(xvfb_);
+        corvane::testing::endProgramGroup(*it);
+}
+
+void DesktopTest::SetUp()
+{
+    ASSERT_TRUE(desktop.error().empty()) << "no desktop: " << desktop.error();
+    installSuite();
 }
 
 pid_t Desktop::start(const std::string& windowsProgram, const std::vector<std::string>& args)
@@ -240,14 +144,14 @@ pid_t Desktop::start(const std::string& windowsProgram, const std::vector<std::s
         relative.resize(relative.size() - 4);
     std::vector<std::string> argv{(corvane::testing::driveC() / relative).string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    const pid_t pid = spawn(argv, {});
+    const pid_t pid = corvane::testing::spawnProgram(argv);
     started_.push_back(pid);
     return pid;
 }
 
 bool Desktop::ended(pid_t pid, std::chrono::milliseconds wait)
 {
-    if (!waitEnd(pid, wait))
+    if (!corvane::testing::waitForEnd(pid, wait))
         return false;
     started_.erase(std::remove(started_.begin(), started_.end(), pid), started_.end());
     // What it started and left behind goes with it.
@@ -257,7 +161,7 @@ bool Desktop::ended(pid_t pid, std::chrono::milliseconds wait)
 
 void Desktop::stop(pid_t pid)
 {
-    endGroup(pid);
+    corvane::testing::endProgramGroup(pid);
     started_.erase(std::remove(started_.begin(), started_.end(), pid), started_.end());
 }
 

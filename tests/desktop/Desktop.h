@@ -6,16 +6,22 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
+
+namespace corvane::testing {
+class ManagedDisplay;
+}
 
 namespace corvane::desktop {
 
@@ -121,11 +127,20 @@ private:
     void fail(const std::string& what);
 
     std::string error_;
+    std::unique_ptr<corvane::testing::ManagedDisplay> x_;
     void* display_ = nullptr;
-    pid_t xvfb_ = -1, openbox_ = -1;
-    std::string name_; // ":N"
     std::vector<pid_t> started_;
     int shots_ = 0;
+};
+
+// The cases' fixture: a desktop of their own and the installed suite. A desktop that cannot be set
+// up (no Xvfb, no openbox) fails the case with the reason, so that a bare machine is not green.
+class DesktopTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+
+    Desktop desktop;
 };
 
 // Where a picture is drawn on the screen: the top-left corner of the first place inside area

@@ -21,17 +21,8 @@ constexpr const char* Robot = "C:\\CORVANE\\ELEMENTS\\ROBOT.POL";
 constexpr const char* Viewer = "Corvane GLIMRA32 - [C:\\CORVANE\\ELEMENTS\\ROBOT.POL]";
 constexpr QRgb Selection = 0x308cc6;
 
-class GlimraDesktop : public ::testing::Test
+class GlimraDesktop : public DesktopTest
 {
-protected:
-    void SetUp() override
-    {
-        if (!desktop.error().empty())
-            GTEST_SKIP() << desktop.error();
-        installSuite();
-    }
-
-    Desktop desktop;
 };
 
 } // namespace

@@ -49,16 +49,9 @@ std::vector<BarIcon> previewStrip()
             {1, resourcePicture("rasqed32/picon1_32.png"), {}, QSize(23, 23)}};
 }
 
-class RasqedDesktop : public ::testing::Test
+class RasqedDesktop : public DesktopTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!desktop.error().empty())
-            GTEST_SKIP() << desktop.error();
-        installSuite();
-    }
-
     // The explorer started on the demo's HAM, configured, as on any day after the first.
     std::optional<Shown> startOrdinary()
     {

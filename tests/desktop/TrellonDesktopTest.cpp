@@ -24,16 +24,9 @@ constexpr const char* Program = "C:\\CORVANE\\TRELLON32\\trellon32.exe";
 constexpr const char* Robot = "C:\\CORVANE\\ELEMENTS\\ROBOT.POL";
 constexpr const char* Editor = "Corvane TRELLON32 - [C:\\CORVANE\\ELEMENTS\\ROBOT.POL]";
 
-class TrellonDesktop : public ::testing::Test
+class TrellonDesktop : public DesktopTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!desktop.error().empty())
-            GTEST_SKIP() << desktop.error();
-        installSuite();
-    }
-
     // Whether the window a stands above the window b in the window manager's stacking.
     bool above(unsigned long a, unsigned long b)
     {
@@ -42,8 +35,6 @@ protected:
         const auto ib = std::find(order.begin(), order.end(), b);
         return ia != order.end() && ib != order.end() && ia > ib;
     }
-
-    Desktop desktop;
 };
 
 // The main toolbar's icons: 390 twips (26 pixels) on a pitch of 420 (28), a gap of 150 twips

@@ -8,7 +8,6 @@
 #include "corvane/support/PreviewLink.h"
 #include "corvane/testing/Sandbox.h"
 
-#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -27,7 +26,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-// After gtest and Qt: its X11 headers define None, Bool and Status.
+// After gtest and Qt: their X11 headers define None, Bool and Status.
+#include "corvane/testing/ManagedDisplay.h"
 #include "corvane/testing/X11Windows.h"
 
 namespace corvane::preview {
@@ -573,89 +573,6 @@ TEST_F(QuibProcess, WithoutItsChannelQuibSaysSoAndRunsOn)
     EXPECT_FALSE(quib.wait(500)) << "the program runs on";
 }
 
-// A display of the test's own that openbox manages: where a window lands in the stacking depends
-// on when the window manager takes each window, and the suite's bare Xvfb has no manager. Other
-// programs on the machine start their own servers and managers on the low display numbers: this
-// one takes a number of its own, and a display whose manager does not take a first window is
-// given up for the next.
-class ManagedDisplay
-{
-public:
-    ManagedDisplay()
-    {
-        for (int attempt = 0; attempt < 4 && name_.empty(); ++attempt) {
-            const int number = 300 + static_cast<int>((::getpid() * 7 + attempt * 131) % 600);
-            if (start(":" + std::to_string(number)))
-                name_ = ":" + std::to_string(number);
-            else
-                stop();
-        }
-    }
-    ~ManagedDisplay() { stop(); }
-    // Empty when no display could be set up; problem() says why.
-    const std::string& name() const { return name_; }
-    const std::string& problem() const { return problem_; }
-
-private:
-    bool start(const std::string& name)
-    {
-        server_.start("Xvfb", {QString::fromStdString(name), "-screen", "0", "1280x1024x24",
-                               "-nolisten", "tcp"});
-        std::unique_ptr<XDisplay> display;
-        const bool up = eventually([&] {
-            if (server_.state() == QProcess::NotRunning)
-                return true;
-            display = std::make_unique<XDisplay>(name.c_str());
-            return display->get() != nullptr;
-        });
-        if (!up || !display || !display->get()) {
-            problem_ = "Xvfb did not start on " + name;
-            return false;
-        }
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", QString::fromStdString(name));
-        manager_.setProcessEnvironment(env);
-        manager_.start("openbox", {"--sm-disable"});
-        if (!manager_.waitForStarted(20000)) {
-            problem_ = "openbox did not start (the Debian package openbox)";
-            return false;
-        }
-        // Ready once it takes a window; its first start on a machine may spend a long while on
-        // the font cache.
-        const ::Window probe = display->clientWindow();
-        const bool taken = eventually(
-            [&] {
-                const auto list = display->rootList("_NET_CLIENT_LIST");
-                return std::find(list.begin(), list.end(), probe) != list.end();
-            },
-            60000);
-        XDestroyWindow(display->get(), probe);
-        XSync(display->get(), False);
-        if (!taken)
-            problem_ =
-                "openbox did not take the display " + name + ": " +
-                (manager_.readAllStandardError() + manager_.readAllStandardOutput()).toStdString();
-        return taken;
-    }
-    void stop()
-    {
-        for (QProcess* p : {&manager_, &server_}) {
-            if (p->state() == QProcess::NotRunning)
-                continue;
-            p->terminate();
-            if (!p->waitForFinished(10000)) {
-                p->kill();
-                p->waitForFinished(10000);
-            }
-        }
-    }
-
-    QProcess server_;
-    QProcess manager_;
-    std::string name_;
-    std::string problem_;
-};
-
 // When the client's window comes up, against the preview's start and first placement.
 enum class OwnerShown
 {
@@ -688,7 +605,7 @@ protected:
             setenv("DISPLAY", savedDisplay_.c_str(), 1);
     }
 
-    ManagedDisplay managed_;
+    testing::ManagedDisplay managed_;
     std::unique_ptr<XDisplay> wm_;
     std::string savedDisplay_;
 };
