@@ -95,6 +95,62 @@ protected:
                                [&] { return desktop.settled(list) != before; });
     }
 
+    // The explorer started for the icon walks: its toolbar seen in one row, in the table's order,
+    // none over another (a view icon over "Create file" is not), and the place below it where a
+    // command's effect shows.
+    struct IconWalk
+    {
+        Shown main;
+        std::map<int, IconSeen> first;
+        QRect watched;
+    };
+    std::optional<IconWalk> startIconWalk()
+    {
+        configureTrellon();
+        const auto main = startOrdinary();
+        EXPECT_TRUE(main);
+        if (!main)
+            return std::nullopt;
+        const QRect g = main->geometry;
+        BarDriver bar(desktop, toolbar(), QRect(g.x(), g.y(), g.width(), 70), {});
+        IconWalk walk{*main, {}, {}};
+        if (!bar.findAll(walk.first))
+            return std::nullopt;
+        int bottom = 0;
+        for (int i = 1; i < 15; ++i) {
+            EXPECT_EQ(walk.first[i].at.y(), walk.first[0].at.y()) << "icon " << i;
+            EXPECT_GE(walk.first[i].at.x(), walk.first[i - 1].at.x() + 23) << "icon " << i;
+        }
+        for (const auto& [i, s] : walk.first)
+            bottom = std::max(bottom, s.at.y() + 23);
+        walk.watched = QRect(g.x(), bottom + 4, g.width(), g.bottom() - 30 - bottom);
+        return walk;
+    }
+    BarDriver toolbarDriver(const IconWalk& walk)
+    {
+        const QRect g = walk.main.geometry;
+        return {desktop, toolbar(), QRect(g.x(), g.y(), g.width(), 70), walk.watched};
+    }
+    // Clicks each icon in turn where it stands; an icon that did nothing is told and the walk goes
+    // on, one that moved an icon ends it.
+    void walkToolbar(const IconWalk& walk, std::initializer_list<int> order)
+    {
+        BarDriver bar = toolbarDriver(walk);
+        ASSERT_TRUE(choosePolygonModels(walk.main));
+        chooseSecondElement();
+        std::map<int, IconSeen> first;
+        ASSERT_TRUE(bar.findAll(first));
+        for (const int i : order) {
+            std::map<int, IconSeen> now;
+            ASSERT_TRUE(bar.findAll(now));
+            ASSERT_TRUE(now[i].enabled) << "icon " << i << " is disabled";
+            const Effect e = bar.clickAndAwait(i, now[i], 30s);
+            if (e.seen && !bar.expectInPlace(first, "icon " + std::to_string(i)))
+                break;
+        }
+        bar.expectInPlace(first, "the walk");
+    }
+
     Desktop desktop;
     pid_t pid = -1;
 };
@@ -143,82 +199,68 @@ TEST_F(RasqedDesktop, FirstRunPagesArePassedByKeys)
               "1");
 }
 
-TEST_F(RasqedDesktop, EveryIconRunsItsCommandWhereItStands)
+// With the file chosen at the start the element's commands are disabled and do nothing: a view
+// icon clicked after each shows its effect first (back to large icons at the end).
+TEST_F(RasqedDesktop, GreyedIconsDoNothingAndLeaveTheOthersAnswering)
 {
-    // The explorer's icons stay in place and answer the pointer since the bar's mends, but after a
-    // click on a greyed icon the explorer answers no further click (icons, tree): red until that
-    // is mended. CORVANE_DESKTOP_KNOWN_FAULTS runs it.
-    if (!std::getenv("CORVANE_DESKTOP_KNOWN_FAULTS"))
-        GTEST_SKIP() << "after a click on a greyed icon the explorer answers no click";
-    configureTrellon();
-    const auto main = startOrdinary();
-    ASSERT_TRUE(main);
-    const QRect g = main->geometry;
-    BarDriver bar(desktop, toolbar(), QRect(g.x(), g.y(), g.width(), 70), {});
-    std::map<int, IconSeen> first;
-    ASSERT_TRUE(bar.findAll(first));
-    // One row, in the table's order, none over another (a view icon over "Create file" is not).
-    int bottom = 0;
-    for (int i = 1; i < 15; ++i) {
-        EXPECT_EQ(first[i].at.y(), first[0].at.y()) << "icon " << i;
-        EXPECT_GE(first[i].at.x(), first[i - 1].at.x() + 23) << "icon " << i;
+    const auto walk = startIconWalk();
+    ASSERT_TRUE(walk);
+    BarDriver bar = toolbarDriver(*walk);
+    std::map<int, IconSeen> now = walk->first;
+    for (const auto& [i, witness] : {std::pair{4, 9}, std::pair{5, 8}, std::pair{7, 9}}) {
+        EXPECT_FALSE(now[i].enabled) << "icon " << i;
+        if (!now[i].enabled)
+            bar.clickDisabled(i, now[i], witness, now[witness]);
+        ASSERT_TRUE(bar.findAll(now));
     }
-    for (const auto& [i, s] : first)
-        bottom = std::max(bottom, s.at.y() + 23);
-    const QRect watched(g.x(), bottom + 4, g.width(), g.bottom() - 30 - bottom);
-    BarDriver watchedBar(desktop, toolbar(), QRect(g.x(), g.y(), g.width(), 70), watched);
+    EXPECT_TRUE(bar.clickAndAwait(8, now[8], 30s).seen);
+    bar.expectInPlace(walk->first, "the disabled icons");
+    // The tree still answers the pointer.
+    EXPECT_TRUE(choosePolygonModels(walk->main));
+}
 
-    // With the file chosen at the start the element's commands are disabled and do nothing: a
-    // view icon clicked after each shows its effect first (back to large icons at the end).
-    {
-        std::map<int, IconSeen> now = first;
-        for (const auto& [i, witness] : {std::pair{4, 9}, std::pair{5, 8}, std::pair{7, 9}}) {
-            EXPECT_FALSE(now[i].enabled) << "icon " << i;
-            if (!now[i].enabled)
-                watchedBar.clickDisabled(i, now[i], witness, now[witness]);
-            ASSERT_TRUE(watchedBar.findAll(now));
-        }
-        EXPECT_TRUE(watchedBar.clickAndAwait(8, now[8], 30s).seen);
-        watchedBar.expectInPlace(first, "the disabled icons");
-    }
-
-    // An element of the polygon models chosen: the strip shows its icons, every command applies.
-    ASSERT_TRUE(choosePolygonModels(*main));
+// An element chosen: the strip's menu icon opens the preview menu, the spin icon turns the model
+// and stops it.
+TEST_F(RasqedDesktop, PreviewStripIconsRunWhereTheyStand)
+{
+    const auto walk = startIconWalk();
+    ASSERT_TRUE(walk);
+    ASSERT_TRUE(choosePolygonModels(walk->main));
     chooseSecondElement();
-    BarDriver strip(desktop, previewStrip(), watched, watched);
-    std::map<int, IconSeen> stripFirst;
+    BarDriver bar = toolbarDriver(*walk);
+    BarDriver strip(desktop, previewStrip(), walk->watched, walk->watched);
+    std::map<int, IconSeen> stripFirst, first;
     ASSERT_TRUE(strip.findAll(stripFirst));
-    first.clear();
-    ASSERT_TRUE(watchedBar.findAll(first));
-
-    // The strip: the menu icon opens the preview menu, the spin icon turns the model and stops it.
-    {
-        // The menu opens on the press; Escape closes it should the release not have chosen.
-        const auto popupsBefore = desktop.popups();
-        EXPECT_TRUE(strip.clickAndAwait(0, stripFirst[0], 30s).seen) << "the preview menu";
-        if (desktop.popups() != popupsBefore)
-            desktop.key(XK_Escape);
-        EXPECT_TRUE(desktop.waitFor("the preview menu to close",
-                                    [&] { return desktop.popups() == popupsBefore; }));
-        strip.expectInPlace(stripFirst, "the preview menu icon");
-        for (int turn = 0; turn < 2; ++turn) {
-            EXPECT_TRUE(strip.clickAndAwait(1, stripFirst[1], 30s).seen) << "spin " << turn;
-            strip.expectInPlace(stripFirst, "the spin icon");
-        }
-        watchedBar.expectInPlace(first, "the strip's icons");
+    ASSERT_TRUE(bar.findAll(first));
+    // The menu opens on the press; Escape closes it should the release not have chosen.
+    const auto popupsBefore = desktop.popups();
+    EXPECT_TRUE(strip.clickAndAwait(0, stripFirst[0], 30s).seen) << "the preview menu";
+    if (desktop.popups() != popupsBefore)
+        desktop.key(XK_Escape);
+    EXPECT_TRUE(desktop.waitFor("the preview menu to close",
+                                [&] { return desktop.popups() == popupsBefore; }));
+    strip.expectInPlace(stripFirst, "the preview menu icon");
+    for (int turn = 0; turn < 2; ++turn) {
+        EXPECT_TRUE(strip.clickAndAwait(1, stripFirst[1], 30s).seen) << "spin " << turn;
+        strip.expectInPlace(stripFirst, "the spin icon");
     }
+    bar.expectInPlace(first, "the strip's icons");
+}
 
-    // Boxes and windows first, the views next, one level up last (it leaves the element).
-    for (const int i : {3, 4, 5, 6, 7, 12, 13, 14, 0, 1, 9, 10, 11, 8, 2}) {
-        std::map<int, IconSeen> now;
-        ASSERT_TRUE(watchedBar.findAll(now));
-        ASSERT_TRUE(now[i].enabled) << "icon " << i << " is disabled";
-        const Effect e = watchedBar.clickAndAwait(i, now[i], 30s);
-        // An icon that did nothing is told and the walk goes on; one that moved ends it.
-        if (e.seen && !watchedBar.expectInPlace(first, "icon " + std::to_string(i)))
-            break;
-    }
-    watchedBar.expectInPlace(first, "the walk");
+// An element chosen, every command applies: the icons that open boxes and windows.
+TEST_F(RasqedDesktop, ToolbarIconsOpenTheirBoxesWhereTheyStand)
+{
+    const auto walk = startIconWalk();
+    ASSERT_TRUE(walk);
+    walkToolbar(*walk, {3, 4, 5, 6, 7, 12, 13, 14});
+}
+
+// The views next, one level up last (it leaves the element).
+TEST_F(RasqedDesktop, ToolbarIconsChangeTheViewWhereTheyStand)
+{
+    const auto walk = startIconWalk();
+    ASSERT_TRUE(walk);
+    walkToolbar(*walk, {0, 1, 9, 10, 11, 8, 2});
 }
 
 TEST_F(RasqedDesktop, ListRowIsChosenByTheMouseAndByTheArrowKeys)
