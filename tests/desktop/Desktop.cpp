@@ -440,6 +440,20 @@ void Desktop::click(QPoint at, unsigned button)
     sync();
     XTestFakeButtonEvent(d, button, False, CurrentTime);
     sync();
+    // The window manager's click-to-focus grab holds the pointer after the press; a move sent
+    // while it holds gives the held release the new place, and the release counts as outside.
+    // The release has reached the windows once the server shows the button up.
+    const unsigned mask = Button1Mask << (button - 1);
+    waitFor(
+        "the button's release to reach the windows",
+        [&] {
+            ::Window root = 0, child = 0;
+            int rx = 0, ry = 0, wx = 0, wy = 0;
+            unsigned state = 0;
+            XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rx, &ry, &wx, &wy, &state);
+            return (state & mask) == 0;
+        },
+        std::chrono::seconds(10));
 }
 
 void Desktop::key(unsigned long keysym, bool shift)
@@ -657,7 +671,21 @@ IconSeen findIcon(const QImage& screen, const BarIcon& icon, const QRect& area)
         if (picture.isNull())
             continue;
         for (const bool pressed : {false, true}) {
-            const IconLook look = iconLook(picture, icon.size, pressed);
+            IconLook look = iconLook(picture, icon.size, pressed);
+            // An icon with the keyboard's focus draws a dotted frame a pixel inside its edge:
+            // those pixels tell nothing of the icon.
+            const QRect frame =
+                QRect(QPoint(1, 1), icon.size - QSize(3, 3)).translated(-look.offset);
+            const auto onFrame = [&](int x, int y) {
+                const bool across = x >= frame.left() && x <= frame.right();
+                const bool down = y >= frame.top() && y <= frame.bottom();
+                return ((x == frame.left() || x == frame.right()) && down) ||
+                       ((y == frame.top() || y == frame.bottom()) && across);
+            };
+            for (int y = 0; y < look.image.height(); ++y)
+                for (int x = 0; x < look.image.width(); ++x)
+                    if (onFrame(x, y))
+                        look.image.setPixel(x, y, qRgba(0, 0, 0, 0));
             if (const auto at = findPicture(screen, look.image, area)) {
                 seen.found = true;
                 seen.at = *at - look.offset;

@@ -143,8 +143,20 @@ protected:
         for (const int i : order) {
             std::map<int, IconSeen> now;
             ASSERT_TRUE(bar.findAll(now));
-            ASSERT_TRUE(now[i].enabled) << "icon " << i << " is disabled";
+            ASSERT_TRUE(now[i].enabled)
+                << "icon " << i << " is disabled; screenshot: "
+                << desktop.keepScreenshot("disabled-" + std::to_string(i)).string();
+            const auto popupsBefore = desktop.popups();
             const Effect e = bar.clickAndAwait(i, now[i], 30s);
+            // A menu that came up is closed as a user closes it, by Escape.
+            if (desktop.popups() != popupsBefore) {
+                desktop.key(XK_Escape);
+                EXPECT_TRUE(desktop.waitFor("icon " + std::to_string(i) + "'s menu to close",
+                                            [&] { return desktop.popups() == popupsBefore; }));
+                // The icons it covered are drawn again before their places are compared.
+                std::map<int, IconSeen> redrawn;
+                bar.findAll(redrawn);
+            }
             if (e.seen && !bar.expectInPlace(first, "icon " + std::to_string(i)))
                 break;
         }
@@ -247,20 +259,22 @@ TEST_F(RasqedDesktop, PreviewStripIconsRunWhereTheyStand)
     bar.expectInPlace(first, "the strip's icons");
 }
 
-// An element chosen, every command applies: the icons that open boxes and windows.
+// An element chosen, every command applies: the icons that open boxes and windows. Delete comes
+// last: refused or not, it lists the block anew and leaves no element chosen.
 TEST_F(RasqedDesktop, ToolbarIconsOpenTheirBoxesWhereTheyStand)
 {
     const auto walk = startIconWalk();
     ASSERT_TRUE(walk);
-    walkToolbar(*walk, {3, 4, 5, 6, 7, 12, 13, 14});
+    walkToolbar(*walk, {3, 4, 5, 6, 12, 13, 14, 7});
 }
 
-// The views next, one level up last (it leaves the element).
+// The views next, one level up after them (it leaves the element), and Create file last: with no
+// templates installed its assistant ends in a box that comes after the first has closed.
 TEST_F(RasqedDesktop, ToolbarIconsChangeTheViewWhereTheyStand)
 {
     const auto walk = startIconWalk();
     ASSERT_TRUE(walk);
-    walkToolbar(*walk, {0, 1, 9, 10, 11, 8, 2});
+    walkToolbar(*walk, {1, 9, 10, 11, 8, 2, 0});
 }
 
 TEST_F(RasqedDesktop, ListRowIsChosenByTheMouseAndByTheArrowKeys)
@@ -337,6 +351,9 @@ TEST_F(RasqedDesktop, PreviewStandsAboveTheExplorerAndBelowAModalBox)
                 const auto b = std::find(order.begin(), order.end(), box->id);
                 return p != order.end() && b != order.end() && b > p;
             }));
+            // Escape goes where the focus is: wait until the window manager gave it the box.
+            desktop.waitFor("the About box to have the focus",
+                            [&] { return desktop.focus() == box->id; });
             desktop.key(XK_Escape);
             ASSERT_TRUE(desktop.waitUntilGone(box->id));
             EXPECT_TRUE(desktop.waitFor("the preview above the explorer again", above, 10s));
