@@ -1,10 +1,15 @@
 // rasqed32 as installed, on a desktop of its own: the first-run pages passed by keys, every icon
 // of the explorer's toolbar and of the preview strip clicked where it stands, a list row chosen by
-// the mouse and by the arrow keys, a menu command by the mouse, and the preview's place among the
-// windows.
+// the mouse and by the arrow keys, a menu command by the mouse, the preview's place among the
+// windows, and an archive replaced by another program while it is shown.
 #include "Desktop.h"
 
+#include "EngineHarness.h"
+
+#include "corvane/demo/ResourceFileWriter.h"
+#include "corvane/formats/ByteReader.h"
 #include "corvane/support/Procedures.h"
+#include "corvane/testing/Sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -360,5 +365,158 @@ TEST_F(RasqedDesktop, PreviewStandsAboveTheExplorerAndBelowAModalBox)
         }
         ASSERT_TRUE(desktop.closeWindow(*main));
         ASSERT_TRUE(desktop.ended(pid, 30s)) << "the explorer did not end after its window closed";
+    }
+}
+
+namespace {
+
+namespace d = corvane::demo;
+using corvane::rasq::test::Engine;
+
+// The archive opened by the suite's own parser with the named entry parsed; the robots' block's
+// number, 0 when the entry or the block is not there.
+int openRobots(Engine& e, const std::string& name, const std::string& archive,
+               const std::string& entry)
+{
+    if (!e.init() || !e.open(name, archive))
+        return 0;
+    auto& st = *e.state;
+    for (std::int16_t f = 1; f <= st.FileCount; ++f)
+        if (st.Files[static_cast<std::size_t>(f - 1)].Name == entry)
+            st.CurrentFile = f;
+    if (e.file().Name != entry)
+        return 0;
+    e.reparse();
+    return e.blockOf("ROBOT_TYPES+");
+}
+
+// The bytes a Delete of element row of the entry's robots must leave: the record cut out, the
+// block's count and the entry's size one record less.
+std::string afterDelete(const std::string& archive, const std::string& entry, int row)
+{
+    Engine e;
+    const int robots = openRobots(e, "BEFORE.HOG", archive, entry);
+    EXPECT_GT(robots, 0);
+    if (robots == 0)
+        return {};
+    const auto& b = e.block(robots);
+    std::string expected = archive;
+    const auto at = corvane::rasq::ElementOffset(*e.state, b, row);
+    expected.erase(static_cast<std::size_t>(at), static_cast<std::size_t>(b.ElementSize));
+    corvane::formats::pokeU32(expected, static_cast<std::size_t>(b.CountOffset),
+                              static_cast<std::uint32_t>(b.Count - 1));
+    const auto sizeAt = static_cast<std::size_t>(e.file().HogOffset - 4);
+    corvane::formats::pokeU32(
+        expected, sizeAt,
+        static_cast<std::uint32_t>(
+            corvane::formats::ByteReader(archive).i32At(static_cast<std::int64_t>(sizeAt)) -
+            b.ElementSize));
+    return expected;
+}
+
+// The robots the archive's entry holds as the suite's parser opens it, without a box; -1 when it
+// does not open so.
+int robotsIn(const std::string& archive, const std::string& entry)
+{
+    Engine e;
+    const int robots = openRobots(e, "AFTER.HOG", archive, entry);
+    return robots > 0 && e.reporter.boxes.empty() ? e.block(robots).Count : -1;
+}
+
+} // namespace
+
+// Another program replaces the open archive while the explorer shows a robot of it: the Delete
+// clicked next is refused with the box that says so, answered by the keyboard; the Delete clicked
+// after it takes out the robot the window shows, from the entry where it lies now, and the
+// archive opens afterwards.
+TEST_F(RasqedDesktop, AfterTheFileChangedBehindItTheNextDeleteActsOnWhatTheWindowShows)
+{
+    configureRasqed();
+    corvane::support::WriteIni("C:\\CORVANE\\RASQED32\\", "rasqed32.ini", "General",
+                               "ConfirmateDelete", "0");
+    d::HxmDescription layout;
+    const auto hxm = d::makeHxm(layout);
+    layout.robots.push_back({11, 12});
+    const auto grown = d::makeHxm(layout);
+    layout.robots.assign(1, {13, 14});
+    const auto oneRobot = d::makeHxm(layout);
+    const struct
+    {
+        const char* how;
+        std::vector<d::HogMember> now;
+        int robots; // in L.HXM afterwards
+    } cases[] = {
+        {"the entry moved on and grew", {{"A.TXT", std::string(900, 'n')}, {"L.HXM", grown}}, 3},
+        {"another HXM before it", {{"K.HXM", oneRobot}, {"L.HXM", grown}}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string relative = "X/M.HOG";
+        const auto path = corvane::testing::writeOnDriveC(
+            relative, d::makeHog({{"A.TXT", "notes"}, {"L.HXM", hxm}}));
+        const auto host = corvane::testing::driveC() / relative;
+        pid = desktop.start(Program, {"@", path});
+        const auto main = desktop.waitForTitle(Explorer);
+        ASSERT_TRUE(main);
+        const QRect g = main->geometry;
+
+        // The robots' block opened by a double click on its icon in the list, the second robot
+        // chosen: a click on the first, then the right arrow.
+        const BarIcon block{0, resourcePicture("rasqed32/group06_32.png"), {}, QSize(32, 32)};
+        IconSeen seen;
+        ASSERT_TRUE(desktop.waitFor("the robots' block in the list", [&] {
+            seen = findIcon(desktop.screen(), block, g);
+            return seen.found;
+        }));
+        const QPoint first = seen.at + QPoint(16, 16);
+        desktop.click(first);
+        desktop.click(first);
+        ASSERT_TRUE(desktop.waitFor("the list to show the robots",
+                                    [&] { return !findIcon(desktop.screen(), block, g).found; }));
+        BarDriver bar(desktop, toolbar(), QRect(g.x(), g.y(), g.width(), 70), {});
+        std::map<int, IconSeen> icons;
+        desktop.click(first);
+        ASSERT_TRUE(desktop.waitFor("Delete to be enabled by the chosen robot",
+                                    [&] { return bar.findAll(icons) && icons[7].enabled; }));
+        // The strip under the list tells the chosen robot (a robot has no preview icons).
+        const QRect text(g.x() + g.width() / 3, g.y() + g.height() / 2, g.width() * 2 / 3,
+                         g.height() / 2 - 30);
+        const QImage firstRobot = desktop.settled(text);
+        desktop.key(XK_Right);
+        ASSERT_TRUE(desktop.waitFor("the strip to show the second robot",
+                                    [&] { return desktop.settled(text) != firstRobot; }));
+
+        // Another program writes the archive anew, as such programs do: a new file renamed over
+        // the old.
+        const auto now = d::makeHog(c.now);
+        corvane::testing::writeFile(host.string() + ".new", now);
+        std::filesystem::rename(host.string() + ".new", host);
+
+        desktop.click(centre(icons[7].rect(QSize(23, 23))));
+        const auto box = desktop.waitForWindow("the box that the file was changed",
+                                               [&](const Shown& s) { return s.title == "Error"; });
+        ASSERT_TRUE(box);
+        desktop.waitFor("the box to have the focus", [&] { return desktop.focus() == box->id; });
+        desktop.key(XK_Return);
+        ASSERT_TRUE(desktop.waitUntilGone(box->id));
+        EXPECT_TRUE(corvane::testing::readFile(host) == now) << "the refused Delete wrote";
+
+        // The window shows the new file with the second robot still chosen: the second Delete
+        // takes it out of the entry where it lies now.
+        const auto expected = afterDelete(now, "L.HXM", 1);
+        ASSERT_TRUE(desktop.waitFor(
+            "Delete to be enabled by the robot the window shows",
+            [&] { return bar.findAll(icons) && icons[7].enabled; }, 20s));
+        desktop.click(centre(icons[7].rect(QSize(23, 23))));
+        EXPECT_TRUE(desktop.waitFor("the second Delete to write the archive",
+                                    [&] { return corvane::testing::readFile(host) != now; }));
+        const auto after = corvane::testing::readFile(host);
+        EXPECT_TRUE(after == expected)
+            << "the Delete wrote " << after.size() << " bytes, " << expected.size() << " expected";
+        EXPECT_EQ(robotsIn(after, "L.HXM"), c.robots - 1);
+        EXPECT_FALSE(desktop.find([&](const Shown& s) { return s.title == "Error"; }).has_value())
+            << "a box after the second Delete: " << desktop.describe();
+        ASSERT_TRUE(desktop.closeWindow(*main));
+        ASSERT_TRUE(desktop.ended(pid, 30s));
     }
 }
