@@ -402,6 +402,26 @@ bool Desktop::lastMenuCommand(const QRect& title)
     return true;
 }
 
+bool Desktop::isDialog(unsigned long window)
+{
+    Display* d = dpy(display_);
+    Atom actual = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool dialog = false;
+    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), 0, 32, False,
+                           XA_ATOM, &actual, &format, &items, &after, &data) == Success &&
+        data && format == 32) {
+        const Atom wanted = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+        const auto* types = reinterpret_cast<const Atom*>(data);
+        dialog = std::find(types, types + items, wanted) != types + items;
+    }
+    if (data)
+        XFree(data);
+    return dialog;
+}
+
 unsigned long Desktop::focus()
 {
     Display* d = dpy(display_);
@@ -752,6 +772,7 @@ Effect BarDriver::clickAndAwait(int index, const IconSeen& at, std::chrono::mill
     if (!i)
         return effect;
     const auto before = ids(d_.shown());
+    const unsigned long focusBefore = d_.focus();
     // What the window shows once it is drawn whole (a preview's first frames come late).
     const QImage watchedBefore = d_.settled(watched_);
     d_.click(centre(at.rect(i->size)));
@@ -791,12 +812,16 @@ Effect BarDriver::clickAndAwait(int index, const IconSeen& at, std::chrono::mill
     effect.window = came->title;
     // The key goes where the focus is: wait until the window manager gave it the new window.
     d_.poll([&] { return d_.focus() == came->id; }, std::chrono::seconds(10));
-    d_.key(XK_Escape);
-    if (!d_.poll([&] { return !d_.find([&](const Shown& s) { return s.id == came->id; }); },
-                 std::chrono::seconds(10))) {
+    // A box is closed by Escape, a window of its own (a preview, a guide) by the window manager.
+    if (d_.isDialog(came->id)) {
+        d_.key(XK_Escape);
+        if (!d_.poll([&] { return !d_.find([&](const Shown& s) { return s.id == came->id; }); },
+                     std::chrono::seconds(10)))
+            d_.keyWith(XK_Alt_L, XK_F4);
+    } else {
         d_.keyWith(XK_Alt_L, XK_F4);
-        d_.waitUntilGone(came->id);
     }
+    d_.waitUntilGone(came->id);
     // Whatever else it opened goes too (a program started by the command).
     for (int round = 0; round < 5; ++round) {
         std::optional<Shown> extra;
@@ -808,7 +833,10 @@ Effect BarDriver::clickAndAwait(int index, const IconSeen& at, std::chrono::mill
         d_.keyWith(XK_Alt_L, XK_F4);
         d_.waitUntilGone(extra->id);
     }
-    d_.poll([&] { return d_.grab(watched_) == watchedBefore; }, std::chrono::seconds(10));
+    // The window answers again once the window manager has given it back the focus and it has
+    // drawn itself whole; what it shows may differ from before (a list the command filled anew).
+    d_.poll([&] { return d_.focus() == focusBefore; }, std::chrono::seconds(10));
+    d_.settled(watched_);
     return effect;
 }
 
@@ -829,8 +857,24 @@ void BarDriver::clickDisabled(int index, const IconSeen& at, int witness, const 
 
 bool BarDriver::expectInPlace(const std::map<int, IconSeen>& first, const std::string& after)
 {
-    std::map<int, IconSeen> now;
-    const QImage screen = d_.screen();
+    // A window that closed over the bar is drawn again first: the places are compared once all
+    // stand where they stood, or when the time is out.
+    const auto inPlace = [&](const QImage& screen) {
+        for (const auto& i : icons_)
+            if (const auto f = first.find(i.index); f != first.end()) {
+                const IconSeen s = findIcon(screen, i, area_);
+                if (!s.found || s.at != f->second.at)
+                    return false;
+            }
+        return true;
+    };
+    QImage screen;
+    d_.poll(
+        [&] {
+            screen = d_.screen();
+            return inPlace(screen);
+        },
+        std::chrono::seconds(5));
     bool moved = false;
     std::ostringstream out;
     for (const auto& i : icons_) {

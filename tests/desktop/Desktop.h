@@ -98,6 +98,8 @@ public:
     bool lastMenuCommand(const QRect& title);
     // The window that has the keyboard focus, or the client window holding it.
     unsigned long focus();
+    // Whether the window manager is told the window is a dialog (_NET_WM_WINDOW_TYPE).
+    bool isDialog(unsigned long window);
 
     // The pointer moved to a screen point; the left button pressed and released there.
     void moveTo(QPoint at);
