@@ -132,6 +132,54 @@ TEST(MainLayout, SplitterLimitsByScreenClass)
     }
 }
 
+TEST(MainLayout, TheToolPanelsKeepTheirLeastWidthWhateverTheScreensTable)
+{
+    constexpr int Tools = 10785, Least = Tools + design::ToolPanelsGap;
+    struct Case
+    {
+        ScreenClass screen;
+        int left, outerWidth;
+        int wantLeft;
+    };
+    const auto S = ScreenClass::Small, M = ScreenClass::Medium, L = ScreenClass::Large;
+    for (const Case c : {
+             // Left of the least: moved to it on every screen, past the table's upper bound.
+             Case{L, 6000, 20000, Least},
+             Case{M, 9000, 13300, Least},
+             Case{S, 7000, 13300, Least},
+             Case{S, 12000, 13300, Least},
+             // Right of it: the table and the drag rule as before.
+             Case{L, 12000, 20000, 12000},
+             Case{L, 14000, 20000, 13080},
+             // A window too narrow for both: the right-hand panel keeps its narrowest.
+             Case{L, 6000, 12000, 9600},
+         }) {
+        const int leastLeft = leastPanelLeft(Tools, c.outerWidth);
+        const auto r = splitterLimits(c.screen, c.left, 5000, c.outerWidth, 11000, leastLeft);
+        EXPECT_EQ(r.left, c.wantLeft) << c.left << " in " << c.outerWidth;
+        EXPECT_EQ(r.correctedLeft, c.left != c.wantLeft) << c.left << " in " << c.outerWidth;
+        // Settled: the answer passes the next check unchanged.
+        const auto again = splitterLimits(c.screen, r.left, 5000, c.outerWidth, 11000, leastLeft);
+        EXPECT_FALSE(again.correctedLeft) << c.left << " in " << c.outerWidth;
+    }
+}
+
+TEST(MainLayout, TheLeastClientAreaHoldsTheToolsBesideTheNarrowestRightHandPanel)
+{
+    for (const int tools : {7905, 10785, 12000}) {
+        SCOPED_TRACE(tools);
+        const auto least = leastClientSize(tools);
+        const auto w = window(least.width, least.height);
+        EXPECT_EQ(leastPanelLeft(tools, w.outerWidth), tools + design::ToolPanelsGap);
+        const auto p = layoutPanels(w, w.innerWidth - leastPanelLeft(tools, w.outerWidth), 2000);
+        EXPECT_EQ(p.TF.width, tools);
+        // The view status column stands whole above the tool panels.
+        EXPECT_EQ(p.Tstats.top, 0);
+        // One pixel narrower and the tools lose room.
+        EXPECT_LT(leastPanelLeft(tools, w.outerWidth - 15), tools + design::ToolPanelsGap);
+    }
+}
+
 TEST(MainLayout, SplittersOfATinyWindowSettleInOneRound)
 {
     // Below 6945 twips wide the limits and the drag rule contradict each other: one round gives

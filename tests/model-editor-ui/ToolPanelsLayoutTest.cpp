@@ -1,11 +1,15 @@
 // The tool panels under the views at every window size and stored splitter position the layout
-// allows: no control lies over another, so a click meant for one never reaches its neighbour.
+// allows: no control lies over another, so a click meant for one never reaches its neighbour,
+// and every control is whole.
 #include "EditorFixture.h"
 
 #include "corvane/platform/PictureButtonBar.h"
 #include "corvane/platform/Slider.h"
+#include "corvane/testing/TextRoom.h"
+#include "corvane/trellon/ui/FormSurface.h"
 #include "corvane/trellon/ui/IconBars.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFrame>
 #include <QPushButton>
@@ -46,6 +50,44 @@ protected:
         }
         return found;
     }
+
+    static std::string rectText(const QRect& r)
+    {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+               std::to_string(r.width()) + "x" + std::to_string(r.height());
+    }
+
+    // What of a shown panel a user cannot see whole: a control reaching past the panel's edge
+    // (the panel cuts it off), one smaller than its least size, a cut text; and the panel itself
+    // reaching past the window.
+    std::vector<std::string> cutControls(QWidget& panel)
+    {
+        std::vector<std::string> found;
+        const QRect inWindow(panel.mapTo(form().client, QPoint(0, 0)), panel.size());
+        if (!form().client->rect().contains(inWindow))
+            found.push_back(panel.objectName().toStdString() + " reaches past the window");
+        for (auto* w : panel.findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(&panel) || w->isWindow() || w->objectName().startsWith("qt_"))
+                continue;
+            const std::string name = w->objectName().toStdString();
+            const QRect r(w->mapTo(&panel, QPoint(0, 0)), w->size());
+            if (!panel.rect().contains(r))
+                found.push_back(name + " reaches past the panel " + rectText(r) + " in " +
+                                rectText(panel.rect()));
+            // A push button's least size is the style's (80 pixels for any caption): the text
+            // check below measures its caption. A list's is its scroll area's, no need.
+            const QSize least = w->minimumSizeHint();
+            if (least.isValid() && !qobject_cast<QPushButton*>(w) &&
+                !qobject_cast<QAbstractItemView*>(w) &&
+                (w->width() < least.width() || w->height() < least.height()))
+                found.push_back(name + " is smaller than its least size " +
+                                std::to_string(least.width()) + "x" +
+                                std::to_string(least.height()) + ": " + rectText(r));
+        }
+        for (const std::string& cut : corvane::testing::cutTexts(panel))
+            found.push_back(cut);
+        return found;
+    }
 };
 
 } // namespace
@@ -84,6 +126,42 @@ TEST_F(ToolPanelsLayoutTest, NoControlCoversAnotherAtAnySizeAndSplitterPosition)
                                   Qt::LeftButton, {}, QPoint(5, 5));
                 ASSERT_TRUE(form().TF[i]->isVisible());
                 EXPECT_EQ(overlaps(*form().TF[i]), std::vector<std::string>{});
+            }
+        }
+    }
+}
+
+TEST_F(ToolPanelsLayoutTest, EveryControlIsWholeAtTheDesignSizeOnASmallWindowAndWithAnySplitter)
+{
+    // The design size, a small window and one smaller than the tools (the window keeps its
+    // least size), each with the narrowest, the designed and wide right-hand panels stored.
+    const struct
+    {
+        int width, height;
+    } sizes[] = {{959, 679}, {800, 600}, {500, 400}};
+    const char* splitters[] = {"2275", "3375", "6120", "8000"};
+    bool first = true;
+    for (const char* splitter : splitters) {
+        setIni("Display", "splitterh", splitter);
+        if (first) {
+            start(DemoRobot);
+            first = false;
+        } else {
+            form().state().SplitterH = std::stoi(splitter);
+        }
+        form().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+        for (const auto& size : sizes) {
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) +
+                         ", splitter " + splitter);
+            form().resize(size.width, size.height);
+            QApplication::processEvents();
+            for (std::size_t i = 0; i < form().TF.size(); ++i) {
+                SCOPED_TRACE("panel " + std::to_string(i));
+                QTest::mouseClick(form().bars->icon(IconBar::BrowserMode, static_cast<int>(i)),
+                                  Qt::LeftButton, {}, QPoint(5, 5));
+                ASSERT_TRUE(form().TF[i]->isVisible());
+                EXPECT_EQ(cutControls(*form().TF[i]), std::vector<std::string>{});
             }
         }
     }

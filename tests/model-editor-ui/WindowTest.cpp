@@ -267,12 +267,18 @@ TEST_F(WindowTest, SplittersStayInsideTheLimitsOfASmallScreen)
     const auto w = form().measures();
     const int left = form().layout.Tright.left;
     const int top = form().layout.VertSplitter.top;
-    EXPECT_GE(left, 5450);
-    EXPECT_LE(left, 7315);
+    // The window keeps the width its tool panels need; the small screen's table would leave them
+    // too little, so the right-hand panel starts where they keep their least width.
+    EXPECT_GT(form().width(), 640);
+    EXPECT_EQ(left, form().toolPanelsLeastWidth() + design::ToolPanelsGap);
+    EXPECT_EQ(form().layout.TF.width, form().toolPanelsLeastWidth());
+    EXPECT_LE(left, w.outerWidth - SplitLimitH);
     EXPECT_GE(top, 2000);
     EXPECT_LE(top, 4900);
-    // The right-hand panel ends at the inner right edge and the setting follows it.
+    // The right-hand panel ends at the inner right edge and the settings follow it.
     EXPECT_EQ(form().layout.Tright.left + form().layout.Tright.width, w.innerWidth);
+    EXPECT_EQ(support::ReadIni(ModuleDir, "trellon32.ini", "Display", "splitterh"),
+              std::to_string(w.innerWidth - left));
     EXPECT_EQ(support::ReadIni(ModuleDir, "trellon32.ini", "Display", "splitterv"),
               std::to_string(top));
 }

@@ -285,10 +285,10 @@ void IconBars::createPanels()
     // The submodel's sorting polygon and parent: only the lists' entries can be chosen, so a
     // parent is always a submodel before the current one.
     panelLabel(f.TF[4], "LabelSorting", {60, 450, 750, 225}, "Sorting:");
-    ComboSorting = makeControl<QComboBox>(f.TF[4], "ComboSorting", {840, 400, 1450, 315},
+    ComboSorting = makeControl<QComboBox>(f.TF[4], "ComboSorting", {840, 400, 1450, 330},
                                           platform::FontDescription{});
     panelLabel(f.TF[4], "LabelParent", {60, 840, 750, 225}, "Parent:");
-    ComboParent = makeControl<QComboBox>(f.TF[4], "ComboParent", {840, 790, 1450, 315},
+    ComboParent = makeControl<QComboBox>(f.TF[4], "ComboParent", {840, 790, 1450, 330},
                                          platform::FontDescription{});
     connect(ComboSorting, &QComboBox::activated, this, [this](int entry) {
         auto& s = form_.state();

@@ -27,7 +27,8 @@ PanelLayout layoutPanels(const WindowMeasures& w, int splitterH, int splitterV)
     p.TIso = {p.T0.left, splitterV + design::VertSplitter.height, design::TIso.width,
               design::TIso.height};
     p.TH = {p.T0.left, p.T0.top + p.T0.height, design::THWidth, design::THHeight};
-    p.TF = {0, p.Tright.height - design::TFHeight, p.Tright.left - 30, design::TFHeight};
+    p.TF = {0, p.Tright.height - design::TFHeight, p.Tright.left - design::ToolPanelsGap,
+            design::TFHeight};
     // At the panel's right edge, unless the panel is too narrow for the tools and the frame.
     p.FrameTextured = {
         std::max(design::PolygonToolsRight, p.TF.width - design::FrameTextured.width), 0,
@@ -146,7 +147,7 @@ int sizeControlsTop(int y, int outerHeight)
 }
 
 SplitterPositions splitterLimits(ScreenClass screen, int left, int top, int outerWidth,
-                                 int outerHeight)
+                                 int outerHeight, int leastLeft)
 {
     struct Bounds
     {
@@ -155,7 +156,10 @@ SplitterPositions splitterLimits(ScreenClass screen, int left, int top, int oute
     static constexpr Bounds Table[3] = {{5445, 7315, 2000, 4900},
                                         {5445, 9175, 2000, MediumVerticalBound},
                                         {5445, 13080, 2000, 9220}};
-    const Bounds& b = Table[static_cast<int>(screen)];
+    Bounds b = Table[static_cast<int>(screen)];
+    // Whole tools come before the table's room for the views.
+    b.leftMin = std::max(b.leftMin, leastLeft);
+    b.leftMax = std::max(b.leftMax, leastLeft);
     SplitterPositions s{left, top, false, false};
     const auto adjust = [&] {
         s.left = sizeControlsLeft(dragLeft(s.left, outerWidth), outerWidth);
@@ -182,6 +186,19 @@ SplitterPositions splitterLimits(ScreenClass screen, int left, int top, int oute
         adjustV();
     }
     return s;
+}
+
+int leastPanelLeft(int toolsLeastWidth, int outerWidth)
+{
+    return std::min(toolsLeastWidth + design::ToolPanelsGap, outerWidth - SplitLimitH);
+}
+
+TwipsSize leastClientSize(int toolsLeastWidth)
+{
+    // The drag rule keeps the right-hand panel's left edge SplitLimitH before the outer right
+    // edge, which lies FrameSide past the inner one.
+    return {toolsLeastWidth + design::ToolPanelsGap + SplitLimitH - 2 * FrameSide,
+            design::Tleft.top + design::Tstats.height + design::TFHeight + design::StatusHeight};
 }
 
 namespace {

@@ -20,6 +20,7 @@
 #include <QLayout>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <charconv>
 
 namespace corvane::trellon::ui {
@@ -48,6 +49,45 @@ void setIcon(platform::PictureButton* icon, int resource, bool latched)
 }
 
 } // namespace
+
+namespace {
+
+constexpr char KeptAtRightEdge[] = "keptAtRightEdge";
+
+} // namespace
+
+void keepAtRightEdge(QWidget& control)
+{
+    control.setProperty(KeptAtRightEdge, true);
+}
+
+int toolsRight(const QWidget& panel)
+{
+    int right = 0;
+    for (const auto* w : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && !w->property(KeptAtRightEdge).toBool())
+            right = std::max(right, w->geometry().right() + 1);
+    return right;
+}
+
+int ZoltMainForm::toolPanelsLeastWidth() const
+{
+    int least = 0;
+    for (const auto* panel : TF) {
+        int kept = 0;
+        for (const auto* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isWindow() && w->property(KeptAtRightEdge).toBool())
+                kept = std::max(kept, w->width());
+        const int gaps = kept ? 2 * design::RightEdgeGap : design::RightEdgeGap;
+        least = std::max(least, platform::pixelsToTwips(toolsRight(*panel) + kept) + gaps);
+    }
+    return least;
+}
+
+int ZoltMainForm::leastPanelLeft() const
+{
+    return ui::leastPanelLeft(toolPanelsLeastWidth(), measures().outerWidth);
+}
 
 float ZoltMainForm::viewGrid(int n) const
 {
@@ -167,8 +207,9 @@ void ZoltMainForm::formResize()
         return;
     // The limits look at the place the splitter was released at, the panel's left edge (the
     // grab area lies just left of it): a corrected splitter then passes the next check.
-    const auto pos = splitterLimits(screenClass(screenWidthTwips()), layout.Tright.left,
-                                    layout.VertSplitter.top, w.outerWidth, w.outerHeight);
+    const auto pos =
+        splitterLimits(screenClass(screenWidthTwips()), layout.Tright.left, layout.VertSplitter.top,
+                       w.outerWidth, w.outerHeight, leastPanelLeft());
     if (!pos.correctedLeft && !pos.correctedTop)
         return;
     inResize_ = true;
@@ -182,7 +223,7 @@ void ZoltMainForm::formResize()
 void ZoltMainForm::SizeControls(int x)
 {
     const auto w = measures();
-    x = sizeControlsLeft(x, w.outerWidth);
+    x = std::max(sizeControlsLeft(x, w.outerWidth), leastPanelLeft());
     state_.SplitterH = w.innerWidth - x;
     support::WriteIni(ctx().lib.ModuleDir, IniFile, "Display", "splitterh",
                       std::to_string(state_.SplitterH));

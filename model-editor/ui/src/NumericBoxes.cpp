@@ -66,15 +66,12 @@ protected:
 private:
     void place()
     {
-        // Never over the point tools: a panel too narrow for both cuts the group off at its
-        // right edge instead.
-        const int gap = platform::twipsToPixels(60);
-        int toolsRight = 0;
-        for (auto* w : panel_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (w != group_ && !w->isWindow())
-                toolsRight = std::max(toolsRight, w->geometry().right() + 1);
+        // Never over the point tools: the splitter and the window's least size leave the panel
+        // room for both; should it still be too narrow, the group is cut off at its right edge.
+        const int gap = platform::twipsToPixels(design::RightEdgeGap);
         const int width = platform::twipsToPixels(MoveRateGroupWidth);
-        group_->move(std::max(toolsRight + gap, panel_->width() - width - gap), group_->y());
+        group_->move(std::max(toolsRight(*panel_) + gap, panel_->width() - width - gap),
+                     group_->y());
     }
     QWidget* panel_;
     QWidget* group_;
@@ -102,6 +99,7 @@ void createMoveRateSlider(ZoltMainForm& form)
     });
     QObject::connect(slider, &platform::Slider::mouseUp, &form,
                      [&form](int, int) { MoveRateMouseUp(form, form.MoverateSlider1->value()); });
+    keepAtRightEdge(*group);
     new RightEdgeKeeper(form.TF[0], group);
 }
 

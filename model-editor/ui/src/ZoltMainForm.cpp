@@ -149,6 +149,12 @@ ZoltMainForm::ZoltMainForm(EditorState& state, std::unique_ptr<PreviewPort> prev
     new IconBars(*this);
     createNumericBoxes(*this);
     createCommands();
+    // The tool panels are whole at the window's least size.
+    const auto least = leastClientSize(toolPanelsLeastWidth());
+    const auto pixels = [](int twips) {
+        return (twips + platform::TwipsPerPixel - 1) / platform::TwipsPerPixel;
+    };
+    client->setMinimumSize(pixels(least.width), pixels(least.height));
 }
 
 ZoltMainForm::~ZoltMainForm()
@@ -193,6 +199,8 @@ void ZoltMainForm::createControls()
     }
     FrameTextured = frame(TF[1], "FrameTextured", design::FrameTextured);
     FrameFlat = frame(TF[1], "FrameFlat", design::FrameFlat);
+    keepAtRightEdge(*FrameTextured);
+    keepAtRightEdge(*FrameFlat);
 
     T0 = frame(client, "T0", design::T0);
     for (int i = 0; i < 5; ++i) {
@@ -246,7 +254,7 @@ void ZoltMainForm::createControls()
                      g.height() - (measures().statusHeight + 250));
     });
     imgSplitter->setLimitsRule([this] {
-        return platform::SplitterLimits{SplitLimitH + SplitOffsetH,
+        return platform::SplitterLimits{std::max(SplitLimitH + SplitOffsetH, leastPanelLeft()),
                                         measures().outerWidth - SplitLimitH};
     });
     connect(imgSplitter, &platform::SplitterBar::pressed, this, [this] {

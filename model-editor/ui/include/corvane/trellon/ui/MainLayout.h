@@ -32,6 +32,10 @@ inline constexpr TwipsRect VertSplitter{0, 7320, 2085, 100};
 inline constexpr TwipsRect TIso{14220, 6900, 2115, 915};
 inline constexpr TwipsRect imgSplitter{13080, 0, 125, 13005};
 inline constexpr int StatusHeight = 285;
+// Between the tool panels and the right-hand panel.
+inline constexpr int ToolPanelsGap = 30;
+// Around what a tool panel keeps at its right edge, beside its tools.
+inline constexpr int RightEdgeGap = 60;
 inline constexpr int ClientWidth = 14385;
 inline constexpr int ClientHeight = 10185;
 } // namespace design
@@ -127,8 +131,23 @@ struct SplitterPositions
     bool correctedLeft = false;
     bool correctedTop = false;
 };
+// leastLeft: the right-hand panel never starts left of it, whatever the screen's table allows.
 SplitterPositions splitterLimits(ScreenClass screen, int left, int top, int outerWidth,
-                                 int outerHeight);
+                                 int outerHeight, int leastLeft = 0);
+
+// Where the right-hand panel starts at the least, so that the tool panels keep their least
+// width: as far as the right-hand panel's narrowest place (the drag rule's) allows, in a window
+// too narrow for both.
+int leastPanelLeft(int toolsLeastWidth, int outerWidth);
+// The least client area that holds the tool panels at their least width beside the right-hand
+// panel at its narrowest, and the view status column above them.
+struct TwipsSize
+{
+    int width = 0;
+    int height = 0;
+    bool operator==(const TwipsSize&) const = default;
+};
+TwipsSize leastClientSize(int toolsLeastWidth);
 
 // The embedded preview's screen rectangle in pixels, from the window's outer left, top and
 // width and its inner height (twips) and the screen's twips per pixel.

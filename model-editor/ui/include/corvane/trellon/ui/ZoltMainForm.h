@@ -136,6 +136,8 @@ public:
     int& viewZoom(int n);
 
     WindowMeasures measures() const;
+    // The width every tool panel needs to show each of its controls whole (twips).
+    int toolPanelsLeastWidth() const;
     // The screen's width in twips, as the splitter limits class it; tests set one.
     std::function<int()> screenWidthTwips;
     // The desktop's document opener and the start of another program (tests record them).
@@ -216,6 +218,8 @@ private:
     void unload();
     void setPreviewTopmost(bool on);
     void place(QWidget* w, const TwipsRect& r);
+    // Where the right-hand panel starts at the least in the window's present width.
+    int leastPanelLeft() const;
     // A view box placed anew keeps its zoom: its scale follows its new size.
     void placeView(std::size_t v, const TwipsRect& r);
 
@@ -227,6 +231,12 @@ private:
     bool pushing_ = false;
     bool previewTopmost_ = false; // what the editor last asked of the preview
 };
+
+// A tool panel's control that stays at the panel's right edge beside the tools (the move-rate
+// group, the surface frames).
+void keepAtRightEdge(QWidget& control);
+// The right end of a tool panel's tools in pixels, what stays at its right edge left out.
+int toolsRight(const QWidget& panel);
 
 // Icon pictures of the editor's resources by number (101..106, 109..112, 121..128); null when
 // missing.
