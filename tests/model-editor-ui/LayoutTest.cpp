@@ -168,13 +168,14 @@ TEST(MainLayout, TheLeastClientAreaHoldsTheToolsBesideTheNarrowestRightHandPanel
 {
     for (const int tools : {7905, 10785, 12000}) {
         SCOPED_TRACE(tools);
-        const auto least = leastClientSize(tools);
+        const auto least = leastClientSize(tools, 2940);
         const auto w = window(least.width, least.height);
         EXPECT_EQ(leastPanelLeft(tools, w.outerWidth), tools + design::ToolPanelsGap);
         const auto p = layoutPanels(w, w.innerWidth - leastPanelLeft(tools, w.outerWidth), 2000);
         EXPECT_EQ(p.TF.width, tools);
-        // The view status column stands whole above the tool panels.
-        EXPECT_EQ(p.Tstats.top, 0);
+        // The view status stands whole under the left column's tools, above the tool panels.
+        EXPECT_EQ(p.Tstats.top, 2940);
+        EXPECT_EQ(p.Tleft.top + p.Tleft.height, p.TF.top);
         // One pixel narrower and the tools lose room.
         EXPECT_LT(leastPanelLeft(tools, w.outerWidth - 15), tools + design::ToolPanelsGap);
     }

@@ -163,6 +163,15 @@ TEST_F(ToolPanelsLayoutTest, EveryControlIsWholeAtTheDesignSizeOnASmallWindowAnd
                 ASSERT_TRUE(form().TF[i]->isVisible());
                 EXPECT_EQ(cutControls(*form().TF[i]), std::vector<std::string>{});
             }
+            // Above the panels, the view status stays whole under the left column's icons.
+            const QRect stats = form().Tstats->geometry();
+            EXPECT_GE(stats.top(), 0);
+            for (int i = 0; i < NavigationTopIcons; ++i) {
+                auto* icon = form().bars->icon(IconBar::Navigation, i);
+                if (icon->isVisible()) {
+                    EXPECT_FALSE(icon->geometry().intersects(stats)) << "navigation icon " << i;
+                }
+            }
         }
     }
 }

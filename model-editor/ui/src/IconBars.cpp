@@ -214,8 +214,9 @@ void IconBars::createBars()
     connect(main, &platform::PictureButtonBar::mouseDown, this,
             [this](int index, int, int) { H0IconMouseDown(index); });
 
-    fill(IconBar::Navigation, f.Tleft, 0, 14,
-         [](int i) { return QPoint(55, i <= 6 ? i * IconPitch : (i + 9) * IconPitch); });
+    fill(IconBar::Navigation, f.Tleft, 0, 14, [](int i) {
+        return QPoint(55, i < NavigationTopIcons ? i * IconPitch : (i + 9) * IconPitch);
+    });
     for (int i = 11; i <= 14; ++i)
         icon(IconBar::Navigation, i)->hide();
     auto* nav = bar(IconBar::Navigation);

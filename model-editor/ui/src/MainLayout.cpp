@@ -193,12 +193,13 @@ int leastPanelLeft(int toolsLeastWidth, int outerWidth)
     return std::min(toolsLeastWidth + design::ToolPanelsGap, outerWidth - SplitLimitH);
 }
 
-TwipsSize leastClientSize(int toolsLeastWidth)
+TwipsSize leastClientSize(int toolsLeastWidth, int leftToolsHeight)
 {
     // The drag rule keeps the right-hand panel's left edge SplitLimitH before the outer right
     // edge, which lies FrameSide past the inner one.
     return {toolsLeastWidth + design::ToolPanelsGap + SplitLimitH - 2 * FrameSide,
-            design::Tleft.top + design::Tstats.height + design::TFHeight + design::StatusHeight};
+            design::Tleft.top + leftToolsHeight + design::Tstats.height + design::TFHeight +
+                design::StatusHeight};
 }
 
 namespace {

@@ -150,7 +150,7 @@ ZoltMainForm::ZoltMainForm(EditorState& state, std::unique_ptr<PreviewPort> prev
     createNumericBoxes(*this);
     createCommands();
     // The tool panels are whole at the window's least size.
-    const auto least = leastClientSize(toolPanelsLeastWidth());
+    const auto least = leastClientSize(toolPanelsLeastWidth(), NavigationTopIcons * IconPitch);
     const auto pixels = [](int twips) {
         return (twips + platform::TwipsPerPixel - 1) / platform::TwipsPerPixel;
     };

@@ -28,6 +28,8 @@ class ZoltMainForm;
 // Geometry of the bars, twips inside their frames: icons of 390 on a pitch of 420.
 inline constexpr int IconSize = 390;
 inline constexpr int IconPitch = 420;
+// The navigation icons at the top of the column left of the views, above the view status.
+inline constexpr int NavigationTopIcons = 7;
 
 // The picture a bar's icon shows, from the editor's pictures; null when there is none.
 QPixmap barPicture(IconBar bar, int index);

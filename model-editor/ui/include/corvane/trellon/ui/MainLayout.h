@@ -140,14 +140,15 @@ SplitterPositions splitterLimits(ScreenClass screen, int left, int top, int oute
 // too narrow for both.
 int leastPanelLeft(int toolsLeastWidth, int outerWidth);
 // The least client area that holds the tool panels at their least width beside the right-hand
-// panel at its narrowest, and the view status column above them.
+// panel at its narrowest, and above them the left column's tools (leftToolsHeight from its top)
+// with the view status under them.
 struct TwipsSize
 {
     int width = 0;
     int height = 0;
     bool operator==(const TwipsSize&) const = default;
 };
-TwipsSize leastClientSize(int toolsLeastWidth);
+TwipsSize leastClientSize(int toolsLeastWidth, int leftToolsHeight);
 
 // The embedded preview's screen rectangle in pixels, from the window's outer left, top and
 // width and its inner height (twips) and the screen's twips per pixel.
