@@ -204,6 +204,59 @@ TEST_F(WindowTest, FocusingAViewInQuadViewDrawsItsRedFrameAndLabels)
     ASSERT_EQ(form().highlightFrames().size(), 1u);
 }
 
+TEST_F(WindowTest, ASwitchOfTheViewArrangementKeepsNothingOfTheOldRedFrame)
+{
+    startIn(1);
+    // The red pixels of the window's surface on a frame's outline, where no view lies over it.
+    const auto redOnOutline = [this](const QRect& outline) {
+        const QImage surface = corvane::testing::grab(*form().client);
+        const auto underAView = [this](int x, int y) {
+            for (auto* box : form().ViewBox)
+                if (box->isVisible() && box->geometry().contains(x, y))
+                    return true;
+            return false;
+        };
+        int red = 0;
+        for (int y = outline.top(); y <= outline.bottom(); ++y)
+            for (int x = outline.left(); x <= outline.right(); ++x) {
+                const bool edge = x - outline.left() < 3 || outline.right() - x < 3 ||
+                                  y - outline.top() < 3 || outline.bottom() - y < 3;
+                if (edge && !underAView(x, y) && surface.rect().contains(x, y) &&
+                    surface.pixelColor(x, y) == QColor(255, 0, 0))
+                    ++red;
+            }
+        return red;
+    };
+    struct Case
+    {
+        const char* from;
+        const char* to;
+        int view; // the view framed before the switch
+    };
+    // The top left view's frame runs along the single view's outside and the bottom right one's
+    // outer edges lie beyond it; the single view's frame runs round all four quad views.
+    for (const Case c : {Case{"MenuView4view", "MenuViewSingleMode", 0},
+                         Case{"MenuView4view", "MenuViewSingleMode", 3},
+                         Case{"MenuViewSingleMode", "MenuView4view", 0}}) {
+        SCOPED_TRACE(std::string(c.to) + " after view " + std::to_string(c.view));
+        ASSERT_TRUE(corvane::testing::trigger(form(), c.from));
+        // Another view first, so that this one takes the focus anew; a command then frames it.
+        form().ViewBox[static_cast<std::size_t>(c.view + 1) % 4]->setFocus();
+        QApplication::processEvents();
+        form().ViewBox[static_cast<std::size_t>(c.view)]->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(m().CurrentView, c.view);
+        form().ReFocusView();
+        ASSERT_EQ(form().highlightFrames().size(), 1u);
+        const QRect outline = platform::toPixels(form().highlightFrames()[0]);
+        ASSERT_GT(redOnOutline(outline), 0);
+        ASSERT_TRUE(corvane::testing::trigger(form(), c.to));
+        QApplication::processEvents();
+        EXPECT_EQ(redOnOutline(outline), 0);
+        EXPECT_EQ(form().highlightFrames(), std::vector<TwipsRect>{});
+    }
+}
+
 TEST_F(WindowTest, TheRefocusAfterACommandSkipsOnlyTheNextRepaint)
 {
     startIn(0);

@@ -318,6 +318,9 @@ void ZoltMainForm::Singlemode()
     setIcon(H0Icon[7], 110, false);
     setIcon(H0Icon[8], 111, false);
     support::WriteIni(ctx().lib.ModuleDir, IniFile, "Interface", "InterfaceMode", "0");
+    // The red frame went round a view of the other arrangement: what the new one leaves uncovered
+    // of it would stay on the surface.
+    client->clearDrawing();
     SingleSize();
     CenterViewOrigins();
     for (int v = 1; v < 4; ++v)
@@ -334,6 +337,7 @@ void ZoltMainForm::Quadmode()
     setIcon(H0Icon[7], 109, false);
     setIcon(H0Icon[8], 112, false);
     support::WriteIni(ctx().lib.ModuleDir, IniFile, "Interface", "InterfaceMode", "1");
+    client->clearDrawing();
     for (auto* box : ViewBox)
         box->show();
     QuadLayout();
