@@ -763,3 +763,28 @@ TEST_F(ExplorerMenus, TheOptionsCommandReadsThePreviewMarksAgain)
     ASSERT_NE(options, nullptr);
     options->close();
 }
+
+// A block opened from the list keeps the keyboard in the list, which is hidden while it is filled:
+// the arrows go on choosing elements, and no toolbar icon takes the keys (Space would run it).
+TEST_F(ExplorerMenus, TheListKeepsTheKeyboardWhenABlockIsOpenedFromIt)
+{
+    auto& w = open({DemoHam});
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.HAM_Blocks_NodeClick("Root");
+    const auto inList = [&] {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == w.HAM_Elements || w.HAM_Elements->isAncestorOf(f));
+    };
+    w.HAM_Elements->setFocus();
+    ASSERT_TRUE(inList());
+    w.HAM_Elements->selectRow(blockNamed("WEAPON_TYPES") - 1);
+    w.HAM_Elements_DblClick();
+    ASSERT_GE(w.listItems->count(), 2);
+    ASSERT_TRUE(inList()) << (QApplication::focusWidget()
+                                  ? QApplication::focusWidget()->objectName().toStdString()
+                                  : "no focus");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(w.HAM_Elements->selectedRow(), 1);
+}

@@ -134,6 +134,7 @@ void RasqMainForm::createControls()
             [this](int button, int, double, double) { HAM_Elements_MouseUp(button); });
     connect(HAM_Elements, &platform::ListView::mouseMove, this,
             [this](int, int, double, double) { ClearIconHover(); });
+    HAM_Elements->installEventFilter(this);
 
     splitter = new platform::SplitterBar(client, platform::SplitterBar::Vertical);
     splitter->grabArea()->setObjectName("imgSplitter");
@@ -289,6 +290,15 @@ bool RasqMainForm::eventFilter(QObject* watched, QEvent* event)
             if (!Busy)
                 ProgressEnd();
         }
+    }
+    // The list is hidden while it is filled anew; hiding hands its focus on to the next control
+    // (the first toolbar icon, where Space runs Create file). It gets it back when shown.
+    if (watched == HAM_Elements && event->type() == QEvent::Hide) {
+        QWidget* focus = QApplication::focusWidget();
+        listHadKeyboard_ = focus && (focus == HAM_Elements || HAM_Elements->isAncestorOf(focus));
+    } else if (watched == HAM_Elements && event->type() == QEvent::Show && listHadKeyboard_) {
+        listHadKeyboard_ = false;
+        HAM_Elements->setFocus(Qt::OtherFocusReason);
     }
     // The picture buttons show their frame while they have the keyboard's focus, as while the
     // pointer is over them.

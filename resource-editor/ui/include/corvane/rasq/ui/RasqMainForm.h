@@ -233,6 +233,7 @@ private:
     bool popupOutsideEditors_ = false; // MenuRZezaZuda and MenuRVornel shown
     std::int16_t insertPosition_ = -1;
     bool unloaded_ = false;
+    bool listHadKeyboard_ = false; // the list had the focus when it was hidden to be filled
     support::PreviewMarks previewMarks_;
 };
 
