@@ -5,6 +5,7 @@
 
 #include "corvane/platform/PictureButtonBar.h"
 #include "corvane/platform/Slider.h"
+#include "corvane/platform/SplitterBar.h"
 #include "corvane/testing/TextRoom.h"
 #include "corvane/trellon/ui/FormSurface.h"
 #include "corvane/trellon/ui/IconBars.h"
@@ -12,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFrame>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -173,6 +175,40 @@ TEST_F(ToolPanelsLayoutTest, EveryControlIsWholeAtTheDesignSizeOnASmallWindowAnd
                 }
             }
         }
+    }
+}
+
+TEST_F(ToolPanelsLayoutTest, ASplitterDraggedFarLeftStopsWhereEveryToolIsWhole)
+{
+    setIni("Display", "splitterh", "3375");
+    start(DemoRobot);
+    form().screenWidthTwips = [] { return 19200; };
+    form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    form().resize(1270, 990);
+    QApplication::processEvents();
+    const int before = form().layout.Tright.left;
+    // Pressed on the bar left of the right-hand panel and dragged past the window's left edge.
+    QWidget* bar = form().imgSplitter->grabArea();
+    const QPoint from(bar->width() / 2, bar->height() / 2);
+    const QPoint to = from - QPoint(bar->x() + 100, 0);
+    const auto send = [bar](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, bar->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(bar, &e);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    // The bar the drag shows stops where the tools keep their least width.
+    EXPECT_EQ(form().imgSplitter->dragPosition(),
+              form().toolPanelsLeastWidth() + design::ToolPanelsGap);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_LT(form().layout.Tright.left, before);
+    for (std::size_t i = 0; i < form().TF.size(); ++i) {
+        SCOPED_TRACE("panel " + std::to_string(i));
+        QTest::mouseClick(form().bars->icon(IconBar::BrowserMode, static_cast<int>(i)),
+                          Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(cutControls(*form().TF[i]), std::vector<std::string>{});
     }
 }
 
