@@ -452,13 +452,16 @@ void Desktop::moveTo(QPoint at)
     sync();
 }
 
-void Desktop::click(QPoint at, unsigned button)
+void Desktop::click(QPoint at, unsigned button, int times)
 {
     Display* d = dpy(display_);
     moveTo(at);
-    XTestFakeButtonEvent(d, button, True, CurrentTime);
-    sync();
-    XTestFakeButtonEvent(d, button, False, CurrentTime);
+    // Back to back, so that a double click lies within the double-click time however slow the
+    // test's own process runs.
+    for (int i = 0; i < times; ++i) {
+        XTestFakeButtonEvent(d, button, True, CurrentTime);
+        XTestFakeButtonEvent(d, button, False, CurrentTime);
+    }
     sync();
     // The window manager's click-to-focus grab holds the pointer after the press; a move sent
     // while it holds gives the held release the new place, and the release counts as outside.

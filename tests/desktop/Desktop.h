@@ -101,9 +101,11 @@ public:
     // Whether the window manager is told the window is a dialog (_NET_WM_WINDOW_TYPE).
     bool isDialog(unsigned long window);
 
-    // The pointer moved to a screen point; the left button pressed and released there.
+    // The pointer moved to a screen point; the button pressed and released there (as many times
+    // as asked: twice is a double click).
     void moveTo(QPoint at);
-    void click(QPoint at, unsigned button = 1);
+    void click(QPoint at, unsigned button = 1, int times = 1);
+    void doubleClick(QPoint at) { click(at, 1, 2); }
     // A key as the keyboard gives it: its keycode, with Shift held when asked or when the
     // keysym lies on the shifted level of its key.
     void key(unsigned long keysym, bool shift = false);

@@ -469,8 +469,7 @@ TEST_F(RasqedDesktop, AfterTheFileChangedBehindItTheNextDeleteActsOnWhatTheWindo
             return seen.found;
         }));
         const QPoint first = seen.at + QPoint(16, 16);
-        desktop.click(first);
-        desktop.click(first);
+        desktop.doubleClick(first);
         ASSERT_TRUE(desktop.waitFor("the list to show the robots",
                                     [&] { return !findIcon(desktop.screen(), block, g).found; }));
         BarDriver bar(desktop, toolbar(), QRect(g.x(), g.y(), g.width(), 70), {});
