@@ -7,15 +7,22 @@
 #include "corvane/platform/Line.h"
 #include "corvane/platform/Paths.h"
 #include "corvane/platform/PictureBox.h"
+#include "corvane/platform/PictureButtonBar.h"
 #include "corvane/platform/SplitterBar.h"
+#include "corvane/platform/TabStrip.h"
+#include "corvane/platform/TextBox.h"
 #include "corvane/platform/TwipsLayout.h"
 #include "corvane/trellon/ui/EditorSplash.h"
 #include "corvane/trellon/ui/FormSurface.h"
+#include "corvane/trellon/ui/IconBars.h"
+#include "corvane/trellon/ui/PrefForm.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <filesystem>
@@ -41,6 +48,17 @@ protected:
         start(DemoRobot);
         form().activateWindow();
         QApplication::processEvents();
+    }
+    // The quad view with the ISO view current, as a click into it makes it.
+    void isoViewCurrentInQuadView()
+    {
+        if (form().state().InterfaceMode != 1) {
+            ASSERT_TRUE(corvane::testing::trigger(form(), "MenuView4view"));
+        }
+        QApplication::processEvents();
+        ASSERT_TRUE(corvane::testing::clickInPlace(*form().ViewBox[3]));
+        QApplication::processEvents();
+        ASSERT_EQ(m().CurrentView, 3);
     }
 };
 
@@ -254,6 +272,112 @@ TEST_F(WindowTest, ASwitchOfTheViewArrangementKeepsNothingOfTheOldRedFrame)
         QApplication::processEvents();
         EXPECT_EQ(redOnOutline(outline), 0);
         EXPECT_EQ(form().highlightFrames(), std::vector<TwipsRect>{});
+    }
+}
+
+TEST_F(WindowTest, ASwitchToSingleViewFromTheIsoViewOffersTheXYViewsNavigationIcons)
+{
+    startIn(1);
+    form().screenWidthTwips = [] { return 19200; };
+    form().show();
+    QApplication::setActiveWindow(&form());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    const auto offered = [this] {
+        std::string shown;
+        for (int i = 2; i <= 14; ++i) {
+            auto* b = form().bars->icon(IconBar::Navigation, i);
+            if (b && b->isVisibleTo(&form()))
+                shown += std::to_string(i) + " ";
+        }
+        return shown;
+    };
+    struct Case
+    {
+        const char* way;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"F3", [] { corvane::testing::pressKey(*QApplication::focusWidget(), Qt::Key_F3); }},
+        {"View menu", [this] { corvane::testing::trigger(form(), "MenuViewSingleMode"); }},
+        {"toolbar",
+         [this] { corvane::testing::clickInPlace(*form().bars->icon(IconBar::Main, 7)); }},
+        // The options switch the layout with the keyboard in the dialog, not in a view.
+        {"Options",
+         [this] {
+             boxes().expectWindow("PrefForm", [](QWidget* w) {
+                 auto* d = qobject_cast<PrefForm*>(w);
+                 if (!d) {
+                     ADD_FAILURE() << "no options dialog";
+                     return 0;
+                 }
+                 d->TabStrip1->setSelectedIndex(5);
+                 corvane::testing::click(*d->OptionInterface[0]);
+                 corvane::testing::click(*d->Command1);
+                 return d->result();
+             });
+             corvane::testing::trigger(form(), "MenuViewOptions");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        isoViewCurrentInQuadView();
+        // The ISO view's rotations stand where a flat view's shift icons do.
+        ASSERT_EQ(offered(), "11 12 13 14 ");
+        c.act();
+        QApplication::processEvents();
+        ASSERT_EQ(form().state().InterfaceMode, 0);
+        ASSERT_EQ(m().CurrentView, 0);
+        EXPECT_EQ(offered(), "2 3 4 5 6 ");
+    }
+}
+
+TEST_F(WindowTest, ASwitchOfTheViewArrangementGivesTheKeyboardToTheCurrentView)
+{
+    startIn(1);
+    form().show();
+    QApplication::setActiveWindow(&form());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    const auto focused = [] {
+        const QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName().toStdString() : std::string("nothing");
+    };
+    const auto pressOnFocus = [](Qt::Key key) {
+        return [key] { corvane::testing::pressKey(*QApplication::focusWidget(), key); };
+    };
+    const auto toolbar = [this](int index) {
+        return [this, index] {
+            corvane::testing::clickInPlace(*form().bars->icon(IconBar::Main, index));
+        };
+    };
+    struct Case
+    {
+        const char* way;
+        bool toSingle;
+        std::function<void()> act;
+    };
+    // To the single view the focused ISO view is hidden; to the quad view the keyboard is in a
+    // number box of the tool panel.
+    const Case cases[] = {
+        {"F3", true, pressOnFocus(Qt::Key_F3)},
+        {"toolbar to single", true, toolbar(7)},
+        {"F4", false, pressOnFocus(Qt::Key_F4)},
+        {"toolbar to quad", false, toolbar(8)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        isoViewCurrentInQuadView();
+        if (!c.toSingle) {
+            ASSERT_TRUE(corvane::testing::trigger(form(), "MenuViewSingleMode"));
+            QApplication::processEvents();
+            ASSERT_TRUE(corvane::testing::clickInPlace(*form().TextCenter[0]));
+            QApplication::processEvents();
+            ASSERT_EQ(focused(), form().TextCenter[0]->objectName().toStdString());
+        }
+        c.act();
+        QApplication::processEvents();
+        ASSERT_EQ(form().state().InterfaceMode, c.toSingle ? 0 : 1);
+        ASSERT_EQ(m().CurrentView, 0);
+        EXPECT_EQ(focused(), form().ViewBox[0]->objectName().toStdString());
     }
 }
 

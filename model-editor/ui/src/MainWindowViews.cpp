@@ -327,6 +327,8 @@ void ZoltMainForm::Singlemode()
         ViewBox[static_cast<std::size_t>(v)]->hide();
     ViewBox[0]->show();
     s.m.CurrentView = 0;
+    // The navigation column acted for the view current before; it now acts for the XY view.
+    Setricon();
     ViewType(1);
 }
 

@@ -164,12 +164,18 @@ MenuTree buildMenuTree(ZoltMainForm& form)
                  .action = [f] { MenuViewOptions_Click(*f); }});
     c.push_back(
         {.id = "MenuViewSingleMode", .caption = "Single&View", .shortcut = "F3", .action = [f] {
-             if (f->state().InterfaceMode != 0)
+             if (f->state().InterfaceMode != 0) {
                  f->Singlemode();
+                 // The focused view may just have been hidden; the keyboard goes back to the
+                 // current one, as after the toolbar's switch.
+                 f->ReFocusView2();
+             }
          }});
     c.push_back({.id = "MenuView4view", .caption = "&QuadView", .shortcut = "F4", .action = [f] {
-                     if (f->state().InterfaceMode != 1)
+                     if (f->state().InterfaceMode != 1) {
                          f->Quadmode();
+                         f->ReFocusView2();
+                     }
                  }});
     // Mark/UnMark
     c.push_back(
