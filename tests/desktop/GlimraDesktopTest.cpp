@@ -3,12 +3,17 @@
 #include "Desktop.h"
 
 #include "corvane/support/Procedures.h"
+#include "corvane/testing/Sandbox.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
+#include <map>
 #include <string>
 
 using namespace corvane::desktop;
@@ -20,9 +25,119 @@ constexpr const char* Program = "C:\\CORVANE\\GLIMRA32\\glimra32.exe";
 constexpr const char* Robot = "C:\\CORVANE\\ELEMENTS\\ROBOT.POL";
 constexpr const char* Viewer = "Corvane GLIMRA32 - [C:\\CORVANE\\ELEMENTS\\ROBOT.POL]";
 constexpr QRgb Selection = 0x308cc6;
+// The strips' face and height, and the places of their icons in twips (the layout's tables).
+constexpr QRgb StripFace = 0xffd4d0c8;
+constexpr int Strip = 29;
+constexpr int MainLefts[18] = {0,    170,  590,  1130, 1550, 1970, 2390, 2940, 3360,
+                               3780, 4200, 4740, 5160, 5580, 6000, 6420, 6840, 7260};
+// The texture strip's icons left to right.
+constexpr std::array<int, 15> TextureTools = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 10, 15, 16, 17};
+
+int pixels(int twips)
+{
+    return static_cast<int>(std::lround(twips / 15.0));
+}
+
+// A place that shows the strip's face alone: no icon there.
+bool plainFace(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != StripFace)
+                return false;
+    return true;
+}
+
+struct Place
+{
+    int index;
+    QRect rect;
+};
 
 class GlimraDesktop : public DesktopTest
 {
+protected:
+    // The viewer started on the robot, the splash gone, the strips_ found and each icon's look at
+    // its layout place kept.
+    void startWithStrips()
+    {
+        configureGlimra();
+        desktop.start(Program, {Robot});
+        const auto main = desktop.waitForTitle(Viewer, 120s);
+        ASSERT_TRUE(main);
+        viewer_ = main->geometry;
+        // The splash stands over the window for a while after the start; a person waits.
+        ASSERT_TRUE(desktop.waitFor("the splash to go", [&] {
+            const auto popups = desktop.popups();
+            return desktop.shown().size() == 1 &&
+                   std::none_of(popups.begin(), popups.end(),
+                                [&](const QRect& r) { return r.intersects(viewer_); });
+        }));
+        // The upper strip's top: the first row of the strips_' face below the menu bar, at the
+        // left edge where no icon stands; the lower strip follows it.
+        int top = -1;
+        ASSERT_TRUE(desktop.waitFor("the upper strip drawn", [&] {
+            const QImage column = desktop.grab(QRect(viewer_.x() + 3, viewer_.y(), 1, 80));
+            for (int y = 0; y + Strip <= column.height(); ++y)
+                if (column.pixel(0, y) == StripFace &&
+                    column.pixel(0, y + Strip - 1) == StripFace) {
+                    top = viewer_.y() + y;
+                    return true;
+                }
+            return false;
+        }));
+        strips_ = QRect(viewer_.x(), top, viewer_.width(), 2 * Strip);
+        // Below the strips_ and above the status bar (hovering an icon writes its help there).
+        watched_ = QRect(viewer_.x(), strips_.bottom() + 2, viewer_.width(),
+                         viewer_.bottom() - 24 - strips_.bottom());
+        for (const int i : {1, 2, 3, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17})
+            places_.push_back({i, QRect(viewer_.x() + pixels(MainLefts[i]), top + pixels(60),
+                                        pixels(350), pixels(310))});
+        for (std::size_t k = 0; k < TextureTools.size(); ++k)
+            places_.push_back(
+                {100 + TextureTools[k], QRect(viewer_.x() + pixels(150 + static_cast<int>(k) * 420),
+                                              top + Strip + pixels(30), pixels(360), pixels(360))});
+        desktop.settled(viewer_);
+        desktop.settled(strips_);
+        for (const auto& p : places_)
+            looks_[p.index] = desktop.grab(p.rect);
+    }
+
+    QRect placeOf(int index) const
+    {
+        for (const auto& p : places_)
+            if (p.index == index)
+                return p.rect;
+        ADD_FAILURE() << "no place for icon " << index;
+        return {};
+    }
+
+    std::vector<BarIcon> icons() const
+    {
+        std::vector<BarIcon> result;
+        for (const auto& p : places_)
+            result.push_back({p.index, {}, {}, p.rect.size()});
+        return result;
+    }
+
+    // No icon moved: a look found elsewhere in the strips_ is an icon that moved (a pressed look
+    // may differ), and no place is left empty.
+    void expectInPlace(const std::string& after)
+    {
+        const QImage now = desktop.screen();
+        for (const auto& p : places_) {
+            const auto at = findPicture(now, looks_[p.index], strips_);
+            EXPECT_TRUE(!at || *at == p.rect.topLeft())
+                << "after " << after << " icon " << p.index << " seen at " << at->x() << ','
+                << at->y() << " instead of " << p.rect.x() << ',' << p.rect.y();
+            EXPECT_FALSE(plainFace(now.copy(p.rect)))
+                << "after " << after << " icon " << p.index << " is gone";
+        }
+    }
+
+    QRect viewer_, strips_, watched_;
+    std::vector<Place> places_;
+    std::map<int, QImage> looks_;
 };
 
 } // namespace
@@ -94,4 +209,55 @@ TEST_F(GlimraDesktop, BrowserRowByTheMouseAndTheArrowKeysAndAMenuCommandByTheMou
     desktop.waitFor("the box to have the focus", [&] { return desktop.focus() == box->id; });
     desktop.key(XK_Escape);
     EXPECT_TRUE(desktop.waitUntilGone(box->id));
+}
+
+TEST_F(GlimraDesktop, EveryMainStripIconRunsItsCommandWhereItStands)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithStrips());
+    BarDriver bar(desktop, icons(), strips_, watched_);
+    // Boxes and windows first, then the display and the views (the current one, the last, at the
+    // end), the textured display last. Save tells only the status line, which hovering writes
+    // too: the texture strip's case sees it in the file.
+    for (const int i : {1, 3, 5, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 10}) {
+        SCOPED_TRACE("icon " + std::to_string(i));
+        EXPECT_TRUE(bar.clickAndAwait(i, IconSeen{true, placeOf(i).topLeft(), true}, 30s).seen);
+        expectInPlace("icon " + std::to_string(i));
+    }
+}
+
+TEST_F(GlimraDesktop, EveryTextureStripIconChangesTheTextureWhereItStands)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithStrips());
+    // The tools change the current polygon's texture coordinates, which Save writes: each tool
+    // clicked, then Save, and the file differs from what the last Save wrote. X delivers the
+    // clicks in order, so the file changes only once both ran. The head's top (polygon 8), seen
+    // whole from above in this view, chosen in the browser by the mouse.
+    const QRect browser(viewer_.x() + viewer_.width() * 3 / 4, watched_.top(), viewer_.width() / 4,
+                        watched_.height() / 2);
+    QRect chosen;
+    ASSERT_TRUE(desktop.waitFor("the browser's chosen row", [&] {
+        chosen = colourBox(desktop.screen(), Selection, browser);
+        return !chosen.isEmpty();
+    }));
+    const QPoint head(chosen.center().x(), chosen.center().y() + 8 * chosen.height());
+    desktop.click(head);
+    ASSERT_TRUE(desktop.waitFor("the head's top chosen", [&] {
+        return colourBox(desktop.screen(), Selection, browser).contains(head);
+    }));
+    const auto file = corvane::testing::driveC() / "CORVANE" / "ELEMENTS" / "ROBOT.POL";
+    std::string saved = corvane::testing::readFile(file);
+    for (const int i : TextureTools) {
+        SCOPED_TRACE("icon " + std::to_string(100 + i));
+        desktop.click(centre(placeOf(100 + i)));
+        desktop.click(centre(placeOf(2)));
+        desktop.moveTo(QPoint(0, 0));
+        std::string now;
+        EXPECT_TRUE(desktop.waitFor("the tool's change saved", [&] {
+            now = corvane::testing::readFile(file);
+            return now != saved;
+        }));
+        saved = now;
+        EXPECT_EQ(desktop.shown().size(), 1u) << desktop.describe();
+        expectInPlace("icon " + std::to_string(100 + i));
+    }
 }

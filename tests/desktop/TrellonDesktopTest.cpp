@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 
 using namespace corvane::desktop;
@@ -23,19 +24,8 @@ namespace {
 constexpr const char* Program = "C:\\CORVANE\\TRELLON32\\trellon32.exe";
 constexpr const char* Robot = "C:\\CORVANE\\ELEMENTS\\ROBOT.POL";
 constexpr const char* Editor = "Corvane TRELLON32 - [C:\\CORVANE\\ELEMENTS\\ROBOT.POL]";
-
-class TrellonDesktop : public DesktopTest
-{
-protected:
-    // Whether the window a stands above the window b in the window manager's stacking.
-    bool above(unsigned long a, unsigned long b)
-    {
-        const auto order = desktop.stacking();
-        const auto ia = std::find(order.begin(), order.end(), a);
-        const auto ib = std::find(order.begin(), order.end(), b);
-        return ia != order.end() && ib != order.end() && ia > ib;
-    }
-};
+// The style's selection colour: what a chosen row is filled with.
+constexpr QRgb Selection = 0x308cc6;
 
 // The main toolbar's icons: 390 twips (26 pixels) on a pitch of 420 (28), a gap of 150 twips
 // (10 pixels) before the dialogs, the view mode and the views. Icons 0..6 keep their pictures;
@@ -65,6 +55,71 @@ std::vector<BarIcon> mainPictures()
             {i, barPicture("main_0" + std::to_string(i)), {}, QSize(IconPixels, IconPixels)});
     return icons;
 }
+
+// A strip's icons 0..last with their pictures <prefix>_NN.
+std::vector<BarIcon> stripPictures(const std::string& prefix, int last)
+{
+    std::vector<BarIcon> icons;
+    for (int i = 0; i <= last; ++i)
+        icons.push_back(
+            {i, barPicture(prefix + "_0" + std::to_string(i)), {}, QSize(IconPixels, IconPixels)});
+    return icons;
+}
+
+class TrellonDesktop : public DesktopTest
+{
+protected:
+    // Whether the window a stands above the window b in the window manager's stacking.
+    bool above(unsigned long a, unsigned long b)
+    {
+        const auto order = desktop.stacking();
+        const auto ia = std::find(order.begin(), order.end(), a);
+        const auto ib = std::find(order.begin(), order.end(), b);
+        return ia != order.end() && ib != order.end() && ia > ib;
+    }
+
+    // trellon32 started on the robot, configured, its preview up.
+    std::optional<Shown> startWithPreview()
+    {
+        configureTrellon();
+        desktop.start(Program, {Robot});
+        const auto main = desktop.waitForTitle(Editor, 120s);
+        if (main)
+            desktop.waitForWindow("the preview", [&](const Shown& s) {
+                return s.owner == main->id && s.title == "QUIB";
+            });
+        return main;
+    }
+
+    // Each icon of a strip clicked once where it is seen, in that order: its command shows in the
+    // window (the strip itself and the status line left out) and no icon of the strip moves.
+    void walk(const Shown& main, const std::vector<BarIcon>& icons, const QRect& area,
+              const std::vector<int>& order)
+    {
+        const QRect g = main.geometry;
+        BarDriver finder(desktop, icons, area, {});
+        std::map<int, IconSeen> first;
+        ASSERT_TRUE(finder.findAll(first));
+        QRect bounds;
+        for (const auto& [i, s] : first)
+            bounds |= s.rect(QSize(IconPixels, IconPixels));
+        // Right of a strip standing up, below one lying down.
+        const QRect watched =
+            bounds.height() > bounds.width()
+                ? QRect(bounds.right() + 4, g.y() + 60, g.right() - bounds.right() - 4,
+                        g.height() - 90)
+                : QRect(g.x(), bounds.bottom() + 4, g.width(), g.bottom() - bounds.bottom() - 30);
+        BarDriver bar(desktop, icons, area, watched);
+        for (const int i : order) {
+            SCOPED_TRACE("icon " + std::to_string(i));
+            std::map<int, IconSeen> now;
+            ASSERT_TRUE(bar.findAll(now));
+            EXPECT_TRUE(bar.clickAndAwait(i, now[i], 30s).seen);
+            if (!bar.expectInPlace(first, "icon " + std::to_string(i)))
+                break;
+        }
+    }
+};
 
 } // namespace
 
@@ -185,4 +240,69 @@ TEST_F(TrellonDesktop, EveryMainToolbarIconRunsItsCommandWhereItStands)
         if (!bar.expectInPlace(first, std::string("icon ") + std::to_string(c.index)))
             break;
     }
+}
+
+TEST_F(TrellonDesktop, BrowserRowIsChosenByTheMouseAndByTheArrowKeys)
+{
+    configureTrellon();
+    desktop.start(Program, {Robot});
+    const auto main = desktop.waitForTitle(Editor, 120s);
+    ASSERT_TRUE(main);
+    const QRect g = main->geometry;
+    // The object browser, top right, lists the points; the second (point 1) is chosen at the
+    // start and filled with the selection colour.
+    const QRect browser(g.x() + g.width() * 3 / 4, g.y(), g.width() / 4, 150);
+    QRect first;
+    ASSERT_TRUE(desktop.waitFor("the browser's chosen row", [&] {
+        first = colourBox(desktop.screen(), Selection, browser);
+        return !first.isEmpty();
+    }));
+    // The chosen point's number and its three coordinates, bottom left, tell the row chosen.
+    const QRect current(g.x(), g.bottom() - 110, 300, 88);
+    const QImage atFirst = desktop.settled(current);
+    const int row = first.height();
+    const auto chosenAt = [&](QPoint at) {
+        const QRect chosen = colourBox(desktop.screen(), Selection, browser);
+        return chosen.contains(at) && chosen.height() == row;
+    };
+    // The mouse on the row two further down.
+    const QPoint third(first.center().x(), first.center().y() + 2 * row);
+    desktop.click(third);
+    ASSERT_TRUE(desktop.waitFor("the clicked row chosen", [&] { return chosenAt(third); }));
+    ASSERT_TRUE(desktop.waitFor("the current point to follow the mouse",
+                                [&] { return desktop.settled(current) != atFirst; }));
+    const QImage atThird = desktop.settled(current);
+    // A row clicked gives the focus back to the view; Shift+Tab takes it to the list, where the
+    // arrow keys move the choice from the clicked row: up one, then down again.
+    desktop.key(XK_Tab, true);
+    desktop.key(XK_Up);
+    const QPoint second(third.x(), third.y() - row);
+    EXPECT_TRUE(desktop.waitFor("the row above chosen", [&] { return chosenAt(second); }));
+    EXPECT_TRUE(desktop.waitFor("the current point to follow the up arrow", [&] {
+        const QImage now = desktop.settled(current);
+        return now != atThird && now != atFirst;
+    }));
+    desktop.key(XK_Down);
+    EXPECT_TRUE(desktop.waitFor("the clicked row chosen again", [&] { return chosenAt(third); }));
+    EXPECT_TRUE(desktop.waitFor("the current point to follow the down arrow",
+                                [&] { return desktop.settled(current) == atThird; }));
+}
+
+TEST_F(TrellonDesktop, EveryBrowserModeIconRunsItsCommandWhereItStands)
+{
+    const auto main = startWithPreview();
+    ASSERT_TRUE(main);
+    const QRect g = main->geometry;
+    // The current mode, the points, last.
+    walk(*main, stripPictures("mode", 4),
+         QRect(g.x() + g.width() * 3 / 4, g.y(), g.width() / 4, 60), {1, 2, 3, 4, 0});
+}
+
+TEST_F(TrellonDesktop, EveryNavigationIconRunsItsCommandWhereItStands)
+{
+    const auto main = startWithPreview();
+    ASSERT_TRUE(main);
+    const QRect g = main->geometry;
+    // The centring once the view has moved away (the opposite moves after it would undo them).
+    walk(*main, stripPictures("nav", 6), QRect(g.x(), g.y() + 40, 50, 300), {0, 1, 2, 4, 6, 3, 5});
 }
