@@ -234,7 +234,9 @@ struct Finder
 
     void walk()
     {
-        // Painted once, as on the screen: controls that fit their texts when they paint do so.
+        // Laid out as the screen shows it before anything is measured: the grab gives a window
+        // never shown its pending moves and resizes, where the fitter fits each placed control,
+        // and the events after it run the fits that changed texts asked for.
         (void)window->grab();
         QApplication::processEvents();
         QList<QWidget*> all = window->findChildren<QWidget*>();
