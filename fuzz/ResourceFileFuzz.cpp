@@ -84,6 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // making it anew for each element cost more than reading the element.
     static const auto rowsTable = makeElementRows();
     ElementRows& rows = *rowsTable;
+    // One buffer for every element file, as its room is kept.
+    std::string element;
     const int files = state.FileCount;
     for (int f = 0; f < files; ++f) {
         state.CurrentFile = static_cast<std::int16_t>(f + 1);
@@ -97,21 +99,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ElementOffset(state, block, e);
                 RealElementNumber(state, block, e);
                 try {
-                    (void)elementFileBytes(state, file, input, b, e);
+                    cutElementFile(state, file, input, b, e, element);
                 } catch (const corvane::formats::ReadError&) {
                     // What Extract reports as an element outside the file.
                 }
                 // What selecting the element shows: the field lines under the list and, in the
                 // field editor, its rows (the selection is a 16-bit number). Only the first
-                // elements and the last, which meets the end of the block, are taken; the field
-                // lines read their texts from the data files anew each time, so they are taken
-                // for the first element and the last alone.
-                if (e > INT16_MAX || (e >= 4 && e != block.Count - 1))
+                // element and the last, which meets the end of the block, are taken: those
+                // between read the same fields at other places, and a registered game's HAM
+                // holds thousands.
+                if (e > INT16_MAX || (e >= 1 && e != block.Count - 1))
                     continue;
                 state.CurrentBlock = static_cast<std::int16_t>(b);
                 state.CurrentElement = static_cast<std::int16_t>(e);
-                if (e == 0 || e == block.Count - 1)
-                    previewFieldLines(state, whole, b, e);
+                previewFieldLines(state, whole, b, e);
                 if (sectionEditable(section)) {
                     // Fields left out are fine here: only a crash or an overrun counts.
                     (void)loadElementRows(state, rows, section, static_cast<std::int16_t>(e),

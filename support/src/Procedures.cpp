@@ -31,19 +31,12 @@ std::string iniPath(std::string_view dir, std::string_view file)
     return AddBackslash(dir) + std::string(file);
 }
 
-// Walks the entry lines of one section; visit returns false to stop early.
+// Walks the entry lines of one section of a text; visit returns false to stop early.
 template <typename Visit>
-void forEachEntry(std::string_view dir, std::string_view file, std::string_view section,
-                  Visit visit)
+void forEachEntryIn(std::string_view text, std::string_view section, Visit visit)
 {
-    const std::string path = iniPath(dir, file);
-    if (!FileExists(path))
-        return;
-    const auto bytes = pf::readWholeFile(path);
-    if (!bytes)
-        return;
     bool inSection = false;
-    for (const auto& line : textLines(*bytes)) {
+    for (const auto& line : textLines(text)) {
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             inSection = std::string_view(line).substr(1, line.size() - 2) == section;
             continue;
@@ -52,6 +45,18 @@ void forEachEntry(std::string_view dir, std::string_view file, std::string_view 
             if (!visit(line))
                 return;
     }
+}
+
+// The same over the file dir\file.
+template <typename Visit>
+void forEachEntry(std::string_view dir, std::string_view file, std::string_view section,
+                  Visit visit)
+{
+    const std::string path = iniPath(dir, file);
+    if (!FileExists(path))
+        return;
+    if (const auto bytes = pf::readWholeFile(path))
+        forEachEntryIn(*bytes, section, visit);
 }
 
 } // namespace
@@ -109,6 +114,16 @@ std::string GetSectionEntry(std::string_view dir, std::string_view file, std::st
         return true;
     });
     return found;
+}
+
+std::vector<std::string> SectionEntries(std::string_view text, std::string_view section)
+{
+    std::vector<std::string> entries;
+    forEachEntryIn(text, section, [&](const std::string& line) {
+        entries.push_back(line);
+        return true;
+    });
+    return entries;
 }
 
 int CountSectionEntries(std::string_view dir, std::string_view file, std::string_view section)

@@ -3,6 +3,7 @@
 #include "corvane/formats/ByteReader.h"
 #include "corvane/platform/Files.h"
 #include "corvane/support/Procedures.h"
+#include "corvane/testing/Bytes.h"
 #include "corvane/testing/ProcessReads.h"
 
 #include <csignal>
@@ -196,8 +197,11 @@ TEST_F(ElementFilesTest, ElementFilesMoveBetweenHamAndHxm)
 // Every element of every counted block: extract, delete, insert the file again; the file comes
 // back byte for byte (HAM/V-HAM at its old index, HXM with the record moved to its block's end;
 // a polygon model's data pointer is written as 0). Replace gives the same bytes in one step.
+// The element file cut in memory, into the buffer that held the element before, is the one
+// extracted.
 void roundTripEveryElement(Engine& e, const std::string& name, const std::string& original)
 {
+    std::string cut = "what the buffer held before";
     writeFile(Engine::dir() / name, original);
     ASSERT_TRUE(e.reopen(name));
     const int entry = e.state->CurrentFile;
@@ -237,6 +241,8 @@ void roundTripEveryElement(Engine& e, const std::string& name, const std::string
             }
             const auto file = elementPath("element.bin");
             ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), b, el, file)) << where;
+            cutElementFile(*e.state, e.file(), testing::bytesOf(original), b, el, cut);
+            EXPECT_EQ(cut, readFile(file)) << where;
             ASSERT_TRUE(Rasq_Delete(*e.state, e.file(), b, el)) << where;
             e.reparse();
             ASSERT_TRUE(e.reporter.boxes.empty()) << where;

@@ -63,6 +63,31 @@ TEST(IniText, ReaderTurnsDollarIntoEmptyAndCutsLongValues)
     EXPECT_EQ(reader.ReadIni(dir.string(), "missing.ini", "S", "d"), "");
 }
 
+TEST(IniText, ReaderKeepsEachFileItReadAndTellsTheFilesApart)
+{
+    const auto dir = testing::sandboxRoot() / "kept";
+    testing::writeFile(dir / "a.ini", "[S]\nk=1\n");
+    testing::writeFile(dir / "b.ini", "[S]\nk=2\n");
+    testing::writeFile(dir / "p.prv", "[Kind]\nOne $0,0,INT8$\n; a comment\n\nTwo\n[Other]\nX\n");
+    IniFileReader reader;
+    const auto d = dir.string();
+    EXPECT_EQ(reader.ReadIni(d, "a.ini", "S", "k"), "1");
+    EXPECT_EQ(reader.ReadIni(d, "b.ini", "S", "k"), "2");
+    EXPECT_EQ(reader.ReadIni(d, "a.ini", "S", "k"), "1");
+    EXPECT_EQ(reader.ReadIni((dir / "..").string(), "kept/b.ini", "S", "k"), "2");
+    const char* kind[] = {"", "One $0,0,INT8$", "Two", ""};
+    for (int n = 0; n < 4; ++n)
+        EXPECT_EQ(reader.SectionEntry(d, "p.prv", "Kind", n), kind[n]) << n;
+    EXPECT_EQ(reader.SectionEntry(d, "p.prv", "Other", 1), "X");
+    EXPECT_EQ(reader.SectionEntry(d, "p.prv", "kind", 1), "") << "section names are exact";
+    EXPECT_EQ(reader.SectionEntry(d, "missing.prv", "Kind", 1), "");
+    // Data files are read once: what changes on disk afterwards is not seen.
+    testing::writeFile(dir / "a.ini", "[S]\nk=3\n");
+    testing::writeFile(dir / "p.prv", "[Kind]\nThree\n");
+    EXPECT_EQ(reader.ReadIni(d, "a.ini", "S", "k"), "1");
+    EXPECT_EQ(reader.SectionEntry(d, "p.prv", "Kind", 1), "One $0,0,INT8$");
+}
+
 TEST(IniText, LeadingNumberReadsLikeTheIniValues)
 {
     const struct

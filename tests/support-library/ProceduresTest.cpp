@@ -162,6 +162,11 @@ TEST_F(Procedures, SectionEntriesFollowTheHeaderAndEntryRules)
     EXPECT_EQ(CountSectionEntries("C:\\DATA", "table.det", "versions"), 1);
     EXPECT_EQ(CountSectionEntries("C:\\DATA", "missing.det", "Versions"), 0);
     EXPECT_EQ(GetSectionEntry("C:\\DATA", "missing.det", "Versions", 1), "");
+    // The same rules over the text itself.
+    const std::string text = readFile(onC("DATA\\table.det"));
+    EXPECT_EQ(SectionEntries(text, "Versions"), expected);
+    EXPECT_EQ(SectionEntries(text, "Other"), std::vector<std::string>{"other entry"});
+    EXPECT_TRUE(SectionEntries(text, "Missing").empty());
 }
 
 // --- texts ------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace corvane::glimra;
 using namespace corvane::glimra::test;
@@ -212,6 +213,36 @@ TEST(InPlaceSave, EachToolPatchesOnlyTheBytesItNames)
         // A second save writes the same bytes again.
         ASSERT_EQ(SaveTextureChanges(*l.m, l.path).error(), "") << row.name;
         EXPECT_EQ(tst::readFile(l.path), after) << row.name;
+        // The save into the bytes in memory patches the same bytes.
+        auto inMemory = std::make_unique<ViewerModel>();
+        std::vector<std::uint8_t> bytes(l.original.begin(), l.original.end());
+        ASSERT_EQ(ViewerReadPolBytes(*inMemory, bytes, l.path).error(), "") << row.name;
+        row.tool(*inMemory);
+        ASSERT_EQ(SaveTextureChangesTo(*inMemory, bytes).error(), "") << row.name;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected) << row.name;
+        EXPECT_FALSE(inMemory->Modified) << row.name;
+    }
+}
+
+TEST(InPlaceSave, InMemoryNothingIsWrittenOutsideTheBytesRead)
+{
+    const std::string original = demo::writePol(sampleModel());
+    auto m = std::make_unique<ViewerModel>();
+    std::vector<std::uint8_t> bytes(original.begin(), original.end());
+    ASSERT_EQ(ViewerReadPolBytes(*m, bytes, "C:\\MEM.POL").error(), "");
+    // Bytes of another length are not the ones read.
+    std::vector<std::uint8_t> longer(bytes);
+    longer.push_back(0);
+    EXPECT_EQ(SaveTextureChangesTo(*m, longer).error(), "No file has been read; nothing saved.");
+    // A position at the end, or at the very start, is refused and nothing is written.
+    for (const std::int32_t at : {static_cast<std::int32_t>(bytes.size()), std::int32_t{0}}) {
+        m->TextureCountPos = at;
+        m->Modified = true;
+        EXPECT_EQ(SaveTextureChangesTo(*m, bytes).error(),
+                  "Write error in C:\\MEM.POL. Changes not saved.")
+            << at;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), original) << at;
+        EXPECT_TRUE(m->Modified) << at;
     }
 }
 

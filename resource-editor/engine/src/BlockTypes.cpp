@@ -5,6 +5,12 @@ namespace corvane::rasq {
 
 using platform::checkedAt;
 
+const std::shared_ptr<const ElementNameTable::Names>& ElementNameTable::noNames()
+{
+    static const auto none = std::make_shared<const Names>();
+    return none;
+}
+
 const std::string& ElementNameTable::operator[](std::size_t n) const
 {
     return checkedAt(*names_, n);

@@ -29,6 +29,12 @@ const BlockRecord& blockAt(const RasqState& state, int block)
     return checkedAt(state.Blocks, block - 1);
 }
 
+// The blocks of one group, which every element operation takes together, share a count.
+std::int32_t groupOf(const RasqState& state, int block)
+{
+    return blockAt(state, block).CountOffset;
+}
+
 bool editableKind(std::int16_t kind)
 {
     return kind == KindHam || kind == KindVham || kind == KindHxm;
@@ -374,35 +380,48 @@ bool withFileBytes(RasqState& state, FileRecord& file, detail::CheckedFile::Use 
 
 std::vector<int> elementGroup(const RasqState& state, int block)
 {
-    std::vector<int> group;
+    std::vector<int> blocks;
     if (!validBlock(state, block))
-        return group;
-    const auto countOffset = blockAt(state, block).CountOffset;
+        return blocks;
+    const auto group = groupOf(state, block);
     for (int i = 1; i <= state.NumBlocks; ++i)
-        if (blockAt(state, i).CountOffset == countOffset)
-            group.push_back(i);
-    return group;
+        if (groupOf(state, i) == group)
+            blocks.push_back(i);
+    return blocks;
 }
 
-std::string elementFileBytes(const RasqState& state, const FileRecord& file,
-                             std::span<const std::uint8_t> whole, int block, int element)
+void cutElementFile(const RasqState& state, const FileRecord& file,
+                    std::span<const std::uint8_t> whole, int block, int element, std::string& out)
 {
-    std::string out;
+    out.clear();
+    if (!validBlock(state, block))
+        return;
+    auto reader = resourceBytes(file, whole);
+    // An HXM block has a count of its own, so its element is the one record. The group is
+    // gathered without the heap: this runs for every element of a file.
+    std::array<Span, MaxBlocks> records;
+    std::size_t count = 0;
+    std::int64_t size = 12;
+    const auto group = groupOf(state, block);
+    for (int i = 1; i <= state.NumBlocks; ++i) {
+        if (file.Kind == KindHxm ? i != block : groupOf(state, i) != group)
+            continue;
+        const auto rec = recordOf(state, blockAt(state, i), element);
+        checkedAt(records, count++) = rec;
+        size += std::max<std::int64_t>(rec.size, 0);
+    }
+    // One allocation for the whole file: a model's records grew it a few times over.
+    if (reader.contains(0, size))
+        out.reserve(static_cast<std::size_t>(size));
     formats::putU32(out, ElementMagic);
     formats::putI32(out, 1);
     if (file.Kind != KindHxm)
         formats::putI32(out, element);
-    auto reader = resourceBytes(file, whole);
-    // An HXM block has a count of its own, so its element is the one record.
-    const std::vector<int> group =
-        file.Kind == KindHxm ? std::vector<int>{block} : elementGroup(state, block);
-    for (const int i : group) {
-        const auto rec = recordOf(state, blockAt(state, i), element);
-        reader.seek(rec.offset);
-        const auto bytes = reader.bytes(rec.size);
+    for (std::size_t r = 0; r < count; ++r) {
+        reader.seek(records[r].offset);
+        const auto bytes = reader.bytes(records[r].size);
         out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
-    return out;
 }
 
 bool Rasq_ExtractFile(RasqState& state, FileRecord& file, int block, int element,
@@ -416,7 +435,7 @@ bool Rasq_ExtractFile(RasqState& state, FileRecord& file, int block, int element
     using Access = detail::CheckedFile::Use;
     const bool read =
         withFileBytes(state, file, Access::Read, [&](std::span<const std::uint8_t> contents) {
-            out = elementFileBytes(state, file, contents, block, element);
+            cutElementFile(state, file, contents, block, element, out);
             return true;
         });
     if (!read)

@@ -69,7 +69,7 @@ std::array<std::string, 4> previewFieldLines(RasqState& state, const ByteReader&
     const auto& b = checkedAt(state.Blocks, block - 1);
     const auto base = ElementOffset(state, b, element);
     for (int i = 1; i <= 4; ++i) {
-        const auto line = support::GetSectionEntry(state.DataDir, PreviewFile, b.Title, i);
+        const auto line = state.ini.SectionEntry(state.DataDir, PreviewFile, b.Title, i);
         // An element without a place in the file shows the lines' texts without values.
         checkedAt(lines, i - 1) =
             composePreviewLine(state, base < 0 ? ByteReader() : file, base < 0 ? 0 : base, line);

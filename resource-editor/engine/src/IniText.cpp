@@ -43,26 +43,61 @@ bool IniText::hasSection(std::string_view section) const
     return sections_.count(support::LowerLetters(section)) > 0;
 }
 
+std::string IniReader::SectionEntry(std::string_view dir, std::string_view file,
+                                    std::string_view section, int n)
+{
+    return support::GetSectionEntry(dir, file, section, n);
+}
+
 IniFileReader::IniFileReader(PathResolver resolver) : resolver_(std::move(resolver)) {}
+
+std::string IniFileReader::pathOf(std::string_view dir, std::string_view file) const
+{
+    return dir.empty() ? std::string(file) : support::AddBackslash(dir) + std::string(file);
+}
+
+std::string IniFileReader::textOf(const std::string& path) const
+{
+    // Data files are small; a huge one is not ours and reads as empty.
+    return platform::readWholeHostFile(resolver_(path), 4 * 1024 * 1024).value_or("");
+}
 
 std::string IniFileReader::ReadIni(std::string_view dir, std::string_view file,
                                    std::string_view section, std::string_view key)
 {
-    const std::string path =
-        dir.empty() ? std::string(file) : support::AddBackslash(dir) + std::string(file);
-    auto it = cache_.find(path);
-    if (it == cache_.end()) {
-        // Data files are small; a huge one is not ours and reads as empty.
-        const auto text = platform::readWholeHostFile(resolver_(path), 4 * 1024 * 1024);
-        it = cache_.emplace(path, std::make_unique<IniText>(IniText::parse(text.value_or(""))))
-                 .first;
+    // The field rows ask one file for value after value: its text is found without making its
+    // path again.
+    if (!last_ || dir != lastDir_ || file != lastFile_) {
+        const std::string path = pathOf(dir, file);
+        auto it = cache_.find(path);
+        if (it == cache_.end())
+            it =
+                cache_.emplace(path, std::make_unique<IniText>(IniText::parse(textOf(path)))).first;
+        last_ = it->second.get();
+        lastDir_ = dir;
+        lastFile_ = file;
     }
-    auto value = it->second->value(section, key);
+    auto value = last_->value(section, key);
     if (value.size() > 511)
         value.resize(511);
     if (value == "$")
         value.clear();
     return value;
+}
+
+std::string IniFileReader::SectionEntry(std::string_view dir, std::string_view file,
+                                        std::string_view section, int n)
+{
+    auto key = std::make_pair(pathOf(dir, file), std::string(section));
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        auto lines = support::SectionEntries(textOf(key.first), section);
+        it = entries_.emplace(std::move(key), std::move(lines)).first;
+    }
+    const auto& lines = it->second;
+    return n >= 1 && static_cast<std::size_t>(n) <= lines.size()
+               ? lines[static_cast<std::size_t>(n - 1)]
+               : std::string();
 }
 
 } // namespace corvane::rasq

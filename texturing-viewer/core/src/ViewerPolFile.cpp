@@ -7,8 +7,10 @@
 #include "corvane/platform/Paths.h"
 #include "corvane/support/Procedures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -288,8 +290,33 @@ bool EncodeFix(float value, std::int32_t& out)
 
 namespace {
 
+// Where a save's patches go: the file that was read, or its bytes in memory. Every write lies
+// inside the length that was read, behind its first byte; the first step that fails says why and
+// stops the rest.
+class PatchTarget
+{
+public:
+    virtual ~PatchTarget() = default;
+    virtual bool write(std::int64_t pos, const std::string& bytes) = 0;
+    // Ends the patching: false, with the error said, when any step failed.
+    virtual bool close() = 0;
+    const std::string& error() const { return error_; }
+
+protected:
+    static bool inside(std::int64_t pos, std::size_t size, std::uint64_t length)
+    {
+        return pos > 0 && static_cast<std::uint64_t>(pos) + size <= length;
+    }
+    std::string writeErrorIn(const std::string& name) const
+    {
+        return "Write error in " + name + ". Changes not saved.";
+    }
+
+    std::string error_;
+};
+
 // The file opened for patching: never created, never extended, every step checked.
-class PatchFile
+class PatchFile : public PatchTarget
 {
 public:
     PatchFile(const std::string& fileName, std::uint64_t expectedLength)
@@ -318,7 +345,7 @@ public:
         length_ = static_cast<std::uint64_t>(length);
         name_ = fileName;
     }
-    ~PatchFile()
+    ~PatchFile() override
     {
         if (file_)
             std::fclose(file_);
@@ -326,22 +353,20 @@ public:
     PatchFile(const PatchFile&) = delete;
     PatchFile& operator=(const PatchFile&) = delete;
 
-    const std::string& error() const { return error_; }
-
-    bool write(std::int64_t pos, const std::string& bytes)
+    bool write(std::int64_t pos, const std::string& bytes) override
     {
         if (!error_.empty())
             return false;
-        if (pos <= 0 || static_cast<std::uint64_t>(pos) + bytes.size() > length_ ||
+        if (!inside(pos, bytes.size(), length_) ||
             std::fseek(file_, static_cast<long>(pos), SEEK_SET) != 0 ||
             std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-            error_ = "Write error in " + name_ + ". Changes not saved.";
+            error_ = writeErrorIn(name_);
             return false;
         }
         return true;
     }
 
-    bool close()
+    bool close() override
     {
         if (!file_)
             return false;
@@ -349,7 +374,7 @@ public:
         const bool closed = std::fclose(file_) == 0;
         file_ = nullptr;
         if ((!flushed || !closed) && error_.empty())
-            error_ = "Write error in " + name_ + ". Changes not saved.";
+            error_ = writeErrorIn(name_);
         return error_.empty();
     }
 
@@ -357,8 +382,37 @@ private:
     std::FILE* file_ = nullptr;
     std::uint64_t length_ = 0;
     std::string name_;
-    std::string error_;
 };
+
+// The bytes the model was read from, patched in memory.
+class PatchBytes : public PatchTarget
+{
+public:
+    PatchBytes(const std::string& fileName, std::span<std::uint8_t> bytes)
+        : name_(fileName), bytes_(bytes)
+    {
+    }
+
+    bool write(std::int64_t pos, const std::string& bytes) override
+    {
+        if (!error_.empty())
+            return false;
+        if (!inside(pos, bytes.size(), bytes_.size())) {
+            error_ = writeErrorIn(name_);
+            return false;
+        }
+        std::copy(bytes.begin(), bytes.end(), bytes_.begin() + pos);
+        return true;
+    }
+    bool close() override { return error_.empty(); }
+
+private:
+    std::string name_;
+    std::span<std::uint8_t> bytes_;
+};
+
+// Opens the target of one polygon's patch (or the header's).
+using PatchOpener = std::function<std::unique_ptr<PatchTarget>()>;
 
 // One save: the file is locked against the suite's other writers from the check to the last
 // patch, and must be the file that was read (or last saved), byte for byte, and writable. Its new
@@ -457,7 +511,7 @@ enum class PolygonWrite
     Failed,  // the file could not be patched
 };
 
-PolygonWrite writePolygon(ViewerModel& m, const std::string& fileName, int polygonIndex,
+PolygonWrite writePolygon(ViewerModel& m, const PatchOpener& open, int polygonIndex,
                           std::string& text)
 {
     if (polygonIndex < 0 || polygonIndex >= MaxPolygons) {
@@ -481,55 +535,38 @@ PolygonWrite writePolygon(ViewerModel& m, const std::string& fileName, int polyg
                " has texture coordinates out of range; it was not saved.";
         return PolygonWrite::Skipped;
     }
-    PatchFile file(fileName, m.FileLength);
+    const auto file = open();
     std::string texture;
     formats::putI16(texture, poly.Texture);
-    file.write(poly.TexturePos, texture);
-    file.write(poly.UVLPos, block);
-    if (!file.close()) {
-        text = file.error();
+    file->write(poly.TexturePos, texture);
+    file->write(poly.UVLPos, block);
+    if (!file->close()) {
+        text = file->error();
         return PolygonWrite::Failed;
     }
     poly.RawUV = written;
     return PolygonWrite::Written;
 }
 
-} // namespace
-
-platform::Status WritePolygonTexture(ViewerModel& m, const std::string& fileName, int polygonIndex)
+// The header's texture count and first texture, then every changed textured polygon.
+platform::Status patchChanges(ViewerModel& m, const PatchOpener& open)
 {
-    const SaveSession session(m, fileName);
-    if (!session.status().ok())
-        return session.status();
-    std::string text;
-    if (writePolygon(m, fileName, polygonIndex, text) != PolygonWrite::Written)
-        return platform::Status::failure(std::move(text));
-    return {};
-}
-
-platform::Status SaveTextureChanges(ViewerModel& m, const std::string& fileName)
-{
-    if (!m.FileLoaded || fileName.empty() || fileName != m.ModelFileName)
-        return platform::Status::failure("No file has been read; nothing saved.");
-    const SaveSession session(m, fileName);
-    if (!session.status().ok())
-        return session.status();
     {
-        PatchFile file(fileName, m.FileLength);
+        const auto file = open();
         std::string count, first;
         formats::putU8(count, m.TextureCount);
         formats::putI16(first, m.FirstTexture);
-        file.write(m.TextureCountPos, count);
-        file.write(m.FirstTexturePos, first);
-        if (!file.close())
-            return platform::Status::failure(file.error());
+        file->write(m.TextureCountPos, count);
+        file->write(m.FirstTexturePos, first);
+        if (!file->close())
+            return platform::Status::failure(file->error());
     }
     std::string report;
     for (int i = 0; i < m.PolygonCount && i < MaxPolygons; ++i) {
         ViewerPolygon& poly = m.ViewerPolygons[static_cast<std::size_t>(i)];
         if (poly.Changed && poly.TexturePos != 0) {
             std::string text;
-            switch (writePolygon(m, fileName, i, text)) {
+            switch (writePolygon(m, open, i, text)) {
             case PolygonWrite::Written:
                 break;
             case PolygonWrite::Skipped:
@@ -547,6 +584,42 @@ platform::Status SaveTextureChanges(ViewerModel& m, const std::string& fileName)
         return platform::Status::failure(std::move(report));
     m.Modified = false;
     return {};
+}
+
+PatchOpener fileOpener(const ViewerModel& m, const std::string& fileName)
+{
+    return [&m, &fileName] { return std::make_unique<PatchFile>(fileName, m.FileLength); };
+}
+
+} // namespace
+
+platform::Status WritePolygonTexture(ViewerModel& m, const std::string& fileName, int polygonIndex)
+{
+    const SaveSession session(m, fileName);
+    if (!session.status().ok())
+        return session.status();
+    std::string text;
+    if (writePolygon(m, fileOpener(m, fileName), polygonIndex, text) != PolygonWrite::Written)
+        return platform::Status::failure(std::move(text));
+    return {};
+}
+
+platform::Status SaveTextureChanges(ViewerModel& m, const std::string& fileName)
+{
+    if (!m.FileLoaded || fileName.empty() || fileName != m.ModelFileName)
+        return platform::Status::failure("No file has been read; nothing saved.");
+    const SaveSession session(m, fileName);
+    if (!session.status().ok())
+        return session.status();
+    return patchChanges(m, fileOpener(m, fileName));
+}
+
+platform::Status SaveTextureChangesTo(ViewerModel& m, std::span<std::uint8_t> bytes)
+{
+    if (!m.FileLoaded || bytes.size() != m.FileLength)
+        return platform::Status::failure("No file has been read; nothing saved.");
+    return patchChanges(
+        m, [&m, bytes] { return std::make_unique<PatchBytes>(m.ModelFileName, bytes); });
 }
 
 } // namespace corvane::glimra

@@ -27,6 +27,8 @@ void WriteIni(std::string_view dir, std::string_view file, std::string_view sect
 std::string GetSectionEntry(std::string_view dir, std::string_view file, std::string_view section,
                             int n);
 int CountSectionEntries(std::string_view dir, std::string_view file, std::string_view section);
+// The entry lines of one section of such a file's text, in order.
+std::vector<std::string> SectionEntries(std::string_view text, std::string_view section);
 // The lines of a text file as VB's Line Input gives them: CR, LF or CR LF end a line; a last line
 // without an end counts.
 std::vector<std::string> textLines(std::string_view bytes);

@@ -91,16 +91,19 @@ class ElementNameTable
 public:
     using Names = std::array<std::string, 256>;
 
-    ElementNameTable() : names_(std::make_shared<const Names>()) {}
+    // Every table without names shares one: a state holds some ninety records, and an empty
+    // table of its own for each cost more than the state's other tables together.
+    ElementNameTable() : names_(noNames()) {}
     // Stops the program at an index outside 0..255, as every fixed table does.
     const std::string& operator[](std::size_t n) const;
     static constexpr std::size_t size() { return 256; }
     Names::const_iterator begin() const { return names_->cbegin(); }
     Names::const_iterator end() const { return names_->cend(); }
     void assign(Names names) { names_ = std::make_shared<const Names>(std::move(names)); }
-    void clear() { names_ = std::make_shared<const Names>(); }
+    void clear() { names_ = noNames(); }
 
 private:
+    static const std::shared_ptr<const Names>& noNames();
     std::shared_ptr<const Names> names_;
 };
 

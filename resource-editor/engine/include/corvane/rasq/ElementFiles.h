@@ -16,10 +16,11 @@ namespace corvane::rasq {
 inline constexpr std::uint32_t ElementMagic = 1279610184; // "HMEL"
 
 // The element file of element (0-based) of block (1-based) cut from the bytes of the file, the
-// whole archive for an archive's entry: the head, then the element's record of each block of its
-// group. Throws formats::ReadError when a record lies outside.
-std::string elementFileBytes(const RasqState& state, const FileRecord& file,
-                             std::span<const std::uint8_t> whole, int block, int element);
+// whole archive for an archive's entry, into out (its room is kept for the next): the head, then
+// the element's record of each block of its group; nothing for a block that does not exist.
+// Throws formats::ReadError when a record lies outside.
+void cutElementFile(const RasqState& state, const FileRecord& file,
+                    std::span<const std::uint8_t> whole, int block, int element, std::string& out);
 
 // block is 1-based, element 0-based. Each returns whether the file was written.
 bool Rasq_ExtractFile(RasqState& state, FileRecord& file, int block, int element,

@@ -39,6 +39,10 @@ public:
     virtual ~IniReader() = default;
     virtual std::string ReadIni(std::string_view dir, std::string_view file,
                                 std::string_view section, std::string_view key) = 0;
+    // Entry line n (from 1) of section of the sectioned text file dir + file (ham.prv), as
+    // support::GetSectionEntry reads it; empty when there is none.
+    virtual std::string SectionEntry(std::string_view dir, std::string_view file,
+                                     std::string_view section, int n);
 };
 
 // Turns a stored path (as the file table keeps it) into a path this host can open.

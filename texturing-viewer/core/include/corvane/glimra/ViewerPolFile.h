@@ -39,6 +39,9 @@ bool EncodeFix(float value, std::int32_t& out);
 // outside 0 to TextureCount - 1 is skipped (and named in the failure): its record cannot take a
 // flat polygon's -1 or a missing texture.
 platform::Status SaveTextureChanges(ViewerModel& m, const std::string& fileName);
+// The same patches into the bytes the model was read from (ViewerReadPolBytes), in memory: no
+// lock, no stamp, the same rules for what is written where.
+platform::Status SaveTextureChangesTo(ViewerModel& m, std::span<std::uint8_t> bytes);
 // The header of the box that shows a refused save.
 inline constexpr std::string_view SaveRefusedHeader = "Changes not saved";
 
