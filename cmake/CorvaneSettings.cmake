@@ -8,6 +8,10 @@ target_compile_options(corvane_settings INTERFACE
 # and above (GCC bug 105329); a false alarm that would fail every optimised -Werror build.
 target_compile_options(corvane_settings INTERFACE
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
+# GCC 12 optimising with the precompiled headers takes "." + name (operator+ of a text and a
+# string) for a copy of an impossible length or offset: false alarms of the optimised builds alone.
+target_compile_options(corvane_settings INTERFACE
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>,$<NOT:$<CONFIG:Debug>>>:-Wno-stringop-overflow;-Wno-array-bounds>)
 if(CORVANE_WERROR)
     target_compile_options(corvane_settings INTERFACE -Werror)
 endif()
