@@ -59,11 +59,13 @@ class GlimraDesktop : public DesktopTest
 protected:
     // The viewer started on the robot, the splash gone, the strips_ found and each icon's look at
     // its layout place kept.
-    void startWithStrips()
+    void startWithStrips(const std::vector<std::string>& args = {Robot})
     {
         configureGlimra();
-        desktop.start(Program, {Robot});
-        const auto main = desktop.waitForTitle(Viewer, 120s);
+        desktop.start(Program, args);
+        const auto main = desktop.waitForWindow(
+            "the viewer", [](const Shown& s) { return s.title.starts_with("Corvane GLIMRA32"); },
+            120s);
         ASSERT_TRUE(main);
         viewer_ = main->geometry;
         // The splash stands over the window for a while after the start; a person waits.
@@ -260,4 +262,19 @@ TEST_F(GlimraDesktop, EveryTextureStripIconChangesTheTextureWhereItStands)
         EXPECT_EQ(desktop.shown().size(), 1u) << desktop.describe();
         expectInPlace("icon " + std::to_string(100 + i));
     }
+}
+
+TEST_F(GlimraDesktop, GreyedSaveDoesNothingAndLeavesTheOthersAnswering)
+{
+    // Without a file Save is greyed: a click on it opens no box and writes nothing. The indicator
+    // clicked after it shows its change first; X delivers in order, so whatever Save's click did
+    // came before it.
+    ASSERT_NO_FATAL_FAILURE(startWithStrips({}));
+    BarDriver bar(desktop, icons(), strips_, watched_);
+    const auto at = [&](int i) { return IconSeen{true, placeOf(i).topLeft(), true}; };
+    bar.clickDisabled(2, at(2), 7, at(7));
+    expectInPlace("the greyed Save");
+    // The indicator again: the icons still answer.
+    EXPECT_TRUE(bar.clickAndAwait(7, at(7), 30s).changed);
+    expectInPlace("the indicator");
 }
