@@ -11,6 +11,7 @@
 #include "corvane/rasq/ElementFiles.h"
 #include "corvane/rasq/ui/ElementPages.h"
 #include "corvane/rasq/ui/NodeKeys.h"
+#include "corvane/testing/UiTest.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -1080,6 +1081,86 @@ TEST_F(ElementStepsTest, ADeleteInAFileChangedByAnotherProgramWritesNothingAndRe
     EXPECT_EQ(blockNow(HxmRobots).Count, count + 1);
     w.HAM_Blocks_NodeClick(MakeNodeKey(1, HxmRobots));
     EXPECT_EQ(w.listItems->count(), count + 1);
+}
+
+// A Delete answered No, or refused, leaves the file as it was, and the element the user chose
+// stays chosen: the same row selected, its name in the status bar and its lines in the strip.
+TEST_F(ElementStepsTest, ACancelledOrRefusedDeleteKeepsTheChosenElement)
+{
+    enum class Answer
+    {
+        No,         // the question's Cancel
+        CloseBox,   // the question closed from its title bar
+        Protection, // the game's HAM, protected: refused before the question
+    };
+    const struct
+    {
+        const char* what;
+        std::string relative;
+        std::string bytes;
+        int block;
+        Answer answer;
+    } cases[] = {
+        {"V-HAM weapon, No", "X/V.V-H", d::makeVham({}), VhamWeapons, Answer::No},
+        {"V-HAM object bitmap, question closed", "X/V.V-H", d::makeVham({}), VhamObjBitmaps,
+         Answer::CloseBox},
+        {"HXM joint, No", "X/L.HXM", d::makeHxm({}), HxmJoints, Answer::No},
+        {"protected HAM weapon", "X/G.HAM", d::makeHam({}), HamWeapons, Answer::Protection},
+    };
+    constexpr int Row = 1; // not the first: a list filled anew would show none or another
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto path = writeC(c.relative, c.bytes);
+        auto& w = select(path, c.block, Row, c.answer == Answer::Protection);
+        ASSERT_GT(w.listItems->count(), Row);
+        ASSERT_EQ(w.HAM_Elements->selectedRow(), Row);
+        const auto name = cell(Row, 1);
+        std::vector<std::string> strip;
+        for (const auto* line : w.LabelLT)
+            strip.push_back(line->text().toStdString());
+        ASSERT_EQ(strip[0], name);
+        const auto original = fileBytes();
+        const int count = w.listItems->count();
+
+        if (c.answer == Answer::Protection) {
+            boxes.expectErrorBox();
+        } else {
+            const bool no = c.answer == Answer::No;
+            boxes.responder.expectWindow("HMDelete", [no](QWidget* shown) {
+                auto* page = qobject_cast<HMDelete*>(shown);
+                EXPECT_TRUE(page);
+                if (!page)
+                    return 0;
+                if (no)
+                    EXPECT_TRUE(corvane::testing::clickInPlace(*page->ButtonCancel));
+                else
+                    page->close();
+                return page->result();
+            });
+        }
+        ASSERT_TRUE(iconEnabled(7));
+        ASSERT_TRUE(corvane::testing::clickInPlace(*w.HIcon[7]));
+        EXPECT_TRUE(boxes.responder.allAnswersUsed());
+        if (c.answer == Answer::Protection)
+            EXPECT_EQ(boxes.errorBoxes,
+                      std::vector<std::string>{"Error : Deleting from G.HAM is not supported!"});
+        else
+            EXPECT_TRUE(boxes.errorBoxes.empty());
+        boxes.errorBoxes.clear();
+
+        EXPECT_TRUE(fileBytes() == original) << "nothing is deleted";
+        EXPECT_EQ(w.HAM_Blocks->selectedKey().toStdString(),
+                  MakeNodeKey(1, static_cast<std::int16_t>(c.block)));
+        EXPECT_EQ(w.listItems->count(), count);
+        EXPECT_EQ(w.HAM_Elements->selectedRow(), Row);
+        EXPECT_EQ(state().CurrentElement, Row);
+        EXPECT_EQ(w.MainStatus->text(2).toStdString(), name);
+        for (std::size_t i = 0; i < strip.size(); ++i)
+            EXPECT_EQ(w.LabelLT[i]->text().toStdString(), strip[i]) << "strip line " << i;
+        EXPECT_TRUE(w.LabelLT[0]->isVisible());
+        EXPECT_TRUE(w.commandEnabled(Cmd::ElementDelete));
+        window.reset();
+    }
 }
 
 // Another program replaces the open archive between two operations: the first is refused and the

@@ -30,6 +30,9 @@ namespace corvane::rasq::ui {
 
 namespace {
 
+// The assistant's screen that asks before a Delete.
+constexpr std::int16_t ConfirmDeleteScreen = 22;
+
 void FillAboutCredits(support::About& about)
 {
     static constexpr std::array<const char*, 19> Thanks = {
@@ -267,9 +270,18 @@ void RasqMainForm::assistantCommand(const char* status, std::int16_t screen, boo
     if (*status)
         ProgressStart(status);
     const auto readAgain = program_.state().ReadAgain;
+    const ShownPlace place = shownPlace();
+    elementDeleted_ = false;
     Assistent(screen);
     // A file read again after a refusal was shown anew by Assistent.
     if (rebuildList && program_.state().ReadAgain == readAgain) {
+        // A Delete that was cancelled or refused left the file as it was: the element the user
+        // chose stays chosen, as after a re-read.
+        if (screen == ConfirmDeleteScreen && !elementDeleted_) {
+            showAgain(place);
+            ProgressEnd();
+            return;
+        }
         listItems->clear();
         HAM_Elements->hide();
         // Add and Import also run from a file's block list, which is then shown again.
@@ -309,7 +321,7 @@ void RasqMainForm::createActions()
     });
     on(Cmd::ElementEdit, [this] { seams.editElement(*this); });
     on(Cmd::ElementExtract, [this] { assistantCommand("Extracting", 20, false); });
-    on(Cmd::ElementDelete, [this] { assistantCommand("Deleting", 22, true); });
+    on(Cmd::ElementDelete, [this] { assistantCommand("Deleting", ConfirmDeleteScreen, true); });
     on(Cmd::ElementAssign, [this] { assistantCommand("Preparing assign dialog", 23, true); });
     on(Cmd::ElementAdd, [this] {
         program_.state().InsertIndex = -1;

@@ -335,7 +335,8 @@ bool RasqMainForm::assistConfirmDelete()
 
 bool RasqMainForm::assistDelete()
 {
-    return AssistDelete(program_);
+    elementDeleted_ = AssistDelete(program_);
+    return elementDeleted_;
 }
 
 bool RasqMainForm::assistExtract()

@@ -220,6 +220,8 @@ private:
     // reloaded with it; true when the preview now shows a model.
     bool showFieldPreview();
     void assistantCommand(const char* status, std::int16_t screen, bool rebuildList);
+    // Set by the Delete step when the element left the file.
+    bool elementDeleted_ = false;
     // After the field editor has closed: the file parsed again, the list rebuilt and the edited
     // element selected again.
     void afterFieldEditor();
