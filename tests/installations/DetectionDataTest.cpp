@@ -119,8 +119,11 @@ TEST(DetectionData, AFolderWithTheVertigoExpansionOffersBothEntries)
     makeGameDir("D2X", "d2x.hog", 4371791);
     const Detection found = detectVersions(state, dir);
     ASSERT_EQ(found.recordNumbers.size(), 2u);
-    EXPECT_EQ(state.record(found.recordNumbers[0])->key, "D2R12");
-    EXPECT_EQ(state.record(found.recordNumbers[1])->key, "D2VERT");
+    const DetectionRecord* registered = state.record(found.recordNumbers[0]);
+    const DetectionRecord* vertigo = state.record(found.recordNumbers[1]);
+    ASSERT_TRUE(registered && vertigo);
+    EXPECT_EQ(registered->key, "D2R12");
+    EXPECT_EQ(vertigo->key, "D2VERT");
     EXPECT_EQ(found.items[1], "Descent 2 Registered version with The Vertigo Series");
     // Choosing the expansion rewrites the folder's one entry with the expansion's data file.
     const int first = RegisterVersion(state, dir, found.recordNumbers[0]);

@@ -20,6 +20,8 @@
 namespace corvane::modeldialogs {
 namespace {
 
+using testing::alive;
+
 constexpr const char* Dir = "C:\\CORVANE\\TESTMOD\\";
 constexpr const char* Ini = "test.ini";
 
@@ -85,34 +87,34 @@ protected:
     DispForm& open()
     {
         window = new DispForm(rec.program());
-        window->showAligned();
+        alive(window).showAligned();
         QApplication::processEvents();
-        return *window;
+        return alive(window);
     }
     // The surface's pixel of texture coordinates (u, v).
     QPoint at(double u, double v) const
     {
-        const auto* s = window->surface();
+        const auto* s = alive(window).surface();
         return {static_cast<int>((u + 1) / 3 * s->width()),
                 static_cast<int>((v + 1) / 3 * s->height())};
     }
     void press(Qt::MouseButton b, Qt::KeyboardModifiers k, double u, double v)
     {
-        QTest::mousePress(window->surface(), b, k, at(u, v));
+        QTest::mousePress(alive(window).surface(), b, k, at(u, v));
     }
     void release(Qt::MouseButton b, Qt::KeyboardModifiers k, double u, double v)
     {
-        QTest::mouseRelease(window->surface(), b, k, at(u, v));
+        QTest::mouseRelease(alive(window).surface(), b, k, at(u, v));
     }
-    void move(double u, double v) { QTest::mouseMove(window->surface(), at(u, v)); }
+    void move(double u, double v) { QTest::mouseMove(alive(window).surface(), at(u, v)); }
     QColor pixel(double u, double v) const
     {
-        return QColor(window->surface()->picture().pixel(at(u, v)));
+        return QColor(alive(window).surface()->picture().pixel(at(u, v)));
     }
     // Whether a current-corner marker's colour shows within 0.05 of (u, v).
     bool markerAround(double u, double v, QColor colour = QColor(200, 0, 200)) const
     {
-        const QImage image = window->surface()->picture();
+        const QImage image = alive(window).surface()->picture();
         const QPoint c = at(u, v);
         const QPoint r = at(u + 0.05, v + 0.05) - c;
         for (int y = c.y() - r.y(); y <= c.y() + r.y(); ++y)
@@ -125,12 +127,12 @@ protected:
     float pixelU(double u) const
     {
         return static_cast<float>(
-            at(u, 0).x() / static_cast<double>(window->surface()->width()) * 3 - 1);
+            at(u, 0).x() / static_cast<double>(alive(window).surface()->width()) * 3 - 1);
     }
     float pixelV(double v) const
     {
         return static_cast<float>(
-            at(0, v).y() / static_cast<double>(window->surface()->height()) * 3 - 1);
+            at(0, v).y() / static_cast<double>(alive(window).surface()->height()) * 3 - 1);
     }
 
     Recorder rec;
@@ -140,11 +142,11 @@ protected:
 TEST_F(DispFormTest, DrawsTheTilesGridSquareAndOutlineInTheProgramsColours)
 {
     open();
-    EXPECT_EQ(window->windowTitle(), "Alignment Display");
+    EXPECT_EQ(alive(window).windowTitle(), "Alignment Display");
     EXPECT_TRUE(rec.open);
     // Absolute texture: first texture 10 + texture 2.
     ASSERT_EQ(rec.pictureRequests, std::vector<int>{12});
-    EXPECT_EQ(window->alignTextureShown(), 2);
+    EXPECT_EQ(alive(window).alignTextureShown(), 2);
     // A tile's inside, away from every line: the picture, in each of the nine tiles.
     for (double u : {-0.6, 0.5, 1.6})
         for (double v : {-0.6, 0.5, 1.6})
@@ -160,19 +162,19 @@ TEST_F(DispFormTest, DrawsTheTilesGridSquareAndOutlineInTheProgramsColours)
 TEST_F(DispFormTest, TheSameTextureIsNotLoadedAgainAndAFailedLoadKeepsTheTiles)
 {
     open();
-    window->RefreshDisplay();
+    alive(window).RefreshDisplay();
     EXPECT_EQ(rec.pictureRequests.size(), 1u);
     // A flat polygon keeps the last tiles.
     rec.texture = -1;
-    window->RefreshDisplay();
+    alive(window).RefreshDisplay();
     EXPECT_EQ(rec.pictureRequests.size(), 1u);
     EXPECT_EQ(pixel(0.5, 0.5), QColor(90, 90, 90));
     // A picture that cannot be had: nothing shown counts, the tiles stay, the next refresh asks
     // again.
     rec.texture = 700;
-    window->RefreshDisplay();
-    window->RefreshDisplay();
-    EXPECT_EQ(window->alignTextureShown(), -1);
+    alive(window).RefreshDisplay();
+    alive(window).RefreshDisplay();
+    EXPECT_EQ(alive(window).alignTextureShown(), -1);
     EXPECT_EQ(rec.pictureRequests.size(), 3u);
     EXPECT_EQ(pixel(0.5, 0.5), QColor(90, 90, 90));
 }
@@ -195,7 +197,7 @@ TEST_F(DispFormTest, CurrentCornerMarkerFollowsTheBrowserInTheCornerList)
     EXPECT_FALSE(markerAround(0.25, 0.25));
     // Outside the corner list the marker, in its own colour, shows the picked corner, 0 so far.
     rec.browserMode = 1;
-    window->RefreshDisplay();
+    alive(window).RefreshDisplay();
     EXPECT_FALSE(markerAround(0.75, 0.75));
     EXPECT_FALSE(markerAround(0.75, 0.75, QColor(0, 0, 200)));
     EXPECT_TRUE(markerAround(0.25, 0.25, QColor(0, 0, 200)));
@@ -219,7 +221,7 @@ TEST_F(DispFormTest, PlainClicksPickTheNearestCorner)
         rec.log.clear();
         press(Qt::LeftButton, Qt::NoModifier, c.u, c.v);
         release(Qt::LeftButton, Qt::NoModifier, c.u, c.v);
-        EXPECT_EQ(window->drag().pickedCorner(), c.picked) << c.u << ", " << c.v;
+        EXPECT_EQ(alive(window).drag().pickedCorner(), c.picked) << c.u << ", " << c.v;
         EXPECT_EQ(rec.count("select " + std::to_string(c.picked)), c.selects ? 1 : 0);
         EXPECT_EQ(rec.count("click"), 1);
         EXPECT_EQ(rec.count("ended"), 0);
@@ -232,7 +234,7 @@ TEST_F(DispFormTest, PlainClicksPickTheNearestCorner)
     press(Qt::RightButton, Qt::NoModifier, 0.25, 0.25);
     release(Qt::RightButton, Qt::NoModifier, 0.25, 0.25);
     EXPECT_EQ(rec.count("click"), 0);
-    EXPECT_EQ(window->drag().pickedCorner(), 3);
+    EXPECT_EQ(alive(window).drag().pickedCorner(), 3);
 }
 
 TEST_F(DispFormTest, ShiftLeftDragPutsThePickedCornerUnderTheMouse)
@@ -242,7 +244,7 @@ TEST_F(DispFormTest, ShiftLeftDragPutsThePickedCornerUnderTheMouse)
     release(Qt::LeftButton, Qt::NoModifier, 0.75, 0.25);
     rec.log.clear();
     press(Qt::LeftButton, Qt::ShiftModifier, 0.75, 0.25);
-    EXPECT_EQ(window->drag().dragMode(), 1);
+    EXPECT_EQ(alive(window).drag().dragMode(), 1);
     move(1.5, -0.5); // into another tile
     EXPECT_FLOAT_EQ(rec.corners[1].U, pixelU(1.5));
     EXPECT_FLOAT_EQ(rec.corners[1].V, pixelV(-0.5));
@@ -250,7 +252,7 @@ TEST_F(DispFormTest, ShiftLeftDragPutsThePickedCornerUnderTheMouse)
     EXPECT_EQ(rec.count("changed"), 1); // counted at once, before the release
     release(Qt::LeftButton, Qt::ShiftModifier, 1.5, -0.5);
     EXPECT_EQ(rec.count("ended"), 1);
-    EXPECT_EQ(window->drag().dragMode(), 0);
+    EXPECT_EQ(alive(window).drag().dragMode(), 0);
     // The outline follows: the edge from corner 0 to the moved corner 1 is drawn.
     EXPECT_EQ(pixel(0.25 + (pixelU(1.5) - 0.25) / 2, 0.25 + (pixelV(-0.5) - 0.25) / 2),
               QColor(0, 255, 0));
@@ -261,7 +263,7 @@ TEST_F(DispFormTest, ShiftRightDragMovesEveryCornerByTheMouseMovement)
     open();
     const auto before = rec.corners;
     press(Qt::RightButton, Qt::ShiftModifier, 0, 0);
-    EXPECT_EQ(window->drag().dragMode(), 2);
+    EXPECT_EQ(alive(window).drag().dragMode(), 2);
     move(0.5, 0.25);
     move(1.0, 1.5);
     release(Qt::RightButton, Qt::ShiftModifier, 1.0, 1.5);
@@ -283,7 +285,7 @@ TEST_F(DispFormTest, AShiftClickReleasedWithoutMovingLeavesTheCornerFollowingThe
     press(Qt::LeftButton, Qt::ShiftModifier, 0.25, 0.75);
     release(Qt::LeftButton, Qt::ShiftModifier, 0.25, 0.75);
     EXPECT_EQ(rec.count("ended"), 0);
-    EXPECT_EQ(window->drag().dragMode(), 1);
+    EXPECT_EQ(alive(window).drag().dragMode(), 1);
     // No button held: the corner still follows, and the change counts at once.
     move(-0.5, 1.5);
     EXPECT_FLOAT_EQ(rec.corners[3].U, pixelU(-0.5));
@@ -292,7 +294,7 @@ TEST_F(DispFormTest, AShiftClickReleasedWithoutMovingLeavesTheCornerFollowingThe
     EXPECT_EQ(rec.count("ended"), 0);
     // The next press stops it; its release ends the drag.
     press(Qt::LeftButton, Qt::NoModifier, -0.5, 1.5);
-    EXPECT_EQ(window->drag().dragMode(), 0);
+    EXPECT_EQ(alive(window).drag().dragMode(), 0);
     release(Qt::LeftButton, Qt::NoModifier, -0.5, 1.5);
     EXPECT_EQ(rec.count("ended"), 1);
     move(0, 0);
@@ -317,19 +319,19 @@ TEST_F(DispFormTest, PositionIsReadWithFallbacksAndStoredAsWholeNumbers)
     for (const auto& c : cases) {
         support::WriteIni(Dir, Ini, "Display", "AlignPosition", c.stored);
         open();
-        EXPECT_EQ(window->storedPosition().left, c.left) << c.stored;
-        EXPECT_EQ(window->storedPosition().top, c.top) << c.stored;
-        EXPECT_EQ(window->pos(), QPoint(c.left / 15, c.top / 15)) << c.stored;
+        EXPECT_EQ(alive(window).storedPosition().left, c.left) << c.stored;
+        EXPECT_EQ(alive(window).storedPosition().top, c.top) << c.stored;
+        EXPECT_EQ(alive(window).pos(), QPoint(c.left / 15, c.top / 15)) << c.stored;
         rec.log.clear();
-        window->close();
+        alive(window).close();
         EXPECT_FALSE(rec.open);
         EXPECT_EQ(rec.log, std::vector<std::string>{"closed"});
         // Stored again as it stands: four whole numbers, read back to the same place.
         const auto stored = support::ReadIni(Dir, Ini, "Display", "AlignPosition");
         const auto back = parseWindowPosition(stored, {-1, -1, -1, -1});
         EXPECT_EQ(formatWindowPosition(back), stored);
-        EXPECT_EQ(back.left, window->frameGeometry().x() * 15);
-        EXPECT_EQ(back.top, window->frameGeometry().y() * 15);
+        EXPECT_EQ(back.left, alive(window).frameGeometry().x() * 15);
+        EXPECT_EQ(back.top, alive(window).frameGeometry().y() * 15);
         EXPECT_GT(back.width, 0);
         delete window.data();
     }

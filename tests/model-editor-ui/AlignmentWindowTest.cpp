@@ -14,6 +14,7 @@
 using namespace corvane;
 using namespace corvane::trellon::ui;
 using namespace corvane::trellon::ui::test;
+using corvane::testing::alive;
 using corvane::testing::boxes;
 using corvane::testing::trigger;
 
@@ -49,28 +50,34 @@ protected:
         window = alignmentWindow(form());
         if (!window)
             throw std::runtime_error("no alignment window");
-        return *window;
+        return alive(window);
     }
     QPoint at(double u, double v) const
     {
-        const auto* s = window->surface();
+        const auto* s = alive(window).surface();
         return {static_cast<int>((u + 1) / 3 * s->width()),
                 static_cast<int>((v + 1) / 3 * s->height())};
     }
     QColor pixel(double u, double v) const
     {
-        return QColor(window->surface()->picture().pixel(at(u, v)));
+        return QColor(alive(window).surface()->picture().pixel(at(u, v)));
     }
     // Mouse events delivered to the window itself, whatever lies under it on the screen.
-    QPoint inWindow(double u, double v) const { return window->surface()->mapTo(window, at(u, v)); }
-    void move(double u, double v) { QTest::mouseMove(window->windowHandle(), inWindow(u, v)); }
+    QPoint inWindow(double u, double v) const
+    {
+        return alive(window).surface()->mapTo(window, at(u, v));
+    }
+    void move(double u, double v)
+    {
+        QTest::mouseMove(alive(window).windowHandle(), inWindow(u, v));
+    }
     void press(Qt::MouseButton b, Qt::KeyboardModifiers k, double u, double v)
     {
-        QTest::mousePress(window->windowHandle(), b, k, inWindow(u, v));
+        QTest::mousePress(alive(window).windowHandle(), b, k, inWindow(u, v));
     }
     void release(Qt::MouseButton b, Qt::KeyboardModifiers k, double u, double v)
     {
-        QTest::mouseRelease(window->windowHandle(), b, k, inWindow(u, v));
+        QTest::mouseRelease(alive(window).windowHandle(), b, k, inWindow(u, v));
     }
     void clickAt(Qt::KeyboardModifiers k, double u, double v)
     {
@@ -156,8 +163,8 @@ TEST_F(AlignmentWindowTest, ToolsRedrawItAndClosingStoresItsPlace)
     EXPECT_NE(pixel(0.5, 0.25), QColor(160, 255, 160));
     EXPECT_EQ(pixel(0.5, 0.75), QColor(160, 255, 160));
 
-    window->move(30, 45);
-    window->close();
+    alive(window).move(30, 45);
+    alive(window).close();
     EXPECT_FALSE(form().state().AlignWindowOpen);
     EXPECT_EQ(alignmentWindow(form()), nullptr);
     const auto stored = support::ReadIni(ModuleDir, "trellon32.ini", "Display", "AlignPosition");
@@ -201,5 +208,5 @@ TEST_F(AlignmentWindowTest, FileOpenShowsTheOpenedModelsPolygon)
     ASSERT_GT(m().PolygonCount, 0);
     const int texture = m().ModelPolygons[static_cast<std::size_t>(m().CurrentPolygon)].Texture;
     ASSERT_NE(texture, 3) << "the robot's polygon must show another texture than the square's";
-    EXPECT_EQ(window->alignTextureShown(), texture);
+    EXPECT_EQ(alive(window).alignTextureShown(), texture);
 }

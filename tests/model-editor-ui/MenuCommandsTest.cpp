@@ -8,6 +8,7 @@
 #include "corvane/platform/Paths.h"
 #include "corvane/platform/TwipsLayout.h"
 #include "corvane/testing/MenuDump.h"
+#include "corvane/testing/Sandbox.h"
 #include "corvane/trellon/ui/MenuCommands.h"
 
 #include <QApplication>
@@ -345,8 +346,7 @@ TEST_F(MenuCommandsTest, ManualOpensWhenInstalledAndIsReportedWhenNot)
     ASSERT_EQ(opened, std::vector<std::string>{"C:\\CORVANE\\TRELLON32\\MANUAL\\index.html"});
     const auto manual = platform::toHostPath("C:\\CORVANE\\TRELLON32\\MANUAL");
     ASSERT_TRUE(manual);
-    std::ifstream index(*manual / "index.html");
-    const std::string html{std::istreambuf_iterator<char>(index), {}};
+    const std::string html = corvane::testing::readFile(*manual / "index.html");
     for (const char* page : {"windows.html", "keys.html", "tools.html", "files.html"}) {
         EXPECT_NE(html.find(std::string("href=\"") + page + "\""), std::string::npos) << page;
         EXPECT_TRUE(std::filesystem::exists(*manual / page)) << page;

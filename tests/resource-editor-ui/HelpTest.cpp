@@ -8,6 +8,7 @@
 #include "corvane/platform/VbEvents.h"
 #include "corvane/rasq/ui/HelpIndex.h"
 #include "corvane/rasq/ui/Pathling.h"
+#include "corvane/testing/UiTest.h"
 
 #include <QAction>
 #include <QLabel>
@@ -20,6 +21,7 @@
 using namespace corvane;
 using namespace corvane::rasq::ui;
 using namespace corvane::rasq::ui::test;
+using corvane::testing::alive;
 
 namespace {
 
@@ -256,7 +258,7 @@ TEST_F(PathlingTest, TheInstalledHelpPackageFillsTheIndexAndItsTopicsOpen)
     auto& p = load();
     ASSERT_TRUE(p.HelpInstalled);
     ASSERT_TRUE(p.index);
-    auto& index = *p.index;
+    auto& index = alive(p.index);
     EXPECT_GE(index.topics.size(), 15u);
     EXPECT_EQ(index.CurrentTopicTitle, "Welcome to ZIVERIVE32");
     EXPECT_TRUE(index.CommandView->isEnabled());
@@ -290,13 +292,13 @@ TEST_F(PathlingTest, F1InTheAssistantShowsAndHidesTheIndex)
     p.activateWindow();
     QApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), &p);
-    EXPECT_FALSE(p.index->isVisible());
+    EXPECT_FALSE(alive(p.index).isVisible());
     QTest::keyClick(&p, Qt::Key_F1);
-    EXPECT_TRUE(p.index->isVisible());
+    EXPECT_TRUE(alive(p.index).isVisible());
     p.activateWindow();
     QApplication::processEvents();
     QTest::keyClick(&p, Qt::Key_F1);
-    EXPECT_FALSE(p.index->isVisible());
+    EXPECT_FALSE(alive(p.index).isVisible());
 }
 
 TEST_F(PathlingTest, TheTwoWordsSwitchThePictures)
@@ -383,7 +385,7 @@ TEST_F(PathlingTest, AnAddressThatIsNoWebAddressIsNotOpened)
 TEST_F(PathlingTest, ABookmarkOpensItsTopicOrOffersToGoWhenTheTopicIsGone)
 {
     auto& p = load();
-    auto& index = *p.index;
+    auto& index = alive(p.index);
     setBookmark(3, "New files and templates");
     setBookmark(4, "A topic of an older help");
     index.prepareBookmarks();
@@ -404,7 +406,7 @@ TEST_F(PathlingTest, ABookmarkOpensItsTopicOrOffersToGoWhenTheTopicIsGone)
 TEST_F(PathlingTest, AMissingTopicDocumentIsNamedInTheHelpErrorBox)
 {
     auto& p = load();
-    auto& index = *p.index;
+    auto& index = alive(p.index);
     index.CurrentTopicFile = "topics/gone.htm";
     boxes.expectErrorBox(2);
     index.View();

@@ -25,6 +25,7 @@
 
 using namespace corvane;
 using namespace corvane::glimra;
+using corvane::testing::alive;
 
 namespace {
 
@@ -109,11 +110,12 @@ TEST_F(GlimraStartup, TheSplashHoldAfterTheStartDoesNotStopTheEventLoop)
     ASSERT_TRUE(start.window);
     EXPECT_TRUE(start.window->isVisible());
     ASSERT_TRUE(start.splash);
-    EXPECT_TRUE(start.splash->isVisible());
-    EXPECT_EQ(start.splash->lblProductName[0]->text(), "GLIMRA");
-    EXPECT_EQ(start.splash->lblVersion->text(), "Version 1.0 Beta 01 (Build 12)");
-    EXPECT_TRUE(start.splash->windowFlags() & Qt::WindowStaysOnTopHint);
-    start.splash->close();
+    auto& splash = alive(start.splash);
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_EQ(splash.lblProductName[0]->text(), "GLIMRA");
+    EXPECT_EQ(splash.lblVersion->text(), "Version 1.0 Beta 01 (Build 12)");
+    EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+    splash.close();
     QApplication::processEvents();
     EXPECT_FALSE(start.splash); // deleted on close
 }

@@ -995,7 +995,7 @@ struct Aligned
         v.m->Modified = false;
     }
     ~Aligned() { delete window.data(); }
-    QWidget* surface() const { return window->surface(); }
+    QWidget* surface() const { return alive(window).surface(); }
     QPoint at(double u, double vv) const
     {
         return {static_cast<int>((u + 1) / 3 * surface()->width()),
@@ -1003,13 +1003,13 @@ struct Aligned
     }
     QColor pixel(double u, double vv) const
     {
-        return QColor(window->surface()->picture().pixel(at(u, vv)));
+        return QColor(alive(window).surface()->picture().pixel(at(u, vv)));
     }
     // The leftmost pixel of the current-corner marker (radius 0.025) around u, v: the picture
     // box draws its circles on whole pixels.
     QColor markerLeft(double u, double vv) const
     {
-        const auto* s = window->surface();
+        const auto* s = alive(window).surface();
         const double perUnit = s->width() / 3.0;
         const long cx = std::lround((u + 1) * perUnit);
         const long cy = std::lround((vv + 1) * s->height() / 3.0);
@@ -1018,14 +1018,17 @@ struct Aligned
     }
     // Mouse events delivered to the window itself, whatever lies under it on the screen.
     QPoint inWindow(double u, double vv) const { return surface()->mapTo(window, at(u, vv)); }
-    void move(double u, double vv) { QTest::mouseMove(window->windowHandle(), inWindow(u, vv)); }
+    void move(double u, double vv)
+    {
+        QTest::mouseMove(alive(window).windowHandle(), inWindow(u, vv));
+    }
     void press(Qt::MouseButton b, Qt::KeyboardModifiers k, double u, double vv)
     {
-        QTest::mousePress(window->windowHandle(), b, k, inWindow(u, vv));
+        QTest::mousePress(alive(window).windowHandle(), b, k, inWindow(u, vv));
     }
     void release(Qt::MouseButton b, Qt::KeyboardModifiers k, double u, double vv)
     {
-        QTest::mouseRelease(window->windowHandle(), b, k, inWindow(u, vv));
+        QTest::mouseRelease(alive(window).windowHandle(), b, k, inWindow(u, vv));
     }
     void clickAt(Qt::KeyboardModifiers k, double u, double vv)
     {

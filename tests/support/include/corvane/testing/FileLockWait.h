@@ -2,6 +2,8 @@
 // Whether a writer takes the suite's file lock: another process holds the lock on the file while
 // the writer runs, and the writer must wait for it (seen as a blocked lock in /proc/locks) instead
 // of finishing first.
+#include "corvane/testing/Sandbox.h"
+
 #include <atomic>
 #include <csignal>
 #include <filesystem>
@@ -110,11 +112,7 @@ inline LockWait writeUnderAnotherProcessesLock(const std::filesystem::path& path
     {
     };
     ::stat(path.c_str(), &before);
-    std::string bytesBefore;
-    {
-        std::ifstream in(path, std::ios::binary);
-        bytesBefore.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    const std::string bytesBefore = readFile(path);
     std::atomic<bool> done = false;
     std::thread writer([&] {
         write();
@@ -125,11 +123,8 @@ inline LockWait writeUnderAnotherProcessesLock(const std::filesystem::path& path
         result.waited = someoneWaitsForLockOn(before.st_ino);
         std::this_thread::yield();
     }
-    if (result.waited) {
-        std::ifstream in(path, std::ios::binary);
-        const std::string now(std::istreambuf_iterator<char>(in), {});
-        result.unchangedWhile = now == bytesBefore && !done;
-    }
+    if (result.waited)
+        result.unchangedWhile = readFile(path) == bytesBefore && !done;
     other.release();
     writer.join();
     return result;

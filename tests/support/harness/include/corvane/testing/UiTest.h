@@ -23,12 +23,14 @@
 // A modal window opened past the box service (QMessageBox::exec, say) fails the test too and is
 // closed at once instead of waiting.
 // Answers given with containing("...") need only that part of the box's text.
+#include "corvane/platform/Checks.h"
 #include "corvane/platform/Dialogs.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -94,6 +96,18 @@ template <typename T, typename Act> void whenShown(Act act)
         }
         act(shown);
     });
+}
+
+// What a guarded pointer holds where the test knows it lives (a window it opened and has not
+// closed): a lost one stops the test at the caller's line instead of reading through null.
+template <typename T>
+T& alive(const QPointer<T>& guarded, const char* file = __builtin_FILE(),
+         int line = __builtin_LINE())
+{
+    T* object = guarded.data();
+    if (!object)
+        platform::checkFailed("the object is gone", file, line);
+    return *object;
 }
 
 // The control of that object name under root (root itself included), or nullptr after a test
