@@ -27,7 +27,7 @@ corvane_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
-# corvane_build release|test|fuzz
+# corvane_build release|test|opt|fuzz
 corvane_build() {
     local kind="$1" dir="$here/build/$1"
     local args=(-G Ninja -S "$here" -B "$dir")
@@ -35,6 +35,21 @@ corvane_build() {
         # Benchmarks are built too, so they keep compiling; they run only by hand.
         args+=(-DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=ON -DCORVANE_BENCH=ON)
         [ -n "${CI:-}" ] && args+=(-DCORVANE_WERROR=ON)
+    elif [ "$kind" = opt ]; then
+        # Optimised as a user builds it, without sanitizers: GCC sees a null dereference through
+        # an inlined getter only when it optimises, and the sanitizers' own checks hide most of
+        # them. Only the tests' and benchmarks' sources are compiled (where every such warning
+        # was), nothing linked or run: the whole tree would cost CI about as much as the test
+        # build again.
+        args+=(-DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=ON -DCORVANE_BENCH=ON)
+        [ -n "${CI:-}" ] && args+=(-DCORVANE_WERROR=ON)
+        echo "corvane: compiling the tests optimised in build/$kind"
+        cmake "${args[@]}" >/dev/null
+        local objects
+        mapfile -t objects < <(ninja -C "$dir" -t targets all |
+            sed -n 's/^\(\(tests\|bench\)\/[^:]*\.o\): .*/\1/p')
+        ninja -C "$dir" -j "$(corvane_jobs)" "${objects[@]}"
+        return
     elif [ "$kind" = fuzz ]; then
         # libFuzzer comes with clang: the fuzz targets and the libraries they need, nothing else.
         # Each target runs five seconds, also after a long run set by hand (README, "Fuzzing").
