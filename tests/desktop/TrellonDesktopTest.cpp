@@ -56,13 +56,15 @@ std::vector<BarIcon> mainPictures()
     return icons;
 }
 
-// A strip's icons 0..last with their pictures <prefix>_NN.
-std::vector<BarIcon> stripPictures(const std::string& prefix, int last)
+// A strip's icons first..last with their pictures <prefix>_NN.
+std::vector<BarIcon> stripPictures(const std::string& prefix, int last, int first = 0)
 {
     std::vector<BarIcon> icons;
-    for (int i = 0; i <= last; ++i)
-        icons.push_back(
-            {i, barPicture(prefix + "_0" + std::to_string(i)), {}, QSize(IconPixels, IconPixels)});
+    for (int i = first; i <= last; ++i)
+        icons.push_back({i,
+                         barPicture(prefix + (i < 10 ? "_0" : "_") + std::to_string(i)),
+                         {},
+                         QSize(IconPixels, IconPixels)});
     return icons;
 }
 
@@ -93,8 +95,9 @@ protected:
 
     // Each icon of a strip clicked once where it is seen, in that order: its command shows in the
     // window (the strip itself and the status line left out) and no icon of the strip moves.
+    // A strip low in the window may watch the views above it instead.
     void walk(const Shown& main, const std::vector<BarIcon>& icons, const QRect& area,
-              const std::vector<int>& order)
+              const std::vector<int>& order, bool watchAbove = false)
     {
         const QRect g = main.geometry;
         BarDriver finder(desktop, icons, area, {});
@@ -105,7 +108,8 @@ protected:
             bounds |= s.rect(QSize(IconPixels, IconPixels));
         // Right of a strip standing up, below one lying down.
         const QRect watched =
-            bounds.height() > bounds.width()
+            watchAbove ? QRect(g.x(), g.y() + 60, g.width(), bounds.top() - 4 - (g.y() + 60))
+            : bounds.height() > bounds.width()
                 ? QRect(bounds.right() + 4, g.y() + 60, g.right() - bounds.right() - 4,
                         g.height() - 90)
                 : QRect(g.x(), bounds.bottom() + 4, g.width(), g.bottom() - bounds.bottom() - 30);
@@ -114,7 +118,17 @@ protected:
             SCOPED_TRACE("icon " + std::to_string(i));
             std::map<int, IconSeen> now;
             ASSERT_TRUE(bar.findAll(now));
+            const auto popupsBefore = desktop.popups();
             EXPECT_TRUE(bar.clickAndAwait(i, now[i], 30s).seen);
+            // A menu that came up is closed as a user closes it, by Escape, and the icons it
+            // covered are drawn again before their places are compared.
+            if (desktop.popups() != popupsBefore) {
+                desktop.key(XK_Escape);
+                EXPECT_TRUE(desktop.waitFor("icon " + std::to_string(i) + "'s menu to close",
+                                            [&] { return desktop.popups() == popupsBefore; }));
+                std::map<int, IconSeen> redrawn;
+                bar.findAll(redrawn);
+            }
             if (!bar.expectInPlace(first, "icon " + std::to_string(i)))
                 break;
         }
@@ -305,4 +319,18 @@ TEST_F(TrellonDesktop, EveryNavigationIconRunsItsCommandWhereItStands)
     const QRect g = main->geometry;
     // The centring once the view has moved away (the opposite moves after it would undo them).
     walk(*main, stripPictures("nav", 6), QRect(g.x(), g.y() + 40, 50, 300), {0, 1, 2, 4, 6, 3, 5});
+}
+
+TEST_F(TrellonDesktop, EveryRemoteControlIconRunsItsCommandWhereItStands)
+{
+    const auto main = startWithPreview();
+    ASSERT_TRUE(main);
+    const QRect g = main->geometry;
+    // The preview's own changes first, its menu, the preview opened, and the spin last: a
+    // spinning preview never stands still for the next icon's effect to be told apart. The manual
+    // update (3) is not walked: the preview already shows the model as it stands, and reloading it
+    // unchanged draws the same picture.
+    walk(*main, stripPictures("remote", 9),
+         QRect(g.x() + g.width() * 3 / 4, g.y(), g.width() / 4, g.height()),
+         {4, 5, 6, 7, 8, 9, 2, 0, 1});
 }
