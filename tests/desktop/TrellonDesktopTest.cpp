@@ -334,3 +334,15 @@ TEST_F(TrellonDesktop, EveryRemoteControlIconRunsItsCommandWhereItStands)
          QRect(g.x() + g.width() * 3 / 4, g.y(), g.width() / 4, g.height()),
          {4, 5, 6, 7, 8, 9, 2, 0, 1});
 }
+
+TEST_F(TrellonDesktop, EveryPointToolIconRunsItsCommandWhereItStands)
+{
+    const auto main = startWithPreview();
+    ASSERT_TRUE(main);
+    const QRect g = main->geometry;
+    // The current point marked first, so that the moves and the centre have points to act on;
+    // the insertion last. The views above the strip show each command's effect.
+    walk(*main, stripPictures("point", 10, 1),
+         QRect(g.x(), g.y() + g.height() / 2, g.width() * 3 / 4, g.height() / 2),
+         {10, 3, 4, 5, 6, 9, 1}, true);
+}
