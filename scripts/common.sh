@@ -38,9 +38,8 @@ corvane_build() {
     elif [ "$kind" = opt ]; then
         # Optimised as a user builds it, without sanitizers: GCC sees a null dereference through
         # an inlined getter only when it optimises, and the sanitizers' own checks hide most of
-        # them. Only the tests' and benchmarks' sources are compiled (where every such warning
-        # was), nothing linked or run: the whole tree would cost CI about as much as the test
-        # build again.
+        # them. The tests' and benchmarks' objects are asked for (where every such warning was),
+        # with the libraries they wait for; no program or test is linked or run.
         args+=(-DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=ON -DCORVANE_BENCH=ON)
         [ -n "${CI:-}" ] && args+=(-DCORVANE_WERROR=ON)
         echo "corvane: compiling the tests optimised in build/$kind"
