@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -95,9 +96,10 @@ protected:
 
     // Each icon of a strip clicked once where it is seen, in that order: its command shows in the
     // window (the strip itself and the status line left out) and no icon of the strip moves.
-    // A strip low in the window may watch the views above it instead.
+    // A strip may watch another part of the window, given from where its icons stand.
     void walk(const Shown& main, const std::vector<BarIcon>& icons, const QRect& area,
-              const std::vector<int>& order, bool watchAbove = false)
+              const std::vector<int>& order,
+              const std::function<QRect(const QRect& strip)>& watchedFor = {})
     {
         const QRect g = main.geometry;
         BarDriver finder(desktop, icons, area, {});
@@ -108,7 +110,7 @@ protected:
             bounds |= s.rect(QSize(IconPixels, IconPixels));
         // Right of a strip standing up, below one lying down.
         const QRect watched =
-            watchAbove ? QRect(g.x(), g.y() + 60, g.width(), bounds.top() - 4 - (g.y() + 60))
+            watchedFor ? watchedFor(bounds)
             : bounds.height() > bounds.width()
                 ? QRect(bounds.right() + 4, g.y() + 60, g.right() - bounds.right() - 4,
                         g.height() - 90)
@@ -340,9 +342,20 @@ TEST_F(TrellonDesktop, EveryPointToolIconRunsItsCommandWhereItStands)
     const auto main = startWithPreview();
     ASSERT_TRUE(main);
     const QRect g = main->geometry;
+    const QRect area(g.x(), g.y() + g.height() / 2, g.width() * 3 / 4, g.height() / 2);
+    const auto points = stripPictures("point", 10, 1);
     // The current point marked first, so that the moves and the centre have points to act on;
     // the insertion last. The views above the strip show each command's effect.
-    walk(*main, stripPictures("point", 10, 1),
-         QRect(g.x(), g.y() + g.height() / 2, g.width() * 3 / 4, g.height() / 2),
-         {10, 3, 4, 5, 6, 9, 1}, true);
+    walk(*main, points, area, {10, 3, 4, 5, 6, 9, 1}, [&](const QRect& strip) {
+        return QRect(g.x(), g.y() + 60, g.width(), strip.top() - 4 - (g.y() + 60));
+    });
+    // The single view looks along Z: the current point's coordinates left of the strip show
+    // the Z moves.
+    walk(*main, points, area, {7, 8}, [&](const QRect& strip) {
+        return QRect(g.x(), strip.top() - 40, strip.left() - 4 - g.x(), strip.height() + 60);
+    });
+    // The marked point holds polygons: the deletion is refused in the status line's message
+    // part (the quick help left of it follows the pointer).
+    walk(*main, points, area, {2},
+         [&](const QRect&) { return QRect(g.x() + 305, g.bottom() - 20, 500, 18); });
 }
