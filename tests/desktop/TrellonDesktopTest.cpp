@@ -359,3 +359,22 @@ TEST_F(TrellonDesktop, EveryPointToolIconRunsItsCommandWhereItStands)
     walk(*main, points, area, {2},
          [&](const QRect&) { return QRect(g.x() + 305, g.bottom() - 20, 500, 18); });
 }
+
+TEST_F(TrellonDesktop, EverySubmodelToolIconRunsItsCommandWhereItStands)
+{
+    const auto main = startWithPreview();
+    ASSERT_TRUE(main);
+    const QRect g = main->geometry;
+    // The submodels' panel is the browser's submodel mode.
+    walk(*main, stripPictures("mode", 4),
+         QRect(g.x() + g.width() * 3 / 4, g.y(), g.width() / 4, 60), {4});
+    // Each marking before its unmarking; the views above the strip show them. Not walked: the
+    // placing in a submodel (0) opens its menu at the pointer, below the views watched, the check
+    // (1) finds the demo's submodels sound and changes nothing, and the current tree's search
+    // (2) shows its result only at the browser's next rebuild.
+    walk(*main, stripPictures("sub", 10),
+         QRect(g.x(), g.y() + g.height() / 2, g.width() * 3 / 4, g.height() / 2),
+         {4, 5, 8, 9, 4, 6, 5, 7, 3, 10}, [&](const QRect& strip) {
+             return QRect(g.x(), g.y() + 60, g.width(), strip.top() - 4 - (g.y() + 60));
+         });
+}
