@@ -776,6 +776,7 @@ Effect BarDriver::clickAndAwait(int index, const IconSeen& at, std::chrono::mill
         return effect;
     const auto before = ids(d_.shown());
     const unsigned long focusBefore = d_.focus();
+    const auto popupsBefore = d_.popups();
     // What the window shows once it is drawn whole (a preview's first frames come late).
     const QImage watchedBefore = d_.settled(watched_);
     d_.click(centre(at.rect(i->size)));
@@ -787,6 +788,12 @@ Effect BarDriver::clickAndAwait(int index, const IconSeen& at, std::chrono::mill
             for (const auto& w : d_.shown())
                 if (!before.contains(w.id)) {
                     came = w;
+                    return true;
+                }
+            // A menu opened at the pointer may stand outside the region watched.
+            for (const QRect& p : d_.popups())
+                if (std::find(popupsBefore.begin(), popupsBefore.end(), p) == popupsBefore.end()) {
+                    effect.menu = true;
                     return true;
                 }
             return d_.grab(watched_) != watchedBefore;
@@ -808,7 +815,7 @@ Effect BarDriver::clickAndAwait(int index, const IconSeen& at, std::chrono::mill
                 came = w;
     }
     if (!came) {
-        effect.changed = true;
+        effect.changed = !effect.menu;
         return effect;
     }
     // A box or window came up: the test has seen the command run; close it as a user would.
@@ -841,6 +848,16 @@ Effect BarDriver::clickAndAwait(int index, const IconSeen& at, std::chrono::mill
     d_.poll([&] { return d_.focus() == focusBefore; }, std::chrono::seconds(10));
     d_.settled(watched_);
     return effect;
+}
+
+void BarDriver::closeMenu(const std::vector<QRect>& popupsBefore, const std::string& what)
+{
+    if (d_.popups() == popupsBefore)
+        return;
+    d_.key(XK_Escape);
+    EXPECT_TRUE(d_.waitFor(what + "'s menu to close", [&] { return d_.popups() == popupsBefore; }));
+    std::map<int, IconSeen> redrawn;
+    findAll(redrawn);
 }
 
 void BarDriver::clickDisabled(int index, const IconSeen& at, int witness, const IconSeen& witnessAt)

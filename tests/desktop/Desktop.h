@@ -200,11 +200,13 @@ IconSeen findIcon(const QImage& screen, const BarIcon& icon, const QRect& area);
 QImage resourcePicture(const std::string& relative);
 
 // What a click on an icon did, seen from outside: a window that came up (then closed again by
-// Escape, as a user closes a box), or a change of the window's pixels in the region watched.
+// Escape, as a user closes a box), a menu that came up (left open for the caller), or a change of
+// the window's pixels in the region watched.
 struct Effect
 {
     bool seen = false;
     std::string window; // the title of the window that came up, empty when none
+    bool menu = false;
     bool changed = false;
 };
 
@@ -222,6 +224,9 @@ public:
     // came up is closed with Escape (Alt+F4 when Escape does not close it) and the wait goes on
     // until the window shows again what it showed before. Fails when nothing happens.
     Effect clickAndAwait(int index, const IconSeen& at, std::chrono::milliseconds limit);
+    // A menu that came up since popupsBefore is closed as a user closes it, by Escape, and the
+    // icons it covered are drawn again before their places are compared.
+    void closeMenu(const std::vector<QRect>& popupsBefore, const std::string& what);
     // The same click on a disabled icon: nothing may come of it. Checked by a second, enabled
     // icon clicked after it, whose effect must be the first thing that happens.
     void clickDisabled(int index, const IconSeen& at, int witness, const IconSeen& witnessAt);

@@ -153,15 +153,7 @@ protected:
                 << desktop.keepScreenshot("disabled-" + std::to_string(i)).string();
             const auto popupsBefore = desktop.popups();
             const Effect e = bar.clickAndAwait(i, now[i], 30s);
-            // A menu that came up is closed as a user closes it, by Escape.
-            if (desktop.popups() != popupsBefore) {
-                desktop.key(XK_Escape);
-                EXPECT_TRUE(desktop.waitFor("icon " + std::to_string(i) + "'s menu to close",
-                                            [&] { return desktop.popups() == popupsBefore; }));
-                // The icons it covered are drawn again before their places are compared.
-                std::map<int, IconSeen> redrawn;
-                bar.findAll(redrawn);
-            }
+            bar.closeMenu(popupsBefore, "icon " + std::to_string(i));
             if (e.seen && !bar.expectInPlace(first, "icon " + std::to_string(i)))
                 break;
         }

@@ -122,15 +122,7 @@ protected:
             ASSERT_TRUE(bar.findAll(now));
             const auto popupsBefore = desktop.popups();
             EXPECT_TRUE(bar.clickAndAwait(i, now[i], 30s).seen);
-            // A menu that came up is closed as a user closes it, by Escape, and the icons it
-            // covered are drawn again before their places are compared.
-            if (desktop.popups() != popupsBefore) {
-                desktop.key(XK_Escape);
-                EXPECT_TRUE(desktop.waitFor("icon " + std::to_string(i) + "'s menu to close",
-                                            [&] { return desktop.popups() == popupsBefore; }));
-                std::map<int, IconSeen> redrawn;
-                bar.findAll(redrawn);
-            }
+            bar.closeMenu(popupsBefore, "icon " + std::to_string(i));
             if (!bar.expectInPlace(first, "icon " + std::to_string(i)))
                 break;
         }
@@ -368,13 +360,13 @@ TEST_F(TrellonDesktop, EverySubmodelToolIconRunsItsCommandWhereItStands)
     // The submodels' panel is the browser's submodel mode.
     walk(*main, stripPictures("mode", 4),
          QRect(g.x() + g.width() * 3 / 4, g.y(), g.width() / 4, 60), {4});
-    // Each marking before its unmarking; the views above the strip show them. Not walked: the
-    // placing in a submodel (0) opens its menu at the pointer, below the views watched, the check
-    // (1) finds the demo's submodels sound and changes nothing, and the current tree's search
-    // (2) shows its result only at the browser's next rebuild.
+    // Each marking before its unmarking; the views above the strip show them; the placing in a
+    // submodel (0) opens its menu at the pointer. Not walked: the check (1) finds the demo's
+    // submodels sound and changes nothing, and the current tree's search (2) shows its result
+    // only at the browser's next rebuild.
     walk(*main, stripPictures("sub", 10),
          QRect(g.x(), g.y() + g.height() / 2, g.width() * 3 / 4, g.height() / 2),
-         {4, 5, 8, 9, 4, 6, 5, 7, 3, 10}, [&](const QRect& strip) {
+         {4, 5, 8, 9, 4, 6, 5, 7, 3, 10, 0}, [&](const QRect& strip) {
              return QRect(g.x(), g.y() + 60, g.width(), strip.top() - 4 - (g.y() + 60));
          });
 }
