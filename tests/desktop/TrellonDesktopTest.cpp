@@ -370,3 +370,23 @@ TEST_F(TrellonDesktop, EverySubmodelToolIconRunsItsCommandWhereItStands)
              return QRect(g.x(), g.y() + 60, g.width(), strip.top() - 4 - (g.y() + 60));
          });
 }
+
+TEST_F(TrellonDesktop, EveryPolygonToolIconRunsItsCommandWhereItStands)
+{
+    const auto main = startWithPreview();
+    ASSERT_TRUE(main);
+    const QRect g = main->geometry;
+    walk(*main, stripPictures("mode", 4),
+         QRect(g.x() + g.width() * 3 / 4, g.y(), g.width() / 4, 60), {1});
+    // The current polygon marked first, so that the deletion has a polygon to act on; the views
+    // above the strip show it. Not walked: the texture's moves, scalings, turns, mirrorings and
+    // its reset (0..11, 15..17) change only texture coordinates, which the demo's wire-frame
+    // views do not draw.
+    const QRect area(g.x(), g.y() + g.height() / 2, g.width() * 3 / 4, g.height() / 2);
+    walk(*main, stripPictures("poly", 17), area, {12, 14}, [&](const QRect& strip) {
+        return QRect(g.x(), g.y() + 60, g.width(), strip.top() - 4 - (g.y() + 60));
+    });
+    // No points are marked: the insertion is refused in the status line's message part.
+    walk(*main, stripPictures("poly", 17), area, {13},
+         [&](const QRect&) { return QRect(g.x() + 305, g.bottom() - 20, 500, 18); });
+}
