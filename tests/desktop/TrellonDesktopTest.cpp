@@ -390,3 +390,21 @@ TEST_F(TrellonDesktop, EveryPolygonToolIconRunsItsCommandWhereItStands)
     walk(*main, stripPictures("poly", 17), area, {13},
          [&](const QRect&) { return QRect(g.x() + 305, g.bottom() - 20, 500, 18); });
 }
+
+TEST_F(TrellonDesktop, EveryTextureCoordinateIconRunsItsCommandWhereItStands)
+{
+    const auto main = startWithPreview();
+    ASSERT_TRUE(main);
+    const QRect g = main->geometry;
+    walk(*main, stripPictures("mode", 4),
+         QRect(g.x() + g.width() * 3 / 4, g.y(), g.width() / 4, 60), {3});
+    // The browser lists the current polygon's corners with their texture coordinates: the moves
+    // of the current corner and the step to the next corner show there. Not walked: the
+    // alignment (0) and the reset (6), whose result on the demo's mapping is not told apart from
+    // the list drawn again.
+    walk(*main, stripPictures("uv", 6),
+         QRect(g.x(), g.y() + g.height() / 2, g.width() * 3 / 4, g.height() / 2), {2, 3, 4, 5, 1},
+         [&](const QRect&) {
+             return QRect(g.x() + g.width() * 3 / 4, g.y() + 60, g.width() / 4, 110);
+         });
+}
