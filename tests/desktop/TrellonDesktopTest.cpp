@@ -408,3 +408,28 @@ TEST_F(TrellonDesktop, EveryTextureCoordinateIconRunsItsCommandWhereItStands)
              return QRect(g.x() + g.width() * 3 / 4, g.y() + 60, g.width() / 4, 110);
          });
 }
+
+TEST_F(TrellonDesktop, EveryPointOrderIconRunsItsCommandWhereItStandsAndAGreyedOneDoesNothing)
+{
+    const auto main = startWithPreview();
+    ASSERT_TRUE(main);
+    const QRect g = main->geometry;
+    walk(*main, stripPictures("mode", 4),
+         QRect(g.x() + g.width() * 3 / 4, g.y(), g.width() / 4, 60), {2});
+    // The strip's pictures are resource icons, their greyed forms drawn in pictures of their own.
+    std::vector<BarIcon> icons;
+    for (int i = 0; i <= 2; ++i)
+        icons.push_back({i, barPicture(std::to_string(101 + i)),
+                         barPicture(std::to_string(104 + i)), QSize(IconPixels, IconPixels)});
+    const QRect area(g.x(), g.y() + g.height() / 2, g.width() * 3 / 4, g.height() / 2);
+    // The browser lists the current polygon's corners in their order.
+    const QRect list(g.x() + g.width() * 3 / 4, g.y() + 60, g.width() / 4, 110);
+    BarDriver bar(desktop, icons, area, list);
+    std::map<int, IconSeen> first;
+    ASSERT_TRUE(bar.findAll(first));
+    // The first corner is current: it cannot move up. Its move down is the witness.
+    ASSERT_FALSE(first[0].enabled);
+    bar.clickDisabled(0, first[0], 1, first[1]);
+    bar.expectInPlace(first, "the greyed icon 0 and icon 1");
+    walk(*main, icons, area, {0, 2}, [&](const QRect&) { return list; });
+}
