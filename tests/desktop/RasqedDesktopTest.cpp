@@ -9,6 +9,7 @@
 #include "corvane/demo/ResourceFileWriter.h"
 #include "corvane/formats/ByteReader.h"
 #include "corvane/support/Procedures.h"
+#include "corvane/testing/HxmVersions.h"
 #include "corvane/testing/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -426,12 +427,7 @@ TEST_F(RasqedDesktop, AfterTheFileChangedBehindItTheNextDeleteActsOnWhatTheWindo
     configureRasqed();
     corvane::support::WriteIni("C:\\CORVANE\\RASQED32\\", "rasqed32.ini", "General",
                                "ConfirmateDelete", "0");
-    d::HxmDescription layout;
-    const auto hxm = d::makeHxm(layout);
-    layout.robots.push_back({11, 12});
-    const auto grown = d::makeHxm(layout);
-    layout.robots.assign(1, {13, 14});
-    const auto oneRobot = d::makeHxm(layout);
+    const auto [hxm, grown, oneRobot] = corvane::testing::hxmVersions();
     const struct
     {
         const char* how;
@@ -477,6 +473,11 @@ TEST_F(RasqedDesktop, AfterTheFileChangedBehindItTheNextDeleteActsOnWhatTheWindo
         ASSERT_TRUE(desktop.waitFor("the strip to show the second robot",
                                     [&] { return desktop.settled(text) != firstRobot; }));
 
+        // The tree, left, shows the file as read; it shows the new file once the window has read
+        // it again (another HXM before it, or more robots in it).
+        const QRect tree(g.x(), g.y() + 70, g.width() / 3, g.height() / 2);
+        const QImage treeAsRead = desktop.settled(tree);
+
         // Another program writes the archive anew, as such programs do: a new file renamed over
         // the old.
         const auto now = d::makeHog(c.now);
@@ -493,8 +494,11 @@ TEST_F(RasqedDesktop, AfterTheFileChangedBehindItTheNextDeleteActsOnWhatTheWindo
         EXPECT_TRUE(corvane::testing::readFile(host) == now) << "the refused Delete wrote";
 
         // The window shows the new file with the second robot still chosen: the second Delete
-        // takes it out of the entry where it lies now.
+        // takes it out of the entry where it lies now. Until the tree shows the new file the
+        // window is still reading it, and a click then may find the icon greyed for a moment.
         const auto expected = afterDelete(now, "L.HXM", 1);
+        ASSERT_TRUE(desktop.waitFor("the tree to show the file as it is now",
+                                    [&] { return desktop.settled(tree) != treeAsRead; }));
         ASSERT_TRUE(desktop.waitFor(
             "Delete to be enabled by the robot the window shows",
             [&] { return bar.findAll(icons) && icons[7].enabled; }, 20s));

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,41 @@ protected:
                                 (hit ? hit->objectName().toStdString() : std::string("nothing")));
         }
         return found;
+    }
+
+    // With each stored splitter and at each window size, each tool panel is shown by its
+    // browser-mode icon and handed to onPanel; afterSize runs once a size has been looked at.
+    void eachPanel(std::initializer_list<const char*> splitters, std::initializer_list<QSize> sizes,
+                   const std::function<void(QWidget& panel)>& onPanel,
+                   const std::function<void()>& afterSize = {})
+    {
+        bool first = true;
+        for (const char* splitter : splitters) {
+            setIni("Display", "splitterh", splitter);
+            if (first) {
+                start(DemoRobot);
+                first = false;
+            } else {
+                form().state().SplitterH = std::stoi(splitter);
+            }
+            form().show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+            for (const QSize size : sizes) {
+                SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                             ", splitter " + splitter);
+                form().resize(size);
+                QApplication::processEvents();
+                for (std::size_t i = 0; i < form().TF.size(); ++i) {
+                    SCOPED_TRACE("panel " + std::to_string(i));
+                    QTest::mouseClick(form().bars->icon(IconBar::BrowserMode, static_cast<int>(i)),
+                                      Qt::LeftButton, {}, QPoint(5, 5));
+                    ASSERT_TRUE(form().TF[i]->isVisible());
+                    onPanel(*form().TF[i]);
+                }
+                if (afterSize)
+                    afterSize();
+            }
+        }
     }
 
     static std::string rectText(const QRect& r)
@@ -98,73 +135,20 @@ TEST_F(ToolPanelsLayoutTest, NoControlCoversAnotherAtAnySizeAndSplitterPosition)
 {
     // The design size, a small and a large window, each with the narrowest, the designed and
     // wide right-hand panels (a wide one is stored after the window was enlarged once).
-    const struct
-    {
-        int width, height;
-    } sizes[] = {{959, 679}, {800, 600}, {1024, 768}, {1270, 990}};
-    const char* splitters[] = {"2275", "3375", "5000", "6120", "8000"};
-    bool first = true;
-    for (const char* splitter : splitters) {
-        setIni("Display", "splitterh", splitter);
-        setIni("Display", "splitterv", "5000");
-        if (first) {
-            start(DemoRobot);
-            first = false;
-        } else {
-            form().state().SplitterH = std::stoi(splitter);
-        }
-        form().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
-        for (const auto& size : sizes) {
-            const std::string where = std::to_string(size.width) + "x" +
-                                      std::to_string(size.height) + ", splitter " + splitter;
-            SCOPED_TRACE(where);
-            form().resize(size.width, size.height);
-            QApplication::processEvents();
-            // Each panel as its browser mode shows it.
-            for (std::size_t i = 0; i < form().TF.size(); ++i) {
-                SCOPED_TRACE("panel " + std::to_string(i));
-                QTest::mouseClick(form().bars->icon(IconBar::BrowserMode, static_cast<int>(i)),
-                                  Qt::LeftButton, {}, QPoint(5, 5));
-                ASSERT_TRUE(form().TF[i]->isVisible());
-                EXPECT_EQ(overlaps(*form().TF[i]), std::vector<std::string>{});
-            }
-        }
-    }
+    setIni("Display", "splitterv", "5000");
+    eachPanel({"2275", "3375", "5000", "6120", "8000"},
+              {{959, 679}, {800, 600}, {1024, 768}, {1270, 990}},
+              [](QWidget& panel) { EXPECT_EQ(overlaps(panel), std::vector<std::string>{}); });
 }
 
 TEST_F(ToolPanelsLayoutTest, EveryControlIsWholeAtTheDesignSizeOnASmallWindowAndWithAnySplitter)
 {
     // The design size, a small window and one smaller than the tools (the window keeps its
     // least size), each with the narrowest, the designed and wide right-hand panels stored.
-    const struct
-    {
-        int width, height;
-    } sizes[] = {{959, 679}, {800, 600}, {500, 400}};
-    const char* splitters[] = {"2275", "3375", "6120", "8000"};
-    bool first = true;
-    for (const char* splitter : splitters) {
-        setIni("Display", "splitterh", splitter);
-        if (first) {
-            start(DemoRobot);
-            first = false;
-        } else {
-            form().state().SplitterH = std::stoi(splitter);
-        }
-        form().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
-        for (const auto& size : sizes) {
-            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) +
-                         ", splitter " + splitter);
-            form().resize(size.width, size.height);
-            QApplication::processEvents();
-            for (std::size_t i = 0; i < form().TF.size(); ++i) {
-                SCOPED_TRACE("panel " + std::to_string(i));
-                QTest::mouseClick(form().bars->icon(IconBar::BrowserMode, static_cast<int>(i)),
-                                  Qt::LeftButton, {}, QPoint(5, 5));
-                ASSERT_TRUE(form().TF[i]->isVisible());
-                EXPECT_EQ(cutControls(*form().TF[i]), std::vector<std::string>{});
-            }
+    eachPanel(
+        {"2275", "3375", "6120", "8000"}, {{959, 679}, {800, 600}, {500, 400}},
+        [this](QWidget& panel) { EXPECT_EQ(cutControls(panel), std::vector<std::string>{}); },
+        [this] {
             // Above the panels, the view status stays whole under the left column's icons.
             const QRect stats = form().Tstats->geometry();
             EXPECT_GE(stats.top(), 0);
@@ -174,8 +158,7 @@ TEST_F(ToolPanelsLayoutTest, EveryControlIsWholeAtTheDesignSizeOnASmallWindowAnd
                     EXPECT_FALSE(icon->geometry().intersects(stats)) << "navigation icon " << i;
                 }
             }
-        }
-    }
+        });
 }
 
 TEST_F(ToolPanelsLayoutTest, ASplitterDraggedFarLeftStopsWhereEveryToolIsWhole)

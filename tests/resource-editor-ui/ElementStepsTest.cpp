@@ -11,6 +11,7 @@
 #include "corvane/rasq/ElementFiles.h"
 #include "corvane/rasq/ui/ElementPages.h"
 #include "corvane/rasq/ui/NodeKeys.h"
+#include "corvane/testing/HxmVersions.h"
 #include "corvane/testing/UiTest.h"
 
 #include <QLabel>
@@ -1170,12 +1171,7 @@ TEST_F(ElementStepsTest, ACancelledOrRefusedDeleteKeepsTheChosenElement)
 TEST_F(ElementStepsTest, AfterAChangedArchiveIsReadAgainTheWindowShowsAndActsOnTheNewFile)
 {
     support::WriteIni(ctx.lib.ModuleDir, "rasqed32.ini", "General", "ConfirmateDelete", "0");
-    d::HxmDescription layout;
-    const auto hxm = d::makeHxm(layout);
-    layout.robots.push_back({11, 12});
-    const auto grown = d::makeHxm(layout);
-    layout.robots.assign(1, {13, 14});
-    const auto oneRobot = d::makeHxm(layout);
+    const auto [hxm, grown, oneRobot] = corvane::testing::hxmVersions();
     const struct
     {
         const char* how;
@@ -1250,10 +1246,7 @@ TEST_F(ElementStepsTest, AfterAChangedArchiveIsReadAgainTheWindowShowsAndActsOnT
 // where it is still there; an archive that changed is listed again first.
 TEST_F(ElementStepsTest, RefreshShowsTheFileAsItIsNowInTheTreeAndTheList)
 {
-    d::HxmDescription layout;
-    const auto hxm = d::makeHxm(layout);
-    layout.robots.push_back({11, 12});
-    const auto grown = d::makeHxm(layout);
+    const auto [hxm, grown, oneRobot] = corvane::testing::hxmVersions();
     const struct
     {
         const char* how;
