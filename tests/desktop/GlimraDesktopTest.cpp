@@ -1,5 +1,6 @@
 // glimra32 as installed, on a desktop of its own: the first-run pages passed by keys, a browser
-// row chosen by the mouse and by the arrow keys, and a menu command by the mouse.
+// row chosen by the mouse and by the arrow keys, a menu command by the mouse, and every icon of
+// the three strips clicked where it stands.
 #include "Desktop.h"
 
 #include "corvane/support/Procedures.h"
@@ -32,6 +33,9 @@ constexpr int MainLefts[18] = {0,    170,  590,  1130, 1550, 1970, 2390, 2940, 3
                                3780, 4200, 4740, 5160, 5580, 6000, 6420, 6840, 7260};
 // The texture strip's icons left to right.
 constexpr std::array<int, 15> TextureTools = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 10, 15, 16, 17};
+// The point strip's icons top to bottom, shown in the alignment mode only.
+constexpr std::array<int, 4> PointTools = {0, 1, 2, 3};
+constexpr const char* Alignment = "Alignment Display";
 
 int pixels(int twips)
 {
@@ -89,6 +93,9 @@ protected:
             return false;
         }));
         strips_ = QRect(viewer_.x(), top, viewer_.width(), 2 * Strip);
+        // The point strip stands at the left below the other two, down to the status bar.
+        pointStrip_ = QRect(viewer_.x(), strips_.bottom() + 1, Strip,
+                            viewer_.bottom() - 24 - strips_.bottom());
         // Below the strips_ and above the status bar (hovering an icon writes its help there).
         watched_ = QRect(viewer_.x(), strips_.bottom() + 2, viewer_.width(),
                          viewer_.bottom() - 24 - strips_.bottom());
@@ -103,6 +110,17 @@ protected:
         desktop.settled(strips_);
         for (const auto& p : places_)
             looks_[p.index] = desktop.grab(p.rect);
+    }
+
+    // The point strip's places, at 200 + index; their looks are kept once the mode shows them.
+    std::vector<Place> pointPlaces() const
+    {
+        std::vector<Place> result;
+        for (const int i : PointTools)
+            result.push_back({200 + i, QRect(pointStrip_.x() + pixels(30),
+                                             pointStrip_.y() + pixels(120 + i * 420), pixels(360),
+                                             pixels(360))});
+        return result;
     }
 
     QRect placeOf(int index) const
@@ -128,7 +146,8 @@ protected:
     {
         const QImage now = desktop.screen();
         for (const auto& p : places_) {
-            const auto at = findPicture(now, looks_[p.index], strips_);
+            const auto at =
+                findPicture(now, looks_[p.index], strips_.contains(p.rect) ? strips_ : pointStrip_);
             EXPECT_TRUE(!at || *at == p.rect.topLeft())
                 << "after " << after << " icon " << p.index << " seen at " << at->x() << ','
                 << at->y() << " instead of " << p.rect.x() << ',' << p.rect.y();
@@ -137,7 +156,7 @@ protected:
         }
     }
 
-    QRect viewer_, strips_, watched_;
+    QRect viewer_, strips_, pointStrip_, watched_;
     std::vector<Place> places_;
     std::map<int, QImage> looks_;
 };
@@ -262,6 +281,50 @@ TEST_F(GlimraDesktop, EveryTextureStripIconChangesTheTextureWhereItStands)
         EXPECT_EQ(desktop.shown().size(), 1u) << desktop.describe();
         expectInPlace("icon " + std::to_string(100 + i));
     }
+}
+
+TEST_F(GlimraDesktop, EveryPointStripIconMovesTheCornerWhereItStandsInTheAlignmentMode)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithStrips());
+    const auto points = pointPlaces();
+    const auto bare = [&] {
+        const QImage now = desktop.screen();
+        return std::all_of(points.begin(), points.end(),
+                           [&](const Place& p) { return plainFace(now.copy(p.rect)); });
+    };
+    const auto shown = [&] {
+        const QImage now = desktop.screen();
+        return std::none_of(points.begin(), points.end(),
+                            [&](const Place& p) { return plainFace(now.copy(p.rect)); });
+    };
+    EXPECT_TRUE(bare()) << "the point strip shows before the alignment mode";
+    // The mode by the main strip's Alignment icon: the alignment window comes up and the point
+    // strip shows its icons.
+    desktop.click(centre(placeOf(5)));
+    desktop.moveTo(QPoint(0, 0));
+    const auto align = desktop.waitForTitle(Alignment);
+    ASSERT_TRUE(align);
+    ASSERT_TRUE(desktop.waitFor("the point strip's icons", shown));
+    desktop.settled(pointStrip_);
+    for (const auto& p : points) {
+        places_.push_back(p);
+        looks_[p.index] = desktop.grab(p.rect);
+    }
+    expectInPlace("the alignment mode");
+    // Each icon moves the current corner (the first of the polygon): the window draws the
+    // polygon's outline anew.
+    BarDriver bar(desktop, icons(), pointStrip_, align->geometry);
+    for (const auto& p : points) {
+        SCOPED_TRACE("icon " + std::to_string(p.index));
+        EXPECT_TRUE(
+            bar.clickAndAwait(p.index, IconSeen{true, p.rect.topLeft(), true}, 30s).changed);
+        expectInPlace("icon " + std::to_string(p.index));
+    }
+    // Closing the window leaves the mode: the point strip is bare again, the others stay.
+    ASSERT_TRUE(desktop.closeWindow(*align));
+    places_.resize(places_.size() - points.size());
+    EXPECT_TRUE(desktop.waitFor("the point strip bare again", bare));
+    expectInPlace("the alignment window closed");
 }
 
 TEST_F(GlimraDesktop, GreyedSaveDoesNothingAndLeavesTheOthersAnswering)
