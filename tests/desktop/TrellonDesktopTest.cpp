@@ -115,7 +115,10 @@ protected:
                 ? QRect(bounds.right() + 4, g.y() + 60, g.right() - bounds.right() - 4,
                         g.height() - 90)
                 : QRect(g.x(), bounds.bottom() + 4, g.width(), g.bottom() - bounds.bottom() - 30);
-        BarDriver bar(desktop, icons, area, watched);
+        // Looked for again only around the strip: an icon that left it is not seen there, which
+        // fails as a move does.
+        const QRect around = bounds.adjusted(-IconPixels, -IconPixels, IconPixels, IconPixels);
+        BarDriver bar(desktop, icons, around, watched);
         for (const int i : order) {
             SCOPED_TRACE("icon " + std::to_string(i));
             std::map<int, IconSeen> now;
@@ -317,16 +320,34 @@ TEST_F(TrellonDesktop, EveryNavigationIconRunsItsCommandWhereItStands)
 
 TEST_F(TrellonDesktop, EveryRemoteControlIconRunsItsCommandWhereItStands)
 {
+    // The preview is updated by hand only.
+    corvane::support::WriteIni("C:\\CORVANE\\TRELLON32\\", "trellon32.ini", "Display", "IsoMode",
+                               "1");
     const auto main = startWithPreview();
     ASSERT_TRUE(main);
     const QRect g = main->geometry;
-    // The preview's own changes first, its menu, the preview opened, and the spin last: a
-    // spinning preview never stands still for the next icon's effect to be told apart. The manual
-    // update (3) is not walked: the preview already shows the model as it stands, and reloading it
-    // unchanged draws the same picture.
+    const auto preview =
+        desktop.find([&](const Shown& s) { return s.owner == main->id && s.title == "QUIB"; });
+    ASSERT_TRUE(preview);
+    // The model doubled in size from the Model menu by keys: the views show it, the preview keeps
+    // the model it had until the manual update.
+    const QRect views(g.x() + 40, g.y() + 60, g.width() * 3 / 4 - 40, g.height() / 2);
+    const QImage viewsBefore = desktop.settled(views);
+    const auto popupsBefore = desktop.popups();
+    desktop.keyWith(XK_Alt_L, XK_l);
+    ASSERT_TRUE(
+        desktop.waitFor("the Model menu", [&] { return desktop.popups() != popupsBefore; }));
+    desktop.key(XK_d);
+    ASSERT_TRUE(desktop.waitFor("the doubled model in the views", [&] {
+        return desktop.popups() == popupsBefore && desktop.settled(views) != viewsBefore;
+    }));
+    // Only the preview is watched: a click gives the views their focus frame, which tells nothing
+    // (the stand-alone preview's window comes later than that). The manual update first, the
+    // preview's own changes, its menu, the stand-alone preview, and the spin last: a spinning
+    // preview never stands still for the next icon's effect to be told apart.
     walk(*main, stripPictures("remote", 9),
          QRect(g.x() + g.width() * 3 / 4, g.y(), g.width() / 4, g.height()),
-         {4, 5, 6, 7, 8, 9, 2, 0, 1});
+         {3, 4, 5, 6, 7, 8, 9, 2, 0, 1}, [&](const QRect&) { return preview->geometry; });
 }
 
 TEST_F(TrellonDesktop, EveryPointToolIconRunsItsCommandWhereItStands)
@@ -358,17 +379,46 @@ TEST_F(TrellonDesktop, EverySubmodelToolIconRunsItsCommandWhereItStands)
     ASSERT_TRUE(main);
     const QRect g = main->geometry;
     // The submodels' panel is the browser's submodel mode.
-    walk(*main, stripPictures("mode", 4),
-         QRect(g.x() + g.width() * 3 / 4, g.y(), g.width() / 4, 60), {4});
+    const auto modes = stripPictures("mode", 4);
+    const QRect modeArea(g.x() + g.width() * 3 / 4, g.y(), g.width() / 4, 60);
+    walk(*main, modes, modeArea, {4});
+    const auto icons = stripPictures("sub", 10);
+    const QRect area(g.x(), g.y() + g.height() / 2, g.width() * 3 / 4, g.height() / 2);
+    BarDriver bar(desktop, icons, area, {});
+    std::map<int, IconSeen> first;
+    ASSERT_TRUE(bar.findAll(first));
+    // The current tree's search (2) on the head, the row below the body's in the browser: the
+    // demo's sorting polygons read as 0, and the head's best one is another. Its result shows at
+    // the browser's next rebuild, which the submodel mode's icon clicked again makes: the
+    // submodel's fields left of the strip show the new sorting polygon.
+    const QRect browser(g.x() + g.width() * 3 / 4, g.y(), g.width() / 4, 150);
+    QRect body;
+    ASSERT_TRUE(desktop.waitFor("the browser's chosen row", [&] {
+        body = colourBox(desktop.screen(), Selection, browser);
+        return !body.isEmpty();
+    }));
+    const QRect fields(g.x(), first[0].at.y() - 4, first[0].at.x() - 4 - g.x(), 70);
+    const QImage bodyFields = desktop.settled(fields);
+    const QPoint head(body.center().x(), body.center().y() + body.height());
+    desktop.click(head);
+    ASSERT_TRUE(desktop.waitFor("the head chosen", [&] {
+        const QRect chosen = colourBox(desktop.screen(), Selection, browser);
+        return chosen.contains(head) && desktop.settled(fields) != bodyFields;
+    }));
+    desktop.click(centre(first[2].rect(QSize(IconPixels, IconPixels))));
+    bar.expectInPlace(first, "icon 2");
+    {
+        SCOPED_TRACE("the browser rebuilt after icon 2");
+        walk(*main, modes, modeArea, {4}, [&](const QRect&) { return fields; });
+    }
     // Each marking before its unmarking; the views above the strip show them; the placing in a
-    // submodel (0) opens its menu at the pointer. Not walked: the check (1) finds the demo's
-    // submodels sound and changes nothing, and the current tree's search (2) shows its result
-    // only at the browser's next rebuild.
-    walk(*main, stripPictures("sub", 10),
-         QRect(g.x(), g.y() + g.height() / 2, g.width() * 3 / 4, g.height() / 2),
-         {4, 5, 8, 9, 4, 6, 5, 7, 3, 10, 0}, [&](const QRect& strip) {
-             return QRect(g.x(), g.y() + 60, g.width(), strip.top() - 4 - (g.y() + 60));
-         });
+    // submodel (0) opens its menu at the pointer.
+    walk(*main, icons, area, {4, 5, 8, 9, 4, 6, 5, 7, 3, 10, 0}, [&](const QRect& strip) {
+        return QRect(g.x(), g.y() + 60, g.width(), strip.top() - 4 - (g.y() + 60));
+    });
+    // The check finds the demo's submodels sound: the status line's message part says it is done.
+    walk(*main, icons, area, {1},
+         [&](const QRect&) { return QRect(g.x() + 305, g.bottom() - 20, 500, 18); });
 }
 
 TEST_F(TrellonDesktop, EveryPolygonToolIconRunsItsCommandWhereItStands)
@@ -378,11 +428,23 @@ TEST_F(TrellonDesktop, EveryPolygonToolIconRunsItsCommandWhereItStands)
     const QRect g = main->geometry;
     walk(*main, stripPictures("mode", 4),
          QRect(g.x() + g.width() * 3 / 4, g.y(), g.width() / 4, 60), {1});
-    // The current polygon marked first, so that the deletion has a polygon to act on; the views
-    // above the strip show it. Not walked: the texture's moves, scalings, turns, mirrorings and
-    // its reset (0..11, 15..17) change only texture coordinates, which the demo's wire-frame
-    // views do not draw.
     const QRect area(g.x(), g.y() + g.height() / 2, g.width() * 3 / 4, g.height() / 2);
+    // The texture's moves, scalings, turns, mirrorings and reset change only the current
+    // polygon's texture coordinates, which the wire-frame views do not draw: the alignment
+    // display, opened from the main toolbar, draws them on the texture. Each changes what the one
+    // before left: the mirrorings act on a turned texture, and the reset comes last.
+    BarDriver toolbar(desktop, mainPictures(), QRect(g.x(), g.y(), g.width(), 80), {});
+    std::map<int, IconSeen> mainIcons;
+    ASSERT_TRUE(toolbar.findAll(mainIcons));
+    desktop.click(centre(mainIcons[5].rect(QSize(IconPixels, IconPixels))));
+    const auto alignment = desktop.waitForWindow(
+        "the alignment display", [&](const Shown& s) { return s.title == "Alignment Display"; });
+    ASSERT_TRUE(alignment);
+    walk(*main, stripPictures("poly", 17), area, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 16, 11, 17},
+         [&](const QRect&) { return alignment->geometry; });
+    ASSERT_TRUE(desktop.closeWindow(*alignment));
+    // The current polygon marked first, so that the deletion has a polygon to act on; the views
+    // above the strip show it.
     walk(*main, stripPictures("poly", 17), area, {12, 14}, [&](const QRect& strip) {
         return QRect(g.x(), g.y() + 60, g.width(), strip.top() - 4 - (g.y() + 60));
     });
@@ -398,13 +460,12 @@ TEST_F(TrellonDesktop, EveryTextureCoordinateIconRunsItsCommandWhereItStands)
     const QRect g = main->geometry;
     walk(*main, stripPictures("mode", 4),
          QRect(g.x() + g.width() * 3 / 4, g.y(), g.width() / 4, 60), {3});
-    // The browser lists the current polygon's corners with their texture coordinates: the moves
-    // of the current corner and the step to the next corner show there. Not walked: the
-    // alignment (0) and the reset (6), whose result on the demo's mapping is not told apart from
-    // the list drawn again.
+    // The browser lists the current polygon's corners with their texture coordinates: every
+    // command shows there. The demo's mapping is aligned already: the alignment and the reset
+    // each follow a move, so that they have something to change.
     walk(*main, stripPictures("uv", 6),
-         QRect(g.x(), g.y() + g.height() / 2, g.width() * 3 / 4, g.height() / 2), {2, 3, 4, 5, 1},
-         [&](const QRect&) {
+         QRect(g.x(), g.y() + g.height() / 2, g.width() * 3 / 4, g.height() / 2),
+         {2, 0, 3, 6, 4, 5, 1}, [&](const QRect&) {
              return QRect(g.x() + g.width() * 3 / 4, g.y() + 60, g.width() / 4, 110);
          });
 }
