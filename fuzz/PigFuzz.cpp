@@ -35,15 +35,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The preview's own path: a model of the largest texture count whose textures name the
-    // first bitmaps through the stand-in tables.
-    auto owned = std::make_unique<preview::QuibState>();
-    preview::QuibState& state = *owned;
-    state.PaletteLoaded = 1;
-    state.PolyModel.n_textures = preview::MaxModelTextures;
-    for (std::size_t i = 0; i < state.ObjBitmap.size(); ++i) {
-        state.ObjBitmap[i] = static_cast<std::uint16_t>(i + 1);
-        state.ObjBitmapPtr[i] = static_cast<std::uint16_t>(i);
-    }
-    preview::readPigBytes(state, file, true);
+    // first bitmaps through the stand-in tables. The state is made once: the read takes only
+    // these settings from it and writes every texture it names anew, and a state per input,
+    // larger than the sanitizer's allocator keeps for reuse, was mapped and faulted in afresh
+    // for each one.
+    static const std::unique_ptr<preview::QuibState> owned = [] {
+        auto made = std::make_unique<preview::QuibState>();
+        made->PaletteLoaded = 1;
+        made->PolyModel.n_textures = preview::MaxModelTextures;
+        for (std::size_t i = 0; i < made->ObjBitmap.size(); ++i) {
+            made->ObjBitmap[i] = static_cast<std::uint16_t>(i + 1);
+            made->ObjBitmapPtr[i] = static_cast<std::uint16_t>(i);
+        }
+        return made;
+    }();
+    preview::readPigBytes(*owned, file, true);
     return 0;
 }

@@ -205,6 +205,11 @@ std::map<std::string, Seeds> allSeeds(const fs::path& work)
         {"five-megabytes", fiveMegabytePig()},
     };
 
+    // Larger than any block the sanitizer's allocator keeps for reuse, so that libFuzzer copies
+    // them into its arena.
+    all["arena_check"] = {{"before", 'B' + std::string(1 << 20, 'x')},
+                          {"after", 'A' + std::string(1 << 20, 'x')}};
+
     // Text targets take their authored seeds from the source tree.
     all["ini"] = {};
     all["preview_command"] = {};
