@@ -81,16 +81,32 @@ protected:
         return ia != order.end() && ib != order.end() && ia > ib;
     }
 
-    // trellon32 started on the robot, configured, its preview up.
+    // trellon32 started on the robot, configured, its preview up, and its current view framed.
     std::optional<Shown> startWithPreview()
     {
         configureTrellon();
         desktop.start(Program, {Robot});
         const auto main = desktop.waitForTitle(Editor, 120s);
-        if (main)
-            desktop.waitForWindow("the preview", [&](const Shown& s) {
-                return s.owner == main->id && s.title == "QUIB";
-            });
+        if (!main)
+            return main;
+        desktop.waitForWindow("the preview", [&](const Shown& s) {
+            return s.owner == main->id && s.title == "QUIB";
+        });
+        // Any icon's click gives the current view the focus and its frame, whatever its command
+        // does: the current mode's icon (the points) clicked first draws it, so that the frame
+        // does not pass for the effect of the first icon walked.
+        const QRect g = main->geometry;
+        BarDriver modes(desktop, stripPictures("mode", 4),
+                        QRect(g.x() + g.width() * 3 / 4, g.y(), g.width() / 4, 60), {});
+        std::map<int, IconSeen> seen;
+        if (!modes.findAll(seen))
+            return main;
+        const QRect views(g.x(), g.y() + 60, g.width() * 3 / 4, g.height() - 180);
+        const QImage unframed = desktop.settled(views);
+        desktop.click(centre(seen[0].rect(QSize(IconPixels, IconPixels))));
+        desktop.moveTo(QPoint(0, 0));
+        desktop.waitFor("the current view's frame",
+                        [&] { return desktop.settled(views) != unframed; });
         return main;
     }
 
