@@ -9,5 +9,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const volatile std::uint8_t* outside = data[0] == 'B' ? data - 1 : data + size;
-    return *outside == 0xFF ? 0 : 0;
+    [[maybe_unused]] const std::uint8_t byte = *outside;
+    return 0;
 }
