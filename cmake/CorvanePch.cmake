@@ -70,6 +70,8 @@ function(corvane_precompile_headers)
     corvane_pch_host(widgets Qt6::Widgets)
     if(TARGET corvane_test_main)
         corvane_pch_host(test Qt6::Widgets GTest::gtest GTest::gmock)
+        # Compiled as the test programs are (CorvaneSettings.cmake).
+        set_target_properties(corvane_pch_test PROPERTIES CORVANE_TEST_CODE ON)
     endif()
     set(directories ${ARGN})
     while(directories)

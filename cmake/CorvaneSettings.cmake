@@ -8,10 +8,18 @@ target_compile_options(corvane_settings INTERFACE
 # and above (GCC bug 105329); a false alarm that would fail every optimised -Werror build.
 target_compile_options(corvane_settings INTERFACE
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
-# GCC 12 optimising with the precompiled headers takes "." + name (operator+ of a text and a
-# string) for a copy of an impossible length or offset: false alarms of the optimised builds alone.
+# Test programs (CORVANE_TEST_CODE, set by corvane_test) are compiled optimised in the Debug build
+# too: GCC warns of a null dereference through an inlined getter only when it optimises, and
+# compiling the tests a second time for that alone would double the test build.
+set(corvane_test_code "$<BOOL:$<TARGET_PROPERTY:CORVANE_TEST_CODE>>")
+set(corvane_optimised "$<OR:$<NOT:$<CONFIG:Debug>>,${corvane_test_code}>")
 target_compile_options(corvane_settings INTERFACE
-    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>,$<NOT:$<CONFIG:Debug>>>:-Wno-stringop-overflow;-Wno-array-bounds>)
+    $<$<AND:$<CONFIG:Debug>,${corvane_test_code}>:-O1>)
+# GCC 12 optimising with the precompiled headers takes "." + name (operator+ of a text and a
+# string) for a copy or read of an impossible length or offset: false alarms of the optimised
+# builds alone.
+target_compile_options(corvane_settings INTERFACE
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>,${corvane_optimised}>:-Wno-stringop-overflow;-Wno-stringop-overread;-Wno-array-bounds>)
 if(CORVANE_WERROR)
     target_compile_options(corvane_settings INTERFACE -Werror)
 endif()
@@ -25,6 +33,10 @@ if(CORVANE_FUZZ)
 elseif(CORVANE_SANITIZE)
     target_compile_options(corvane_settings INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    # The tests' own sources are not instrumented: the checks hide most of those warnings, and
+    # they cost more to compile optimised than the sources save. The code under test keeps them;
+    # the test programs link the runtimes, so every allocation is still watched.
+    target_compile_options(corvane_settings INTERFACE $<${corvane_test_code}:-fno-sanitize=all>)
     target_link_options(corvane_settings INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -57,6 +69,7 @@ endfunction()
 function(corvane_test name)
     cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
+    set_target_properties(${name} PROPERTIES CORVANE_TEST_CODE ON)
     target_link_libraries(${name} PRIVATE ${T_LIBS} corvane_test_main corvane_settings)
     # The test main sets the environment (sandbox, platform, folders, sanitizer options) itself:
     # a list-valued ENVIRONMENT does not survive test discovery.

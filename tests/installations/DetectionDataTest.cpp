@@ -34,7 +34,9 @@ TEST(DetectionData, EveryVersionHasAUsableLineATypeAndADataFile)
     VerlotState state = shippedTable();
     ASSERT_GE(state.VersionCount, 3);
     for (int k = 1; k <= state.VersionCount; ++k) {
-        const DetectionRecord& r = *state.record(k);
+        const DetectionRecord* record = state.record(k);
+        ASSERT_NE(record, nullptr) << "record " << k;
+        const DetectionRecord& r = *record;
         SCOPED_TRACE(r.key);
         EXPECT_TRUE(r.sizeValid);
         EXPECT_FALSE(r.version.empty());
@@ -80,8 +82,11 @@ TEST(DetectionData, EveryLineSplitsIntoExactlyItsFields)
             EXPECT_TRUE(fields[section.fieldCount + 1].empty());
         }
     }
-    for (int k = 1; k <= state.VersionCount; ++k)
-        EXPECT_EQ(state.record(k)->version.find(','), std::string::npos);
+    for (int k = 1; k <= state.VersionCount; ++k) {
+        const DetectionRecord* record = state.record(k);
+        ASSERT_NE(record, nullptr) << "record " << k;
+        EXPECT_EQ(record->version.find(','), std::string::npos);
+    }
 }
 
 TEST(DetectionData, RecognisesTheGameFilesAndTheGeneratedDemo)

@@ -15,8 +15,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-#include <regex>
+#include <QRegularExpression>
 
 using namespace corvane;
 using namespace corvane::trellon::ui;
@@ -228,15 +227,17 @@ TEST_F(EditorTest, TheFirstRunPagesNameTheMenuThatHoldsTheOptions)
     modeldialogs::ZoltInit2 modes(run.state->support, program, step);
     for (const std::string& text : {modes.Label1->text().toStdString(), program.directoryText}) {
         SCOPED_TRACE(text);
-        std::smatch named;
-        ASSERT_TRUE(std::regex_search(text, named, std::regex("of the (\\w+) menu")));
+        const QRegularExpressionMatch menu =
+            QRegularExpression(R"(of the (\w+) menu)").match(QString::fromStdString(text));
+        ASSERT_TRUE(menu.hasMatch());
+        const QString named = menu.captured(1);
         bool found = false;
         for (const auto* action : form().menuBar()->actions()) {
-            if (!action->menu() || action->text().remove('&') != QString::fromStdString(named[1]))
+            if (!action->menu() || action->text().remove('&') != named)
                 continue;
             for (const auto* item : action->menu()->actions())
                 found = found || item->text().remove('&').startsWith("Options");
         }
-        EXPECT_TRUE(found) << "no \"Options\" item in a menu \"" << named[1] << "\"";
+        EXPECT_TRUE(found) << "no \"Options\" item in a menu \"" << named.toStdString() << "\"";
     }
 }

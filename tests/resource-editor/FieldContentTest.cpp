@@ -7,7 +7,8 @@
 #include "corvane/rasq/FieldModel.h"
 #include "corvane/support/Procedures.h"
 
-#include <regex>
+#include <QRegularExpression>
+
 #include <set>
 
 namespace corvane::rasq::test {
@@ -176,10 +177,11 @@ struct FieldReference
 std::vector<FieldReference> referencesOf(const std::string& line)
 {
     std::vector<FieldReference> references;
-    static const std::regex reference(R"(\$([^$]*)\$)");
-    for (std::sregex_iterator it(line.begin(), line.end(), reference), end; it != end; ++it) {
+    static const QRegularExpression reference(R"(\$([^$]*)\$)");
+    auto found = reference.globalMatch(QString::fromLatin1(line.data(), qsizetype(line.size())));
+    while (found.hasNext()) {
         support::FieldList f;
-        support::SplitList((*it)[1].str(), f);
+        support::SplitList(found.next().captured(1).toLatin1().toStdString(), f);
         references.push_back({support::leadingInteger(f[1]), f[3], f[4]});
     }
     return references;
