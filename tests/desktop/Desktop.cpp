@@ -456,13 +456,23 @@ void Desktop::click(QPoint at, unsigned button, int times)
 {
     Display* d = dpy(display_);
     moveTo(at);
+    // Two clicks near one place within the double-click time are a double click to the program
+    // (Qt: 400 ms and 5 pixels). No person makes a box come and go between two clicks that fast,
+    // so a click there is held back by the server until that time is over.
+    constexpr auto DoubleClickTime = std::chrono::milliseconds(500);
+    const auto since = std::chrono::steady_clock::now() - lastPressTime_;
+    unsigned long hold = 0;
+    if ((at - lastPress_).manhattanLength() <= 10 && since < DoubleClickTime)
+        hold = static_cast<unsigned long>(
+            std::chrono::ceil<std::chrono::milliseconds>(DoubleClickTime - since).count());
     // Back to back, so that a double click lies within the double-click time however slow the
     // test's own process runs.
     for (int i = 0; i < times; ++i) {
-        XTestFakeButtonEvent(d, button, True, CurrentTime);
+        XTestFakeButtonEvent(d, button, True, i == 0 ? hold : CurrentTime);
         XTestFakeButtonEvent(d, button, False, CurrentTime);
     }
     sync();
+    lastPress_ = at;
     // The window manager's click-to-focus grab holds the pointer after the press; a move sent
     // while it holds gives the held release the new place, and the release counts as outside.
     // The release has reached the windows once the server shows the button up.
@@ -477,6 +487,7 @@ void Desktop::click(QPoint at, unsigned button, int times)
             return (state & mask) == 0;
         },
         std::chrono::seconds(10));
+    lastPressTime_ = std::chrono::steady_clock::now();
 }
 
 void Desktop::key(unsigned long keysym, bool shift)

@@ -135,6 +135,9 @@ private:
     void* display_ = nullptr;
     std::vector<pid_t> started_;
     int shots_ = 0;
+    // Where and when the last click's press reached the server.
+    QPoint lastPress_{-1000, -1000};
+    std::chrono::steady_clock::time_point lastPressTime_;
 };
 
 // The cases' fixture: a desktop of their own and the installed suite. A desktop that cannot be set
