@@ -5,6 +5,7 @@
 // none. Include after gtest and Qt: the X11 headers define None, Bool and Status.
 #include "corvane/testing/X11Windows.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -120,14 +121,39 @@ public:
         // may spend a long while on the font cache.
         const Atom wmS0 = XInternAtom(display_, "WM_S0", False);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        // Owning the screen, it is not yet managing: a window mapped in its first moments is
+        // left unmapped for good (its map request is dropped). It is ready once a window of ours,
+        // mapped again until then, came into its client list; the display is handed out once
+        // that window has left the list again.
+        ::Window probe = None;
+        bool probeManaged = false;
+        auto mapped = std::chrono::steady_clock::now();
+        const auto listed = [&] {
+            const auto clients = windowListProperty(display_, root, "_NET_CLIENT_LIST");
+            return std::find(clients.begin(), clients.end(), probe) != clients.end();
+        };
         for (;;) {
             XSync(display_, False);
             while (XPending(display_)) {
                 XEvent e;
                 XNextEvent(display_, &e);
             }
-            if (XGetSelectionOwner(display_, wmS0) != None &&
+            const auto now = std::chrono::steady_clock::now();
+            if (probe == None && XGetSelectionOwner(display_, wmS0) != None &&
                 !windowListProperty(display_, root, "_NET_SUPPORTING_WM_CHECK").empty()) {
+                probe = XCreateSimpleWindow(display_, root, 0, 0, 10, 10, 0, 0, 0);
+                XMapWindow(display_, probe);
+                mapped = now;
+            } else if (probe != None && !probeManaged) {
+                if (listed()) {
+                    probeManaged = true;
+                    XDestroyWindow(display_, probe);
+                } else if (now - mapped > std::chrono::milliseconds(250)) {
+                    XUnmapWindow(display_, probe);
+                    XMapWindow(display_, probe);
+                    mapped = now;
+                }
+            } else if (probeManaged && !listed()) {
                 name_ = name;
                 return;
             }
