@@ -831,8 +831,15 @@ Effect BarDriver::clickAndAwait(int index, const IconSeen& at, std::chrono::mill
     }
     // A box or window came up: the test has seen the command run; close it as a user would.
     effect.window = came->title;
-    // The key goes where the focus is: wait until the window manager gave it the new window.
-    d_.poll([&] { return d_.focus() == came->id; }, std::chrono::seconds(10));
+    // The key goes where the focus is: wait until the window manager gave it the new window. A
+    // window that never takes it is not closed by keys, which would close the program's own.
+    if (!d_.poll([&] { return d_.focus() == came->id; }, std::chrono::seconds(10))) {
+        ADD_FAILURE() << "icon " << index << ": \"" << came->title
+                      << "\" came up without the focus; shown: " << d_.describe()
+                      << "; screenshot: "
+                      << d_.keepScreenshot("unfocused-" + std::to_string(index)).string();
+        return effect;
+    }
     // A box is closed by Escape, a window of its own (a preview, a guide) by the window manager.
     if (d_.isDialog(came->id)) {
         d_.key(XK_Escape);
@@ -849,7 +856,7 @@ Effect BarDriver::clickAndAwait(int index, const IconSeen& at, std::chrono::mill
         for (const auto& w : d_.shown())
             if (!before.contains(w.id))
                 extra = w;
-        if (!extra)
+        if (!extra || before.contains(d_.focus()))
             break;
         d_.keyWith(XK_Alt_L, XK_F4);
         d_.waitUntilGone(extra->id);

@@ -71,12 +71,16 @@ protected:
         return main;
     }
 
-    // The second element of the chosen block by the keys: Tab from the tree to the list, the
-    // right arrow to its second row.
-    void chooseSecondElement()
+    // The second model of the block by the keys: Tab from the tree to the list, the right arrow
+    // to its second row. Its preview comes up a moment later as a window of its own; a person
+    // waits for it before the next click, and a click's effect is never the preview's coming.
+    std::optional<Shown> chooseSecondModel(const Shown& main)
     {
         desktop.key(XK_Tab);
         desktop.key(XK_Right);
+        return desktop.waitForWindow("the model's preview", [&](const Shown& s) {
+            return s.owner == main.id && s.title == "QUIB" && s.geometry.width() > 16;
+        });
     }
 
     // The polygon models' block chosen in the tree by the mouse: its row is the first with the
@@ -143,7 +147,7 @@ protected:
     {
         BarDriver bar = toolbarDriver(walk);
         ASSERT_TRUE(choosePolygonModels(walk.main));
-        chooseSecondElement();
+        ASSERT_TRUE(chooseSecondModel(walk.main));
         std::map<int, IconSeen> first;
         ASSERT_TRUE(bar.findAll(first));
         for (const int i : order) {
@@ -236,7 +240,7 @@ TEST_F(RasqedDesktop, PreviewStripIconsRunWhereTheyStand)
     const auto walk = startIconWalk();
     ASSERT_TRUE(walk);
     ASSERT_TRUE(choosePolygonModels(walk->main));
-    chooseSecondElement();
+    ASSERT_TRUE(chooseSecondModel(walk->main));
     BarDriver bar = toolbarDriver(*walk);
     BarDriver strip(desktop, previewStrip(), walk->watched, walk->watched);
     std::map<int, IconSeen> stripFirst, first;
@@ -289,7 +293,7 @@ TEST_F(RasqedDesktop, ListRowIsChosenByTheMouseAndByTheArrowKeys)
         return !treeRow.isEmpty();
     }));
     // The list takes the focus from the tree by Tab; the right arrow chooses its second row.
-    chooseSecondElement();
+    ASSERT_TRUE(chooseSecondModel(*main));
     BarDriver strip(desktop, previewStrip(), g, g);
     std::map<int, IconSeen> icons;
     ASSERT_TRUE(strip.findAll(icons));
@@ -320,11 +324,7 @@ TEST_F(RasqedDesktop, PreviewStandsAboveTheExplorerAndBelowAModalBox)
         const auto main = startOrdinary();
         ASSERT_TRUE(main);
         ASSERT_TRUE(choosePolygonModels(*main));
-        chooseSecondElement();
-        const auto preview =
-            desktop.waitForWindow("the preview owned by the explorer", [&](const Shown& s) {
-                return s.owner == main->id && s.title == "QUIB" && s.geometry.width() > 16;
-            });
+        const auto preview = chooseSecondModel(*main);
         ASSERT_TRUE(preview);
         const auto above = [&] {
             const auto order = desktop.stacking();
