@@ -165,7 +165,6 @@ protected:
         bar.expectInPlace(first, "the walk");
     }
 
-    Desktop desktop;
     pid_t pid = -1;
 };
 
