@@ -75,8 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.BlockTypes = blockTypes();
     // All of it in memory: no file per input nor per element (a plain file's listing reads
     // nothing).
-    const bool listed = archive ? listArchive(state, "C:\\FUZZ", "FUZZ.HOG", input)
-                                : LoadFile(state, "C:\\FUZZ", "FUZZ.HAM");
+    const bool listed = archive
+                            ? listArchive(state, "C:\\FUZZ", "FUZZ.HOG", input) == Listing::Listed
+                            : LoadFile(state, "C:\\FUZZ", "FUZZ.HAM");
     if (!listed)
         return 0;
     const StructureText& structure = structureText();

@@ -103,6 +103,64 @@ TEST_F(ExplorerTest, CommandLineNamingAnArchiveWithoutResourceFilesSaysSo)
     EXPECT_TRUE(boxes.responder.allAnswersUsed());
 }
 
+// An archive that cannot be opened, given on the command line or chosen on the open page, is said
+// to be so in one box: a damaged one is not also called one without resource files.
+TEST_F(ExplorerTest, AnArchiveThatCannotBeOpenedIsSaidSoInOneBox)
+{
+    const auto hxm = d::makeHxm({});
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        std::string box; // its beginning
+    } archives[] = {
+        {"cut short in an entry's head",
+         d::makeHog({{"A.TXT", "notes"}, {"L.HXM", hxm}}).substr(0, 40),
+         "Damaged archive: The HOG archive C:\\GAMES\\DESCENT2\\MISSIONS\\BROKEN.HOG is damaged: "},
+        {"no resource file", d::makeHog({{"LEVEL01.RL2", std::string(64, 'x')}}),
+         "No HAM/HXM file: This HOG file does not contain a HAM/HXM file yet."},
+    };
+    const std::string hog = "C:\\GAMES\\DESCENT2\\MISSIONS\\BROKEN.HOG";
+    for (const auto& a : archives) {
+        for (const bool page : {false, true}) {
+            SCOPED_TRACE(std::string(a.what) + (page ? ", the open page" : ", the command line"));
+            writeC("GAMES/DESCENT2/MISSIONS/BROKEN.HOG", a.bytes);
+            boxes.errorBoxes.clear();
+            if (page) {
+                auto& w = open();
+                boxes.responder.expectWindow([this](QWidget* shown) {
+                    auto* files = qobject_cast<OpenRasq*>(shown);
+                    EXPECT_TRUE(files);
+                    if (!files)
+                        return 0;
+                    const auto names = files->File1->fileNames();
+                    const auto it = std::find(names.begin(), names.end(), "BROKEN.HOG");
+                    EXPECT_NE(it, names.end());
+                    if (it == names.end())
+                        return 0;
+                    files->File1->setCurrentRow(static_cast<int>(it - names.begin()));
+                    boxes.expectErrorBox();
+                    QTest::mouseClick(files->ButtonNext, Qt::LeftButton);
+                    // The page stays for another choice.
+                    EXPECT_TRUE(files->isVisible());
+                    QTest::mouseClick(files->ButtonCancel, Qt::LeftButton);
+                    return 0;
+                });
+                w.Assistent(4);
+            } else {
+                boxes.expectErrorBox();
+                open({hog});
+            }
+            EXPECT_TRUE(boxes.responder.allAnswersUsed());
+            ASSERT_EQ(boxes.errorBoxes.size(), 1u);
+            EXPECT_EQ(boxes.errorBoxes[0].substr(0, a.box.size()), a.box);
+            EXPECT_EQ(state().FileCount, 0);
+            EXPECT_TRUE(treeKeys().empty());
+            window.reset();
+        }
+    }
+}
+
 TEST_F(ExplorerTest, CommandLineNamingAFileThatIsNoResourceFileGetsTheParsersBox)
 {
     const auto path = writeC("NOTES.TXT", "these are notes, not a HAM file");

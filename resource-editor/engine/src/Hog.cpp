@@ -145,6 +145,11 @@ bool IsArchiveName(std::string_view path)
 
 bool LoadFile(RasqState& state, const std::string& dir, const std::string& name)
 {
+    return ListFile(state, dir, name) == Listing::Listed;
+}
+
+Listing ListFile(RasqState& state, const std::string& dir, const std::string& name)
+{
     // A file listed anew is read anew.
     state.JustWritten.reset();
     const auto full = support::AddBackslash(dir) + name;
@@ -153,7 +158,7 @@ bool LoadFile(RasqState& state, const std::string& dir, const std::string& name)
         state.CurrentFile = 1;
         state.Files[0] = FileRecord{full, name, 0, {}, support::AddBackslash(dir), 0, -1};
         state.FileListChanged = true;
-        return true;
+        return Listing::Listed;
     }
 
     detail::FileBytes contents;
@@ -162,13 +167,13 @@ bool LoadFile(RasqState& state, const std::string& dir, const std::string& name)
                                   "The HOG archive " + full +
                                       (contents.tooLarge() ? " is damaged: it is larger than 2 GB."
                                                            : " cannot be read.")});
-        return false;
+        return Listing::Refused;
     }
     return listArchive(state, dir, name, contents.bytes());
 }
 
-bool listArchive(RasqState& state, const std::string& dir, const std::string& name,
-                 std::span<const std::uint8_t> bytes)
+Listing listArchive(RasqState& state, const std::string& dir, const std::string& name,
+                    std::span<const std::uint8_t> bytes)
 {
     const auto full = support::AddBackslash(dir) + name;
     std::vector<HogEntry> entries;
@@ -177,14 +182,14 @@ bool listArchive(RasqState& state, const std::string& dir, const std::string& na
         state.reporter.showError(
             {"", "Damaged archive",
              "The HOG archive " + full + " is damaged: " + walked.error() + "."});
-        return false;
+        return Listing::Refused;
     }
     const auto listed = resourceEntries(entries);
     if (listed.size() > static_cast<std::size_t>(MaxFiles)) {
         state.reporter.showError({"", "Damaged archive",
                                   "The HOG archive " + full + " holds more than " +
                                       std::to_string(MaxFiles) + " HAM and HXM files."});
-        return false;
+        return Listing::Refused;
     }
     state.FileCount = 0;
     state.CurrentFile = 0;
@@ -195,7 +200,7 @@ bool listArchive(RasqState& state, const std::string& dir, const std::string& na
         state.CurrentFile = state.FileCount;
     }
     state.FileListChanged = true;
-    return state.FileCount >= 1;
+    return state.FileCount >= 1 ? Listing::Listed : Listing::NoResourceFile;
 }
 
 } // namespace corvane::rasq

@@ -260,10 +260,8 @@ void OpenRasq::fileClick()
 
 void OpenRasq::finish()
 {
-    if (!program_.enterFile(Dir1->path(), File1->fileName())) {
-        program_.noResourceFile();
+    if (!program_.enterFile(Dir1->path(), File1->fileName()))
         return;
-    }
     order(PageEvent::Finish);
 }
 

@@ -246,10 +246,8 @@ void RasqMainForm::commandLine()
     if (IsArchiveName(path)) {
         std::string dir, name;
         support::SplitPath(path, dir, name);
-        if (!program_.enterFile(dir, name)) {
-            program_.noResourceFile();
+        if (!program_.enterFile(dir, name))
             return;
-        }
     } else {
         program_.enterSingleFile(path);
     }

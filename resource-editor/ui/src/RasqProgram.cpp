@@ -69,17 +69,16 @@ void RasqProgram::remember()
 bool RasqProgram::enterFile(const std::string& dir, const std::string& name)
 {
     remember();
-    if (LoadFile(*state_, dir, name))
+    const auto listing = ListFile(*state_, dir, name);
+    if (listing == Listing::Listed)
         return true;
     // An archive without resource files empties the table; keep what was open instead.
     restoreFileTable();
+    // A damaged archive has been said to be so: a second box would call it empty.
+    if (listing == Listing::NoResourceFile)
+        support::ShowError(
+            context, {"", "No HAM/HXM file", "This HOG file does not contain a HAM/HXM file yet."});
     return false;
-}
-
-void RasqProgram::noResourceFile()
-{
-    support::ShowError(
-        context, {"", "No HAM/HXM file", "This HOG file does not contain a HAM/HXM file yet."});
 }
 
 bool RasqProgram::gameHamFound()

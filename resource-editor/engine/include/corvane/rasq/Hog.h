@@ -45,11 +45,21 @@ std::vector<HogEntry> resourceEntries(const std::vector<HogEntry>& entries);
 // archive. "level.hog.hxm" is a resource file.
 bool IsArchiveName(std::string_view path);
 
+// How a file went into the file table.
+enum class Listing
+{
+    Listed,
+    NoResourceFile, // an archive without HXM or HAM entries: nothing was said
+    Refused,        // an archive that cannot be read or is damaged: a box said why
+};
+
 // Fills the file table with the file, or with the HXM and HAM entries of an archive.
+Listing ListFile(RasqState& state, const std::string& dir, const std::string& name);
+// The same; true when the table holds the file or at least one entry.
 bool LoadFile(RasqState& state, const std::string& dir, const std::string& name);
 // Fills the file table with the HXM and HAM entries of the archive dir\name whose bytes are
-// given; the boxes and the outcome are LoadFile's.
-bool listArchive(RasqState& state, const std::string& dir, const std::string& name,
-                 std::span<const std::uint8_t> bytes);
+// given; the boxes and the outcome are ListFile's.
+Listing listArchive(RasqState& state, const std::string& dir, const std::string& name,
+                    std::span<const std::uint8_t> bytes);
 
 } // namespace corvane::rasq

@@ -72,10 +72,9 @@ public:
     NewFileValues newFile;
 
     // Enters a file (or an archive's resource files) into the file table, remembering the table
-    // as it was; false when an archive holds no resource file (the table is then unchanged).
+    // as it was. False when an archive holds no resource file, or cannot be read or is damaged;
+    // one box has said which, and the table is unchanged.
     bool enterFile(const std::string& dir, const std::string& name);
-    // The box that says an archive holds no resource file, wherever it was opened.
-    void noResourceFile();
     // True when the current game directory holds DESCENT2.HAM; otherwise the "DESCENT2.HAM not
     // found" box is shown and false returned.
     bool gameHamFound();
