@@ -32,4 +32,34 @@ template <class Write> void expectWriteFailsUnderFileSizeLimit(rlim_t bytes, Wri
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// While it lives, this process's writes past `bytes` into any file fail as on a full disk (EFBIG;
+// SIGXFSZ is ignored meanwhile). For a test whose program under test must see the failure itself.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousSignal_ = ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        struct rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        set_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        ::signal(SIGXFSZ, previousSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool set() const { return set_; }
+
+private:
+    struct rlimit previous_
+    {
+    };
+    void (*previousSignal_)(int) = SIG_DFL;
+    bool set_ = false;
+};
+
 } // namespace corvane::platform::test

@@ -37,6 +37,7 @@ constexpr int HamRobots = 8;
 constexpr int HamWeapons = 10;
 constexpr int VhamWeapons = 1;
 constexpr int VhamRobots = 2;
+constexpr int VhamModels = 4;
 constexpr int VhamObjBitmaps = 8;
 constexpr int HxmRobots = 1;
 constexpr int HxmJoints = 2;
@@ -1271,6 +1272,90 @@ TEST_F(ElementStepsTest, RefreshShowsTheFileAsItIsNowInTheTreeAndTheList)
         EXPECT_EQ(w.listItems->count(), 3);
         EXPECT_EQ(w.HAM_Elements->selectedRow(), 1);
         EXPECT_EQ(w.MainStatus->text(2).toStdString(), cell(1, 1));
+        window.reset();
+    }
+}
+
+// The preview of a model reads the file, and another program may have changed or deleted it just
+// before: after a click on the row, or after F5 between its parse and the preview. The box says
+// what became of the file, not that nothing was written (no write was asked for); a file that is
+// gone is closed, as one cut short is.
+TEST_F(ElementStepsTest, APreviewOnAFileChangedOrGoneSaysWhatBecameOfItAndAsksNoWrite)
+{
+    d::VhamDescription more;
+    more.models.push_back(d::ModelDescription{});
+    const auto other = d::makeVham(more);
+    enum class How
+    {
+        Changed,
+        Deleted,
+    };
+    const struct
+    {
+        const char* what;
+        How how;
+        bool refresh;     // F5, else a click on the next row
+        bool beforeParse; // the other program wrote before F5's parse, not before the preview
+    } cases[] = {
+        {"a click, the file changed", How::Changed, false, false},
+        {"F5, the file changed after its parse", How::Changed, true, false},
+        {"a click, the file deleted", How::Deleted, false, false},
+        {"F5, the file deleted after its parse", How::Deleted, true, false},
+        {"F5, the file deleted before", How::Deleted, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto path = writeC("X/V.VHM", d::makeVham({}));
+        const auto host = platform::toHostPath(path).value();
+        auto& w = select(path, VhamModels, 0);
+        ASSERT_EQ(state().BlockNames[VhamModels - 1], "POLYGON_MODELS");
+        ASSERT_EQ(w.listItems->count(), 2);
+        // Another program writes just before the preview reads the model.
+        bool written = false;
+        const auto otherProgram = [&] {
+            written = true;
+            if (c.how == How::Changed)
+                writeHost(path, other);
+            else
+                std::filesystem::remove(host);
+        };
+        const auto preview = w.seams.showElementPreview;
+        w.seams.showElementPreview = [&](RasqMainForm& shown) {
+            if (!written)
+                otherProgram();
+            return preview(shown);
+        };
+        if (c.beforeParse)
+            otherProgram();
+        boxes.expectErrorBox();
+        if (c.refresh)
+            ASSERT_TRUE(w.runCommand(Cmd::ExtrasRefresh));
+        else
+            clickRow(1);
+        EXPECT_TRUE(written);
+        EXPECT_TRUE(boxes.responder.allAnswersUsed());
+        EXPECT_EQ(boxes.errorBoxes,
+                  std::vector<std::string>{
+                      "Error : " + path +
+                      (c.how == How::Changed
+                           ? " was changed by another program since it was opened. It is read "
+                             "again."
+                           : " was deleted or moved by another program since it was opened. It is "
+                             "closed.")});
+        boxes.errorBoxes.clear();
+        if (c.how == How::Changed) {
+            EXPECT_TRUE(hostBytes(path) == other) << "nothing is written";
+            EXPECT_EQ(blockNow(VhamModels).Count, 3);
+            EXPECT_EQ(w.listItems->count(), 3);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(host)) << "nothing is written";
+            EXPECT_EQ(state().FileCount, 0);
+            EXPECT_TRUE(treeKeys().empty());
+            EXPECT_EQ(w.listItems->count(), 0);
+            for (const auto* line : w.LabelLT)
+                EXPECT_TRUE(line->text().isEmpty());
+            EXPECT_FALSE(w.commandEnabled(Cmd::ElementDelete));
+        }
         window.reset();
     }
 }

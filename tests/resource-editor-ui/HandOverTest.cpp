@@ -4,6 +4,7 @@
 // Vornel and the manual.
 #include "ExplorerFixture.h"
 
+#include "../platform/FileSizeLimit.h"
 #include "corvane/demo/PolWriter.h"
 #include "corvane/formats/ByteReader.h"
 #include "corvane/glimra/ViewerPolFile.h"
@@ -16,6 +17,7 @@
 #include "corvane/rasq/ui/ElementPages.h"
 #include "corvane/rasq/ui/Launch.h"
 #include "corvane/rasq/ui/NodeKeys.h"
+#include "corvane/testing/FileLockWait.h"
 #include "corvane/testing/UiTest.h"
 
 #include <QLabel>
@@ -171,38 +173,132 @@ TEST_F(HandOverTest, YesPutsTheChangedModelInItsPlaceInAHamAndAtTheBlocksEndInAn
     }
 }
 
-// Another program changes the resource file while the model is handed over: Yes is refused,
-// the box says where the changed model waits (the next hand-over writes over it), and the window
-// shows the file as it is now.
-TEST_F(HandOverTest, AYesRefusedBecauseTheFileChangedSaysWhereTheChangedModelIsKept)
+// Yes refused, whatever refuses it: the box gives the reason and says where the changed model
+// waits (the next hand-over writes over it), the model is still there, and the window shows the
+// file as it is now.
+TEST_F(HandOverTest, EveryRefusedYesSaysWhereTheChangedModelIsKept)
 {
-    const auto path = writeC("MISSIONS/V.VHM", d::makeVham({}));
-    const int block = selectModel(path, 0);
     d::VhamDescription more;
     more.models.push_back(d::ModelDescription{});
     const auto other = d::makeVham(more);
-    const auto otherFile = ct::sandboxRoot() / "other.vhm";
-    ct::writeFile(otherFile, other);
-    plan("change " + std::to_string(ChangedOffset) + " " + std::to_string(ChangedValue) +
-         "\nreplace " + otherFile.string() + " " + platform::toHostPath(path)->string());
-    boxes.responder.expectMessage(ApplyChangesTitle, ApplyChangesText, platform::vbYes);
-    boxes.expectErrorBox(2);
-    window->runCommand(Cmd::ExtrasTrellon);
-    EXPECT_TRUE(boxes.responder.allAnswersUsed());
-    EXPECT_EQ(boxes.errorBoxes,
-              (std::vector<std::string>{
-                  "Error : " + path +
-                      " was changed by another program since it was opened. Nothing was "
-                      "written; it is read again.",
-                  "Error : The changed model was not applied. It is kept in " +
-                      std::string(ExchangeFile) +
-                      " until the next model is handed over; save it elsewhere to keep it."}));
-    EXPECT_EQ(hostBytes(path), other);
-    EXPECT_EQ(static_cast<unsigned char>(ct::readFile(exchange())[ChangedOffset]), ChangedValue);
-    // The window shows the new file: one model more, the model shown before selected again.
-    EXPECT_EQ(count(block), 3);
-    EXPECT_EQ(window->listItems->count(), 3);
-    EXPECT_EQ(window->HAM_Elements->selectedRow(), 0);
+    const auto bytes = d::makeVham({});
+    const std::string kept = "The changed model was not applied. It is kept in " +
+                             std::string(ExchangeFile) +
+                             " until the next model is handed over; save it elsewhere to keep it.";
+    enum class Now
+    {
+        Unchanged,
+        Other,   // the other program's version
+        Missing, // closed in the window
+    };
+    struct Row
+    {
+        const char* what;
+        // Done while the user is asked, undone after the command; gives the reason said.
+        std::function<std::string(const fs::path& host, const std::string& path)> refuse;
+        Now now;
+    };
+    std::unique_ptr<ct::LockHeldElsewhere> lock;
+    std::unique_ptr<platform::test::FileSizeLimit> limit;
+    const Row rows[] = {
+        {"read-only",
+         [](const fs::path& host, const std::string& path) {
+             EXPECT_EQ(::chmod(host.c_str(), 0444), 0);
+             return "Could not write " + path +
+                    ": the file or its folder is read-only. The file is unchanged.";
+         },
+         Now::Unchanged},
+        {"held by another program",
+         [&](const fs::path& host, const std::string& path) {
+             lock = std::make_unique<ct::LockHeldElsewhere>(host);
+             EXPECT_TRUE(lock->held());
+             return path + " is being changed by another program. Nothing was written.";
+         },
+         Now::Unchanged},
+        {"no room on the disk",
+         [&](const fs::path& host, const std::string& path) {
+             limit = std::make_unique<platform::test::FileSizeLimit>(fs::file_size(host) / 2);
+             EXPECT_TRUE(limit->set());
+             return "Could not write " + path +
+                    ": there is no room for it on the disk. The file is unchanged.";
+         },
+         Now::Unchanged},
+        {"changed by another program",
+         [&](const fs::path& host, const std::string& path) {
+             ct::writeFile(host.string() + ".t", other);
+             fs::rename(host.string() + ".t", host);
+             return path + " was changed by another program since it was opened. Nothing was "
+                           "written; it is read again.";
+         },
+         Now::Other},
+        {"deleted by another program",
+         [](const fs::path& host, const std::string& path) {
+             fs::remove(host);
+             return path + " was deleted or moved by another program since it was opened. "
+                           "Nothing was written; it is closed.";
+         },
+         Now::Missing},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto path = writeC("MISSIONS/V.VHM", bytes);
+        const auto host = *platform::toHostPath(path);
+        const int block = selectModel(path, 0);
+        plan("change " + std::to_string(ChangedOffset) + " " + std::to_string(ChangedValue));
+        // The refusal comes about while the user is asked.
+        struct AtTheQuestion : platform::ScriptedResponder
+        {
+            using ScriptedResponder::ScriptedResponder;
+            int messageBox(QWidget* parent, const std::string& text, int style,
+                           const std::string& title) override
+            {
+                if (title == ApplyChangesTitle)
+                    reason = refuse();
+                return ScriptedResponder::messageBox(parent, text, style, title);
+            }
+            std::function<std::string()> refuse;
+            std::string reason;
+        } responder([](const std::string& m) { ADD_FAILURE() << "unexpected box: " << m; });
+        responder.refuse = [&] { return row.refuse(host, path); };
+        responder.expectMessage(ApplyChangesTitle, ApplyChangesText, platform::vbYes);
+        std::vector<std::string> said;
+        responder.expectWindow([&](QWidget*) {
+            said.push_back(ctx.lib.ErrHeader + ": " + ctx.lib.ErrMessage);
+            return 1;
+        });
+        window->runCommand(Cmd::ExtrasTrellon);
+        limit.reset();
+        lock.reset();
+        EXPECT_TRUE(responder.allAnswersUsed());
+        EXPECT_EQ(said, std::vector<std::string>{"Error : " + responder.reason + " " + kept});
+        // The model waits where the box says.
+        EXPECT_EQ(static_cast<unsigned char>(ct::readFile(exchange())[ChangedOffset]),
+                  ChangedValue);
+        switch (row.now) {
+        case Now::Unchanged:
+            ::chmod(host.c_str(), 0644);
+            EXPECT_EQ(hostBytes(path), bytes);
+            EXPECT_EQ(count(block), 2);
+            EXPECT_EQ(window->listItems->count(), 2);
+            break;
+        case Now::Other:
+            EXPECT_EQ(hostBytes(path), other);
+            // The window shows the new file: one model more, the model shown before selected
+            // again.
+            EXPECT_EQ(count(block), 3);
+            EXPECT_EQ(window->listItems->count(), 3);
+            EXPECT_EQ(window->HAM_Elements->selectedRow(), 0);
+            break;
+        case Now::Missing:
+            EXPECT_FALSE(fs::exists(host));
+            EXPECT_EQ(state().FileCount, 0);
+            EXPECT_TRUE(treeKeys().empty());
+            EXPECT_EQ(window->listItems->count(), 0);
+            break;
+        }
+        EXPECT_TRUE(window->isEnabled());
+        EXPECT_EQ(status(1), "Ready");
+    }
 }
 
 TEST_F(HandOverTest, AnHxmModelKeptAsItWasMovesToTheBlocksEnd)

@@ -606,7 +606,8 @@ TEST_F(ElementFilesTest, FailedWriteLeavesTheFileAsItWasAndSaysSo)
     EXPECT_FALSE(deleted);
     EXPECT_FALSE(inserted);
     EXPECT_FALSE(replaced);
-    const auto box = editorBox("Could not write " + e.file().Path + ". The file is unchanged.");
+    const auto box = editorBox("Could not write " + e.file().Path +
+                               ": there is no room for it on the disk. The file is unchanged.");
     EXPECT_EQ(e.reporter.boxes, (std::vector<Box>{box, box, box}));
     EXPECT_EQ(readFile(Engine::dir() / "D.HAM"), ham);
     for (const auto& entry : std::filesystem::directory_iterator(Engine::dir()))
@@ -646,8 +647,10 @@ TEST(ElementFilesReadOnly, AReadOnlyFileIsRefusedWithTheCouldNotWriteBoxAndKeptA
         const auto path = Engine::dir() / "L.HXM";
         ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
         EXPECT_FALSE(c.run(e));
-        EXPECT_EQ(e.reporter.boxes, std::vector<Box>{editorBox("Could not write " + e.file().Path +
-                                                               ". The file is unchanged.")});
+        EXPECT_EQ(e.reporter.boxes,
+                  std::vector<Box>{editorBox("Could not write " + e.file().Path +
+                                             ": the file or its folder is read-only. The file is "
+                                             "unchanged.")});
         EXPECT_TRUE(readFile(path) == hxm);
         struct stat st
         {
@@ -664,7 +667,8 @@ TEST(ElementFilesReadOnly, AReadOnlyFileIsRefusedWithTheCouldNotWriteBoxAndKeptA
     ASSERT_EQ(::chmod(elementPath("old.rob").c_str(), 0444), 0);
     EXPECT_FALSE(Rasq_ExtractFile(*e.state, e.file(), 1, 0, elementPath("old.rob")));
     EXPECT_EQ(e.reporter.boxes,
-              std::vector<Box>{editorBox("Could not write " + elementPath("old.rob") + ".")});
+              std::vector<Box>{editorBox("Could not write " + elementPath("old.rob") +
+                                         ": the file or its folder is read-only.")});
     EXPECT_EQ(readFile(elementPath("old.rob")), "the user's element");
 }
 

@@ -41,10 +41,17 @@ void inChild(const std::function<bool()>& body)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-Box changedBox(const std::string& path)
+Box changedBox(const std::string& path, bool asksForAWrite = true)
 {
-    return editorBox(path + " was changed by another program since it was opened. Nothing was "
-                            "written; it is read again.");
+    return editorBox(
+        path + " was changed by another program since it was opened." +
+        (asksForAWrite ? " Nothing was written; it is read again." : " It is read again."));
+}
+
+Box goneBox(const std::string& path, bool asksForAWrite)
+{
+    return editorBox(path + " was deleted or moved by another program since it was opened." +
+                     (asksForAWrite ? " Nothing was written; it is closed." : " It is closed."));
 }
 
 enum class OtherWrite
@@ -84,7 +91,35 @@ struct Operation
     const char* name;
     std::function<bool(Engine&)> run; // true when the file was written
     bool writesResourceFile = true;   // false: writes an element file
+    bool asksForAWrite = true;        // false: only shows the element (the model preview)
 };
+
+// The field editor's save of the first element's first number of its own, changed; meanwhile
+// runs after the editor has read the element and before the save.
+bool fieldSave(Engine& e, const std::function<void()>& meanwhile = {})
+{
+    auto rows = makeElementRows();
+    const auto& b = e.block(1);
+    if (!loadElementRows(*e.state, *rows, blockSection(*e.state, 1), 0, b.Count, b.TableOffset,
+                         b.ElementSize)
+             .ok() ||
+        rows->RowCount < 2)
+        return false;
+    for (int i = 0; i < rows->RowCount; ++i) {
+        auto& row = rows->Rows[static_cast<std::size_t>(i)];
+        if (!row.HasChildren) {
+            row.Value = row.Value == "1" ? "2" : "1";
+            break;
+        }
+    }
+    if (meanwhile)
+        meanwhile();
+    const auto saved = SaveElement(*e.state, *rows);
+    // A refusal is shown as the field editor shows it.
+    if (!saved.ok())
+        e.reporter.showError({"", "Element not saved", saved.error()});
+    return saved.ok() && e.reporter.boxes.empty(); // written without a word
+}
 
 std::vector<Operation> operations()
 {
@@ -92,35 +127,19 @@ std::vector<Operation> operations()
         {"extract",
          [](Engine& e) { return Rasq_ExtractFile(*e.state, e.file(), 1, 0, elementPath("x.rob")); },
          false},
+        {"preview",
+         [](Engine& e) {
+             return Rasq_ExtractFile(*e.state, e.file(), 1, 0, elementPath("x.rob"),
+                                     ExtractFor::Preview);
+         },
+         false, false},
         {"delete", [](Engine& e) { return Rasq_Delete(*e.state, e.file(), 1, 0); }},
         {"insert",
          [](Engine& e) { return Rasq_Insert(*e.state, e.file(), elementPath("keep.rob"), 1, 0); }},
         {"replace",
          [](Engine& e) { return Rasq_Replace(*e.state, e.file(), elementPath("keep.rob"), 1, 0); }},
         {"assign", [](Engine& e) { return Rasq_Assign(*e.state, e.file(), 1, 0, 7); }},
-        {"field save",
-         [](Engine& e) {
-             auto rows = makeElementRows();
-             const auto& b = e.block(1);
-             if (!loadElementRows(*e.state, *rows, blockSection(*e.state, 1), 0, b.Count,
-                                  b.TableOffset, b.ElementSize)
-                      .ok() ||
-                 rows->RowCount < 2)
-                 return false;
-             // The first field that is a number of its own.
-             for (int i = 0; i < rows->RowCount; ++i) {
-                 auto& row = rows->Rows[static_cast<std::size_t>(i)];
-                 if (!row.HasChildren) {
-                     row.Value = row.Value == "1" ? "2" : "1";
-                     break;
-                 }
-             }
-             const auto saved = SaveElement(*e.state, *rows);
-             // A refusal is shown as the field editor shows it.
-             if (!saved.ok())
-                 e.reporter.showError({"", "Element not saved", saved.error()});
-             return saved.ok() && e.reporter.boxes.empty(); // written without a word
-         }},
+        {"field save", [](Engine& e) { return fieldSave(e); }},
     };
 }
 
@@ -152,7 +171,8 @@ TEST(OtherWriters, AnOperationOnAFileChangedSinceItWasParsedWritesNothingSaysSoA
             std::filesystem::remove(elementPath("x.rob"));
 
             EXPECT_FALSE(op.run(e));
-            EXPECT_EQ(e.reporter.boxes, std::vector<Box>{changedBox(e.file().Path)});
+            EXPECT_EQ(e.reporter.boxes,
+                      std::vector<Box>{changedBox(e.file().Path, op.asksForAWrite)});
             EXPECT_TRUE(readFile(path) == other) << "nothing is written";
             EXPECT_FALSE(std::filesystem::exists(elementPath("x.rob")));
             // Read again: the tables are the new file's, and the operation now goes through.
@@ -163,6 +183,72 @@ TEST(OtherWriters, AnOperationOnAFileChangedSinceItWasParsedWritesNothingSaysSoA
             EXPECT_EQ(e.reporter.boxes, std::vector<Box>{});
             EXPECT_TRUE(op.writesResourceFile ? readFile(path) != other
                                               : std::filesystem::exists(elementPath("x.rob")));
+        }
+    }
+}
+
+// A file deleted or moved away behind the editor: no operation writes it back into being, the box
+// says where it went, and the file is closed as one cut short is, for plain files and archives.
+// The field editor alone keeps it open: its window stays with the user's values until the file
+// is back.
+TEST(OtherWriters, AnOperationOnAFileGoneSinceItWasParsedSaysSoAndClosesIt)
+{
+    const auto hxm = makeHxm(demo::HxmDescription{});
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        bool movedAway; // else deleted
+    } files[] = {
+        {"L.HXM", hxm, false},
+        {"M.HOG", makeHog({{"A.TXT", "notes"}, {"L.HXM", hxm}}), true},
+    };
+    for (const auto& f : files) {
+        for (const auto& op : operations()) {
+            SCOPED_TRACE(std::string(op.name) + " on " + f.name);
+            Engine e;
+            ASSERT_TRUE(e.init());
+            ASSERT_TRUE(e.open(f.name, f.bytes));
+            ASSERT_TRUE(Rasq_ExtractFile(*e.state, e.file(), 1, 1, elementPath("keep.rob")));
+            std::filesystem::remove(elementPath("x.rob"));
+            const auto path = Engine::dir() / f.name;
+            const auto away = Engine::dir() / "elsewhere";
+            const auto shown = e.file().Path;
+            const auto readAgain = e.state->ReadAgain;
+            const auto otherProgram = [&] {
+                if (f.movedAway)
+                    std::filesystem::rename(path, away);
+                else
+                    std::filesystem::remove(path);
+            };
+            const bool fieldEditor = std::string(op.name) == "field save";
+            bool written = false;
+            if (fieldEditor) {
+                written = fieldSave(e, otherProgram);
+            } else {
+                otherProgram();
+                written = op.run(e);
+            }
+            EXPECT_FALSE(written);
+            EXPECT_FALSE(std::filesystem::exists(path)) << "no write brings it back";
+            EXPECT_FALSE(std::filesystem::exists(elementPath("x.rob")));
+            if (fieldEditor) {
+                const Box notSaved{"Element not saved",
+                                   "The file " + shown +
+                                       " was deleted or moved by another program; the element "
+                                       "was not saved.",
+                                   "", false};
+                EXPECT_EQ(e.reporter.boxes, std::vector<Box>{notSaved});
+                EXPECT_EQ(e.state->ReadAgain, readAgain);
+                EXPECT_NE(e.state->currentFile(), nullptr);
+            } else {
+                EXPECT_EQ(e.reporter.boxes, std::vector<Box>{goneBox(shown, op.asksForAWrite)});
+                EXPECT_EQ(e.state->ReadAgain, readAgain + 1);
+                EXPECT_EQ(e.state->currentFile(), nullptr);
+                EXPECT_EQ(e.state->FileCount, 0);
+                EXPECT_EQ(e.state->NumBlocks, 0);
+            }
+            std::filesystem::remove(away);
         }
     }
 }
@@ -258,23 +344,31 @@ TEST(OtherWriters, AChangedArchiveIsListedAgainAndTheNextOperationActsOnTheEntry
 TEST(OtherWriters, AChangedArchiveWithoutTheEntryClosesTheFile)
 {
     const auto hxm = makeHxm(demo::HxmDescription{});
+    const auto path = Engine::dir() / "M.HOG";
+    // A whole archive without the entry is no broken file: the box says where the file went.
+    const Box gone{"Not in the archive",
+                   "L.HXM is no longer in the HOG archive " + path.string() +
+                       ". The archive is closed.",
+                   "", false};
     const struct
     {
         const char* how;
         std::string now;
+        Box box;
     } rows[] = {
-        {"the entry is gone", makeHog({{"A.TXT", "notes"}, {"K.HXM", hxm}})},
-        {"the archive is cut short", makeHog({{"A.TXT", "notes"}, {"L.HXM", hxm}}).substr(0, 40)},
+        {"the entry is gone", makeHog({{"A.TXT", "notes"}, {"K.HXM", hxm}}), gone},
+        {"the entry is gone, no resource file left", makeHog({{"A.TXT", "notes"}}), gone},
+        {"the archive is cut short", makeHog({{"A.TXT", "notes"}, {"L.HXM", hxm}}).substr(0, 40),
+         InvalidBox},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.how);
         Engine e;
         ASSERT_TRUE(e.init());
         ASSERT_TRUE(e.open("M.HOG", makeHog({{"A.TXT", "notes"}, {"L.HXM", hxm}})));
-        const auto path = Engine::dir() / "M.HOG";
         changeBehindTheEditor(path, r.now, OtherWrite::Replaced);
         EXPECT_FALSE(Rasq_Delete(*e.state, e.file(), 1, 0));
-        EXPECT_EQ(e.reporter.boxes, (std::vector<Box>{changedBox(path.string()), InvalidBox}));
+        EXPECT_EQ(e.reporter.boxes, (std::vector<Box>{changedBox(path.string()), r.box}));
         EXPECT_EQ(e.state->currentFile(), nullptr);
         EXPECT_EQ(e.state->FileCount, 0);
         EXPECT_EQ(e.state->NumBlocks, 0);

@@ -133,10 +133,9 @@ struct GroupOutOfOrder
 
 void sayGroupOutOfOrder(RasqState& state, const FileRecord& file)
 {
-    ShowEditorError(state,
-                    "Data file error: the blocks that " + support::AddBackslash(state.DataDir) +
-                        "ham.fmt describes lie out of order in " + file.Path + ".",
-                    -1);
+    detail::sayRefused(state, "Data file error: the blocks that " +
+                                  support::AddBackslash(state.DataDir) +
+                                  "ham.fmt describes lie out of order in " + file.Path + ".");
 }
 
 // ---- delete ----
@@ -311,9 +310,10 @@ Plan planInsert(const RasqState& state, const FileRecord& file, std::span<const 
     return plan;
 }
 
-// A new file that could not be written; said once the file's lock is let go.
+// A new file that could not be written, and why; said once the file's lock is let go.
 struct WriteFailed
 {
+    platform::WriteFailure why;
 };
 
 // Writes the new file over the user's, and keeps what was written for the parse that follows, so
@@ -323,8 +323,8 @@ bool writePlan(RasqState& state, const FileRecord& file, const Plan& plan, std::
 {
     state.JustWritten.reset();
     auto kept = std::make_shared<detail::WrittenFile>();
-    if (!plan.writeTo(state.hostPath(file.Path), kept->replaced))
-        throw WriteFailed{};
+    if (const auto written = plan.writeTo(state.hostPath(file.Path), kept->replaced); !written)
+        throw WriteFailed{written.failure()};
     kept->path = file.Path;
     kept->hogOffset = file.HogOffset;
     kept->hogSize = file.HogSize >= 0 ? static_cast<std::int32_t>(file.HogSize + delta) : -1;
@@ -336,11 +336,13 @@ bool writePlan(RasqState& state, const FileRecord& file, const Plan& plan, std::
 }
 
 // Runs `use` on the bytes of the user's resource file, once they are checked to be the bytes
-// that were parsed; a writer's `use` runs under the file lock. What cannot be read, has changed,
-// is held by another program, lies outside the file or cannot be written is said in a box and
-// gives false, as does `use` itself after saying why. Every box comes after the lock is let go.
+// that were parsed; a writer's `use` runs under the file lock. What cannot be read, has changed
+// or gone, is held by another program, lies outside the file or cannot be written is said in a
+// box and gives false, as does `use` itself after saying why. Every box comes after the lock is
+// let go. intent: what the operation was to do, for the boxes of a changed or gone file.
 template <typename Use>
-bool withFileBytes(RasqState& state, FileRecord& file, detail::CheckedFile::Use access, Use use)
+bool withFileBytes(RasqState& state, FileRecord& file, detail::CheckedFile::Use access, Use use,
+                   detail::Intent intent = detail::Intent::Write)
 {
     detail::CheckedFile contents(state, file, access);
     std::string refusal;
@@ -354,15 +356,18 @@ bool withFileBytes(RasqState& state, FileRecord& file, detail::CheckedFile::Use 
         refusal = "Cannot read " + file.Path + ".";
         break;
     case detail::CheckedFile::State::Changed:
-        contents.sayChangedAndParse(state, file);
+        contents.sayChangedAndParse(state, file, intent);
+        return false;
+    case detail::CheckedFile::State::Gone:
+        contents.sayGoneAndClose(state, file, intent);
         return false;
     case detail::CheckedFile::State::Ok:
         try {
             done = use(contents.bytes());
         } catch (const GroupOutOfOrder&) {
             outOfOrder = true;
-        } catch (const WriteFailed&) {
-            refusal = "Could not write " + file.Path + ". The file is unchanged.";
+        } catch (const WriteFailed& failed) {
+            refusal = detail::couldNotWrite(file.Path, failed.why) + " The file is unchanged.";
         } catch (const ReadError&) {
             refusal = "The element lies outside " + file.Path + ".";
         }
@@ -372,7 +377,7 @@ bool withFileBytes(RasqState& state, FileRecord& file, detail::CheckedFile::Use 
     if (outOfOrder)
         sayGroupOutOfOrder(state, file);
     else if (!refusal.empty())
-        ShowEditorError(state, refusal, -1);
+        detail::sayRefused(state, refusal);
     return done;
 }
 
@@ -425,7 +430,7 @@ void cutElementFile(const RasqState& state, const FileRecord& file,
 }
 
 bool Rasq_ExtractFile(RasqState& state, FileRecord& file, int block, int element,
-                      const std::string& outPath)
+                      const std::string& outPath, ExtractFor purpose)
 {
     if (!validBlock(state, block) || element < 0 || element >= blockAt(state, block).Count) {
         ShowEditorError(state, "There is no such element.", -1);
@@ -433,15 +438,18 @@ bool Rasq_ExtractFile(RasqState& state, FileRecord& file, int block, int element
     }
     std::string out;
     using Access = detail::CheckedFile::Use;
-    const bool read =
-        withFileBytes(state, file, Access::Read, [&](std::span<const std::uint8_t> contents) {
+    const bool read = withFileBytes(
+        state, file, Access::Read,
+        [&](std::span<const std::uint8_t> contents) {
             cutElementFile(state, file, contents, block, element, out);
             return true;
-        });
+        },
+        purpose == ExtractFor::Preview ? detail::Intent::Show : detail::Intent::Write);
     if (!read)
         return false;
-    if (!platform::replaceHostFileAtomically(state.hostPath(outPath), out)) {
-        ShowEditorError(state, "Could not write " + outPath + ".", -1);
+    if (const auto written = platform::replaceHostFileAtomically(state.hostPath(outPath), out);
+        !written) {
+        ShowEditorError(state, detail::couldNotWrite(outPath, written.failure()), -1);
         return false;
     }
     return true;

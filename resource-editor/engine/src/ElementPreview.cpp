@@ -92,7 +92,8 @@ bool ShowElementPreview(RasqState& state, const std::string& description,
     auto* current = state.currentFile();
     if (previewShown) {
         if (current)
-            Rasq_ExtractFile(state, *current, state.CurrentBlock, state.CurrentElement, modelFile);
+            Rasq_ExtractFile(state, *current, state.CurrentBlock, state.CurrentElement, modelFile,
+                             ExtractFor::Preview);
         if (command)
             command(127, 0, 0, 0, 0);
     } else if (command) {

@@ -520,6 +520,11 @@ platform::Status SaveElement(RasqState& state, const ElementRows& rows)
         original.sayChangedAndParse(state, *current);
         return {};
     }
+    // The editor stays open with the values for when the file is back: they are the user's work.
+    if (original.state() == detail::CheckedFile::State::Gone)
+        return platform::Status::failure("The file " + current->Path +
+                                         " was deleted or moved by another program; the element "
+                                         "was not saved.");
     const auto source = original.bytes();
     std::string bytes(reinterpret_cast<const char*>(source.data()), source.size());
     const ByteReader reader(source);
@@ -553,9 +558,12 @@ platform::Status SaveElement(RasqState& state, const ElementRows& rows)
     }
     if (!patched)
         return {};
-    if (!platform::replaceHostFileAtomically(host, bytes))
+    if (const auto written = platform::replaceHostFileAtomically(host, bytes); !written) {
+        const auto reason = detail::writeFailureReason(written.failure());
         return platform::Status::failure("The element could not be written into " + current->Path +
+                                         (reason.empty() ? "" : ": " + reason) +
                                          "; the file is unchanged.");
+    }
     return {};
 }
 

@@ -36,6 +36,7 @@ public:
     bool open(const std::string& hostPath, platform::FileStamp& stamp,
               const platform::HeadCheck& head);
     bool tooLarge() const { return result_ == platform::FileRead::TooLarge; }
+    bool missing() const { return result_ == platform::FileRead::Missing; }
     std::span<const std::uint8_t> bytes() const { return {bytes_.data(), bytes_.size()}; }
 
 private:
@@ -74,9 +75,9 @@ public:
     // The whole new file in one buffer.
     template <class Buffer> void materialize(Buffer& out) const { materialize(out, size_); }
     // Replaces hostPath with the new file through the platform's checked temporary file and
-    // rename, written piece by piece from where the pieces lie. False (and hostPath untouched)
-    // on any failure.
-    bool writeTo(const std::string& hostPath, platform::Replaced& replaced) const;
+    // rename, written piece by piece from where the pieces lie. On any failure hostPath is
+    // untouched and the result says why.
+    platform::WriteResult writeTo(const std::string& hostPath, platform::Replaced& replaced) const;
 
 private:
     std::span<const std::uint8_t> source_;
@@ -84,6 +85,14 @@ private:
     std::vector<std::span<const std::uint8_t>> pieces_;
     std::deque<std::string> owned_;
     std::int64_t size_ = 0;
+};
+
+// What the operation that finds the file changed or gone was to do, for its box: write a file (the
+// user's or an element file), or only show an element, where no write was asked for.
+enum class Intent
+{
+    Write,
+    Show,
 };
 
 // The user's resource file for one element operation, checked to be the file that was parsed:
@@ -104,6 +113,7 @@ public:
         Ok,
         Unreadable,
         Changed, // another program changed or replaced the file since it was parsed
+        Gone,    // the file that was parsed is no longer there (deleted or moved away)
         Busy,    // another program holds the file's lock longer than platform::LockWait
     };
     CheckedFile(RasqState& state, const FileRecord& file, Use use);
@@ -111,9 +121,12 @@ public:
     std::span<const std::uint8_t> bytes() const { return contents_.bytes(); }
     // Lets the lock go; the bytes read stay.
     void release() { lock_.reset(); }
-    // Lets the lock go, says in the box that the file changed and nothing was written, and
-    // parses it again.
-    void sayChangedAndParse(RasqState& state, FileRecord& file);
+    // Lets the lock go, says in the box that the file changed (and, for a write, that nothing
+    // was written), and parses it again.
+    void sayChangedAndParse(RasqState& state, FileRecord& file, Intent intent = Intent::Write);
+    // Lets the lock go, says in the box that the file is gone, and closes it: no table may
+    // describe a file that is not there.
+    void sayGoneAndClose(RasqState& state, const FileRecord& file, Intent intent = Intent::Write);
 
 private:
     std::optional<platform::FileLock> lock_;
@@ -136,7 +149,22 @@ struct WrittenFile
 };
 
 // The box text for a file that changed behind the editor's back.
-std::string changedByAnotherProgram(const std::string& path);
+std::string changedByAnotherProgram(const std::string& path, Intent intent = Intent::Write);
+
+// Why a write failed, as a box says it ("the file or its folder is read-only"); empty where the
+// platform gives no reason worth telling.
+std::string writeFailureReason(platform::WriteFailure why);
+// "Could not write <path>." for a new file that could not be written over path, with the reason
+// where the platform gives one.
+std::string couldNotWrite(const std::string& path, platform::WriteFailure why);
+
+// Says that the file parsed from path is gone (deleted or moved away) and closes it: no table may
+// describe a file that is not there. Counts ReadAgain.
+void sayGoneAndClose(RasqState& state, const std::string& path, Intent intent);
+
+// The editor's error box for a refused change of the open file, followed by what the caller
+// asked to add (RasqState::RefusalNote).
+void sayRefused(RasqState& state, const std::string& reason);
 
 // Reads a small whole plain file (element files); false when it cannot be read or exceeds maxSize.
 bool readSmallFile(const std::string& hostPath, std::string& out, std::size_t maxSize);

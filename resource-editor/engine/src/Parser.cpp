@@ -488,9 +488,6 @@ ParseResult parseBytes(RasqState& state, FileRecord& file, ByteReader whole)
     return ParseResult::Parsed;
 }
 
-namespace {
-
-// Nothing is left open: the tree and the operations have no file and no block to act on.
 void closeFiles(RasqState& state)
 {
     state.FileCount = 0;
@@ -506,18 +503,24 @@ void closeFiles(RasqState& state)
     state.AssistScreen = 0;
 }
 
-} // namespace
-
 ParseResult parseChanged(RasqState& state, FileRecord& file, ByteReader whole)
 {
     ++state.ReadAgain;
     FileRecord* target = &file;
     if (file.HogSize >= 0) {
         std::vector<HogEntry> entries;
-        const auto listed =
-            walkHog(whole, entries).ok() ? resourceEntries(entries) : std::vector<HogEntry>{};
+        const bool sound = walkHog(whole, entries).ok();
+        const auto listed = sound ? resourceEntries(entries) : std::vector<HogEntry>{};
         const auto same = std::find_if(listed.begin(), listed.end(),
                                        [&](const HogEntry& e) { return e.Name == file.Name; });
+        if (same == listed.end() && sound) {
+            // The archive is whole: the entry was taken out of it, not broken.
+            state.reporter.showError({"", "Not in the archive",
+                                      file.Name + " is no longer in the HOG archive " + file.Path +
+                                          ". The archive is closed."});
+            closeFiles(state);
+            return ParseResult::Invalid;
+        }
         if (same == listed.end() || listed.size() > static_cast<std::size_t>(MaxFiles)) {
             invalid(state);
             closeFiles(state);
@@ -587,6 +590,11 @@ void InitRasq(RasqState& state, FileRecord& file)
         // No resource file where the table has the entry: the archive may have changed since
         // its last parse, which is looked at below.
         bytes.emplace(whole.bytes());
+    }
+    if (!bytes && whole.missing() && state.ParsedStamp && state.ParsedPath == file.Path) {
+        // Not a broken file: the one parsed last was deleted or moved away since.
+        detail::sayGoneAndClose(state, file.Path, detail::Intent::Show);
+        return;
     }
     if (!bytes) {
         state.ErrorCount = 0;

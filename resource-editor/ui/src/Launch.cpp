@@ -181,14 +181,19 @@ void ApplyChangesYes(RasqMainForm& w, std::int16_t block, std::int16_t element)
     // changes only when both succeed; the tables describe the file on disk again afterwards.
     const auto place = w.shownPlace();
     const auto readAgain = s.ReadAgain;
-    ReplaceElement(w.program(), s.ElementFilePath, block, element);
+    {
+        // The next hand-over writes over the exchange file: whatever refuses the write, the
+        // user must know where the changed model waits.
+        struct Note
+        {
+            RasqState& s;
+            ~Note() { s.RefusalNote.clear(); }
+        } note{s};
+        s.RefusalNote = "The changed model was not applied. It is kept in " + s.ElementFilePath +
+                        " until the next model is handed over; save it elsewhere to keep it.";
+        ReplaceElement(w.program(), s.ElementFilePath, block, element);
+    }
     if (s.ReadAgain != readAgain) {
-        // The next hand-over writes over the exchange file: the user must know where the
-        // changed model waits.
-        ShowEditorError(s,
-                        "The changed model was not applied. It is kept in " + s.ElementFilePath +
-                            " until the next model is handed over; save it elsewhere to keep it.",
-                        -1);
         w.showFileAgain(place);
         w.ProgressEnd();
         return;

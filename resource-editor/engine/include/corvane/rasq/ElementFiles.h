@@ -22,9 +22,17 @@ inline constexpr std::uint32_t ElementMagic = 1279610184; // "HMEL"
 void cutElementFile(const RasqState& state, const FileRecord& file,
                     std::span<const std::uint8_t> whole, int block, int element, std::string& out);
 
+// What an element is extracted for: an element file asked for (extract, hand-over), or the
+// model preview of the selected element, which writes nothing the user asked for.
+enum class ExtractFor
+{
+    ElementFile,
+    Preview,
+};
+
 // block is 1-based, element 0-based. Each returns whether the file was written.
 bool Rasq_ExtractFile(RasqState& state, FileRecord& file, int block, int element,
-                      const std::string& outPath);
+                      const std::string& outPath, ExtractFor purpose = ExtractFor::ElementFile);
 bool Rasq_Delete(RasqState& state, FileRecord& file, int block, int element);
 bool Rasq_Insert(RasqState& state, FileRecord& file, const std::string& path, int block,
                  int insertAt);

@@ -28,6 +28,10 @@ ParseResult parseBytes(RasqState& state, FileRecord& file, formats::ByteReader w
 // block left), so that no operation runs on tables that describe other bytes. Counts ReadAgain.
 ParseResult parseChanged(RasqState& state, FileRecord& file, formats::ByteReader whole);
 
+// Empties the file table and the block table: nothing is left open for the tree and the
+// operations to act on.
+void closeFiles(RasqState& state);
+
 // The offset of element n of a block; -1 when n lies outside the model tables.
 std::int32_t ElementOffset(const RasqState& state, const BlockRecord& block, std::int32_t n);
 

@@ -77,6 +77,9 @@ struct RasqState
     std::shared_ptr<const detail::WrittenFile> JustWritten;
     // How often a file changed behind the editor was parsed again (the window then shows it anew).
     std::uint32_t ReadAgain = 0;
+    // Said after the reason in every box that refuses a change of the open file, while the caller
+    // holds work that the change was to keep: where that work waits meanwhile. Empty otherwise.
+    std::string RefusalNote;
     std::string TypeSection;
     std::string TypeDesc;
     std::int32_t FileVersion = 0;
