@@ -6,6 +6,7 @@
 #include "TextCase.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -26,6 +27,33 @@
 namespace fs = std::filesystem;
 
 namespace corvane::platform {
+
+namespace {
+
+// What every lock call answers instead of the file system: 0 asks the file system.
+std::atomic<int> lockCallAnswer{0};
+
+int lockCall(int fd, int operation)
+{
+    if (const int error = lockCallAnswer.load(); error != 0) {
+        errno = error;
+        return -1;
+    }
+    return ::flock(fd, operation);
+}
+
+} // namespace
+
+namespace detail {
+
+// The tests' stand-in for file systems this machine lacks (corvane/testing/LockCalls.h declares
+// it; nothing else does).
+void answerLockCallsWith(int error)
+{
+    lockCallAnswer.store(error);
+}
+
+} // namespace detail
 
 namespace {
 
@@ -557,7 +585,7 @@ void removeStaleTemporaries(const fs::path& dir, const fs::path& target)
         struct stat held
         {
         }, named{};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+        if (lockCall(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
             S_ISREG(held.st_mode) && held.st_size > 0 && held.st_uid == ::geteuid() &&
             ::lstat(it->path().c_str(), &named) == 0 && named.st_ino == held.st_ino &&
             named.st_dev == held.st_dev)
@@ -588,7 +616,7 @@ Temporary createTemporary(const fs::path& dir, const fs::path& target)
     }
     int r;
     do
-        r = ::flock(t.fd, LOCK_EX);
+        r = lockCall(t.fd, LOCK_EX);
     while (r != 0 && errno == EINTR);
     return t;
 }
@@ -696,7 +724,7 @@ Locking lockWithin(int fd, std::chrono::milliseconds wait)
 {
     int r;
     do
-        r = ::flock(fd, LOCK_EX | LOCK_NB);
+        r = lockCall(fd, LOCK_EX | LOCK_NB);
     while (r != 0 && errno == EINTR);
     if (r == 0)
         return Locking::Locked;
@@ -709,7 +737,7 @@ Locking lockWithin(int fd, std::chrono::milliseconds wait)
     std::thread([request, waiting] {
         int got;
         do
-            got = ::flock(waiting, LOCK_EX);
+            got = lockCall(waiting, LOCK_EX);
         while (got != 0 && errno == EINTR);
         const std::lock_guard hold(request->mutex);
         request->done = true;
@@ -717,7 +745,7 @@ Locking lockWithin(int fd, std::chrono::milliseconds wait)
         // The lock belongs to the open file, shared by both descriptors: this one closes, the
         // caller's keeps it, or lets it go at once when the caller has gone.
         if (request->abandoned && got == 0)
-            ::flock(waiting, LOCK_UN);
+            lockCall(waiting, LOCK_UN);
         ::close(waiting);
         request->granted.notify_one();
     }).detach();
