@@ -718,6 +718,7 @@ enum class Locking
     Locked,
     Failed,
     Busy,
+    Unsupported, // the file system keeps no locks
 };
 
 Locking lockWithin(int fd, std::chrono::milliseconds wait)
@@ -728,6 +729,9 @@ Locking lockWithin(int fd, std::chrono::milliseconds wait)
     while (r != 0 && errno == EINTR);
     if (r == 0)
         return Locking::Locked;
+    // Some network mounts answer so for every file: nobody can lock it, so nobody waits for us.
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)
+        return Locking::Unsupported;
     if (errno != EWOULDBLOCK)
         return Locking::Failed;
     const int waiting = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
@@ -759,14 +763,43 @@ Locking lockWithin(int fd, std::chrono::milliseconds wait)
 
 } // namespace
 
+namespace {
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes the empty file a lock created when the name still leads to it: a writer that replaced
+// it has put another file there, and one that was refused or failed leaves nothing behind.
+void removeIfStillMadeEmpty(int fd, const std::string& path)
+{
+    struct stat made
+    {
+    }, named{};
+    if (::fstat(fd, &made) == 0 && made.st_size == 0 && ::stat(path.c_str(), &named) == 0 &&
+        sameFile(made, named))
+        ::unlink(path.c_str());
+}
+
+} // namespace
+
 FileLock::FileLock(const std::string& hostPath, Missing missing, std::chrono::milliseconds wait)
+    : path_(hostPath)
 {
     const int create = missing == Missing::Create ? O_CREAT : 0;
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (int attempt = 0; attempt < 1000; ++attempt) {
+        struct stat before
+        {
+        };
+        const bool existed = ::stat(hostPath.c_str(), &before) == 0;
         const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | create, 0644);
-        if (fd < 0)
+        if (fd < 0) {
+            missing_ = errno == ENOENT;
             return;
+        }
+        const bool made = create && !existed;
         struct stat kind
         {
         };
@@ -778,18 +811,23 @@ FileLock::FileLock(const std::string& hostPath, Missing missing, std::chrono::mi
                                        deadline - std::chrono::steady_clock::now()),
                                    std::chrono::milliseconds(0));
         const auto locking = lockWithin(fd, left);
+        const bool granted = locking == Locking::Locked || locking == Locking::Unsupported;
         struct stat held
         {
         }, named{};
-        if (locking == Locking::Locked && ::fstat(fd, &held) == 0 &&
-            ::stat(hostPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino) {
+        if (granted && ::fstat(fd, &held) == 0 && ::stat(hostPath.c_str(), &named) == 0 &&
+            sameFile(held, named)) {
             fd_ = fd;
+            lockless_ = locking == Locking::Unsupported;
+            made_ = made;
             return;
         }
+        // Refused: a file made for this write goes again, unless another writer holds it now.
+        if (made && locking != Locking::Busy)
+            removeIfStillMadeEmpty(fd, hostPath);
         ::close(fd);
         busy_ = locking == Locking::Busy;
-        if (locking != Locking::Locked)
+        if (!granted)
             return;
     }
 }
@@ -801,9 +839,14 @@ FileLock::~FileLock()
 
 void FileLock::release()
 {
-    if (fd_ >= 0)
+    if (fd_ >= 0) {
+        // Still held, so no other writer of the suite is between the look and the removal.
+        if (made_)
+            removeIfStillMadeEmpty(fd_, path_);
         ::close(fd_); // closing releases the lock
+    }
     fd_ = -1;
+    made_ = false;
 }
 
 namespace {
