@@ -633,7 +633,7 @@ ModelSave replaceUnderLock(const std::string& path, const std::string& bytes,
     if (!lock.held() && !lock.missing())
         return {platform::Status::failure(std::string(GeneralWriteError)), false};
     if (expected && platform::fileIdentity(host->string()) &&
-        platform::currentStamp(host->string()) != expected)
+        !platform::hasStamp(host->string(), *expected))
         return {platform::Status::failure(ChangedSinceReadText(path)), true};
     platform::Replaced replaced;
     const std::string_view piece(bytes);

@@ -700,6 +700,15 @@ std::optional<FileStamp> currentStamp(const std::string& hostPath, std::size_t m
     return stamp;
 }
 
+bool hasStamp(const std::string& hostPath, const FileStamp& stamp)
+{
+    // A file put in its place may be gigabytes: its length alone tells it apart.
+    const auto identity = fileIdentity(hostPath);
+    if (!identity || identity->size != stamp.size)
+        return false;
+    return currentStamp(hostPath, stamp.size) == stamp;
+}
+
 namespace {
 
 // A blocking flock in a thread of its own, waited for at most a while. One that is given up keeps

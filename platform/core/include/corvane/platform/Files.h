@@ -161,6 +161,9 @@ FileRead readWholeHostFile(const std::string& hostPath, std::size_t maxBytes, By
 // The stamp a file has now; nullopt when it cannot be read.
 std::optional<FileStamp> currentStamp(const std::string& hostPath,
                                       std::size_t maxBytes = std::string::npos);
+// Whether a file still has the stamp. Its length is looked at first: a file of another length,
+// however large, is not read at all, and no more than stamp.size bytes ever are.
+bool hasStamp(const std::string& hostPath, const FileStamp& stamp);
 
 // The Windows read-only attribute: a file whose owner may not write it is read-only for every
 // user, root included. Writers of the suite refuse such a file as Windows refuses a direct write.
