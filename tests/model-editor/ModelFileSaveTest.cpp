@@ -4,6 +4,7 @@
 
 #include "corvane/platform/Files.h"
 #include "corvane/testing/FileLockWait.h"
+#include "corvane/testing/ProcessReads.h"
 
 #include <gtest/gtest.h>
 
@@ -140,4 +141,31 @@ TEST(ModelFileSave, AFileAnotherProgramKeepsLockedIsLeftAsItIsWithAWordAfterAFew
     // Let go, the save goes through.
     EXPECT_EQ(SaveModelFile(f.m, SaveOver::Unchanged).status.error(), "");
     EXPECT_FALSE(testing_::readFile(path) == read);
+}
+
+// Another program puts a file of 3 GB where the model was: the save is refused as for any other
+// file in its place, told apart by its length without a byte of it read (it used to be read whole,
+// for half a minute, into gigabytes of memory beside the unsaved model).
+TEST(ModelFileSave, AHugeFileInTheModelsPlaceIsRefusedWithoutBeingRead)
+{
+    Fixture f;
+    const auto path = openedTriangle(f, "huge.pol");
+    const auto read = testing_::readFile(path);
+    edit(f);
+    const auto temp = path + ".other";
+    testing_::writeFile(temp, read);
+    std::filesystem::resize_file(temp, 3ull << 30); // sparse: no disk is spent
+    std::filesystem::rename(temp, path);
+    const auto before = testing_::bytesReadSoFar();
+    const auto saved = SaveModelFile(f.m, SaveOver::Unchanged);
+    EXPECT_LE(testing_::bytesReadSoFar() - before, MaxPolFileBytes);
+    EXPECT_EQ(saved.status.error(), ChangedSinceReadText(path));
+    EXPECT_TRUE(saved.anotherProgram);
+    // Nothing is written: the other program's file as it was put there.
+    EXPECT_EQ(std::filesystem::file_size(path), 3ull << 30);
+    std::string head;
+    ASSERT_EQ(platform::readHostFilePart(path, 0, read.size(), head), platform::FileRead::Ok);
+    EXPECT_TRUE(head == read);
+    EXPECT_TRUE(f.m.Modified);
+    std::filesystem::remove(path);
 }

@@ -1,6 +1,7 @@
 #include "corvane/platform/Files.h"
 
 #include "corvane/testing/FileLockWait.h"
+#include "corvane/testing/LockCalls.h"
 #include "corvane/testing/Sandbox.h"
 
 #include "FileSizeLimit.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -492,6 +494,71 @@ TEST(Files, ALockHeldByAnotherProgramIsWaitedForAWhileThenReportedBusy)
     const FileLock missing((c / "none.pol").string());
     EXPECT_FALSE(missing.held());
     EXPECT_FALSE(missing.busy());
+}
+
+// Some network mounts answer every lock call with ENOLCK, EOPNOTSUPP or ENOSYS: the file is held
+// without a lock and the writer goes on (guarded by its own check of the file). A lock that fails
+// otherwise holds nothing. A file the lock made for a first write never outlives a write that
+// did not come.
+TEST(Files, WhereTheFileSystemKeepsNoLocksAFileIsHeldWithoutOne)
+{
+    const fs::path c = sandbox::driveC();
+    const auto existing = (c / "f.ini").string();
+    const auto fresh = (c / "new.ini").string();
+    struct Row
+    {
+        int error;
+        bool held;
+    };
+    const Row rows[] = {{ENOLCK, true}, {EOPNOTSUPP, true}, {ENOSYS, true}, {EIO, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::strerror(row.error));
+        sandbox::writeFile(existing, "[a]\r\n");
+        const sandbox::LockCallsFail noLocks(row.error);
+        {
+            const FileLock lock(existing);
+            EXPECT_EQ(lock.held(), row.held);
+            EXPECT_EQ(lock.lockless(), row.held);
+            EXPECT_FALSE(lock.busy());
+            EXPECT_FALSE(lock.missing());
+        }
+        EXPECT_EQ(sandbox::readFile(existing), "[a]\r\n");
+        const FileLock none(fresh);
+        EXPECT_FALSE(none.held());
+        EXPECT_TRUE(none.missing());
+        EXPECT_FALSE(fs::exists(fresh));
+        // Made for a write: gone again when none came, or when the lock failed.
+        {
+            const FileLock made(fresh, FileLock::Missing::Create);
+            EXPECT_EQ(made.held(), row.held);
+            EXPECT_EQ(fs::exists(fresh), row.held);
+        }
+        EXPECT_FALSE(fs::exists(fresh));
+        if (!row.held)
+            continue;
+        // Kept when the write came.
+        {
+            const FileLock made(fresh, FileLock::Missing::Create);
+            ASSERT_TRUE(made.held());
+            ASSERT_TRUE(replaceHostFileAtomically(fresh, "[b]\r\n"));
+        }
+        EXPECT_EQ(sandbox::readFile(fresh), "[b]\r\n");
+        fs::remove(fresh);
+    }
+    // With real locks, too, a file made for a write that did not come is gone again; an empty
+    // file that was there before stays.
+    {
+        const FileLock made(fresh, FileLock::Missing::Create);
+        ASSERT_TRUE(made.held());
+        EXPECT_FALSE(made.lockless());
+    }
+    EXPECT_FALSE(fs::exists(fresh));
+    sandbox::writeFile(fresh, "");
+    {
+        const FileLock kept(fresh, FileLock::Missing::Create);
+        ASSERT_TRUE(kept.held());
+    }
+    EXPECT_TRUE(fs::exists(fresh));
 }
 
 TEST(Files, AWriteThatFailsSaysWhy)

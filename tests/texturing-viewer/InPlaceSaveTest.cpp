@@ -3,7 +3,9 @@
 #include "corvane/formats/ByteReader.h"
 #include "corvane/glimra/ViewerPolFile.h"
 #include "corvane/glimra/ViewerTextureTools.h"
+#include "corvane/model/PolFile.h"
 #include "corvane/testing/FileLockWait.h"
+#include "corvane/testing/ProcessReads.h"
 
 #include <gtest/gtest.h>
 
@@ -413,6 +415,33 @@ TEST(InPlaceSave, AnotherFileOfTheSameLengthInItsPlaceIsNotPatched)
         EXPECT_TRUE(l.m->Modified);
         EXPECT_TRUE(l.m->ViewerPolygons[0].Changed);
     }
+}
+
+// Another program puts a file of 3 GB where the model was: the save is refused as for any other
+// file in its place, told apart by its length without a byte of it read (it used to be read whole,
+// for half a minute, into gigabytes of memory).
+TEST(InPlaceSave, AHugeFileInTheModelsPlaceIsRefusedWithoutBeingRead)
+{
+    auto l = load("huge.pol");
+    l.m->CurrentPolygon = 0;
+    PointBarCommand(*l.m, 0, "0.25");
+    const auto temp = l.path + ".other";
+    tst::writeFile(temp, l.original);
+    std::filesystem::resize_file(temp, 3ull << 30); // sparse: no disk is spent
+    std::filesystem::rename(temp, l.path);
+    const auto before = tst::bytesReadSoFar();
+    EXPECT_EQ(SaveTextureChanges(*l.m, l.path).error(),
+              "The file " + l.path + " has been changed since it was read. Changes not saved.");
+    EXPECT_LE(tst::bytesReadSoFar() - before, corvane::model::MaxPolFileBytes);
+    // Nothing is patched: the other program's file as it was put there.
+    EXPECT_EQ(std::filesystem::file_size(l.path), 3ull << 30);
+    std::string head;
+    ASSERT_EQ(corvane::platform::readHostFilePart(l.path, 0, l.original.size(), head),
+              corvane::platform::FileRead::Ok);
+    EXPECT_TRUE(head == l.original);
+    EXPECT_TRUE(l.m->Modified);
+    EXPECT_TRUE(l.m->ViewerPolygons[0].Changed);
+    std::filesystem::remove(l.path);
 }
 
 TEST(InPlaceSave, ASaveWaitsWhileAnotherProgramHoldsTheFileLockAndTheNextSaveGoesOn)

@@ -618,7 +618,8 @@ namespace {
 
 // Replaces the file at path with bytes under the file lock, so that the viewer's in-place save
 // (which locks, checks and patches) never patches a file that this save has just put out of
-// place. With expected, only while the file is still those bytes, or gone.
+// place. With expected, only while the file is still those bytes, or gone. A new file has
+// nothing to lock; a file system without locks leaves the stamp check alone on guard.
 ModelSave replaceUnderLock(const std::string& path, const std::string& bytes,
                            const std::optional<platform::FileStamp>& expected,
                            platform::FileStamp* written)
@@ -629,8 +630,10 @@ ModelSave replaceUnderLock(const std::string& path, const std::string& bytes,
     const platform::FileLock lock(host->string());
     if (lock.busy())
         return {platform::Status::failure(platform::busyFileText(path)), true};
+    if (!lock.held() && !lock.missing())
+        return {platform::Status::failure(std::string(GeneralWriteError)), false};
     if (expected && platform::fileIdentity(host->string()) &&
-        platform::currentStamp(host->string()) != expected)
+        !platform::hasStamp(host->string(), *expected))
         return {platform::Status::failure(ChangedSinceReadText(path)), true};
     platform::Replaced replaced;
     const std::string_view piece(bytes);

@@ -6,6 +6,7 @@
 #include "TextCase.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -26,6 +27,33 @@
 namespace fs = std::filesystem;
 
 namespace corvane::platform {
+
+namespace {
+
+// What every lock call answers instead of the file system: 0 asks the file system.
+std::atomic<int> lockCallAnswer{0};
+
+int lockCall(int fd, int operation)
+{
+    if (const int error = lockCallAnswer.load(); error != 0) {
+        errno = error;
+        return -1;
+    }
+    return ::flock(fd, operation);
+}
+
+} // namespace
+
+namespace detail {
+
+// The tests' stand-in for file systems this machine lacks (corvane/testing/LockCalls.h declares
+// it; nothing else does).
+void answerLockCallsWith(int error)
+{
+    lockCallAnswer.store(error);
+}
+
+} // namespace detail
 
 namespace {
 
@@ -557,7 +585,7 @@ void removeStaleTemporaries(const fs::path& dir, const fs::path& target)
         struct stat held
         {
         }, named{};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+        if (lockCall(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
             S_ISREG(held.st_mode) && held.st_size > 0 && held.st_uid == ::geteuid() &&
             ::lstat(it->path().c_str(), &named) == 0 && named.st_ino == held.st_ino &&
             named.st_dev == held.st_dev)
@@ -588,7 +616,7 @@ Temporary createTemporary(const fs::path& dir, const fs::path& target)
     }
     int r;
     do
-        r = ::flock(t.fd, LOCK_EX);
+        r = lockCall(t.fd, LOCK_EX);
     while (r != 0 && errno == EINTR);
     return t;
 }
@@ -672,6 +700,15 @@ std::optional<FileStamp> currentStamp(const std::string& hostPath, std::size_t m
     return stamp;
 }
 
+bool hasStamp(const std::string& hostPath, const FileStamp& stamp)
+{
+    // A file put in its place may be gigabytes: its length alone tells it apart.
+    const auto identity = fileIdentity(hostPath);
+    if (!identity || identity->size != stamp.size)
+        return false;
+    return currentStamp(hostPath, stamp.size) == stamp;
+}
+
 namespace {
 
 // A blocking flock in a thread of its own, waited for at most a while. One that is given up keeps
@@ -690,16 +727,20 @@ enum class Locking
     Locked,
     Failed,
     Busy,
+    Unsupported, // the file system keeps no locks
 };
 
 Locking lockWithin(int fd, std::chrono::milliseconds wait)
 {
     int r;
     do
-        r = ::flock(fd, LOCK_EX | LOCK_NB);
+        r = lockCall(fd, LOCK_EX | LOCK_NB);
     while (r != 0 && errno == EINTR);
     if (r == 0)
         return Locking::Locked;
+    // Some network mounts answer so for every file: nobody can lock it, so nobody waits for us.
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)
+        return Locking::Unsupported;
     if (errno != EWOULDBLOCK)
         return Locking::Failed;
     const int waiting = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
@@ -709,7 +750,7 @@ Locking lockWithin(int fd, std::chrono::milliseconds wait)
     std::thread([request, waiting] {
         int got;
         do
-            got = ::flock(waiting, LOCK_EX);
+            got = lockCall(waiting, LOCK_EX);
         while (got != 0 && errno == EINTR);
         const std::lock_guard hold(request->mutex);
         request->done = true;
@@ -717,7 +758,7 @@ Locking lockWithin(int fd, std::chrono::milliseconds wait)
         // The lock belongs to the open file, shared by both descriptors: this one closes, the
         // caller's keeps it, or lets it go at once when the caller has gone.
         if (request->abandoned && got == 0)
-            ::flock(waiting, LOCK_UN);
+            lockCall(waiting, LOCK_UN);
         ::close(waiting);
         request->granted.notify_one();
     }).detach();
@@ -731,14 +772,43 @@ Locking lockWithin(int fd, std::chrono::milliseconds wait)
 
 } // namespace
 
+namespace {
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes the empty file a lock created when the name still leads to it: a writer that replaced
+// it has put another file there, and one that was refused or failed leaves nothing behind.
+void removeIfStillMadeEmpty(int fd, const std::string& path)
+{
+    struct stat made
+    {
+    }, named{};
+    if (::fstat(fd, &made) == 0 && made.st_size == 0 && ::stat(path.c_str(), &named) == 0 &&
+        sameFile(made, named))
+        ::unlink(path.c_str());
+}
+
+} // namespace
+
 FileLock::FileLock(const std::string& hostPath, Missing missing, std::chrono::milliseconds wait)
+    : path_(hostPath)
 {
     const int create = missing == Missing::Create ? O_CREAT : 0;
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (int attempt = 0; attempt < 1000; ++attempt) {
+        struct stat before
+        {
+        };
+        const bool existed = ::stat(hostPath.c_str(), &before) == 0;
         const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | create, 0644);
-        if (fd < 0)
+        if (fd < 0) {
+            missing_ = errno == ENOENT;
             return;
+        }
+        const bool made = create && !existed;
         struct stat kind
         {
         };
@@ -750,18 +820,23 @@ FileLock::FileLock(const std::string& hostPath, Missing missing, std::chrono::mi
                                        deadline - std::chrono::steady_clock::now()),
                                    std::chrono::milliseconds(0));
         const auto locking = lockWithin(fd, left);
+        const bool granted = locking == Locking::Locked || locking == Locking::Unsupported;
         struct stat held
         {
         }, named{};
-        if (locking == Locking::Locked && ::fstat(fd, &held) == 0 &&
-            ::stat(hostPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino) {
+        if (granted && ::fstat(fd, &held) == 0 && ::stat(hostPath.c_str(), &named) == 0 &&
+            sameFile(held, named)) {
             fd_ = fd;
+            lockless_ = locking == Locking::Unsupported;
+            made_ = made;
             return;
         }
+        // Refused: a file made for this write goes again, unless another writer holds it now.
+        if (made && locking != Locking::Busy)
+            removeIfStillMadeEmpty(fd, hostPath);
         ::close(fd);
         busy_ = locking == Locking::Busy;
-        if (locking != Locking::Locked)
+        if (!granted)
             return;
     }
 }
@@ -773,9 +848,14 @@ FileLock::~FileLock()
 
 void FileLock::release()
 {
-    if (fd_ >= 0)
+    if (fd_ >= 0) {
+        // Still held, so no other writer of the suite is between the look and the removal.
+        if (made_)
+            removeIfStillMadeEmpty(fd_, path_);
         ::close(fd_); // closing releases the lock
+    }
     fd_ = -1;
+    made_ = false;
 }
 
 namespace {

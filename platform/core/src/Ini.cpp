@@ -63,25 +63,26 @@ template <typename Change> bool modify(std::string_view file, Change change)
     const auto host = iniHostPath(file);
     if (!host)
         return false;
-    std::error_code ec;
-    const bool existed = fs::exists(*host, ec);
-    // The lock makes the file when it is missing: its first write needs something to lock.
-    FileLock lock(host->string(), FileLock::Missing::Create);
+    // The lock makes the file when it is missing (its first write needs something to lock) and
+    // takes it away again when no write followed.
+    const FileLock lock(host->string(), FileLock::Missing::Create);
     if (!lock.held())
         return false;
-    std::string text;
-    if (const auto read = readHost(*host, text);
-        read != ReadState::Ok && read != ReadState::Missing)
-        return false;
-    auto doc = IniDocument::parse(text);
-    if (!change(doc))
-        return true;
-    if (replaceHostFileAtomically(host->string(), doc.serialize()))
-        return true;
-    // The lock made an empty file; a failed first write must not leave it behind. Nobody else
-    // can have written it: they wait for our lock.
-    if (!existed && text.empty())
-        fs::remove(*host, ec);
+    // Without locks (some network mounts) another program may write between our read and our
+    // replacement: what it wrote is read again and the change made on that, not overwritten.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::string text;
+        if (const auto read = readHost(*host, text);
+            read != ReadState::Ok && read != ReadState::Missing)
+            return false;
+        auto doc = IniDocument::parse(text);
+        if (!change(doc))
+            return true;
+        std::string now;
+        if (lock.lockless() && readHost(*host, now) == ReadState::Ok && now != text)
+            continue;
+        return replaceHostFileAtomically(host->string(), doc.serialize()).ok();
+    }
     return false;
 }
 

@@ -436,14 +436,17 @@ public:
             return;
         }
         host_ = host->string();
-        if (m.FileStamp && platform::currentStamp(host_) != m.FileStamp)
+        if (m.FileStamp && !platform::hasStamp(host_, *m.FileStamp))
             status_ = platform::Status::failure(
                 "The file " + fileName + " has been changed since it was read. Changes not saved.");
     }
     ~SaveSession()
     {
+        // No more than a model's file is read. When that cannot be (another file was put in its
+        // place meanwhile), the last stamp stays, and the next save refuses that file.
         if (status_.ok())
-            m_.FileStamp = platform::currentStamp(host_);
+            if (const auto now = platform::currentStamp(host_, model::MaxPolFileBytes))
+                m_.FileStamp = now;
     }
     SaveSession(const SaveSession&) = delete;
     SaveSession& operator=(const SaveSession&) = delete;

@@ -161,6 +161,9 @@ FileRead readWholeHostFile(const std::string& hostPath, std::size_t maxBytes, By
 // The stamp a file has now; nullopt when it cannot be read.
 std::optional<FileStamp> currentStamp(const std::string& hostPath,
                                       std::size_t maxBytes = std::string::npos);
+// Whether a file still has the stamp. Its length is looked at first: a file of another length,
+// however large, is not read at all, and no more than stamp.size bytes ever are.
+bool hasStamp(const std::string& hostPath, const FileStamp& stamp);
 
 // The Windows read-only attribute: a file whose owner may not write it is read-only for every
 // user, root included. Writers of the suite refuse such a file as Windows refuses a direct write.
@@ -180,28 +183,39 @@ inline std::string busyFileText(std::string_view file)
 // changing one file take turns and the second sees the first's change instead of overwriting it.
 // Writers replace files by rename, so once the lock is granted it is checked that the name still
 // leads to the locked file; when another writer replaced it meanwhile, the new one is locked.
-// The lock ends with the object or release(). Not held (held() false) when the file cannot be
-// opened, or when another holds it longer than wait (busy() true).
+// Some file systems (network mounts) offer no locks at all: there the file is held without one
+// (lockless()) and the writer goes on, guarded by its check that the file is still the one it
+// read. Every writer of the suite makes that check, locked or not.
+// The hold ends with the object or release(). Not held (held() false) when the file cannot be
+// opened, when another holds it longer than wait (busy() true), or when the lock fails otherwise.
 class FileLock
 {
 public:
     enum class Missing
     {
-        Fail,   // a missing file is not created: held() is false
-        Create, // a missing file is created empty (ini files come into being by their first write)
+        Fail,   // a missing file is not created: held() is false, missing() true
+        Create, // a missing file is created empty (ini files come into being by their first write);
+                // when nothing replaced it by the end of the hold, it is removed again
     };
     explicit FileLock(const std::string& hostPath, Missing missing = Missing::Fail,
                       std::chrono::milliseconds wait = LockWait);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
+    // The writer may go on: the file is locked, or its file system has no locks.
     bool held() const { return fd_ >= 0; }
+    bool lockless() const { return fd_ >= 0 && lockless_; }
     bool busy() const { return busy_; }
+    bool missing() const { return missing_; }
     void release();
 
 private:
+    std::string path_;
     int fd_ = -1;
+    bool lockless_ = false;
     bool busy_ = false;
+    bool missing_ = false;
+    bool made_ = false; // held() on a file this lock created
 };
 
 // A host folder only this user may enter: made with mode 0700, or taken when it is already ours
