@@ -129,7 +129,10 @@ void DeletePoints(ModelTables& m)
     m.PointCount = static_cast<std::int16_t>(k);
     m.PointMarked.fill(0);
     m.MarkedPointCount = 0;
-    m.CurrentPoint = 0;
+    // Only a deletion moves the current point: a refused one leaves the point the window shows,
+    // which the next typed value and Mark > Current act on.
+    if (deleted > 0)
+        m.CurrentPoint = 0;
     for (int q = 0; q < m.PolygonCount; ++q) {
         auto& poly = m.ModelPolygons[at(q)];
         for (int c = 0; c < poly.VertexCount; ++c) {
@@ -267,7 +270,8 @@ void DeletePolygons(ModelTables& m)
     m.PolygonCount = static_cast<std::int16_t>(k);
     m.PolygonMarked.fill(0);
     m.MarkedPolygonCount = 0;
-    m.CurrentPolygon = 0;
+    if (deleted > 0)
+        m.CurrentPolygon = 0;
     if (deleted > 0) {
         m.ui().ModelChanged(2);
         m.ui().ShowStatus("Deleted " + std::to_string(deleted) + " polygons.", StatusOk);
