@@ -1,5 +1,6 @@
 #include "corvane/model/Construction.h"
 #include "Geometry.h"
+#include "corvane/model/FileRange.h"
 #include "corvane/model/SubmodelTools.h"
 #include "corvane/model/TextureTools.h"
 
@@ -321,7 +322,12 @@ void PlacePointInPlane(ModelTables& m)
     const double z3 = -y2 * std::sin(e);
     const double x4 = x1 * std::cos(a) + z3 * std::sin(a);
     const double z4 = z3 * std::cos(a) - x1 * std::sin(a);
-    point = {x4 + p[0].x, y3 + p[0].y, z4 + p[0].z};
+    const ModelPoint placed{x4 + p[0].x, y3 + p[0].y, z4 + p[0].z};
+    if (!fitsFile(placed)) {
+        ShowOutOfFileRange(m);
+        return;
+    }
+    point = placed;
     m.ui().ModelChanged(2);
     m.ui().ShowStatus("Placed point in plane.", StatusOk);
     m.Modified = true;
