@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <map>
 #include <memory>
@@ -590,4 +591,27 @@ TEST_F(TrellonDesktop, AValueTypedAfterADeleteOfNothingLandsOnThePointTheWindowS
         EXPECT_NEAR(saved->ModelPoints[0].Y, original->ModelPoints[0].Y, 1.0 / 65536);
         EXPECT_NEAR(saved->ModelPoints[0].Z, original->ModelPoints[0].Z, 1.0 / 65536);
     }
+}
+
+TEST_F(TrellonDesktop, AStandAlonePreviewEndsWithTheEditor)
+{
+    configureTrellon();
+    const pid_t pid = desktop.start(Program, {Robot});
+    const auto main = desktop.waitForTitle(Editor, 120s);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(desktop.waitForWindow(
+        "the preview", [&](const Shown& s) { return s.owner == main->id && s.title == "QUIB"; }));
+    ASSERT_TRUE(desktop.waitFor("the editor to have the focus",
+                                [&] { return desktop.focus() == main->id; }));
+    // File > Preview in Quib by its key: the preview of its own, owned by nobody.
+    desktop.key(XK_F11);
+    const auto alone = desktop.waitForWindow("the stand-alone preview", [&](const Shown& s) {
+        return s.title == "QUIB" && s.owner != main->id && s.pid > 0;
+    });
+    ASSERT_TRUE(alone);
+    ASSERT_TRUE(desktop.closeWindow(*main));
+    ASSERT_TRUE(desktop.ended(pid, 30s)) << "the editor did not end after its window closed";
+    EXPECT_TRUE(desktop.waitUntilGone(alone->id, 20s)) << "the stand-alone preview stayed";
+    EXPECT_TRUE(desktop.poll([&] { return ::kill(static_cast<pid_t>(alone->pid), 0) != 0; }, 20s))
+        << "the stand-alone preview's process runs on";
 }
