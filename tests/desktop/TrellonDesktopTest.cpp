@@ -3,7 +3,10 @@
 // ordinary starts and around a modal box opened from the menu by the mouse.
 #include "Desktop.h"
 
+#include "corvane/model/PolFile.h"
 #include "corvane/support/Procedures.h"
+#include "corvane/testing/Bytes.h"
+#include "corvane/testing/Sandbox.h"
 
 #include <QPixmap>
 #include <gtest/gtest.h>
@@ -12,8 +15,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -32,6 +37,7 @@ constexpr QRgb Selection = 0x308cc6;
 // (10 pixels) before the dialogs, the view mode and the views. Icons 0..6 keep their pictures;
 // the view-mode and view icons change theirs with the view, so they are clicked at their places.
 constexpr int IconPixels = 26;
+constexpr int TwipsPerPixel = 15;
 
 int mainIconLeft(int index)
 {
@@ -509,4 +515,103 @@ TEST_F(TrellonDesktop, EveryPointOrderIconRunsItsCommandWhereItStandsAndAGreyedO
     bar.clickDisabled(0, first[0], 1, first[1]);
     bar.expectInPlace(first, "the greyed icon 0 and icon 1");
     walk(*main, icons, area, {0, 2}, [&](const QRect&) { return list; });
+}
+
+TEST_F(TrellonDesktop, AValueTypedAfterADeleteOfNothingLandsOnThePointTheWindowShows)
+{
+    configureTrellon();
+    const auto file = corvane::testing::driveC() / "CORVANE" / "ELEMENTS" / "ROBOT.POL";
+    const auto readModel = [&] {
+        auto t = std::make_unique<corvane::model::ModelTables>();
+        const std::string bytes = corvane::testing::readFile(file);
+        EXPECT_EQ(
+            corvane::model::ReadPolBytes(*t, corvane::testing::bytesOf(bytes), "ROBOT.POL").error(),
+            "");
+        return t;
+    };
+    const auto original = readModel();
+    desktop.start(Program, {Robot});
+    const auto main = desktop.waitForTitle(Editor, 120s);
+    ASSERT_TRUE(main);
+    const QRect g = main->geometry;
+    // The point tools below the views; the point's X box stands left of them where the layout
+    // puts it: at (120, 60) twips in the panel whose insert icon is at (1320, 360), 1100 by 315.
+    BarDriver tools(desktop, stripPictures("point", 10, 1),
+                    QRect(g.x(), g.y() + g.height() / 2, g.width() * 3 / 4, g.height() / 2), {});
+    std::map<int, IconSeen> icons;
+    ASSERT_TRUE(tools.findAll(icons));
+    const QPoint xBox = icons[1].at + QPoint((120 + 1100 / 2 - 1320) / TwipsPerPixel,
+                                             (60 + 315 / 2 - 360) / TwipsPerPixel);
+    // The browser lists the points and has the current one (the first corner of polygon 0)
+    // chosen; the point two rows below is chosen by the mouse.
+    const QRect browser(g.x() + g.width() * 3 / 4, g.y(), g.width() / 4, 150);
+    QRect chosen;
+    ASSERT_TRUE(desktop.waitFor("the browser's chosen row", [&] {
+        chosen = colourBox(desktop.screen(), Selection, browser);
+        return !chosen.isEmpty();
+    }));
+    const int k = original->ModelPolygons[0].Vertex[0] + 2;
+    const QPoint row(chosen.center().x(), chosen.center().y() + 2 * chosen.height());
+    desktop.click(row);
+    ASSERT_TRUE(desktop.waitFor("the clicked row chosen", [&] {
+        return colourBox(desktop.screen(), Selection, browser).contains(row);
+    }));
+    // Nothing is marked: each Delete deletes nothing. The value typed after it is saved (Ctrl+Q)
+    // into the point the window shows, and point 0 keeps its place.
+    struct Way
+    {
+        const char* name;
+        std::function<void()> deleteNothing;
+        unsigned long digit; // the value typed is <digit>.5
+        double value;
+    };
+    const Way ways[] = {
+        {"Del", [&] { desktop.key(XK_Delete); }, XK_1, 1.5},
+        {"the Delete Points icon",
+         [&] { desktop.click(centre(icons[2].rect(QSize(IconPixels, IconPixels)))); }, XK_2, 2.5},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.deleteNothing();
+        desktop.click(xBox);
+        desktop.key(XK_End);
+        for (int i = 0; i < 12; ++i)
+            desktop.key(XK_BackSpace);
+        for (const unsigned long key : {way.digit, 0UL + XK_period, 0UL + XK_5})
+            desktop.key(key);
+        const std::string before = corvane::testing::readFile(file);
+        desktop.keyWith(XK_Control_L, XK_q);
+        ASSERT_TRUE(desktop.waitFor(
+            "the save", [&] { return corvane::testing::readFile(file) != before; }, 30s));
+        const auto saved = readModel();
+        const auto& p = saved->ModelPoints[static_cast<std::size_t>(k)];
+        EXPECT_NEAR(p.X, way.value, 1.0 / 65536) << "point " << k;
+        EXPECT_NEAR(p.Y, original->ModelPoints[static_cast<std::size_t>(k)].Y, 1.0 / 65536);
+        EXPECT_NEAR(saved->ModelPoints[0].X, original->ModelPoints[0].X, 1.0 / 65536);
+        EXPECT_NEAR(saved->ModelPoints[0].Y, original->ModelPoints[0].Y, 1.0 / 65536);
+        EXPECT_NEAR(saved->ModelPoints[0].Z, original->ModelPoints[0].Z, 1.0 / 65536);
+    }
+}
+
+TEST_F(TrellonDesktop, AStandAlonePreviewEndsWithTheEditor)
+{
+    configureTrellon();
+    const pid_t pid = desktop.start(Program, {Robot});
+    const auto main = desktop.waitForTitle(Editor, 120s);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(desktop.waitForWindow(
+        "the preview", [&](const Shown& s) { return s.owner == main->id && s.title == "QUIB"; }));
+    ASSERT_TRUE(desktop.waitFor("the editor to have the focus",
+                                [&] { return desktop.focus() == main->id; }));
+    // File > Preview in Quib by its key: the preview of its own, owned by nobody.
+    desktop.key(XK_F11);
+    const auto alone = desktop.waitForWindow("the stand-alone preview", [&](const Shown& s) {
+        return s.title == "QUIB" && s.owner != main->id && s.pid > 0;
+    });
+    ASSERT_TRUE(alone);
+    ASSERT_TRUE(desktop.closeWindow(*main));
+    ASSERT_TRUE(desktop.ended(pid, 30s)) << "the editor did not end after its window closed";
+    EXPECT_TRUE(desktop.waitUntilGone(alone->id, 20s)) << "the stand-alone preview stayed";
+    EXPECT_TRUE(desktop.poll([&] { return ::kill(static_cast<pid_t>(alone->pid), 0) != 0; }, 20s))
+        << "the stand-alone preview's process runs on";
 }

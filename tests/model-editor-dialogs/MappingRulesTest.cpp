@@ -1,6 +1,8 @@
 // The texture mapping's blend of planar, spherical and cylindrical projections.
 #include "corvane/modeldialogs/MappingRules.h"
 
+#include "corvane/model/FileRange.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -133,6 +135,39 @@ TEST(TextureMapping, ApplyWritesAllMarkedCornersOrNone)
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), "Mark at least 1 polygon first.");
     EXPECT_FALSE(none.Modified) << "nothing marked changes nothing";
+}
+
+TEST(TextureMapping, AnOverallScalingBeyondWhatTheFileHoldsChangesNoCornerAndNamesTheLimit)
+{
+    model::ModelTables m;
+    m.PointCount = 3;
+    m.ModelPoints[0] = {0, 0, 0};
+    m.ModelPoints[1] = {4, 0, 0};
+    m.ModelPoints[2] = {4, 8, 0};
+    m.PolygonCount = 1;
+    auto& poly = m.ModelPolygons[0];
+    poly.VertexCount = 3;
+    poly.Vertex = {0, 1, 2};
+    for (auto& uv : poly.UV)
+        uv = {9, 9, 0};
+    m.PolygonMarked[0] = 1;
+    // The planar defaults give the corner (4, 8) u 1, v 2: scaled, v leaves the range first.
+    MappingEntries e;
+    for (const double scale : {99999999.0, 16384.0, -16385.0}) {
+        SCOPED_TRACE(scale);
+        e.scale = scale;
+        const auto refused = ApplyMapping(m, e);
+        EXPECT_EQ(refused.error(), model::OutOfFileRange);
+        EXPECT_FALSE(m.Modified);
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(poly.UV[k].U, 9.0f) << k;
+            EXPECT_EQ(poly.UV[k].V, 9.0f) << k;
+        }
+    }
+    e.scale = -16384;
+    ASSERT_TRUE(ApplyMapping(m, e).ok());
+    EXPECT_EQ(poly.UV[2].V, -32768.0f);
+    EXPECT_TRUE(m.Modified);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "corvane/platform/CommandTable.h"
 #include "corvane/platform/Paths.h"
 #include "corvane/support/KobalEMsg.h"
+#include "corvane/testing/FileLockWait.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -196,7 +197,8 @@ TEST_F(FileCommandsTest, ASaveOverAFileAnotherProgramChangedWritesNothingKeepsTh
     const int polygons = m().PolygonCount;
     m().Modified = true;
     form().ShowStatus("earlier", model::StatusOk);
-    boxes().expectMessage("",
+    // Under the program's title, as the editor's other boxes.
+    boxes().expectMessage("TRELLON32",
                           std::string(DemoRobot) +
                               " was changed by another program since it was opened. Nothing was "
                               "written.",
@@ -213,6 +215,24 @@ TEST_F(FileCommandsTest, ASaveOverAFileAnotherProgramChangedWritesNothingKeepsTh
     EXPECT_EQ(status().rfind("Wrote model with ", 0), 0u);
     EXPECT_NE(corvane::testing::readFile(*host), theirs);
     EXPECT_FALSE(m().Modified);
+}
+
+TEST_F(FileCommandsTest, ASaveOverAFileAnotherProgramHoldsSaysSoUnderTheProgramsTitle)
+{
+    const auto host = platform::toHostPath(DemoRobot);
+    ASSERT_TRUE(host);
+    const std::string before = corvane::testing::readFile(*host);
+    m().Modified = true;
+    corvane::testing::LockHeldElsewhere other(*host);
+    ASSERT_TRUE(other.held());
+    boxes().expectMessage("TRELLON32",
+                          std::string(DemoRobot) +
+                              " is being changed by another program. Nothing was written.",
+                          platform::vbOK);
+    form().FileSave();
+    EXPECT_EQ(boxes().boxes().size(), 1u);
+    EXPECT_TRUE(corvane::testing::readFile(*host) == before);
+    EXPECT_TRUE(m().Modified);
 }
 
 TEST_F(FileCommandsTest, SaveAsWritesTheChosenFileAndNamesItInTheCaption)

@@ -4,6 +4,7 @@
 // bar that takes its messages stays in view.
 #include "EditorFixture.h"
 
+#include "corvane/model/FileRange.h"
 #include "corvane/platform/PictureButtonBar.h"
 #include "corvane/platform/TextBox.h"
 #include "corvane/trellon/ui/MapForm.h"
@@ -155,8 +156,7 @@ TEST_F(MapFormTest, AMappingTooLargeToStoreChangesNoCornerAndSaysSo)
         icon(d, 4);
         // Refused: the dialog stays with its entries.
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(status(), "The texture mapping gives coordinates too large to store; no "
-                            "coordinate was changed.");
+        EXPECT_EQ(status(), model::OutOfFileRange);
         EXPECT_TRUE(statusHasPicture(form().PictureMsgError));
         icon(d, 5);
     });
@@ -164,9 +164,7 @@ TEST_F(MapFormTest, AMappingTooLargeToStoreChangesNoCornerAndSaysSo)
         for (int c = 0; c < 3; ++c)
             EXPECT_FLOAT_EQ(uv(q, c).U, 9.0f) << q << ", " << c;
     EXPECT_FALSE(m().Modified);
-    EXPECT_NE(status(), "The texture mapping gives coordinates too large to store; no "
-                        "coordinate was changed.")
-        << "the refusal went with the cancelled entries";
+    EXPECT_NE(status(), model::OutOfFileRange) << "the refusal went with the cancelled entries";
 }
 
 TEST_F(MapFormTest, ApplyWithNothingMarkedRefusesAndStays)

@@ -3,6 +3,7 @@
 // refused, nothing written back while the window fills the boxes itself.
 #include "EditorFixture.h"
 
+#include "corvane/model/FileRange.h"
 #include "corvane/platform/ListView.h"
 #include "corvane/platform/PictureBox.h"
 #include "corvane/platform/Slider.h"
@@ -15,6 +16,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+
+#include <functional>
 
 using namespace corvane;
 using namespace corvane::trellon::ui;
@@ -120,8 +123,46 @@ TEST_F(NumericBoxesTest, AValueTheFileCannotHoldIsRefusedAndChangesNothing)
     QTest::keyClicks(&point(1), "30000");
     EXPECT_DOUBLE_EQ(m().ModelPoints[1].X, 30000.0);
     QTest::keyClicks(&point(1), "0");
-    EXPECT_EQ(form().MainStatus->text(2).toStdString(), "Value out of range.");
+    EXPECT_EQ(form().MainStatus->text(2).toStdString(), model::OutOfFileRange);
     EXPECT_DOUBLE_EQ(m().ModelPoints[1].X, 30000.0);
+}
+
+TEST_F(NumericBoxesTest, ABoxShowsTheValueInForceWhenAKeyIsRefused)
+{
+    ASSERT_GT(m().PolygonCount, 0);
+    m().CurrentPoint = 1;
+    m().CurrentPolygon = 0;
+    m().CurrentVertex = 1;
+    const auto& p = m().ModelPoints[1];
+    const auto& c = m().ModelPolygons[0].UV[1];
+    const struct
+    {
+        const char* box;
+        platform::TextBox* text;
+        std::function<double()> stored;
+    } boxes[] = {
+        {"X", &point(1), [&] { return p.X; }},      {"Y", &point(2), [&] { return p.Y; }},
+        {"Z", &point(3), [&] { return p.Z; }},      {"U", &uv(0), [&] { return double(c.U); }},
+        {"V", &uv(1), [&] { return double(c.V); }},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box);
+        fill(*b.text, "");
+        b.text->setFocus();
+        QTest::keyClicks(b.text, "-4000");
+        ASSERT_EQ(b.stored(), -4000.0);
+        form().ShowStatus("", model::StatusPlain);
+        // A fifth digit would put the value beyond what the file holds: the key is refused,
+        // and the box goes on showing the value in force.
+        QTest::keyClicks(b.text, "0");
+        EXPECT_EQ(b.stored(), -4000.0);
+        EXPECT_EQ(b.text->text().toStdString(), "-4000");
+        EXPECT_EQ(status(), model::OutOfFileRange);
+        // The next key goes on from there.
+        QTest::keyClicks(b.text, ".5");
+        EXPECT_EQ(b.stored(), -4000.5);
+        EXPECT_EQ(b.text->text().toStdString(), "-4000.5");
+    }
 }
 
 TEST_F(NumericBoxesTest, PastedTextPassesOnlyTheFilteredCharacters)

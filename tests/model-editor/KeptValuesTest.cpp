@@ -3,10 +3,12 @@
 // leave alone what each depends on; what an edit changes is computed to enclose the model.
 #include "GlowingRobot.h"
 #include "ModelTestSupport.h"
+#include "UngroupedModel.h"
 
 #include "corvane/formats/PolHeader.h"
 #include "corvane/model/Construction.h"
 #include "corvane/model/PolFile.h"
+#include "corvane/model/SubmodelTools.h"
 #include "corvane/model/Transforms.h"
 
 #include <gtest/gtest.h>
@@ -337,4 +339,46 @@ TEST(KeptValues, AFreshModelForgetsTheReadValues)
     EXPECT_EQ(h.nTextures, 1);
     EXPECT_EQ(h.simplerModel, 0);
     EXPECT_TRUE(glowsOf(saved).empty());
+}
+
+// A model whose point numbers are not grouped by submodel: every save renumbers its points, and
+// a submodel check does so before. No point moves, so every value of its header stays the file's.
+TEST(KeptValues, SavesThatMoveNoPointKeepTheHeaderWhateverThePointNumbers)
+{
+    const std::string original = ungroupedModelPol();
+    const auto a = headerOf(original).header;
+    const struct
+    {
+        const char* name;
+        std::function<void(ModelTables&)> edit;
+    } cases[] = {
+        {"nothing", [](ModelTables&) {}},
+        {"a texture changed", [](ModelTables& m) { m.ModelPolygons[0].Texture = 1; }},
+        {"the submodels checked", [](ModelTables& m) { CheckSubmodels(m); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        ASSERT_EQ(ReadPolBytes(f.m, bytesOf(original), "ungrouped.pol").error(), "");
+        ASSERT_EQ(f.m.PointSubmodel[0], 1); // the premise: the child's points come first
+        c.edit(f.m);
+        std::string saved;
+        ASSERT_EQ(CompilePol(f.m, saved).error(), "");
+        ASSERT_EQ(f.m.PointSubmodel[0], 0); // and the save renumbered them
+        const auto b = headerOf(saved).header;
+        EXPECT_EQ(b.nModels, a.nModels);
+        EXPECT_EQ(b.rad, a.rad);
+        EXPECT_EQ(b.mins, a.mins);
+        EXPECT_EQ(b.maxs, a.maxs);
+        EXPECT_EQ(b.submodelOffsets, a.submodelOffsets);
+        EXPECT_EQ(b.submodelNorms, a.submodelNorms);
+        EXPECT_EQ(b.submodelPnts, a.submodelPnts);
+        EXPECT_EQ(b.submodelRads, a.submodelRads);
+        EXPECT_EQ(b.submodelParents, a.submodelParents);
+        EXPECT_EQ(b.submodelMins, a.submodelMins);
+        EXPECT_EQ(b.submodelMaxs, a.submodelMaxs);
+        EXPECT_EQ(b.nTextures, a.nTextures);
+        EXPECT_EQ(b.firstTexture, a.firstTexture);
+        EXPECT_EQ(b.simplerModel, a.simplerModel);
+    }
 }

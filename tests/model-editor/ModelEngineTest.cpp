@@ -175,7 +175,8 @@ TEST(ModelEngine, RandomEditingSessionsKeepTheTablesWholeAndTheModelSaveable)
                 return;
             if (!error.empty()) {
                 EXPECT_TRUE(error == CheckFailedError || error == GeneralWriteError ||
-                            error == SizeMismatchError)
+                            error == SizeMismatchError ||
+                            error.find(" out of range") != std::string::npos)
                     << where << ": " << error;
                 continue;
             }

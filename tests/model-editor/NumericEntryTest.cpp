@@ -59,7 +59,7 @@ TEST(NumericEntry, APointBoxWritesItsOwnCoordinateOfTheCurrentPointOrNothing)
     EXPECT_FALSE(WritePointBox(f.m, 1, "40000"));
     EXPECT_DOUBLE_EQ(f.m.ModelPoints[1].Y, -2.5);
     EXPECT_FALSE(f.m.Modified);
-    EXPECT_EQ(f.services.lastStatus(), ValueOutOfRange);
+    EXPECT_EQ(f.services.lastStatus(), OutOfFileRange);
     EXPECT_EQ(f.services.lastKind(), StatusError);
 }
 

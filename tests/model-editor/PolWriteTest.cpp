@@ -4,6 +4,7 @@
 #include "corvane/demo/PolWriter.h"
 #include "corvane/formats/ByteReader.h"
 #include "corvane/formats/ModelByteCode.h"
+#include "corvane/model/FileRange.h"
 #include "corvane/model/PolFile.h"
 #include "corvane/preview/PolReader.h"
 #include "corvane/testing/FileLockWait.h"
@@ -184,20 +185,21 @@ TEST(PolWriter, RefusesModelsItCannotWriteAndKeepsThePreviousFile)
              f.submodels(2, {255});
          },
          std::string(SizeMismatchError)},
+        // A value the file cannot hold names its point.
         {"coordinate outside 16.16",
          [](Fixture& f) {
              triangle(f);
              f.m.ModelPoints[1].X = 40000.0;
          },
-         std::string(GeneralWriteError)},
+         pointOutOfFileRange(1)},
         {"a point far past any float in a model without polygons",
-         [](Fixture& f) { f.point(1e300, 0, 0); }, std::string(GeneralWriteError)},
+         [](Fixture& f) { f.point(1e300, 0, 0); }, pointOutOfFileRange(0)},
         {"coordinate not a number",
          [](Fixture& f) {
              triangle(f);
              f.m.ModelPoints[1].Y = std::nan("");
          },
-         std::string(GeneralWriteError)},
+         pointOutOfFileRange(1)},
         {"byte code over 32767 bytes",
          [](Fixture& f) {
              for (int i = 0; i < 500; ++i)

@@ -3,6 +3,7 @@
 // the resource engine), must read, survive a save and read back the same. Nothing is changed
 // there: resource files are copied into the sandbox first.
 #include "ModelTestSupport.h"
+#include "UngroupedModel.h"
 
 #include "corvane/demo/PolWriter.h"
 #include "corvane/demo/ResourceFileWriter.h"
@@ -224,30 +225,7 @@ TEST(RealModels, GeneratedResourceFilesAndTheDemoRobotPassTheSameChecks)
 // point and corner through it.
 TEST(RealModels, ASaveThatRenumbersPointsKeepsEveryPointAndCorner)
 {
-    namespace fmt = corvane::formats;
-    using fmt::FixVector;
-    std::string code;
-    const std::size_t childAt = code.size();
-    fmt::putModelDefPStart(code, 0,
-                           std::vector<FixVector>{{0, 0, 0}, {65536, 0, 0}, {0, 65536, 0}});
-    const std::vector<std::uint16_t> childCorners{0, 1, 2};
-    const std::vector<fmt::FixUvl> uvls{{0, 0, 0}, {65536, 0, 0}, {0, 32768, 0}};
-    fmt::putModelTmapPoly(code, {}, {0, 0, 65536}, 2, childCorners, uvls);
-    fmt::putModelEof(code);
-    const std::size_t rootAt = code.size();
-    fmt::putModelDefPStart(code, 3,
-                           std::vector<FixVector>{{0, 0, 0}, {0, 0, 65536}, {65536, 0, 0}});
-    const std::vector<std::uint16_t> rootCorners{3, 4, 5};
-    fmt::putModelFlatPoly(code, {}, {0, 65536, 0}, 0x7c00, rootCorners);
-    fmt::putModelEof(code);
-    demo::PolHeader h;
-    h.nModels = 2;
-    h.elementNumber = 17;
-    h.submodelPtrs = {static_cast<std::uint32_t>(rootAt), static_cast<std::uint32_t>(childAt)};
-    h.offsets[1] = {3 * 65536, 0, 0};
-    h.parents = {255, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const std::string file = demo::assemblePol(h, code);
-
+    const std::string file = ungroupedModelPol();
     Fixture read;
     ASSERT_EQ(ReadPolBytes(read.m, bytesOf(file), "renumber.pol").error(), "");
     ASSERT_EQ(read.m.PointSubmodel[0], 1); // the premise: the child's points come first

@@ -256,7 +256,7 @@ TEST(TextureTools, ResultsThatDoNotFitAFloatChangeNothing)
     for (std::size_t k = 0; k < 4; ++k)
         EXPECT_EQ(f.m.ModelPolygons[0].UV[k].U, before[k].U) << k;
     EXPECT_FALSE(f.m.Modified);
-    EXPECT_EQ(f.services.lastStatus(), TextureOverflow);
+    EXPECT_EQ(f.services.lastStatus(), OutOfFileRange);
     EXPECT_EQ(f.services.lastKind(), StatusError);
 }
 

@@ -1,5 +1,7 @@
 #include "corvane/modeldialogs/AlignmentRules.h"
 
+#include "corvane/model/UvOps.h"
+
 #include <charconv>
 
 namespace corvane::modeldialogs {
@@ -68,12 +70,10 @@ AlignOutcome AlignmentDrag::mouseMove(std::span<model::TexCoord> corners, UvPoin
             moved_ = true;
         }
     } else if (dragMode_ == 2) {
-        for (auto& c : corners) {
-            c.U = static_cast<float>(c.U + (at.u - last_.u));
-            c.V = static_cast<float>(c.V + (at.v - last_.v));
-        }
+        // The shift every tool makes: a move the file could not hold leaves the corners.
+        moved_ = model::shiftCorners(corners, -1, at.u - last_.u, at.v - last_.v) ==
+                 model::UvOutcome::Done;
         last_ = at;
-        moved_ = !corners.empty();
     }
     // A changed corner counts at once, also in a drag whose button is already up.
     o.cornersChanged = moved_;

@@ -1,5 +1,6 @@
 #include "corvane/modeldialogs/MappingRules.h"
 
+#include "corvane/model/FileRange.h"
 #include "corvane/model/UvOps.h"
 
 #include <algorithm>
@@ -97,8 +98,10 @@ bool mapPoint(const MappingEntries& e, const model::ModelPoint& q, float& outU, 
     if (!single(pu * f0 + su * f1 + cu * f2, u) || !single(pv * f0 + sv * f1 + cv * f2, v))
         return false;
     const double r = e.rotation * Pi / 180;
+    // What is stored must also be what the file can hold.
     return single((u * std::cos(r) - v * std::sin(r)) * e.scale, outU) &&
-           single((v * std::cos(r) + u * std::sin(r)) * e.scale, outV);
+           single((v * std::cos(r) + u * std::sin(r)) * e.scale, outV) && model::fitsFile(outU) &&
+           model::fitsFile(outV);
 }
 
 platform::Status ApplyMapping(model::ModelTables& m, const MappingEntries& e)
@@ -122,9 +125,7 @@ platform::Status ApplyMapping(model::ModelTables& m, const MappingEntries& e)
                     "A marked polygon names a point that does not exist.");
             Write w{p, k, 0, 0};
             if (!mapPoint(e, m.ModelPoints[static_cast<std::size_t>(point)], w.u, w.v))
-                return platform::Status::failure(
-                    "The texture mapping gives coordinates too large to store; "
-                    "no coordinate was changed.");
+                return platform::Status::failure(std::string(model::OutOfFileRange));
             writes.push_back(w);
         }
     }

@@ -1,5 +1,6 @@
 #include "corvane/model/Construction.h"
 #include "Geometry.h"
+#include "corvane/model/FileRange.h"
 #include "corvane/model/SubmodelTools.h"
 #include "corvane/model/TextureTools.h"
 
@@ -129,7 +130,10 @@ void DeletePoints(ModelTables& m)
     m.PointCount = static_cast<std::int16_t>(k);
     m.PointMarked.fill(0);
     m.MarkedPointCount = 0;
-    m.CurrentPoint = 0;
+    // Only a deletion moves the current point: a refused one leaves the point the window shows,
+    // which the next typed value and Mark > Current act on.
+    if (deleted > 0)
+        m.CurrentPoint = 0;
     for (int q = 0; q < m.PolygonCount; ++q) {
         auto& poly = m.ModelPolygons[at(q)];
         for (int c = 0; c < poly.VertexCount; ++c) {
@@ -267,7 +271,8 @@ void DeletePolygons(ModelTables& m)
     m.PolygonCount = static_cast<std::int16_t>(k);
     m.PolygonMarked.fill(0);
     m.MarkedPolygonCount = 0;
-    m.CurrentPolygon = 0;
+    if (deleted > 0)
+        m.CurrentPolygon = 0;
     if (deleted > 0) {
         m.ui().ModelChanged(2);
         m.ui().ShowStatus("Deleted " + std::to_string(deleted) + " polygons.", StatusOk);
@@ -317,7 +322,12 @@ void PlacePointInPlane(ModelTables& m)
     const double z3 = -y2 * std::sin(e);
     const double x4 = x1 * std::cos(a) + z3 * std::sin(a);
     const double z4 = z3 * std::cos(a) - x1 * std::sin(a);
-    point = {x4 + p[0].x, y3 + p[0].y, z4 + p[0].z};
+    const ModelPoint placed{x4 + p[0].x, y3 + p[0].y, z4 + p[0].z};
+    if (!fitsFile(placed)) {
+        ShowOutOfFileRange(m);
+        return;
+    }
+    point = placed;
     m.ui().ModelChanged(2);
     m.ui().ShowStatus("Placed point in plane.", StatusOk);
     m.Modified = true;

@@ -1,6 +1,8 @@
 #include "corvane/model/PasteBuffer.h"
+#include "corvane/model/FileRange.h"
 
 #include <algorithm>
+#include <array>
 
 namespace corvane::model {
 
@@ -50,8 +52,8 @@ void paste(ModelTables& m, PasteKind kind)
                           StatusError);
         return;
     }
-    for (int p = 0; p < P; ++p)
-        m.PointMarked[at(p)] = 0;
+    // Where each pasted point goes, all of them before the model changes.
+    std::array<ModelPoint, MaxPoints> placed{};
     for (int i = 0; i < np; ++i) {
         ModelPoint pt = m.PastePoints[at(i)];
         switch (kind) {
@@ -71,7 +73,16 @@ void paste(ModelTables& m, PasteKind kind)
             pt = {pt.X - cx, pt.Y - cy, pt.Z - cz};
             break;
         }
-        m.ModelPoints[at(P + i)] = pt;
+        placed[at(i)] = pt;
+    }
+    if (!fitsFile(placed, np)) {
+        ShowOutOfFileRange(m);
+        return;
+    }
+    for (int p = 0; p < P; ++p)
+        m.PointMarked[at(p)] = 0;
+    for (int i = 0; i < np; ++i) {
+        m.ModelPoints[at(P + i)] = placed[at(i)];
         m.PointMarked[at(P + i)] = 1;
     }
     if (nq > 0) {

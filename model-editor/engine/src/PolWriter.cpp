@@ -3,6 +3,7 @@
 #include "SubmodelCheck.h"
 #include "corvane/formats/ByteReader.h"
 #include "corvane/formats/ModelByteCode.h"
+#include "corvane/model/FileRange.h"
 #include "corvane/model/PolFile.h"
 #include "corvane/model/TextureTools.h"
 #include "corvane/platform/Checks.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -232,12 +234,14 @@ struct WriteFailure
 };
 
 // A model-unit value as 16.16, nearest with halves to even; outside the range fails the save.
+// The values that come from the user's points and corners are checked beforehand, each naming
+// what is out of range; what is left here (normals, sizes) follows from those.
 std::int32_t toFix(double value)
 {
-    const double scaled = std::nearbyint(value * 65536.0);
-    if (!std::isfinite(scaled) || scaled < -2147483648.0 || scaled > 2147483647.0)
+    const auto fixed = fileFixed(value);
+    if (!fixed)
         throw WriteFailure{std::string(GeneralWriteError)};
-    return static_cast<std::int32_t>(scaled);
+    return *fixed;
 }
 
 formats::FixVector toFix(const Vec& v)
@@ -251,10 +255,14 @@ struct Box
 {
     Vec min, max;
     double reach = 0;
+    int farthest = 0; // the point that sets the radius
     bool any = false;
-    void add(const Vec& v)
+    void add(const Vec& v, int point)
     {
-        reach = std::max(reach, geometry::length(v));
+        if (const double d = geometry::length(v); d > reach) {
+            reach = d;
+            farthest = point;
+        }
         if (!any) {
             min = max = v;
             any = true;
@@ -263,17 +271,23 @@ struct Box
         min = {std::min(min.x, v.x), std::min(min.y, v.y), std::min(min.z, v.z)};
         max = {std::max(max.x, v.x), std::max(max.y, v.y), std::max(max.z, v.z)};
     }
-    std::int32_t radius() const
-    {
-        // Rounded up: the radius must still reach the farthest point once in 16.16.
-        const std::int32_t r = toFix(reach);
-        return r / 65536.0 < reach ? r + 1 : r;
-    }
+    std::int32_t radius() const;
 };
 
 [[noreturn]] void fail(std::string_view error)
 {
     throw WriteFailure{std::string(error)};
+}
+
+std::int32_t Box::radius() const
+{
+    // Points near the corners of the range lie farther from the joint than 16.16 reaches.
+    const auto fixed = fileFixed(reach);
+    if (!fixed || *fixed == std::numeric_limits<std::int32_t>::max())
+        fail(pointOutOfFileRange(farthest));
+    // Rounded up: the radius must still reach the farthest point once in 16.16.
+    const std::int32_t r = *fixed;
+    return r / 65536.0 < reach ? r + 1 : r;
 }
 
 // The submodel of a polygon: that of its first corner (checked to be a point in use).
@@ -292,12 +306,9 @@ void checkWritable(const ModelTables& m)
         m.PolygonCount < 0 || m.PolygonCount > MaxPolygons)
         fail(GeneralWriteError);
     // Every coordinate must fit 16.16 before any derived value (mean, box, radius) is formed.
-    for (int p = 0; p < pointCount; ++p) {
-        const auto& pt = checkedAt(m.ModelPoints, p);
-        toFix(pt.X);
-        toFix(pt.Y);
-        toFix(pt.Z);
-    }
+    for (int p = 0; p < pointCount; ++p)
+        if (!fitsFile(checkedAt(m.ModelPoints, p)))
+            fail(pointOutOfFileRange(p));
     for (int i = 1; i < n; ++i) {
         const auto& sub = checkedAt(m.Submodels, i);
         if (sub.PointCount < 1)
@@ -315,6 +326,11 @@ void checkWritable(const ModelTables& m)
                 fail(GeneralWriteError);
         if (polygonSubmodel(m, poly) >= n)
             fail(GeneralWriteError);
+        // Only a textured polygon's u and v are written.
+        if (poly.Texture != -1)
+            for (int k = 0; k < poly.VertexCount; ++k)
+                if (!fitsFile(checkedAt(poly.UV, k)))
+                    fail(polygonOutOfFileRange(q));
     }
 }
 
@@ -436,6 +452,25 @@ private:
     std::array<int, MaxSubmodels> sortPolygon_{};
 };
 
+// Where the file stores a place relative to a joint, the difference must fit as the places do:
+// a point far out on one side of a joint far out on the other does not. Checked before anything
+// is put together, naming the point or submodel.
+void checkPlaces(const ModelTables& m, const SubmodelFrames& frames)
+{
+    const auto fits = [](const Vec& v) { return fitsFile(v.x) && fitsFile(v.y) && fitsFile(v.z); };
+    for (int i = 0; i < m.SubmodelCount; ++i) {
+        const auto& sub = checkedAt(m.Submodels, i);
+        for (int p = sub.FirstPoint; p < sub.FirstPoint + sub.PointCount; ++p)
+            if (!fits(geometry::toVec(checkedAt(m.ModelPoints, p)) - frames.position(i)))
+                fail(pointOutOfFileRange(p));
+        if (i == 0)
+            continue;
+        const int parent = sub.Parent < MaxSubmodels ? sub.Parent : 0;
+        if (!fits(frames.relativeOffset(i)) || !fits(frames.sortPoint(i) - frames.position(parent)))
+            fail(submodelOutOfFileRange(i));
+    }
+}
+
 // A model stored with no textures is shown with one; it is written with none again while the
 // count is left at that one and no polygon takes a texture.
 std::uint8_t writtenTextureCount(const ModelTables& m)
@@ -486,11 +521,11 @@ void writeHeader(const ModelTables& m, const Layout& layout, const SubmodelFrame
         const auto& sub = checkedAt(m.Submodels, i);
         for (int p = 0; p < sub.PointCount; ++p) {
             const Vec v = geometry::toVec(checkedAt(m.ModelPoints, sub.FirstPoint + p));
-            checkedAt(boxes, i).add(v - frames.position(i));
+            checkedAt(boxes, i).add(v - frames.position(i), sub.FirstPoint + p);
         }
     }
     for (int p = 0; p < m.PointCount; ++p)
-        modelBox.add(geometry::toVec(checkedAt(m.ModelPoints, p)));
+        modelBox.add(geometry::toVec(checkedAt(m.ModelPoints, p)), p);
     for (int i = 0; i < MaxSubmodels; ++i)
         formats::putI32(out, sizesRead(i) ? checkedAt(read, i).Read.Radius
                              : i < n      ? checkedAt(boxes, i).radius()
@@ -523,7 +558,9 @@ void writePolygon(const ModelTables& m, const ModelPolygon& poly, const Vec& her
     const auto count = static_cast<std::size_t>(poly.VertexCount);
     for (std::size_t k = 0; k < count; ++k) {
         vertices[k] = static_cast<std::uint16_t>(poly.Vertex[k]);
-        uvls[k] = {toFix(poly.UV[k].U), toFix(poly.UV[k].V), 0};
+        // A flat polygon's u and v stay in the tables: the file has no room for them.
+        if (poly.Texture != -1)
+            uvls[k] = {toFix(poly.UV[k].U), toFix(poly.UV[k].V), 0};
     }
     const auto point = toFix(geometry::cornerPoint(m, poly, 0) - here);
     const auto normal = toFix(geometry::polygonNormal(m, poly));
@@ -584,6 +621,7 @@ void compile(ModelTables& m, std::string& out)
     checkWritable(m);
     const Layout layout = layOut(m);
     const SubmodelFrames frames(m, layout);
+    checkPlaces(m, frames);
     writeHeader(m, layout, frames, out);
     std::string code;
     const auto defpAt = writeCode(m, layout, frames, code);

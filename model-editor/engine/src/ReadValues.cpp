@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <vector>
 
 namespace corvane::model {
 
@@ -35,13 +36,34 @@ private:
     std::uint64_t hash_ = 0xCBF29CE484222325ull;
 };
 
+// A point by its bits (a zero of either sign as one), for ordering points whatever their
+// numbers.
+using PointKey = std::array<std::uint64_t, 3>;
+PointKey keyOf(const ModelPoint& p)
+{
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v); };
+    return {bits(p.X), bits(p.Y), bits(p.Z)};
+}
+
+// The points of a set by where they are, not by their numbers: the save's check renumbers
+// points without moving them, and the sizes that rest on them still hold.
+void addPointSet(Fingerprint& f, std::vector<PointKey>& points)
+{
+    std::sort(points.begin(), points.end());
+    f.add(static_cast<std::uint64_t>(points.size()));
+    for (const auto& k : points)
+        for (const auto word : k)
+            f.add(word);
+}
+
 // Every submodel's fingerprints in one walk of the tables (a read or save of the largest model
-// looks at each point and corner once): the joint and points, then the same with the polygons.
+// sorts each submodel's points once and looks at each corner once): the joint and points, then
+// the same with the polygons.
 struct Shapes
 {
     std::array<std::uint64_t, MaxSubmodels> sizes{};
     std::array<std::uint64_t, MaxSubmodels> sort{};
-    std::uint64_t points = 0; // every point in number order
+    std::uint64_t points = 0; // every point
 };
 
 Shapes shapesOf(const ModelTables& m)
@@ -56,17 +78,23 @@ Shapes shapesOf(const ModelTables& m)
         else
             checkedAt(f, s).add(std::uint64_t{1}); // placed at its points' mean
     }
-    Fingerprint all;
+    std::vector<PointKey> all;
+    std::array<std::vector<PointKey>, MaxSubmodels> own{};
     const int pointCount = std::clamp<int>(m.PointCount, 0, MaxPoints);
+    all.reserve(static_cast<std::size_t>(pointCount));
     for (int p = 0; p < pointCount; ++p) {
-        const auto& pt = checkedAt(m.ModelPoints, p);
-        all.add(pt);
+        const auto key = keyOf(checkedAt(m.ModelPoints, p));
+        all.push_back(key);
         const int s = checkedAt(m.PointSubmodel, p);
         if (s < MaxSubmodels)
-            checkedAt(f, s).add(pt);
+            checkedAt(own, s).push_back(key);
     }
+    Fingerprint whole;
+    addPointSet(whole, all);
+    for (int s = 0; s < MaxSubmodels; ++s)
+        addPointSet(checkedAt(f, s), checkedAt(own, s));
     Shapes shapes;
-    shapes.points = all.value();
+    shapes.points = whole.value();
     for (int s = 0; s < MaxSubmodels; ++s)
         checkedAt(shapes.sizes, s) = checkedAt(f, s).value();
     const int polygonCount = std::clamp<int>(m.PolygonCount, 0, MaxPolygons);

@@ -10,9 +10,9 @@
 namespace corvane::model {
 
 // After a read: the header's sizes, sort planes and texture count, with fingerprints of the
-// shapes they belong to: a submodel's joint (the root's is the origin) and points in number
-// order, and for the sort plane also its polygons' corners by position. Point numbers, textures
-// and colours do not enter: renumbering or painting changes no size.
+// shapes they belong to: a submodel's joint (the root's is the origin) and its points by where
+// they are, and for the sort plane also its polygons' corners by position. Point numbers,
+// textures and colours do not enter: renumbering or painting changes no size.
 void noteReadValues(ModelTables& m, const formats::PolModelHeader& h);
 
 // Which read values still hold for submodels 0 .. SubmodelCount - 1: a submodel's radius and

@@ -31,7 +31,7 @@ bool report(ModelTables& m, UvOutcome outcome)
         m.ui().ShowStatus(std::string(NoPolygonsAvailable), StatusError);
         return false;
     case UvOutcome::Overflow:
-        m.ui().ShowStatus(std::string(TextureOverflow), StatusError);
+        m.ui().ShowStatus(std::string(OutOfFileRange), StatusError);
         return false;
     }
     return false;

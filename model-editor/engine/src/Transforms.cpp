@@ -1,4 +1,5 @@
 #include "corvane/model/Transforms.h"
+#include "corvane/model/FileRange.h"
 #include "corvane/model/TextureTools.h"
 
 #include <algorithm>
@@ -33,12 +34,26 @@ bool refuseWithoutMarks(ModelTables& m)
     return true;
 }
 
+// Takes the tool's result when the file can hold it; otherwise says so and changes nothing.
+bool takeIfItFits(ModelTables& m, const std::array<ModelPoint, MaxPoints>& points)
+{
+    if (!fitsFile(points, m.PointCount)) {
+        ShowOutOfFileRange(m);
+        return false;
+    }
+    m.ModelPoints = points;
+    return true;
+}
+
 void scaleAll(ModelTables& m, double factor, const char* status)
 {
+    auto points = m.ModelPoints;
     for (int p = 0; p < m.PointCount && p < MaxPoints; ++p) {
-        auto& pt = m.ModelPoints[at(p)];
+        auto& pt = points[at(p)];
         pt = {pt.X * factor, pt.Y * factor, pt.Z * factor};
     }
+    if (!takeIfItFits(m, points))
+        return;
     m.ui().ModelChanged(2);
     m.ui().ShowStatus(status, StatusOk);
     m.Modified = true;
@@ -74,7 +89,8 @@ void RotatePoints(ModelTables& m, int direction, int firstAxis, int secondAxis,
         m.ui().ModelChanged(2);
         return;
     }
-    m.ModelPoints = points;
+    if (!takeIfItFits(m, points))
+        return;
     m.ui().ModelChanged(2);
     m.Modified = true;
 }
@@ -107,7 +123,8 @@ void ScalePoints(ModelTables& m, int direction, const std::array<double, 3>& cen
         m.ui().ModelChanged(2);
         return;
     }
-    m.ModelPoints = points;
+    if (!takeIfItFits(m, points))
+        return;
     m.ui().ModelChanged(2);
     m.Modified = true;
 }
@@ -137,10 +154,13 @@ void CenterModel(ModelTables& m)
         hi = {std::max(hi.X, pt.X), std::max(hi.Y, pt.Y), std::max(hi.Z, pt.Z)};
     }
     const ModelPoint mid{(lo.X + hi.X) / 2, (lo.Y + hi.Y) / 2, (lo.Z + hi.Z) / 2};
+    auto points = m.ModelPoints;
     for (int p = 0; p < n; ++p) {
-        auto& pt = m.ModelPoints[at(p)];
+        auto& pt = points[at(p)];
         pt = {pt.X - mid.X, pt.Y - mid.Y, pt.Z - mid.Z};
     }
+    if (!takeIfItFits(m, points))
+        return;
     m.ui().ModelChanged(2);
     m.Modified = true;
 }

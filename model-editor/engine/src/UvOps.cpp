@@ -1,5 +1,6 @@
 #include "corvane/model/UvOps.h"
 #include "Geometry.h"
+#include "corvane/model/FileRange.h"
 #include "corvane/platform/Checks.h"
 
 #include <array>
@@ -14,10 +15,14 @@ namespace {
 
 using geometry::Vec;
 
-// A value that a 32-bit float can hold; the operations refuse rather than store infinities.
-bool fitsFloat(double v)
+// A result as the tables hold it (a 32-bit float), and whether the file can hold that: the
+// operations refuse rather than store what no save can write.
+bool stored(double v, float& out)
 {
-    return std::isfinite(v) && std::fabs(v) <= FLT_MAX;
+    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX)
+        return false;
+    out = static_cast<float>(v);
+    return fitsFile(out);
 }
 
 bool usable(std::span<TexCoord> uv)
@@ -46,10 +51,9 @@ template <typename Transform> UvOutcome transformAboutCentre(std::span<TexCoord>
         const float v = static_cast<float>(c.V - cv);
         double nu = 0, nv = 0;
         t(static_cast<double>(u), static_cast<double>(v), nu, nv);
-        const double ru = nu + cu, rv = nv + cv;
-        if (!fitsFloat(ru) || !fitsFloat(rv))
+        result[k].L = c.L;
+        if (!stored(nu + cu, result[k].U) || !stored(nv + cv, result[k].V))
             return UvOutcome::Overflow;
-        result[k] = {static_cast<float>(ru), static_cast<float>(rv), c.L};
     }
     std::copy(result.begin(), result.begin() + static_cast<std::ptrdiff_t>(n), uv.begin());
     return UvOutcome::Done;
@@ -80,11 +84,8 @@ UvOutcome shiftCorners(std::span<TexCoord> uv, int corner, double du, double dv)
         result[k] = uv[k];
         if (corner != -1 && static_cast<int>(k) != corner)
             continue;
-        const double nu = uv[k].U + du, nv = uv[k].V + dv;
-        if (!fitsFloat(nu) || !fitsFloat(nv))
+        if (!stored(uv[k].U + du, result[k].U) || !stored(uv[k].V + dv, result[k].V))
             return UvOutcome::Overflow;
-        result[k].U = static_cast<float>(nu);
-        result[k].V = static_cast<float>(nv);
     }
     std::copy(result.begin(), result.begin() + static_cast<std::ptrdiff_t>(uv.size()), uv.begin());
     return UvOutcome::Done;
@@ -143,9 +144,9 @@ UvOutcome mapCorners(std::span<TexCoord> uv, std::span<const ModelPoint> points)
         const double x1 = d.x * std::cos(alpha) - d.z * std::sin(alpha);
         const double z1 = d.z * std::cos(alpha) + d.x * std::sin(alpha);
         const double y2 = d.y * std::cos(beta) - z1 * std::sin(beta);
-        if (!fitsFloat(x1 / 4) || !fitsFloat(y2 / 4))
+        if (!stored(x1 / 4, result[i].U) || !stored(y2 / 4, result[i].V))
             return UvOutcome::Overflow;
-        result[i] = {static_cast<float>(x1 / 4), static_cast<float>(y2 / 4), 0.0f};
+        result[i].L = 0.0f;
     }
     std::copy(result.begin(), result.begin() + static_cast<std::ptrdiff_t>(n), uv.begin());
     return UvOutcome::Done;
@@ -170,14 +171,14 @@ UvOutcome alignCorners(std::span<TexCoord> uv, int corner)
         const double x = au[i], y = av[i];
         const double tu = x * std::cos(theta) - y * std::sin(theta);
         const double tv = x * std::sin(theta) + y * std::cos(theta);
-        if (!fitsFloat(tu) || !fitsFloat(tv))
+        float su = 0, sv = 0;
+        if (!stored(tu, su) || !stored(tv, sv))
             return UvOutcome::Overflow;
-        const float su = static_cast<float>(tu), sv = static_cast<float>(tv);
         const double fu = su * std::cos(phi) + sv * std::sin(phi);
         const double fv = sv * std::cos(phi) - su * std::sin(phi);
-        if (!fitsFloat(fu) || !fitsFloat(fv))
+        result[i].L = uv[i].L;
+        if (!stored(fu, result[i].U) || !stored(fv, result[i].V))
             return UvOutcome::Overflow;
-        result[i] = {static_cast<float>(fu), static_cast<float>(fv), uv[i].L};
     }
     std::copy(result.begin(), result.begin() + static_cast<std::ptrdiff_t>(uv.size()), uv.begin());
     return UvOutcome::Done;

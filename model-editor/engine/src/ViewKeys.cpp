@@ -1,5 +1,6 @@
 // Keys of the flat views and the main window, and the keypad moves of the marked points.
 #include "corvane/model/Construction.h"
+#include "corvane/model/FileRange.h"
 #include "corvane/model/Marking.h"
 #include "corvane/model/ModelViews.h"
 #include "corvane/platform/Checks.h"
@@ -139,11 +140,17 @@ void pointAtStepCorner(ModelTables& m)
 
 void MovePoints(ModelTables& m, int axis, int step)
 {
+    auto points = m.ModelPoints;
     for (int i = 0; i < std::min<int>(m.PointCount, MaxPoints); ++i)
         if (checkedAt(m.PointMarked, i) == 1) {
-            auto& c = axisRef(checkedAt(m.ModelPoints, i), axis);
+            auto& c = axisRef(checkedAt(points, i), axis);
             c = static_cast<double>(step) * m.MoveRate + c;
         }
+    if (!fitsFile(points, m.PointCount)) {
+        ShowOutOfFileRange(m);
+        return;
+    }
+    m.ModelPoints = points;
     m.ui().ModelChanged(2);
     m.Modified = true;
 }

@@ -96,6 +96,9 @@ void writeAndReport(ZoltMainForm& form, model::SaveOver over)
 {
     auto& m = form.m();
     const auto saved = model::SaveModelFile(m, over);
+    // The save's check renumbers points and submodels in the tables (and marks the polygons it
+    // refuses), whatever came of it: the window shows the current items by their new numbers.
+    form.ModelChanged(1);
     if (saved.anotherProgram) {
         form.MessageBox({"", "", saved.status.error()});
         return;
@@ -131,6 +134,7 @@ void ZoltMainForm::FileSaveAs()
     ShowStatus("", model::StatusPlain);
     auto& m = state_.m;
     model::CheckSubmodelsSilent(m);
+    ModelChanged(1);
     // The check has shown its own warning when it refuses.
     if (m.CheckResult != 1)
         return;
@@ -147,7 +151,8 @@ void ZoltMainForm::FileSaveAs()
 void ZoltMainForm::PreviewInViewer()
 {
     ShowStatus("", model::StatusPlain);
-    (void)model::WritePolFile(state_.m, ViewerPreviewFile);
+    // From a copy, as the embedded preview's file: showing the model renumbers nothing.
+    (void)model::WritePolFileFromCopy(state_.m, ViewerPreviewFile);
     const auto program = support::ReadIni(ctx().lib.KobalDir, "descent.ini", "RAzuza", "Quib");
     // The stored path is a program and nothing else: it is found exactly as written and started
     // with the file as its one argument, never through a shell.

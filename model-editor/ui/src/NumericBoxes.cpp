@@ -113,26 +113,61 @@ void NumericBox_GotFocus(ZoltMainForm& form, TextBox* box)
     SelectAllText(box);
 }
 
-void TextPoints_Change(ZoltMainForm& form, int index)
+namespace {
+
+// The text a coordinate box last showed with its value in force (filled from the model, or typed
+// and written): an edit the model refuses puts it back, so the box never shows a refused value.
+constexpr const char* InForceText = "inForceText";
+
+void keepShown(TextBox& box)
+{
+    box.setProperty(InForceText, box.text());
+}
+
+void showInForce(ZoltMainForm& form, TextBox& box)
 {
     auto& s = form.state();
-    s.LastPointBox = index;
-    if (s.UpdatingControls || s.BrowserFilling || index < 1 || index > 3)
+    const bool was = s.BrowserFilling;
+    s.BrowserFilling = true; // the change it raises writes nothing
+    box.setText(box.property(InForceText).toString());
+    s.BrowserFilling = was;
+}
+
+// A coordinate box's change: written through write, or put back when refused.
+template <typename Write> void writeBox(ZoltMainForm& form, TextBox* box, Write write)
+{
+    if (!box)
+        return;
+    const auto& s = form.state();
+    if (s.UpdatingControls || s.BrowserFilling) {
+        keepShown(*box);
+        return;
+    }
+    if (write(box->text().toStdString()))
+        keepShown(*box);
+    else
+        showInForce(form, *box);
+}
+
+} // namespace
+
+void TextPoints_Change(ZoltMainForm& form, int index)
+{
+    form.state().LastPointBox = index;
+    if (index < 1 || index > 3)
         return;
     // Only the typed box: the others show rounded values that must not replace the exact ones.
-    const auto* box = form.TextPoints[static_cast<std::size_t>(index)];
-    if (box)
-        (void)model::WritePointBox(form.m(), index - 1, box->text().toStdString());
+    writeBox(form, form.TextPoints[static_cast<std::size_t>(index)], [&](const std::string& text) {
+        return model::WritePointBox(form.m(), index - 1, text);
+    });
 }
 
 void TextUV_Change(ZoltMainForm& form, int index)
 {
-    auto& s = form.state();
-    if (s.UpdatingControls || s.BrowserFilling || index < 0 || index > 1)
+    if (index < 0 || index > 1)
         return;
-    const auto* box = form.TextUV[static_cast<std::size_t>(index)];
-    if (box)
-        (void)model::WriteUvBox(form.m(), index, box->text().toStdString());
+    writeBox(form, form.TextUV[static_cast<std::size_t>(index)],
+             [&](const std::string& text) { return model::WriteUvBox(form.m(), index, text); });
 }
 
 void TextPoints_LostFocus(ZoltMainForm& form)

@@ -117,12 +117,16 @@ SurfacePanel::SurfacePanel(ZoltMainForm& form) : QObject(&form), form_(form)
         connect(b, &QPushButton::clicked, this, [this] { CommandTextureMode_Click(form_); });
 
     form.seams.initPolygonToolbar = [this](ZoltMainForm&) { InitPolygonToolbar(); };
-    // The browser fills the panel's texture list whenever it is rebuilt.
+    // The browser fills the panel's texture list whenever it is rebuilt, and the colour boxes:
+    // a delete or an insert can put another polygon under the current number, and a typed
+    // component is written into the polygon the panel shows.
     auto browser = form.seams.initBrowser;
     form.seams.initBrowser = [this, browser](ZoltMainForm& f) {
         if (browser)
             browser(f);
         fillTextureList();
+        if (currentPolygon(form_.m()).Texture == -1)
+            fillFlatColour();
     };
 }
 
@@ -157,16 +161,7 @@ void SurfacePanel::InitPolygonToolbar()
     if (q.Texture == -1) {
         form_.FrameFlat->show();
         form_.FrameTextured->hide();
-        const auto c = colorComponents(q.Color);
-        // Filling the boxes brings the scroll bars along but stores nothing.
-        const bool was = filling_;
-        filling_ = true;
-        for (std::size_t i = 0; i < 3; ++i)
-            TextFlat[i]->setText(QString::number(c[i]));
-        filling_ = was;
-        QPalette p = PictureFlat->palette();
-        p.setColor(QPalette::Window, swatchColor(q.Color));
-        PictureFlat->setPalette(p);
+        fillFlatColour();
     } else {
         form_.FrameTextured->show();
         form_.FrameFlat->hide();
@@ -177,6 +172,22 @@ void SurfacePanel::InitPolygonToolbar()
         m.CurrentVertexCount = q.VertexCount;
         PanelPolygon = m.CurrentPolygon;
     }
+}
+
+void SurfacePanel::fillFlatColour()
+{
+    const auto& q = currentPolygon(form_.m());
+    const auto c = colorComponents(q.Color);
+    // Filling the boxes brings the scroll bars along but stores nothing.
+    const bool was = filling_;
+    filling_ = true;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (TextFlat[i]->text() != QString::number(c[i]))
+            TextFlat[i]->setText(QString::number(c[i]));
+    filling_ = was;
+    QPalette p = PictureFlat->palette();
+    p.setColor(QPalette::Window, swatchColor(q.Color));
+    PictureFlat->setPalette(p);
 }
 
 void SurfacePanel::TextFlat_Change(int index)

@@ -141,8 +141,14 @@ ZoltMainForm::ZoltMainForm(EditorState& state, std::unique_ptr<PreviewPort> prev
     seams.showPolyForm = [](ZoltMainForm& f) { ShowPolyForm(f); };
     seams.showMapForm = ShowMapForm;
     openDocument = [](std::string_view url) { return platform::openDocument(url); };
-    startProgram = [](const std::string& program, const std::vector<std::string>& args) {
-        return platform::startDetached(program, args).has_value();
+    // The stand-alone previews are the editor's own: they end with it (unload).
+    startProgram = [this](const std::string& program, const std::vector<std::string>& args) {
+        std::erase_if(standAlone_, [](const auto& child) { return !child->running(); });
+        auto child = std::make_unique<platform::ChildProcess>();
+        if (!child->start(program, args))
+            return false;
+        standAlone_.push_back(std::move(child));
+        return true;
     };
     createControls();
     // The bars make the texture tools' step boxes, which the number boxes' key rules then take.
@@ -159,6 +165,8 @@ ZoltMainForm::ZoltMainForm(EditorState& state, std::unique_ptr<PreviewPort> prev
 
 ZoltMainForm::~ZoltMainForm()
 {
+    for (auto& child : standAlone_)
+        child->kill();
     if (state_.m.services == this)
         state_.m.services = nullptr;
 }
@@ -439,7 +447,9 @@ void ZoltMainForm::MessageBox(const platform::UserMessage& box)
     // Only the preview's place in front changes here: this box may come from the very write
     // that a push makes.
     PreviewNotTopmost();
-    platform::MsgBox(box.message, platform::vbOKOnly, box.header, this);
+    // A box without a title of its own carries the program's, as the editor's other boxes do.
+    const auto& title = box.header.empty() ? ctx().lib.ProgramTitle : box.header;
+    platform::MsgBox(box.message, platform::vbOKOnly, title, this);
     setPreviewTopmost(true);
 }
 
@@ -528,6 +538,9 @@ void ZoltMainForm::unload()
         return;
     unloaded_ = true;
     preview_->stop();
+    for (auto& child : standAlone_)
+        child->kill();
+    standAlone_.clear();
     // Names compare without case: this is the file the save and preview commands write.
     support::KillIfExists("c:\\temppol2.pol");
     support::KillIfExists("c:\\temppol3.pol");

@@ -33,7 +33,7 @@ ToolOutcome finish(ViewerModel& m, UvOutcome outcome)
     case UvOutcome::NoCorners:
         return {false, std::string(model::NoPolygonsAvailable), -1};
     case UvOutcome::Overflow:
-        return {false, std::string(model::TextureOverflow), -1};
+        return {false, std::string(model::OutOfFileRange), -1};
     case UvOutcome::Done:
         break;
     }

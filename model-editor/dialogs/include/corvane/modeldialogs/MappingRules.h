@@ -28,12 +28,13 @@ struct MappingEntries
     double scale = 1;
 };
 
-// The u, v one point gets; false when a value does not fit a 32-bit float.
+// The u, v one point gets; false when a value does not fit a 32-bit float, or u or v not what
+// the file holds.
 bool mapPoint(const MappingEntries& e, const model::ModelPoint& q, float& u, float& v);
 
 // ApplyMapping: all corners of the marked polygons are computed first and written only when
 // every one fits, then Modified is set; on a value that does not fit nothing changes and the
-// failure holds the message for the user.
+// failure holds the message for the user (model::OutOfFileRange).
 platform::Status ApplyMapping(model::ModelTables& m, const MappingEntries& e);
 
 } // namespace corvane::modeldialogs

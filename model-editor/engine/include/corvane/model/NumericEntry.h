@@ -1,7 +1,8 @@
 #pragma once
 // What the main window's number boxes write into the model: the current point's X, Y and Z and
 // the current corner's U and V, each from the leading number of its box. A value the model file
-// cannot hold (16.16 fixed point) is refused with a status message and changes nothing.
+// cannot hold (FileRange.h) is refused with its status message and changes nothing.
+#include "corvane/model/FileRange.h"
 #include "corvane/model/ModelTables.h"
 
 #include <array>
@@ -10,9 +11,7 @@
 
 namespace corvane::model {
 
-inline constexpr std::string_view ValueOutOfRange = "Value out of range.";
-
-// The leading number of a box's text; nothing when it does not fit 16.16 fixed point.
+// The leading number of a box's text; nothing when the file cannot hold it.
 std::optional<double> BoxNumber(std::string_view text);
 
 // Writes the coordinate of one point box (axis 0 X, 1 Y, 2 Z) into CurrentPoint and sets

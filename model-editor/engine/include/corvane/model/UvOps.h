@@ -3,6 +3,7 @@
 // editor and the texturing viewer: each program finds its polygon in its own tables and hands
 // the corners here. An operation changes every corner or none; a polygon without corners is left
 // alone and said so.
+#include "corvane/model/FileRange.h"
 #include "corvane/model/ModelTables.h"
 
 #include <span>
@@ -14,12 +15,11 @@ enum class UvOutcome
 {
     Done,
     NoCorners, // no polygon with corners (or no such corner): nothing changed
-    Overflow,  // a result would not fit a 32-bit float: nothing changed
+    Overflow,  // a result would not fit what the file holds (FileRange.h): nothing changed
 };
 
-// Status texts both programs show for the refusals.
+// Status texts both programs show for the refusals (an overflow shows OutOfFileRange).
 inline constexpr std::string_view NoPolygonsAvailable = "No polygons available.";
-inline constexpr std::string_view TextureOverflow = "Texture coordinates out of range.";
 inline constexpr std::string_view ZeroScaleText = "The scaling values mustn't be 0";
 
 // π as the programs' angle arithmetic takes it.

@@ -64,6 +64,9 @@ protected:
 
 private:
     bool refreshing() const;
+    // The current polygon's colour in the three boxes (a box that shows it already is left as
+    // typed) and the swatch.
+    void fillFlatColour();
 
     ZoltMainForm& form_;
     bool filling_ = false;

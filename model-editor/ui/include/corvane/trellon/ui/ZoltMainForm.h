@@ -24,6 +24,7 @@ class QLabel;
 class QLineEdit;
 
 namespace corvane::platform {
+class ChildProcess;
 class CommandTable;
 class Line;
 class ListView;
@@ -230,6 +231,8 @@ private:
     bool inResize_ = false;
     bool pushing_ = false;
     bool previewTopmost_ = false; // what the editor last asked of the preview
+    // The stand-alone previews started from here (File > Preview in Quib).
+    std::vector<std::unique_ptr<platform::ChildProcess>> standAlone_;
 };
 
 // A tool panel's control that stays at the panel's right edge beside the tools (the move-rate
