@@ -68,7 +68,10 @@ void CheckedFile::sayChangedAndParse(RasqState& state, FileRecord& file)
     ShowEditorError(state, changedByAnotherProgram(file.Path), -1);
     state.ParsedPath = file.Path;
     state.ParsedStamp = stamp_;
-    parseChanged(state, file, formats::ByteReader(bytes()));
+    // Held here too: a parse that fails closes the file and lets the state's copy go.
+    const auto kept = contents_.share();
+    state.ParsedBytes = kept;
+    parseChanged(state, file, formats::ByteReader(kept->data(), kept->size()));
 }
 
 void Plan::copy(std::int64_t from, std::int64_t to)

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +38,11 @@ public:
               const platform::HeadCheck& head);
     bool tooLarge() const { return result_ == platform::FileRead::TooLarge; }
     std::span<const std::uint8_t> bytes() const { return {bytes_.data(), bytes_.size()}; }
+    // The bytes read, handed over to be kept (the parse keeps what it read); none stay here.
+    std::shared_ptr<const platform::ByteBuffer> share()
+    {
+        return std::make_shared<const platform::ByteBuffer>(std::move(bytes_));
+    }
 
 private:
     platform::ByteBuffer bytes_;

@@ -22,6 +22,10 @@ inline constexpr std::uint32_t ElementMagic = 1279610184; // "HMEL"
 void cutElementFile(const RasqState& state, const FileRecord& file,
                     std::span<const std::uint8_t> whole, int block, int element, std::string& out);
 
+// The element file of element (0-based) of block (1-based) of the current file as the last parse
+// read it (from ParsedBytes, not the file as it is now); empty when there is no such element.
+std::string parsedElementFile(const RasqState& state, int block, int element);
+
 // block is 1-based, element 0-based. Each returns whether the file was written.
 bool Rasq_ExtractFile(RasqState& state, FileRecord& file, int block, int element,
                       const std::string& outPath);
