@@ -13,6 +13,8 @@
 #include "corvane/rasq/ui/ElementPages.h"
 #include "corvane/rasq/ui/HMEditor.h"
 #include "corvane/rasq/ui/NodeKeys.h"
+#include "corvane/support/PreviewLink.h"
+#include "corvane/testing/DdeServerThread.h"
 #include "corvane/testing/HxmVersions.h"
 #include "corvane/testing/UiTest.h"
 
@@ -1570,4 +1572,31 @@ TEST_F(ChosenAfterReadTest, EveryReReadChoosesOnlyTheVeryElementAgain)
             window.reset();
         }
     }
+}
+
+// After a Delete the embedded preview shows nothing, as after Apply Changes, No: placing the
+// window anew (the key let go after the Delete, a resize) brings neither the deleted model nor
+// its preview icons back.
+TEST_F(ElementStepsTest, AfterADeleteThePreviewShowsNothing)
+{
+    constexpr int VhamModels = 4;
+    support::WriteIni(ctx.lib.ModuleDir, "rasqed32.ini", "General", "ConfirmateDelete", "0");
+    auto& w = select(writeC("X/V.V-H", d::makeVham({})), VhamModels, -1);
+    corvane::testing::DdeServerThread quib("Quib", "QuibCtl", 4711);
+    ASSERT_TRUE(quib.started());
+    support::StartPreview(ctx, "4711");
+    clickRow(1);
+    ASSERT_TRUE(w.PreviewShown);
+    ASSERT_NE(quib.received().back(), "501 0 0 0 0") << "the model is shown";
+    ASSERT_TRUE(w.PIcon[1]->isVisible());
+
+    ASSERT_TRUE(corvane::testing::clickInPlace(*w.HIcon[7]));
+    ASSERT_EQ(w.listItems->count(), 1) << "the model is deleted";
+    w.HAM_Elements_KeyUp();
+    w.resize(w.width() + 20, w.height());
+    QApplication::processEvents();
+    EXPECT_FALSE(w.PreviewShown);
+    EXPECT_EQ(quib.received().back(), "501 0 0 0 0") << "the preview was placed again";
+    EXPECT_FALSE(w.PIcon[0]->isVisible());
+    EXPECT_FALSE(w.PIcon[1]->isVisible());
 }

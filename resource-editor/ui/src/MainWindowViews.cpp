@@ -377,6 +377,18 @@ void RasqMainForm::ListBlockElements()
     HAM_Elements->show();
 }
 
+void RasqMainForm::rebuildElementList()
+{
+    listItems->clear();
+    HAM_Elements->hide();
+    ListBlockElements();
+    // The rebuilt list has no selection: the preview shows nothing either, also after the
+    // window is placed again.
+    hideElementPreview(true);
+    HAM_Elements->show();
+    ProgressEnd();
+}
+
 void RasqMainForm::ListReplacedRobots()
 {
     fillList(robotsColumns(), replacedRobotRows(program_.state()));

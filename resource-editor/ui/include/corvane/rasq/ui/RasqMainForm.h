@@ -101,6 +101,8 @@ public:
     void ListArchiveFiles();
     void ListFileBlocks();
     void ListBlockElements();
+    // The current block's elements listed anew after a change, none chosen, the preview empty.
+    void rebuildElementList();
     // The preview moved away, its field lines and buttons gone; clearShown: nothing is shown
     // there any more, so that no later placing brings the last model back.
     void hideElementPreview(bool clearShown);
