@@ -1,7 +1,7 @@
 // rasqed32 as installed, on a desktop of its own: the first-run pages passed by keys, every icon
 // of the explorer's toolbar and of the preview strip clicked where it stands, a list row chosen by
 // the mouse and by the arrow keys, a menu command by the mouse, the preview's place among the
-// windows, and an archive replaced by another program while it is shown.
+// windows, files replaced by another program while they are shown, and quick refreshes.
 #include "Desktop.h"
 
 #include "EngineHarness.h"
@@ -19,7 +19,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -566,6 +568,30 @@ std::string withRobotBefore(const RobotRecords& r, int i, const std::string& rec
     return out;
 }
 
+// The model previews (quib) that the process started and that still live.
+int livingQuibs(pid_t parent)
+{
+    int living = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        // "pid (comm) state ppid ...": the name may hold blanks, so it is read up to the last ')'.
+        const auto open = line.find('(');
+        const auto close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close < open)
+            continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        long ppid = 0;
+        rest >> state >> ppid;
+        if (line.substr(open + 1, close - open - 1) == "quib" && ppid == parent && state != 'Z')
+            ++living;
+    }
+    return living;
+}
+
 } // namespace
 
 // Another program puts a robot in front of the one chosen by the mouse in an HXM file: the Delete
@@ -637,6 +663,29 @@ TEST_F(RasqedDesktop, AfterARereadTheNextDeleteTakesTheVeryRobotChosen)
         << "the Delete took out another robot";
     EXPECT_FALSE(desktop.find([](const Shown& s) { return s.title == "Error"; }).has_value())
         << "a box after the second Delete: " << desktop.describe();
+    ASSERT_TRUE(desktop.closeWindow(*main));
+    ASSERT_TRUE(desktop.ended(pid, 30s));
+}
+
+// F5 pressed again and again, faster than the preview starts: every preview the explorer started
+// and replaced ends; once the keys are done with (a menu opened after them comes up), one lives.
+TEST_F(RasqedDesktop, QuickRefreshesLeaveOnePreview)
+{
+    const auto main = startOrdinary();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(
+        desktop.waitFor("the explorer's preview to run", [&] { return livingQuibs(pid) == 1; }));
+    for (int i = 0; i < 10; ++i)
+        desktop.key(XK_F5);
+    // Keys are taken in order: the File menu comes up after the last refresh has begun.
+    const auto popupsBefore = desktop.popups();
+    desktop.keyWith(XK_Alt_L, XK_f);
+    ASSERT_TRUE(desktop.waitFor("the File menu after the refreshes",
+                                [&] { return desktop.popups() != popupsBefore; }));
+    desktop.key(XK_Escape);
+    EXPECT_TRUE(desktop.waitFor(
+        "one preview to live", [&] { return livingQuibs(pid) == 1; }, 30s))
+        << livingQuibs(pid) << " previews live";
     ASSERT_TRUE(desktop.closeWindow(*main));
     ASSERT_TRUE(desktop.ended(pid, 30s));
 }
