@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
 
 #include <cstdlib>
@@ -21,6 +22,7 @@ struct PreviewLinkState
     bool linked = false;
     std::unique_ptr<platform::DdeClient> LabelDDE;
     std::unique_ptr<platform::ChildProcess> quib;
+    bool quibEnding = false; // told to end, or ended: nothing more is done to it
 };
 
 namespace {
@@ -71,6 +73,20 @@ std::uint64_t handleOf(std::string_view extra)
     char* end = nullptr;
     const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
     return end != text.c_str() ? v : 0;
+}
+
+// Ends the quib of the last start: told to end over the link when it takes the command, ended
+// here when it does not (one that has not opened its channel yet, or no longer answers, would
+// otherwise stay hidden until the editor ends).
+void endQuib(PreviewLinkState& f)
+{
+    const bool told = f.linked && f.LabelDDE &&
+                      f.LabelDDE->execute(previewCommandText(101, 0, 0, 0, 0),
+                                          PreviewAnswerWaitMs) == platform::DdeAck::Positive;
+    f.linked = false;
+    if (f.quib && !f.quibEnding && !told)
+        f.quib->kill();
+    f.quibEnding = true;
 }
 
 } // namespace
@@ -191,10 +207,12 @@ void ResetPreviewSettings(const SupportContext& ctx)
 void StartPreview(SupportContext& ctx, std::string_view extra)
 {
     auto& f = form(ctx);
-    f.linked = false;
+    // A start without a stop replaces the preview: the one before ends.
+    endQuib(f);
     const std::string dir = kobalDir(ctx);
 
     f.quib = std::make_unique<platform::ChildProcess>();
+    f.quibEnding = false;
     const bool started =
         f.quib->start(dir + "QUIB\\quib.exe", {"c:\\temppol4.pol 0 0 1 1 " + std::string(extra)});
 
@@ -206,7 +224,9 @@ void StartPreview(SupportContext& ctx, std::string_view extra)
     while (!f.LabelDDE->connect("Quib", "Quibctl", handle, 0)) {
         if (!started || !f.quib->running() || clock.elapsed() >= PreviewStartWaitMs)
             break;
-        QCoreApplication::processEvents();
+        // Keys and clicks wait until the start is done: a Refresh handled in here would start
+        // another quib while this one is neither linked nor stopped.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QThread::msleep(20);
     }
     f.linked = true;
@@ -219,11 +239,7 @@ void StartPreview(SupportContext& ctx, std::string_view extra)
 
 void StopPreview(SupportContext& ctx)
 {
-    auto& f = form(ctx);
-    if (!f.linked)
-        return;
-    PreviewCommand(ctx, 101, 0, 0, 0, 0);
-    f.linked = false;
+    endQuib(form(ctx));
 }
 
 bool waitForPreviewEnd(SupportContext& ctx, int timeoutMs, int& exitCode)

@@ -1,7 +1,7 @@
 // rasqed32 as installed, on a desktop of its own: the first-run pages passed by keys, every icon
 // of the explorer's toolbar and of the preview strip clicked where it stands, a list row chosen by
 // the mouse and by the arrow keys, a menu command by the mouse, the preview's place among the
-// windows, and an archive replaced by another program while it is shown.
+// windows, files replaced by another program while they are shown, and quick refreshes.
 #include "Desktop.h"
 
 #include "EngineHarness.h"
@@ -18,8 +18,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace corvane::desktop;
 using namespace std::chrono_literals;
@@ -513,4 +518,174 @@ TEST_F(RasqedDesktop, AfterTheFileChangedBehindItTheNextDeleteActsOnWhatTheWindo
         ASSERT_TRUE(desktop.closeWindow(*main));
         ASSERT_TRUE(desktop.ended(pid, 30s));
     }
+}
+
+namespace {
+
+// An HXM file's robots block as the suite's parser finds it: where record i lies.
+struct RobotRecords
+{
+    std::string file;
+    std::int32_t countOffset = 0;
+    std::int32_t count = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> spans; // offset, size
+};
+
+RobotRecords robotRecords(const std::string& hxm)
+{
+    Engine e;
+    RobotRecords r{hxm, 0, 0, {}};
+    EXPECT_TRUE(e.init() && e.open("ROBOTS.HXM", hxm));
+    const int robots = e.blockOf("ROBOT_TYPES+");
+    EXPECT_GT(robots, 0);
+    if (robots == 0)
+        return r;
+    const auto& b = e.block(robots);
+    r.countOffset = b.CountOffset;
+    r.count = b.Count;
+    for (int i = 0; i < b.Count; ++i)
+        r.spans.emplace_back(static_cast<std::size_t>(corvane::rasq::ElementOffset(*e.state, b, i)),
+                             static_cast<std::size_t>(b.ElementSize));
+    return r;
+}
+
+// The file with robot record i cut out, or with a record put in before it; the count follows.
+std::string withoutRobot(const RobotRecords& r, int i)
+{
+    auto out = r.file;
+    out.erase(r.spans[static_cast<std::size_t>(i)].first,
+              r.spans[static_cast<std::size_t>(i)].second);
+    corvane::formats::pokeU32(out, static_cast<std::size_t>(r.countOffset),
+                              static_cast<std::uint32_t>(r.count - 1));
+    return out;
+}
+std::string withRobotBefore(const RobotRecords& r, int i, const std::string& record)
+{
+    auto out = r.file;
+    out.insert(r.spans[static_cast<std::size_t>(i)].first, record);
+    corvane::formats::pokeU32(out, static_cast<std::size_t>(r.countOffset),
+                              static_cast<std::uint32_t>(r.count + 1));
+    return out;
+}
+
+// The model previews (quib) that the process started and that still live.
+int livingQuibs(pid_t parent)
+{
+    int living = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        // "pid (comm) state ppid ...": the name may hold blanks, so it is read up to the last ')'.
+        const auto open = line.find('(');
+        const auto close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close < open)
+            continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        long ppid = 0;
+        rest >> state >> ppid;
+        if (line.substr(open + 1, close - open - 1) == "quib" && ppid == parent && state != 'Z')
+            ++living;
+    }
+    return living;
+}
+
+} // namespace
+
+// Another program puts a robot in front of the one chosen by the mouse in an HXM file: the Delete
+// clicked next is refused with the box, and the file read again chooses the same robot on its new
+// row, so the Delete after that takes out that robot, not the one now on its old row.
+TEST_F(RasqedDesktop, AfterARereadTheNextDeleteTakesTheVeryRobotChosen)
+{
+    configureRasqed();
+    corvane::support::WriteIni("C:\\CORVANE\\RASQED32\\", "rasqed32.ini", "General",
+                               "ConfirmateDelete", "0");
+    d::HxmDescription layout;
+    layout.robots = {{5, 7}, {9, 8}, {12, 9}};
+    const auto opened = d::makeHxm(layout);
+    const std::string relative = "X/L.HXM";
+    const auto path = corvane::testing::writeOnDriveC(relative, opened);
+    const auto host = corvane::testing::driveC() / relative;
+    pid = desktop.start(Program, {path});
+    const auto main = desktop.waitForTitle(Explorer);
+    ASSERT_TRUE(main);
+    const QRect g = main->geometry;
+
+    // The robots' block opened by a double click on its icon in the file's block list; the first
+    // robot, in the same place of the robots' list, chosen by a click.
+    const BarIcon block{0, resourcePicture("rasqed32/group06_32.png"), {}, QSize(32, 32)};
+    IconSeen seen;
+    ASSERT_TRUE(desktop.waitFor("the robots' block in the list", [&] {
+        seen = findIcon(desktop.screen(), block, g);
+        return seen.found;
+    }));
+    const QPoint first = seen.at + QPoint(16, 16);
+    desktop.doubleClick(first);
+    ASSERT_TRUE(desktop.waitFor("the list to show the robots",
+                                [&] { return !findIcon(desktop.screen(), block, g).found; }));
+    BarDriver bar(desktop, toolbar(), QRect(g.x(), g.y(), g.width(), 70), {});
+    std::map<int, IconSeen> icons;
+    desktop.click(first);
+    ASSERT_TRUE(desktop.waitFor("Delete to be enabled by the chosen robot",
+                                [&] { return bar.findAll(icons) && icons[7].enabled; }));
+    const QRect tree(g.x(), g.y() + 70, g.width() / 3, g.height() / 2);
+    const QImage treeAsRead = desktop.settled(tree);
+
+    // Another robot in front of it, written as such programs write: a new file renamed over.
+    const auto records = robotRecords(opened);
+    ASSERT_EQ(records.count, 3);
+    auto other = opened.substr(records.spans[2].first, records.spans[2].second);
+    corvane::formats::pokeU32(other, 0, 30); // it replaces robot 30
+    const auto now = withRobotBefore(records, 0, other);
+    corvane::testing::writeFile(host.string() + ".new", now);
+    std::filesystem::rename(host.string() + ".new", host);
+
+    desktop.click(centre(icons[7].rect(QSize(23, 23))));
+    const auto box = desktop.waitForWindow("the box that the file was changed",
+                                           [](const Shown& s) { return s.title == "Error"; });
+    ASSERT_TRUE(box);
+    desktop.waitFor("the box to have the focus", [&] { return desktop.focus() == box->id; });
+    desktop.key(XK_Return);
+    ASSERT_TRUE(desktop.waitUntilGone(box->id));
+    EXPECT_TRUE(corvane::testing::readFile(host) == now) << "the refused Delete wrote";
+
+    // Read again (the tree counts four robots), the same robot chosen on its new row.
+    ASSERT_TRUE(desktop.waitFor("the tree to show the file as it is now",
+                                [&] { return desktop.settled(tree) != treeAsRead; }));
+    ASSERT_TRUE(desktop.waitFor("Delete to be enabled by the robot chosen again",
+                                [&] { return bar.findAll(icons) && icons[7].enabled; }));
+    desktop.click(centre(icons[7].rect(QSize(23, 23))));
+    EXPECT_TRUE(desktop.waitFor("the second Delete to write the file",
+                                [&] { return corvane::testing::readFile(host) != now; }));
+    EXPECT_TRUE(corvane::testing::readFile(host) == withoutRobot(robotRecords(now), 1))
+        << "the Delete took out another robot";
+    EXPECT_FALSE(desktop.find([](const Shown& s) { return s.title == "Error"; }).has_value())
+        << "a box after the second Delete: " << desktop.describe();
+    ASSERT_TRUE(desktop.closeWindow(*main));
+    ASSERT_TRUE(desktop.ended(pid, 30s));
+}
+
+// F5 pressed again and again, faster than the preview starts: every preview the explorer started
+// and replaced ends; once the keys are done with (a menu opened after them comes up), one lives.
+TEST_F(RasqedDesktop, QuickRefreshesLeaveOnePreview)
+{
+    const auto main = startOrdinary();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(
+        desktop.waitFor("the explorer's preview to run", [&] { return livingQuibs(pid) == 1; }));
+    for (int i = 0; i < 10; ++i)
+        desktop.key(XK_F5);
+    // Keys are taken in order: the File menu comes up after the last refresh has begun.
+    const auto popupsBefore = desktop.popups();
+    desktop.keyWith(XK_Alt_L, XK_f);
+    ASSERT_TRUE(desktop.waitFor("the File menu after the refreshes",
+                                [&] { return desktop.popups() != popupsBefore; }));
+    desktop.key(XK_Escape);
+    EXPECT_TRUE(desktop.waitFor(
+        "one preview to live", [&] { return livingQuibs(pid) == 1; }, 30s))
+        << livingQuibs(pid) << " previews live";
+    ASSERT_TRUE(desktop.closeWindow(*main));
+    ASSERT_TRUE(desktop.ended(pid, 30s));
 }

@@ -7,10 +7,14 @@
 #include "corvane/formats/ByteReader.h"
 #include "corvane/platform/FileListBox.h"
 #include "corvane/platform/ImageList.h"
+#include "corvane/platform/TextBox.h"
 #include "corvane/platform/TreeView.h"
 #include "corvane/rasq/ElementFiles.h"
 #include "corvane/rasq/ui/ElementPages.h"
+#include "corvane/rasq/ui/HMEditor.h"
 #include "corvane/rasq/ui/NodeKeys.h"
+#include "corvane/support/PreviewLink.h"
+#include "corvane/testing/DdeServerThread.h"
 #include "corvane/testing/HxmVersions.h"
 #include "corvane/testing/UiTest.h"
 
@@ -1358,4 +1362,326 @@ TEST_F(ElementStepsTest, APreviewOnAFileChangedOrGoneSaysWhatBecameOfItAndAsksNo
         }
         window.reset();
     }
+}
+
+// ---- The chosen element after the file was read again ----
+
+namespace {
+
+// How another program rewrote the open file around the chosen element.
+enum class Change
+{
+    MovedUp,   // the element in front of it went
+    MovedDown, // an element came in front of it
+    Deleted,
+    ChangedInPlace,
+};
+
+const char* changeName(Change c)
+{
+    switch (c) {
+    case Change::MovedUp:
+        return "moved up a row";
+    case Change::MovedDown:
+        return "moved down a row";
+    case Change::Deleted:
+        return "deleted";
+    case Change::ChangedInPlace:
+        return "changed in place";
+    }
+    return "";
+}
+
+// Four robots in each kind of file; the second is chosen.
+struct RobotFile
+{
+    const char* kind;
+    const char* relative;
+    std::string bytes;
+    int block;
+    bool hxm;
+};
+
+std::vector<RobotFile> robotFiles()
+{
+    d::HxmDescription hxm;
+    hxm.robots = {{5, 7}, {9, 8}, {12, 9}, {14, 10}};
+    d::VhamDescription vham;
+    vham.robots = {{0, 166}, {0, 167}, {0, 168}, {0, 169}};
+    d::HamDescription ham;
+    ham.robots = {{0, 0}, {0, 1}, {0, 2}, {0, 3}};
+    return {{"HXM", "X/L.HXM", d::makeHxm(hxm), HxmRobots, true},
+            {"V-HAM", "X/V.V-H", d::makeVham(vham), VhamRobots, false},
+            {"HAM", "X/G.HAM", d::makeHam(ham), HamRobots, false}};
+}
+
+constexpr int ChosenRow = 1;
+
+// Where the chosen element stands after the change: in an HXM file it keeps its number wherever
+// it stands; in a HAM or V-HAM file the number follows the row, so another element has it now.
+int rowAfter(Change c, bool hxm)
+{
+    if (!hxm)
+        return -1;
+    switch (c) {
+    case Change::MovedUp:
+        return ChosenRow - 1;
+    case Change::MovedDown:
+        return ChosenRow + 1;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+class ChosenAfterReadTest : public ElementStepsTest
+{
+protected:
+    // The open file as the other program leaves it.
+    std::string changed(Change c, int block)
+    {
+        const auto& s = state();
+        const auto& b = s.Blocks[static_cast<std::size_t>(block - 1)];
+        const auto bytes = fileBytes();
+        switch (c) {
+        case Change::MovedUp:
+            return withoutRecord(bytes, s, b, ChosenRow - 1);
+        case Change::MovedDown: {
+            // Another element: the last one with a byte of its own.
+            auto other = recordOf(bytes, s, b, b.Count - 1);
+            other[40] = static_cast<char>(other[40] ^ 0x5A);
+            return withRecordBefore(bytes, s, b, ChosenRow, other);
+        }
+        case Change::Deleted:
+            return withoutRecord(bytes, s, b, ChosenRow);
+        case Change::ChangedInPlace: {
+            auto now = bytes;
+            const auto at = recordSpan(s, b, ChosenRow).first + 100;
+            now[at] = static_cast<char>(now[at] ^ 0xFF);
+            return now;
+        }
+        }
+        return bytes;
+    }
+
+    std::string chosenRecord(int block)
+    {
+        const auto& s = state();
+        return recordOf(fileBytes(), s, s.Blocks[static_cast<std::size_t>(block - 1)], ChosenRow);
+    }
+
+    // What the window chooses after the re-read, and what the next Delete does with it: the very
+    // element chosen before, or nothing (the Delete then deletes nothing).
+    void expectChosenAndNextDelete(RasqMainForm& w, const std::string& now, int block, int row,
+                                   const std::string& record)
+    {
+        EXPECT_TRUE(hostBytes(state().currentFile()->Path) == now) << "nothing is written";
+        EXPECT_EQ(w.HAM_Blocks->selectedKey().toStdString(),
+                  MakeNodeKey(1, static_cast<std::int16_t>(block)));
+        EXPECT_EQ(w.HAM_Elements->selectedRow(), row);
+        EXPECT_EQ(w.commandEnabled(Cmd::ElementDelete), row >= 0);
+        if (row < 0) {
+            EXPECT_EQ(status(2), "");
+            for (const auto* line : w.LabelLT)
+                EXPECT_EQ(line->text(), "") << "a strip line of an element no longer chosen";
+            EXPECT_FALSE(w.PreviewShown);
+            EXPECT_FALSE(iconEnabled(7)) << "Delete with nothing chosen";
+            EXPECT_TRUE(fileBytes() == now);
+            return;
+        }
+        EXPECT_EQ(state().CurrentElement, row);
+        EXPECT_EQ(status(2), cell(row, 1));
+        EXPECT_EQ(w.LabelLT[0]->text().toStdString(), cell(row, 1));
+        const auto& s = state();
+        EXPECT_TRUE(recordOf(now, s, s.Blocks[static_cast<std::size_t>(block - 1)], row) == record)
+            << "another element is chosen";
+        const auto expected =
+            withoutRecord(now, s, s.Blocks[static_cast<std::size_t>(block - 1)], row);
+        ASSERT_TRUE(corvane::testing::clickInPlace(*w.HIcon[7]));
+        EXPECT_TRUE(fileBytes() == expected) << "the Delete took out another element";
+    }
+
+    // The box that a refused operation shows for the changed file.
+    std::vector<std::string> changedBox(const std::string& path) const
+    {
+        return {"Error : " + path +
+                " was changed by another program since it was opened. Nothing was written; it "
+                "is read again."};
+    }
+};
+
+// Another program rewrites the open file: the chosen element moves up or down a row, goes, or
+// changes in place. The Delete the user tries next is refused and the file read again; only the
+// very element chosen is chosen again (an HXM record keeps its number on its new row), otherwise
+// nothing is, and the Delete after that takes out that element or nothing.
+TEST_F(ChosenAfterReadTest, ARefusedDeleteChoosesOnlyTheVeryElementAgain)
+{
+    support::WriteIni(ctx.lib.ModuleDir, "rasqed32.ini", "General", "ConfirmateDelete", "0");
+    for (const auto& f : robotFiles()) {
+        for (const Change c :
+             {Change::MovedUp, Change::MovedDown, Change::Deleted, Change::ChangedInPlace}) {
+            SCOPED_TRACE(std::string(f.kind) + ", the chosen robot " + changeName(c));
+            const auto path = writeC(f.relative, f.bytes);
+            auto& w = select(path, f.block, ChosenRow);
+            const auto record = chosenRecord(f.block);
+            const auto now = changed(c, f.block);
+            writeHost(path, now);
+
+            boxes.expectErrorBox();
+            ASSERT_TRUE(corvane::testing::clickInPlace(*w.HIcon[7]));
+            EXPECT_EQ(boxes.errorBoxes, changedBox(path));
+            boxes.errorBoxes.clear();
+            expectChosenAndNextDelete(w, now, f.block, rowAfter(c, f.hxm), record);
+            EXPECT_TRUE(boxes.responder.allAnswersUsed());
+            EXPECT_TRUE(boxes.errorBoxes.empty());
+            window.reset();
+        }
+    }
+}
+
+// The same for every other way the file is read again: F5, and a refused Extract, Replace,
+// Assign or field save; an HXM robot moved up (chosen again on its new row) and a V-HAM robot
+// deleted (nothing chosen).
+TEST_F(ChosenAfterReadTest, EveryReReadChoosesOnlyTheVeryElementAgain)
+{
+    support::WriteIni(ctx.lib.ModuleDir, "rasqed32.ini", "General", "ConfirmateDelete", "0");
+    // The field editor shows every row and saves on closing without asking.
+    support::WriteIni(ctx.lib.ModuleDir, "rasqed32.ini", "HMEditor", "Branches2Display", "999");
+    support::WriteIni(ctx.lib.ModuleDir, "rasqed32.ini", "HMEditor", "DisableAutoSave", "0");
+    enum class Way
+    {
+        Refresh,
+        Extract,
+        Replace,
+        Assign,
+        FieldSave,
+    };
+    const struct
+    {
+        const char* what;
+        Way way;
+    } ways[] = {
+        {"F5", Way::Refresh},
+        {"refused Extract", Way::Extract},
+        {"refused Replace", Way::Replace},
+        {"refused Assign", Way::Assign},
+        {"refused field save", Way::FieldSave},
+    };
+    const auto files = robotFiles();
+    const struct
+    {
+        const RobotFile& file;
+        Change change;
+    } cases[] = {{files[0], Change::MovedUp}, {files[1], Change::Deleted}};
+    for (const auto& c : cases) {
+        for (const auto& way : ways) {
+            if (way.way == Way::Assign && !c.file.hxm)
+                continue; // numbers are assigned in HXM files only
+            SCOPED_TRACE(std::string(way.what) + ", " + c.file.kind + " robot " +
+                         changeName(c.change));
+            const auto path = writeC(c.file.relative, c.file.bytes);
+            auto& w = select(path, c.file.block, ChosenRow);
+            const auto record = chosenRecord(c.file.block);
+            const auto now = changed(c.change, c.file.block);
+            writeHost(path, now);
+
+            switch (way.way) {
+            case Way::Refresh:
+                ASSERT_TRUE(w.runCommand(Cmd::ExtrasRefresh));
+                break;
+            case Way::Extract:
+                boxes.responder.expectWindow("HMExtract", [](QWidget* shown) {
+                    auto* page = qobject_cast<HMExtract*>(shown);
+                    EXPECT_TRUE(page);
+                    if (!page)
+                        return 0;
+                    QTest::mouseClick(page->ButtonNext, Qt::LeftButton);
+                    return page->result();
+                });
+                boxes.expectErrorBox();
+                ASSERT_TRUE(w.runCommand(Cmd::ElementExtract));
+                break;
+            case Way::Replace: {
+                const std::string name = "NEW.ROB";
+                writeHost(elementPath(name),
+                          elementFile(c.file.hxm ? std::nullopt : std::optional(7),
+                                      pattern(c.file.hxm ? 484 : 480, 'n')));
+                chooseOnAddPage(name);
+                boxes.expectErrorBox();
+                ASSERT_TRUE(w.runCommand(Cmd::ElementAddReplace));
+                break;
+            }
+            case Way::Assign:
+                boxes.responder.expectWindow("RasqAssign", [](QWidget* shown) {
+                    auto* page = qobject_cast<RasqAssign*>(shown);
+                    EXPECT_TRUE(page);
+                    if (!page)
+                        return 0;
+                    page->TextNr->setText("30");
+                    QTest::mouseClick(page->ButtonOK, Qt::LeftButton);
+                    return page->result();
+                });
+                boxes.expectErrorBox();
+                ASSERT_TRUE(w.runCommand(Cmd::ElementAssign));
+                break;
+            case Way::FieldSave:
+                boxes.responder.expectWindow("HMEditor", [](QWidget* shown) {
+                    auto* e = qobject_cast<HMEditor*>(shown);
+                    EXPECT_TRUE(e);
+                    if (!e)
+                        return 0;
+                    int row = 0;
+                    for (int i = 0; i < e->rows->RowCount && !row; ++i)
+                        if (trimAll(e->rows->Rows[static_cast<std::size_t>(i)].Name) == "n_guns")
+                            row = i + 1;
+                    EXPECT_GT(row, 0);
+                    e->setCurrentRow(row);
+                    e->actOnCell('2');
+                    e->EditorText->setText("2");
+                    e->EditorText_KeyDown(13);
+                    e->close(); // saves, as closing the editor does
+                    return e->result();
+                });
+                boxes.expectErrorBox();
+                ASSERT_TRUE(w.runCommand(Cmd::ElementEdit));
+                break;
+            }
+            EXPECT_TRUE(boxes.responder.allAnswersUsed());
+            EXPECT_EQ(boxes.errorBoxes,
+                      way.way == Way::Refresh ? std::vector<std::string>{} : changedBox(path));
+            boxes.errorBoxes.clear();
+            expectChosenAndNextDelete(w, now, c.file.block, rowAfter(c.change, c.file.hxm), record);
+            EXPECT_TRUE(boxes.responder.allAnswersUsed());
+            EXPECT_TRUE(boxes.errorBoxes.empty());
+            window.reset();
+        }
+    }
+}
+
+// After a Delete the embedded preview shows nothing, as after Apply Changes, No: placing the
+// window anew (the key let go after the Delete, a resize) brings neither the deleted model nor
+// its preview icons back.
+TEST_F(ElementStepsTest, AfterADeleteThePreviewShowsNothing)
+{
+    constexpr int VhamModels = 4;
+    support::WriteIni(ctx.lib.ModuleDir, "rasqed32.ini", "General", "ConfirmateDelete", "0");
+    auto& w = select(writeC("X/V.V-H", d::makeVham({})), VhamModels, -1);
+    corvane::testing::DdeServerThread quib("Quib", "QuibCtl", 4711);
+    ASSERT_TRUE(quib.started());
+    support::StartPreview(ctx, "4711");
+    clickRow(1);
+    ASSERT_TRUE(w.PreviewShown);
+    ASSERT_NE(quib.received().back(), "501 0 0 0 0") << "the model is shown";
+    ASSERT_TRUE(w.PIcon[1]->isVisible());
+
+    ASSERT_TRUE(corvane::testing::clickInPlace(*w.HIcon[7]));
+    ASSERT_EQ(w.listItems->count(), 1) << "the model is deleted";
+    w.HAM_Elements_KeyUp();
+    w.resize(w.width() + 20, w.height());
+    QApplication::processEvents();
+    EXPECT_FALSE(w.PreviewShown);
+    EXPECT_EQ(quib.received().back(), "501 0 0 0 0") << "the preview was placed again";
+    EXPECT_FALSE(w.PIcon[0]->isVisible());
+    EXPECT_FALSE(w.PIcon[1]->isVisible());
 }

@@ -5,6 +5,7 @@
 #include "BoxScript.h"
 
 #include "corvane/demo/ResourceFileWriter.h"
+#include "corvane/formats/ByteReader.h"
 #include "corvane/platform/ItemModels.h"
 #include "corvane/platform/ListView.h"
 #include "corvane/platform/Paths.h"
@@ -25,8 +26,44 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace corvane::rasq::ui::test {
+
+// Another program's edits of a resource file whose tables state holds, one record of a block
+// whose records follow each other (an HXM block, or a HAM or V-HAM block of its own count):
+// where record i lies, the file without it, and the file with a record put in before it; the
+// count follows. Plain files only (an archive entry's size is not kept).
+inline std::pair<std::size_t, std::size_t> recordSpan(const RasqState& s, const BlockRecord& b,
+                                                      int i)
+{
+    const auto at = ElementOffset(s, b, i);
+    const auto end = i + 1 < b.Count ? ElementOffset(s, b, i + 1) : b.EndOffset;
+    return {static_cast<std::size_t>(at), static_cast<std::size_t>(end - at)};
+}
+inline std::string recordOf(const std::string& file, const RasqState& s, const BlockRecord& b,
+                            int i)
+{
+    const auto [at, size] = recordSpan(s, b, i);
+    return file.substr(at, size);
+}
+inline std::string withoutRecord(std::string file, const RasqState& s, const BlockRecord& b, int i)
+{
+    const auto [at, size] = recordSpan(s, b, i);
+    file.erase(at, size);
+    formats::pokeU32(file, static_cast<std::size_t>(b.CountOffset),
+                     static_cast<std::uint32_t>(b.Count - 1));
+    return file;
+}
+inline std::string withRecordBefore(std::string file, const RasqState& s, const BlockRecord& b,
+                                    int i, const std::string& record)
+{
+    file.insert(recordSpan(s, b, i).first, record);
+    formats::pokeU32(file, static_cast<std::size_t>(b.CountOffset),
+                     static_cast<std::uint32_t>(b.Count + 1));
+    return file;
+}
 
 class ExplorerTest : public ::testing::Test
 {

@@ -301,6 +301,52 @@ TEST_F(HandOverTest, EveryRefusedYesSaysWhereTheChangedModelIsKept)
     }
 }
 
+// Another program rewrites the file while a model of it is handed over, so that the model moves
+// up a row or goes. Yes is refused and the file read again; the model is chosen again only where
+// it still is (an HXM record on its new row), so the hand-over tried next sends the same model,
+// never the one that now stands on its old row.
+TEST_F(HandOverTest, AfterARefusedYesTheNextHandOverSendsOnlyTheSameModel)
+{
+    const struct
+    {
+        const char* what;
+        int gone;     // the row that the other program takes out
+        int rowAfter; // where the model is chosen afterwards; -1: nowhere
+    } cases[] = {
+        {"the model in front of it went", 0, 0},
+        {"the model went", 1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto path = writeC("MISSIONS/LEVEL.HXM", d::makeHxm({}));
+        const int block = selectModel(path, 1);
+        const auto model = extracted(block, 1);
+        const auto other = withoutRecord(
+            hostBytes(path), state(), state().Blocks[static_cast<std::size_t>(block - 1)], c.gone);
+        const auto otherFile = ct::sandboxRoot() / "other.hxm";
+        ct::writeFile(otherFile, other);
+        plan("keep\nreplace " + otherFile.string() + " " + platform::toHostPath(path)->string());
+        boxes.responder.expectMessage(ApplyChangesTitle, ApplyChangesText, platform::vbYes);
+        boxes.expectErrorBox(2);
+        window->runCommand(Cmd::ExtrasTrellon);
+        EXPECT_TRUE(boxes.responder.allAnswersUsed());
+        EXPECT_EQ(boxes.errorBoxes.size(), 2u);
+        boxes.errorBoxes.clear();
+        EXPECT_EQ(hostBytes(path), other);
+        EXPECT_EQ(window->HAM_Elements->selectedRow(), c.rowAfter);
+        EXPECT_EQ(window->commandEnabled(Cmd::ExtrasTrellon), c.rowAfter >= 0);
+        if (c.rowAfter >= 0) {
+            plan("keep");
+            boxes.responder.expectMessage(ApplyChangesTitle, ApplyChangesText, platform::vbCancel);
+            window->runCommand(Cmd::ExtrasTrellon);
+            EXPECT_TRUE(boxes.responder.allAnswersUsed());
+            EXPECT_TRUE(ct::readFile(exchange()) == model) << "another model was handed over";
+        }
+        EXPECT_TRUE(boxes.errorBoxes.empty());
+        window.reset();
+    }
+}
+
 TEST_F(HandOverTest, AnHxmModelKeptAsItWasMovesToTheBlocksEnd)
 {
     const auto path = writeC("MISSIONS/LEVEL.HXM", d::makeHxm({}));

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -207,6 +208,32 @@ TEST_F(PreviewLink, AStoredSwitchMeansTheSameToTheMenusTheDialogsAndThePreview)
         for (std::size_t f = 0; f < PreviewFlags.size(); ++f)
             EXPECT_EQ(quibIni(PreviewFlags[f].key), read.flags[f] ? "1" : "0");
     }
+}
+
+// Every preview started ends when it is stopped or replaced: a start without a stop tells the
+// one before to end, and a stop that the preview does not take ends it here. The stand-in quib
+// runs until it is ended, whatever it is told; the channel is the test's own.
+TEST_F(PreviewLink, EveryStartedPreviewEndsWhenStoppedOrReplaced)
+{
+    const fs::path program = testing::driveC() / "KOBAL" / "QUIB" / "quib";
+    fs::create_directories(program.parent_path());
+    testing::writeFile(program, "#!/bin/sh\nexec sleep 600\n");
+    fs::permissions(program, fs::perms::owner_all);
+    FakeQuib quib(77);
+    StartPreview(ctx, "77");
+    const long long first = previewProcessId(ctx);
+    ASSERT_GT(first, 0);
+    const auto told = quib.received().size();
+    StartPreview(ctx, "77");
+    ASSERT_GT(quib.received().size(), told);
+    EXPECT_EQ(quib.received()[told], "101 0 0 0 0") << "the preview replaced was not stopped";
+    ::kill(static_cast<pid_t>(first), SIGKILL); // a real quib ends when told
+
+    quib.answer(false);
+    StopPreview(ctx);
+    int code = 0;
+    EXPECT_TRUE(waitForPreviewEnd(ctx, 20000, code)) << "a preview that refused to end lives on";
+    EXPECT_FALSE(PreviewLinked(ctx));
 }
 
 TEST_F(PreviewLink, CommandsWithoutALinkAreIgnored)

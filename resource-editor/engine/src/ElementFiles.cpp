@@ -429,6 +429,21 @@ void cutElementFile(const RasqState& state, const FileRecord& file,
     }
 }
 
+std::string parsedElementFile(const RasqState& state, int block, int element)
+{
+    std::string out;
+    const auto* file = state.currentFile();
+    if (!file || !state.ParsedBytes || state.ParsedPath != file->Path)
+        return out;
+    try {
+        cutElementFile(state, *file, {state.ParsedBytes->data(), state.ParsedBytes->size()}, block,
+                       element, out);
+    } catch (const ReadError&) {
+        out.clear();
+    }
+    return out;
+}
+
 bool Rasq_ExtractFile(RasqState& state, FileRecord& file, int block, int element,
                       const std::string& outPath, ExtractFor purpose)
 {

@@ -115,7 +115,10 @@ void CheckedFile::sayChangedAndParse(RasqState& state, FileRecord& file, Intent 
     sayRefused(state, changedByAnotherProgram(file.Path, intent));
     state.ParsedPath = file.Path;
     state.ParsedStamp = stamp_;
-    parseChanged(state, file, formats::ByteReader(bytes()));
+    // Held here too: a parse that fails closes the file and lets the state's copy go.
+    const auto kept = contents_.share();
+    state.ParsedBytes = kept;
+    parseChanged(state, file, formats::ByteReader(kept->data(), kept->size()));
 }
 
 void CheckedFile::sayGoneAndClose(RasqState& state, const FileRecord& file, Intent intent)

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,6 +39,11 @@ public:
     bool tooLarge() const { return result_ == platform::FileRead::TooLarge; }
     bool missing() const { return result_ == platform::FileRead::Missing; }
     std::span<const std::uint8_t> bytes() const { return {bytes_.data(), bytes_.size()}; }
+    // The bytes read, handed over to be kept (the parse keeps what it read); none stay here.
+    std::shared_ptr<const platform::ByteBuffer> share()
+    {
+        return std::make_shared<const platform::ByteBuffer>(std::move(bytes_));
+    }
 
 private:
     platform::ByteBuffer bytes_;

@@ -498,6 +498,7 @@ void closeFiles(RasqState& state)
     state.CurrentElement = 0;
     state.ParsedPath.clear();
     state.ParsedStamp.reset();
+    state.ParsedBytes.reset();
     state.JustWritten.reset();
     // The operation that found the change ends here; no assistant page follows it.
     state.AssistScreen = 0;
@@ -574,39 +575,40 @@ void InitRasq(RasqState& state, FileRecord& file)
     // The whole file, also for an archive's entry: its stamp must be the whole file's, which
     // every later operation compares before it writes.
     platform::FileStamp stamp;
-    std::optional<ByteReader> bytes;
+    std::shared_ptr<const platform::ByteBuffer> kept;
     if (fresh) {
-        const auto& kept = written->bytes;
-        const auto from = std::min<std::size_t>(head.offset, kept.size());
-        const auto count = std::min<std::size_t>(head.count, kept.size() - from);
-        if (head.accept({reinterpret_cast<const char*>(kept.data()) + from, count})) {
+        const auto& ours = written->bytes;
+        const auto from = std::min<std::size_t>(head.offset, ours.size());
+        const auto count = std::min<std::size_t>(head.count, ours.size() - from);
+        if (head.accept({reinterpret_cast<const char*>(ours.data()) + from, count})) {
             stamp = written->replaced.stamp;
-            bytes.emplace(kept.data(), kept.size());
+            kept = std::shared_ptr<const platform::ByteBuffer>(written, &written->bytes);
         }
     } else if (whole.open(host, stamp, head)) {
-        bytes.emplace(whole.bytes());
+        kept = whole.share();
     } else if (file.HogSize >= 0 && state.ParsedPath == file.Path && !whole.tooLarge() &&
                whole.open(host, stamp)) {
         // No resource file where the table has the entry: the archive may have changed since
         // its last parse, which is looked at below.
-        bytes.emplace(whole.bytes());
+        kept = whole.share();
     }
-    if (!bytes && whole.missing() && state.ParsedStamp && state.ParsedPath == file.Path) {
+    if (!kept && whole.missing() && state.ParsedStamp && state.ParsedPath == file.Path) {
         // Not a broken file: the one parsed last was deleted or moved away since.
         detail::sayGoneAndClose(state, file.Path, detail::Intent::Show);
         return;
     }
-    if (!bytes) {
+    if (!kept) {
         state.ErrorCount = 0;
         invalid(state);
         return;
     }
+    const ByteReader bytes(kept->data(), kept->size());
     // An archive that changed since its last parse may hold the entry elsewhere now.
     bool moved = false;
     if (!fresh && file.HogSize >= 0 && state.ParsedPath == file.Path && state.ParsedStamp &&
         *state.ParsedStamp != stamp) {
         std::vector<HogEntry> entries;
-        moved = !walkHog(*bytes, entries).ok() ||
+        moved = !walkHog(bytes, entries).ok() ||
                 std::none_of(entries.begin(), entries.end(), [&](const HogEntry& e) {
                     return e.Name == file.Name && e.DataOffset == file.HogOffset &&
                            e.Size == file.HogSize;
@@ -615,10 +617,11 @@ void InitRasq(RasqState& state, FileRecord& file)
     // Every element operation checks that the file is still these bytes.
     state.ParsedPath = file.Path;
     state.ParsedStamp = stamp;
+    state.ParsedBytes = kept;
     if (moved)
-        parseChanged(state, file, *bytes);
+        parseChanged(state, file, bytes);
     else
-        parseBytes(state, file, *bytes);
+        parseBytes(state, file, bytes);
 }
 
 std::int32_t ElementOffset(const RasqState& state, const BlockRecord& block, std::int32_t n)

@@ -46,18 +46,6 @@ std::string descentIni(const RasqProgram& program, const char* section, const ch
     return support::ReadIni(program.context.lib.KobalDir, "descent.ini", section, key);
 }
 
-void rebuildElementList(RasqMainForm& w)
-{
-    w.listItems->clear();
-    w.HAM_Elements->hide();
-    w.ListBlockElements();
-    // The rebuilt list has no selection: the preview shows nothing either, also after the
-    // window is placed again.
-    w.hideElementPreview(true);
-    w.HAM_Elements->show();
-    w.ProgressEnd();
-}
-
 // Writes the current element to the exchange file. The engine has said why when it could not,
 // and then nothing may be started on whatever an earlier hand-over left there.
 bool extractToExchangeFile(RasqMainForm& w)
@@ -198,7 +186,7 @@ void ApplyChangesYes(RasqMainForm& w, std::int16_t block, std::int16_t element)
         w.ProgressEnd();
         return;
     }
-    rebuildElementList(w);
+    w.rebuildElementList();
 }
 
 void ApplyChangesNo(RasqMainForm& w)
@@ -216,7 +204,7 @@ void ApplyChangesNo(RasqMainForm& w)
         if (!bytes || !platform::replaceFileAtomically(*chosen, *bytes))
             ShowEditorError(s, "The changed model could not be saved as " + *chosen + ".", -1);
     }
-    rebuildElementList(w);
+    w.rebuildElementList();
 }
 
 void MenuExtrasQuib_Click(RasqMainForm& w)

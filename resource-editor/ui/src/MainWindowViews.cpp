@@ -11,6 +11,7 @@
 #include "corvane/platform/TreeNodesModel.h"
 #include "corvane/platform/TreeView.h"
 #include "corvane/platform/VbEvents.h"
+#include "corvane/rasq/ElementFiles.h"
 #include "corvane/rasq/Parser.h"
 #include "corvane/rasq/ui/ExplorerContent.h"
 #include "corvane/rasq/ui/NodeKeys.h"
@@ -19,6 +20,9 @@
 #include <QCursor>
 #include <QLabel>
 #include <QProgressBar>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace corvane::rasq::ui {
 
@@ -137,10 +141,76 @@ RasqMainForm::ShownPlace RasqMainForm::shownPlace() const
     const auto& s = program_.state();
     ShownPlace place;
     place.block = s.CurrentBlock;
-    if (s.CurrentBlock > 0 && s.CurrentBlock <= s.NumBlocks)
-        place.blockName = s.BlockNames[static_cast<std::size_t>(s.CurrentBlock - 1)];
     place.row = HAM_Elements->selectedRow();
+    const bool block = s.CurrentBlock > 0 && s.CurrentBlock <= s.NumBlocks;
+    if (block)
+        place.blockName = s.BlockNames[static_cast<std::size_t>(s.CurrentBlock - 1)];
+    if (place.row < 0)
+        return place;
+    if (block) {
+        const auto& b = s.Blocks[static_cast<std::size_t>(s.CurrentBlock - 1)];
+        place.number = RealElementNumber(s, b, place.row);
+        place.element = parsedElementFile(s, s.CurrentBlock, place.row);
+    } else if (place.row < listItems->count()) {
+        place.rowText = listItems->cellText(place.row, 0).toStdString();
+    }
     return place;
+}
+
+namespace {
+
+// The block of the same name: the same one where it still has it, else the first so named.
+std::int16_t blockAgain(const RasqState& s, const RasqMainForm::ShownPlace& place)
+{
+    if (place.block <= 0)
+        return place.block;
+    if (!s.currentFile())
+        return CodeFile;
+    const auto named = [&](int b) {
+        return s.BlockNames[static_cast<std::size_t>(b - 1)] == place.blockName;
+    };
+    if (place.block <= s.NumBlocks && named(place.block))
+        return place.block;
+    for (int b = 1; b <= s.NumBlocks; ++b)
+        if (named(b))
+            return static_cast<std::int16_t>(b);
+    return CodeFile;
+}
+
+// Of the rows that qualify, the one nearest the row chosen before; -1 when none does.
+template <typename Qualifies> int nearestRow(int count, int before, Qualifies qualifies)
+{
+    int found = -1;
+    for (int i = 0; i < count; ++i)
+        if (qualifies(i) && (found < 0 || std::abs(i - before) < std::abs(found - before)))
+            found = i;
+    return found;
+}
+
+} // namespace
+
+int RasqMainForm::rowAgain(const ShownPlace& place, std::int16_t block) const
+{
+    const auto& s = program_.state();
+    if (place.row < 0)
+        return -1;
+    if (block > 0) {
+        // An element whose bytes were not read is not known again.
+        if (place.element.empty() || block > s.NumBlocks)
+            return -1;
+        const auto& b = s.Blocks[static_cast<std::size_t>(block - 1)];
+        // The bytes hold the number where it is the record's (HXM) or the index (HAM, V-HAM);
+        // the list's number is compared too, for a file of another kind or base.
+        return nearestRow(std::min(b.Count, listItems->count()), place.row, [&](int i) {
+            return parsedElementFile(s, block, i) == place.element &&
+                   RealElementNumber(s, b, i) == place.number;
+        });
+    }
+    if (block != place.block || place.rowText.empty())
+        return -1;
+    return nearestRow(listItems->count(), place.row, [&](int i) {
+        return listItems->cellText(i, 0).toStdString() == place.rowText;
+    });
 }
 
 void RasqMainForm::showAgain(const ShownPlace& place)
@@ -154,10 +224,7 @@ void RasqMainForm::showAgain(const ShownPlace& place)
         UpdateCommands("", 0);
         return;
     }
-    std::int16_t block = place.block;
-    if (block > 0 && (!s.currentFile() || block > s.NumBlocks ||
-                      s.BlockNames[static_cast<std::size_t>(block - 1)] != place.blockName))
-        block = CodeFile;
+    std::int16_t block = blockAgain(s, place);
     // The archive's own list (no file current) is there while the archive holds several files.
     const std::int16_t file = s.CurrentFile > 0 ? s.CurrentFile : 1;
     auto key = qs(MakeNodeKey(file, block));
@@ -169,8 +236,8 @@ void RasqMainForm::showAgain(const ShownPlace& place)
     // The command that found the change is still busy; the list is filled all the same.
     Busy = false;
     HAM_Blocks_NodeClick(key.toStdString());
-    if (block == place.block && place.row >= 0 && place.row < listItems->count()) {
-        HAM_Elements->selectRow(place.row);
+    if (const int row = rowAgain(place, block); row >= 0) {
+        HAM_Elements->selectRow(row);
         HAM_Elements_ItemClick();
     }
 }
@@ -308,6 +375,18 @@ void RasqMainForm::ListBlockElements()
     ProgressStep(last, last);
     hideElementPreview(false);
     HAM_Elements->show();
+}
+
+void RasqMainForm::rebuildElementList()
+{
+    listItems->clear();
+    HAM_Elements->hide();
+    ListBlockElements();
+    // The rebuilt list has no selection: the preview shows nothing either, also after the
+    // window is placed again.
+    hideElementPreview(true);
+    HAM_Elements->show();
+    ProgressEnd();
 }
 
 void RasqMainForm::ListReplacedRobots()

@@ -282,14 +282,15 @@ void RasqMainForm::assistantCommand(const char* status, std::int16_t screen, boo
             ProgressEnd();
             return;
         }
-        listItems->clear();
-        HAM_Elements->hide();
         // Add and Import also run from a file's block list, which is then shown again.
-        if (program_.state().CurrentBlock == CodeFile)
+        if (program_.state().CurrentBlock == CodeFile) {
+            listItems->clear();
+            HAM_Elements->hide();
             ListFileBlocks();
-        else
-            ListBlockElements();
-        HAM_Elements->show();
+            HAM_Elements->show();
+        } else {
+            rebuildElementList();
+        }
     }
     ProgressEnd();
 }
@@ -440,11 +441,7 @@ void RasqMainForm::MenuElementAddReplace_Click()
         ProgressEnd();
         return;
     }
-    listItems->clear();
-    HAM_Elements->hide();
-    ListBlockElements();
-    HAM_Elements->show();
-    ProgressEnd();
+    rebuildElementList();
 }
 
 } // namespace corvane::rasq::ui

@@ -18,9 +18,11 @@ inline constexpr int PreviewAnswerWaitMs = 5000;
 
 // Starts KobalDir\QUIB\quib.exe with "c:\temppol4.pol 0 0 1 1 " + extra (the caller's main
 // window handle in decimal), waits until its channel answers (while it runs, at most
-// PreviewStartWaitMs), opens the link and replays the stored settings.
+// PreviewStartWaitMs; keys and clicks wait meanwhile), opens the link and replays the stored
+// settings. A quib started before and not stopped is stopped first.
 void StartPreview(SupportContext& ctx, std::string_view extra);
-// When linked: 101 0 0 0 0 (quib ends), and the link is closed.
+// When linked: 101 0 0 0 0 (quib ends), and the link is closed. A quib started that does not take
+// the command (no link, no positive answer) is ended here.
 void StopPreview(SupportContext& ctx);
 // One preview command; every failure (no link, no answer) is ignored.
 void PreviewCommand(SupportContext& ctx, std::int16_t command, std::int16_t option1,

@@ -30,6 +30,10 @@ enum class ExtractFor
     Preview,
 };
 
+// The element file of element (0-based) of block (1-based) of the current file as the last parse
+// read it (from ParsedBytes, not the file as it is now); empty when there is no such element.
+std::string parsedElementFile(const RasqState& state, int block, int element);
+
 // block is 1-based, element 0-based. Each returns whether the file was written.
 bool Rasq_ExtractFile(RasqState& state, FileRecord& file, int block, int element,
                       const std::string& outPath, ExtractFor purpose = ExtractFor::ElementFile);

@@ -73,6 +73,9 @@ struct RasqState
     // The file parsed last.
     std::string ParsedPath;                         // its Path
     std::optional<platform::FileStamp> ParsedStamp; // the bytes the block table was read from
+    // Those bytes (the whole file or archive; after an element operation the written file up to
+    // the entry's end): an element the window showed is found in them as it was read.
+    std::shared_ptr<const platform::ByteBuffer> ParsedBytes;
     // What the last element operation wrote, for the parse that follows it (used once).
     std::shared_ptr<const detail::WrittenFile> JustWritten;
     // How often a file changed behind the editor was parsed again (the window then shows it anew).

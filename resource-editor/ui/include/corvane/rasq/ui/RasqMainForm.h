@@ -79,11 +79,21 @@ public:
         std::int16_t block = 0;
         std::string blockName;
         int row = -1;
+        // The chosen element of a block's list: the number the list names it by and its element
+        // file as it was read (empty when it could not be cut out).
+        std::int16_t number = 0;
+        std::string element;
+        // The chosen row's text in any other list.
+        std::string rowText;
     };
     ShownPlace shownPlace() const;
-    // The list and the preview strip rebuilt from the new parse after the tree was: the same
-    // node and row selected again only where the new parse has them under the same number.
+    // The list and the preview strip rebuilt from the new parse after the tree was: the block
+    // found again by its name, and chosen again only the very element that was chosen (the same
+    // number and the same bytes; in an HXM file it may lie on another row now) or, in another
+    // list, the row of the same text. Otherwise nothing is chosen.
     void showAgain(const ShownPlace& place);
+    // The row of the list now filled for block that holds what place chose; -1 when none does.
+    int rowAgain(const ShownPlace& place, std::int16_t block) const;
     // The tree, list and strip of a file parsed anew after another program changed it.
     void showFileAgain(const ShownPlace& place);
     void rebuildTree(std::int16_t remembered);
@@ -91,6 +101,8 @@ public:
     void ListArchiveFiles();
     void ListFileBlocks();
     void ListBlockElements();
+    // The current block's elements listed anew after a change, none chosen, the preview empty.
+    void rebuildElementList();
     // The preview moved away, its field lines and buttons gone; clearShown: nothing is shown
     // there any more, so that no later placing brings the last model back.
     void hideElementPreview(bool clearShown);
