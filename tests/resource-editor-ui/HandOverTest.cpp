@@ -327,10 +327,12 @@ TEST_F(HandOverTest, AfterARefusedYesTheNextHandOverSendsOnlyTheSameModel)
         ct::writeFile(otherFile, other);
         plan("keep\nreplace " + otherFile.string() + " " + platform::toHostPath(path)->string());
         boxes.responder.expectMessage(ApplyChangesTitle, ApplyChangesText, platform::vbYes);
-        boxes.expectErrorBox(2);
+        boxes.expectErrorBox();
         window->runCommand(Cmd::ExtrasTrellon);
         EXPECT_TRUE(boxes.responder.allAnswersUsed());
-        EXPECT_EQ(boxes.errorBoxes.size(), 2u);
+        ASSERT_EQ(boxes.errorBoxes.size(), 1u);
+        EXPECT_NE(boxes.errorBoxes[0].find("It is kept in"), std::string::npos)
+            << boxes.errorBoxes[0];
         boxes.errorBoxes.clear();
         EXPECT_EQ(hostBytes(path), other);
         EXPECT_EQ(window->HAM_Elements->selectedRow(), c.rowAfter);
