@@ -576,6 +576,21 @@ QImage Desktop::settled(const QRect& area)
     return last;
 }
 
+std::function<bool()> Desktop::staysStill(const QRect& area, std::chrono::milliseconds quiet)
+{
+    auto last = std::make_shared<QImage>(grab(area));
+    auto since = std::make_shared<Clock::time_point>(Clock::now());
+    return [this, area, quiet, last, since] {
+        QImage now = grab(area);
+        if (now != *last) {
+            *last = std::move(now);
+            *since = Clock::now();
+            return false;
+        }
+        return Clock::now() - *since >= quiet;
+    };
+}
+
 QImage Desktop::screen()
 {
     Display* d = dpy(display_);

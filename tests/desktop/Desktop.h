@@ -119,6 +119,9 @@ public:
     // What an area shows once it is drawn whole: the same in two looks one after the other
     // (within a few seconds; what it shows then when it never stays still).
     QImage settled(const QRect& area);
+    // For waitFor: true once the area has shown the same for the quiet time in a row. A picture
+    // that a timer redraws changes within it; one that stopped shows no change of its own.
+    std::function<bool()> staysStill(const QRect& area, std::chrono::milliseconds quiet);
     // Keeps a screenshot in the test's temporary folder and returns its path.
     std::filesystem::path keepScreenshot(const std::string& why);
     // A short description of the shown windows, for failure messages.
