@@ -108,6 +108,7 @@ void configureGlimra()
 
 Desktop::Desktop() : x_(std::make_unique<corvane::testing::ManagedDisplay>())
 {
+    ++alive_;
     if (!x_->display()) {
         error_ = x_->problem();
         return;
@@ -125,12 +126,16 @@ Desktop::Desktop() : x_(std::make_unique<corvane::testing::ManagedDisplay>())
 
 Desktop::~Desktop()
 {
+    --alive_;
     for (auto it = started_.rbegin(); it != started_.rend(); ++it)
         corvane::testing::endProgramGroup(*it);
 }
 
 void DesktopTest::SetUp()
 {
+    // A fixture's own desktop beside this one starts a second Xvfb and openbox, and the check
+    // below would look at the one the case does not use.
+    ASSERT_EQ(Desktop::alive(), 1) << "desktops in this case";
     ASSERT_TRUE(desktop.error().empty()) << "no desktop: " << desktop.error();
     installSuite();
 }

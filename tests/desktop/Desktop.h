@@ -52,6 +52,8 @@ public:
 
     // Empty when the display and its window manager are up; else why not.
     const std::string& error() const { return error_; }
+    // The desktops of this process now: each has an Xvfb and an openbox of its own.
+    static int alive() { return alive_; }
 
     // Starts a program of the sandbox (its Windows path) with arguments on this display.
     pid_t start(const std::string& windowsProgram, const std::vector<std::string>& args = {});
@@ -133,6 +135,7 @@ public:
 private:
     void fail(const std::string& what);
 
+    static inline int alive_ = 0;
     std::string error_;
     std::unique_ptr<corvane::testing::ManagedDisplay> x_;
     void* display_ = nullptr;
