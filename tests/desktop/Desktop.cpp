@@ -359,7 +359,7 @@ bool Desktop::onPage(const std::string& title, const std::string& what,
             return !find([&](const Shown& s) { return s.id == page->id; }) ||
                    settled(text) != before;
         },
-        std::chrono::seconds(60));
+        corvane::testing::WindowWait);
 }
 
 std::vector<QRect> Desktop::menuTitles(const Shown& window, std::size_t count)
@@ -780,7 +780,7 @@ bool BarDriver::findAll(std::map<int, IconSeen>& seen)
             }
             return missing.empty();
         },
-        std::chrono::seconds(20));
+        corvane::testing::WindowWait);
     if (!all)
         ADD_FAILURE() << "icons not seen on the screen:" << missing
                       << "; screenshot: " << d_.keepScreenshot("icons-missing").string();
@@ -853,7 +853,7 @@ Effect BarDriver::clickAndAwait(int index, const IconSeen& at, std::chrono::mill
     effect.window = came->title;
     // The key goes where the focus is: wait until the window manager gave it the new window. A
     // window that never takes it is not closed by keys, which would close the program's own.
-    if (!d_.poll([&] { return d_.focus() == came->id; }, std::chrono::seconds(10))) {
+    if (!d_.poll([&] { return d_.focus() == came->id; }, corvane::testing::WindowWait)) {
         ADD_FAILURE() << "icon " << index << ": \"" << came->title
                       << "\" came up without the focus; shown: " << d_.describe()
                       << "; screenshot: "
@@ -907,7 +907,7 @@ void BarDriver::clickDisabled(int index, const IconSeen& at, int witness, const 
     d_.click(centre(at.rect(i->size)));
     // Events reach the program in order: once the witness's effect is seen, the disabled icon's
     // click was handled before it.
-    const Effect e = clickAndAwait(witness, witnessAt, std::chrono::seconds(30));
+    const Effect e = clickAndAwait(witness, witnessAt, corvane::testing::WindowWait);
     EXPECT_TRUE(e.seen);
     EXPECT_TRUE(e.changed) << "the disabled icon " << index << " or the witness " << witness
                            << " opened \"" << e.window << "\"";
@@ -932,7 +932,7 @@ bool BarDriver::expectInPlace(const std::map<int, IconSeen>& first, const std::s
             screen = d_.screen();
             return inPlace(screen);
         },
-        std::chrono::seconds(5));
+        corvane::testing::WindowWait);
     bool moved = false;
     std::ostringstream out;
     for (const auto& i : icons_) {

@@ -3,6 +3,8 @@
 // programs started there, input only through XTest and what is seen only read from the X server.
 // The programs are other processes: their controls are found on the screen (pictures the
 // programs draw, places their layout gives) and their state from their windows.
+#include "corvane/testing/Waits.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -72,17 +74,18 @@ public:
     // batch of X events (or every few dozen milliseconds when none come). On timeout the test
     // fails with what was awaited and what was seen, and a screenshot is kept.
     bool waitFor(const std::string& what, const std::function<bool()>& done,
-                 std::chrono::milliseconds limit = std::chrono::seconds(60));
+                 std::chrono::milliseconds limit = corvane::testing::WindowWait);
     // The first shown window the predicate accepts, waited for.
     // The same wait without a failure: false when the time ran out.
     bool poll(const std::function<bool()>& done, std::chrono::milliseconds limit);
-    std::optional<Shown> waitForWindow(const std::string& what,
-                                       const std::function<bool(const Shown&)>& accept,
-                                       std::chrono::milliseconds limit = std::chrono::seconds(60));
-    std::optional<Shown> waitForTitle(const std::string& title,
-                                      std::chrono::milliseconds limit = std::chrono::seconds(60));
+    std::optional<Shown>
+    waitForWindow(const std::string& what, const std::function<bool(const Shown&)>& accept,
+                  std::chrono::milliseconds limit = corvane::testing::WindowWait);
+    std::optional<Shown>
+    waitForTitle(const std::string& title,
+                 std::chrono::milliseconds limit = corvane::testing::WindowWait);
     bool waitUntilGone(unsigned long window,
-                       std::chrono::milliseconds limit = std::chrono::seconds(30));
+                       std::chrono::milliseconds limit = corvane::testing::WindowWait);
     std::optional<Shown> find(const std::function<bool(const Shown&)>& accept);
 
     // Mapped override-redirect windows (menus, tooltips), bottom to top.
