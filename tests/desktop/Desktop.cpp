@@ -108,6 +108,7 @@ void configureGlimra()
 
 Desktop::Desktop() : x_(std::make_unique<corvane::testing::ManagedDisplay>())
 {
+    ++alive_;
     if (!x_->display()) {
         error_ = x_->problem();
         return;
@@ -125,12 +126,16 @@ Desktop::Desktop() : x_(std::make_unique<corvane::testing::ManagedDisplay>())
 
 Desktop::~Desktop()
 {
+    --alive_;
     for (auto it = started_.rbegin(); it != started_.rend(); ++it)
         corvane::testing::endProgramGroup(*it);
 }
 
 void DesktopTest::SetUp()
 {
+    // A fixture's own desktop beside this one starts a second Xvfb and openbox, and the check
+    // below would look at the one the case does not use.
+    ASSERT_EQ(Desktop::alive(), 1) << "desktops in this case";
     ASSERT_TRUE(desktop.error().empty()) << "no desktop: " << desktop.error();
     installSuite();
 }
@@ -354,7 +359,7 @@ bool Desktop::onPage(const std::string& title, const std::string& what,
             return !find([&](const Shown& s) { return s.id == page->id; }) ||
                    settled(text) != before;
         },
-        std::chrono::seconds(60));
+        corvane::testing::WindowWait);
 }
 
 std::vector<QRect> Desktop::menuTitles(const Shown& window, std::size_t count)
@@ -576,6 +581,21 @@ QImage Desktop::settled(const QRect& area)
     return last;
 }
 
+std::function<bool()> Desktop::staysStill(const QRect& area, std::chrono::milliseconds quiet)
+{
+    auto last = std::make_shared<QImage>(grab(area));
+    auto since = std::make_shared<Clock::time_point>(Clock::now());
+    return [this, area, quiet, last, since] {
+        QImage now = grab(area);
+        if (now != *last) {
+            *last = std::move(now);
+            *since = Clock::now();
+            return false;
+        }
+        return Clock::now() - *since >= quiet;
+    };
+}
+
 QImage Desktop::screen()
 {
     Display* d = dpy(display_);
@@ -760,7 +780,7 @@ bool BarDriver::findAll(std::map<int, IconSeen>& seen)
             }
             return missing.empty();
         },
-        std::chrono::seconds(20));
+        corvane::testing::WindowWait);
     if (!all)
         ADD_FAILURE() << "icons not seen on the screen:" << missing
                       << "; screenshot: " << d_.keepScreenshot("icons-missing").string();
@@ -833,7 +853,7 @@ Effect BarDriver::clickAndAwait(int index, const IconSeen& at, std::chrono::mill
     effect.window = came->title;
     // The key goes where the focus is: wait until the window manager gave it the new window. A
     // window that never takes it is not closed by keys, which would close the program's own.
-    if (!d_.poll([&] { return d_.focus() == came->id; }, std::chrono::seconds(10))) {
+    if (!d_.poll([&] { return d_.focus() == came->id; }, corvane::testing::WindowWait)) {
         ADD_FAILURE() << "icon " << index << ": \"" << came->title
                       << "\" came up without the focus; shown: " << d_.describe()
                       << "; screenshot: "
@@ -887,7 +907,7 @@ void BarDriver::clickDisabled(int index, const IconSeen& at, int witness, const 
     d_.click(centre(at.rect(i->size)));
     // Events reach the program in order: once the witness's effect is seen, the disabled icon's
     // click was handled before it.
-    const Effect e = clickAndAwait(witness, witnessAt, std::chrono::seconds(30));
+    const Effect e = clickAndAwait(witness, witnessAt, corvane::testing::WindowWait);
     EXPECT_TRUE(e.seen);
     EXPECT_TRUE(e.changed) << "the disabled icon " << index << " or the witness " << witness
                            << " opened \"" << e.window << "\"";
@@ -912,7 +932,7 @@ bool BarDriver::expectInPlace(const std::map<int, IconSeen>& first, const std::s
             screen = d_.screen();
             return inPlace(screen);
         },
-        std::chrono::seconds(5));
+        corvane::testing::WindowWait);
     bool moved = false;
     std::ostringstream out;
     for (const auto& i : icons_) {

@@ -3,6 +3,8 @@
 // programs started there, input only through XTest and what is seen only read from the X server.
 // The programs are other processes: their controls are found on the screen (pictures the
 // programs draw, places their layout gives) and their state from their windows.
+#include "corvane/testing/Waits.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -52,6 +54,8 @@ public:
 
     // Empty when the display and its window manager are up; else why not.
     const std::string& error() const { return error_; }
+    // The desktops of this process now: each has an Xvfb and an openbox of its own.
+    static int alive() { return alive_; }
 
     // Starts a program of the sandbox (its Windows path) with arguments on this display.
     pid_t start(const std::string& windowsProgram, const std::vector<std::string>& args = {});
@@ -70,17 +74,18 @@ public:
     // batch of X events (or every few dozen milliseconds when none come). On timeout the test
     // fails with what was awaited and what was seen, and a screenshot is kept.
     bool waitFor(const std::string& what, const std::function<bool()>& done,
-                 std::chrono::milliseconds limit = std::chrono::seconds(60));
+                 std::chrono::milliseconds limit = corvane::testing::WindowWait);
     // The first shown window the predicate accepts, waited for.
     // The same wait without a failure: false when the time ran out.
     bool poll(const std::function<bool()>& done, std::chrono::milliseconds limit);
-    std::optional<Shown> waitForWindow(const std::string& what,
-                                       const std::function<bool(const Shown&)>& accept,
-                                       std::chrono::milliseconds limit = std::chrono::seconds(60));
-    std::optional<Shown> waitForTitle(const std::string& title,
-                                      std::chrono::milliseconds limit = std::chrono::seconds(60));
+    std::optional<Shown>
+    waitForWindow(const std::string& what, const std::function<bool(const Shown&)>& accept,
+                  std::chrono::milliseconds limit = corvane::testing::WindowWait);
+    std::optional<Shown>
+    waitForTitle(const std::string& title,
+                 std::chrono::milliseconds limit = corvane::testing::WindowWait);
     bool waitUntilGone(unsigned long window,
-                       std::chrono::milliseconds limit = std::chrono::seconds(30));
+                       std::chrono::milliseconds limit = corvane::testing::WindowWait);
     std::optional<Shown> find(const std::function<bool(const Shown&)>& accept);
 
     // Mapped override-redirect windows (menus, tooltips), bottom to top.
@@ -119,6 +124,9 @@ public:
     // What an area shows once it is drawn whole: the same in two looks one after the other
     // (within a few seconds; what it shows then when it never stays still).
     QImage settled(const QRect& area);
+    // For waitFor: true once the area has shown the same for the quiet time in a row. A picture
+    // that a timer redraws changes within it; one that stopped shows no change of its own.
+    std::function<bool()> staysStill(const QRect& area, std::chrono::milliseconds quiet);
     // Keeps a screenshot in the test's temporary folder and returns its path.
     std::filesystem::path keepScreenshot(const std::string& why);
     // A short description of the shown windows, for failure messages.
@@ -130,6 +138,7 @@ public:
 private:
     void fail(const std::string& what);
 
+    static inline int alive_ = 0;
     std::string error_;
     std::unique_ptr<corvane::testing::ManagedDisplay> x_;
     void* display_ = nullptr;

@@ -244,7 +244,8 @@ TEST_F(RasqedDesktop, PreviewStripIconsRunWhereTheyStand)
     const auto walk = startIconWalk();
     ASSERT_TRUE(walk);
     ASSERT_TRUE(choosePolygonModels(walk->main));
-    ASSERT_TRUE(chooseSecondModel(walk->main));
+    const auto preview = chooseSecondModel(walk->main);
+    ASSERT_TRUE(preview);
     BarDriver bar = toolbarDriver(*walk);
     BarDriver strip(desktop, previewStrip(), walk->watched, walk->watched);
     std::map<int, IconSeen> stripFirst, first;
@@ -258,10 +259,31 @@ TEST_F(RasqedDesktop, PreviewStripIconsRunWhereTheyStand)
     EXPECT_TRUE(desktop.waitFor("the preview menu to close",
                                 [&] { return desktop.popups() == popupsBefore; }));
     strip.expectInPlace(stripFirst, "the preview menu icon");
-    for (int turn = 0; turn < 2; ++turn) {
-        EXPECT_TRUE(strip.clickAndAwait(1, stripFirst[1], 30s).seen) << "spin " << turn;
-        strip.expectInPlace(stripFirst, "the spin icon");
-    }
+    // The spin icon. Only the preview is watched: the strip's hover frame follows the pointer. The
+    // model turns a step at each tick of its timer (100 ms), so a stop shows no change of its
+    // own: the model standing still for a second, ten ticks, tells it.
+    const auto quib = desktop.find([&](const Shown& s) { return s.id == preview->id; });
+    ASSERT_TRUE(quib) << desktop.describe();
+    const QRect model = quib->geometry;
+    const auto spin = [&] {
+        desktop.click(centre(stripFirst[1].rect(QSize(23, 23))));
+        desktop.moveTo(QPoint(0, 0));
+    };
+    ASSERT_TRUE(desktop.waitFor("the model to stand still before the spin icon",
+                                desktop.staysStill(model, 1s)));
+    const QImage standing = desktop.grab(model);
+    spin();
+    QImage turned;
+    EXPECT_TRUE(desktop.waitFor("the model to turn", [&] {
+        turned = desktop.grab(model);
+        return turned != standing;
+    }));
+    EXPECT_TRUE(desktop.waitFor("the model to go on turning",
+                                [&] { return desktop.grab(model) != turned; }));
+    strip.expectInPlace(stripFirst, "the spin icon's start");
+    spin();
+    EXPECT_TRUE(desktop.waitFor("the model to stop turning", desktop.staysStill(model, 1s)));
+    strip.expectInPlace(stripFirst, "the spin icon's stop");
     bar.expectInPlace(first, "the strip's icons");
 }
 

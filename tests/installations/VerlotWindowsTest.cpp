@@ -6,6 +6,7 @@
 #include "corvane/platform/SingleInstance.h"
 #include "corvane/support/Startup.h"
 #include "corvane/testing/Sandbox.h"
+#include "corvane/testing/Waits.h"
 #include "corvane/verlot/Register.h"
 #include "corvane/verlot/VerlotAssistent.h"
 #include "corvane/verlot/VerlotEXE.h"
@@ -66,14 +67,14 @@ QAbstractButton* button(QWidget* w, const char* name)
 
 // Runs action on the main list once the start loop has shown it (the loop shows other windows
 // first, each with its own event processing, so this keeps looking while the returned watch
-// lives). A list not shown within the usual five seconds fails the test; one shown later still
-// is closed with the loop's end, so the test goes on.
+// lives). A list not shown within the window wait fails the test; one shown later still is
+// closed with the loop's end, so the test goes on.
 [[nodiscard]] std::unique_ptr<QTimer> onMainList(VerlotState& state,
                                                  std::function<void(VerlotMainForm*)> action)
 {
     auto watch = std::make_unique<QTimer>();
     QTimer* timer = watch.get();
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(corvane::testing::WindowWaitMs);
     auto late = std::make_shared<bool>(false);
     QObject::connect(timer, &QTimer::timeout, [timer, &state, action, deadline, late] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -87,7 +88,7 @@ QAbstractButton* button(QWidget* w, const char* name)
             }
         if (!*late && deadline.hasExpired()) {
             *late = true;
-            ADD_FAILURE() << "no main list shown within 5 s";
+            ADD_FAILURE() << "no main list shown in time";
         }
     });
     timer->start(10);

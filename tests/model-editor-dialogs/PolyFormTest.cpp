@@ -544,7 +544,7 @@ TEST_F(PolyFormTest, EnterAppliesAndEscapeClosesAlsoFromTheTextureList)
         const auto form = open();
         form->setModal(false);
         form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), WindowWaitMs));
         QWidget* list = form->ListView1->focusProxy();
         ASSERT_NE(list, nullptr);
         list->setFocus();
@@ -562,7 +562,7 @@ TEST_F(PolyFormTest, EnterAppliesAndEscapeClosesAlsoFromTheTextureList)
         const auto form = open();
         form->setModal(false);
         form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), WindowWaitMs));
         form->Command5_Click();
         QWidget* target = std::string(where) == "list"
                               ? static_cast<QWidget*>(form->ListView1->focusProxy())

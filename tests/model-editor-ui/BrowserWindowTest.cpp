@@ -96,9 +96,9 @@ TEST_F(BrowserWindowTest, ArrowKeysPickRowsAsALeftClickDoes)
     auto* browser = form().findChild<BrowserWindow*>();
     ASSERT_NE(browser, nullptr);
     form().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form(), corvane::testing::WindowWaitMs));
     form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form(), corvane::testing::WindowWaitMs));
     auto* view = form().OBList->currentView();
 
     // Points: Down makes the next point current and the list keeps the focus for the next key.
@@ -150,7 +150,7 @@ TEST_F(BrowserWindowTest, AUvRowClickShowsThatCornersValues)
     auto* browser = form().findChild<BrowserWindow*>();
     ASSERT_NE(browser, nullptr);
     form().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form(), corvane::testing::WindowWaitMs));
     browser->setMode(3);
     EXPECT_EQ(form().TextUV[0]->text(), "0.25");
     auto* view = form().OBList->currentView();

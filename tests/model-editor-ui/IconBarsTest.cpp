@@ -114,7 +114,7 @@ protected:
         start(file);
         bars = form().bars;
         ASSERT_NE(bars, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form(), corvane::testing::WindowWaitMs));
     }
     platform::PictureButton* icon(IconBar b, int i) const { return bars->icon(b, i); }
     void press(IconBar b, int i, Qt::MouseButton button = Qt::LeftButton)
@@ -325,7 +325,7 @@ TEST_F(IconBarsTest, TabReachesTheIconsAndSpacePressesThem)
 {
     open();
     form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form(), corvane::testing::WindowWaitMs));
     for (IconBar b : {IconBar::Main, IconBar::Navigation, IconBar::PointOrder, IconBar::Remote,
                       IconBar::BrowserMode, IconBar::Submodel, IconBar::PointTools,
                       IconBar::PolygonTools, IconBar::UvTools})

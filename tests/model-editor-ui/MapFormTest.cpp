@@ -342,7 +342,7 @@ TEST_F(MapFormTest, KeyboardReachesEveryControlAndPressesTheIcons)
 TEST_F(MapFormTest, HoverShowsTheQuickHelpAndTheBackgroundClearsIt)
 {
     withDialog([&](MapForm& d) {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d, corvane::testing::WindowWaitMs));
         // Moves go to the dialog's own window, whatever lies under it.
         QTest::mouseMove(d.windowHandle(), d.MIcon->button(4)->mapTo(&d, QPoint(6, 6)));
         EXPECT_EQ(form().QuickHelp->text(), "Apply Changes.");
@@ -362,10 +362,10 @@ TEST_F(MapFormTest, ItLeavesTheMainStatusBarWithItsMessagesInView)
         SCOPED_TRACE(size.width());
         form().resize(size);
         form().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form(), corvane::testing::WindowWaitMs));
         QApplication::processEvents();
         withDialog([&](MapForm& d) {
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&d, corvane::testing::WindowWaitMs));
             const QRect status(form().MainStatus->mapToGlobal(QPoint(0, 0)),
                                form().MainStatus->size());
             EXPECT_FALSE(d.frameGeometry().intersects(status))

@@ -238,7 +238,7 @@ TEST_F(MenuCommandsTest, ShortcutsAndAccessKeysReachTheirItemsFromTheKeyboard)
 {
     form().show();
     QApplication::setActiveWindow(&form());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form(), corvane::testing::WindowWaitMs));
     auto& s = form().state();
     ASSERT_EQ(s.InterfaceMode, 0);
     QTest::keyClick(&form(), Qt::Key_F4);

@@ -92,7 +92,7 @@ TEST_F(NumericBoxesTest, TypingOneCoordinateLeavesTheOtherTwoExact)
     m().ModelPoints[2] = {0.25, -1.6677, 3.00049};
     form().ModelChanged(1);
     form().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form(), corvane::testing::WindowWaitMs));
     EXPECT_EQ(point(2).text(), "-1.668");
     point(1).setFocus();
     QTest::keyClick(&point(1), Qt::Key_A, Qt::ControlModifier);

@@ -179,9 +179,9 @@ TEST_F(SurfacePanelTest, ScrollBarWritesItsBoxAndTheColour)
 TEST_F(SurfacePanelTest, AColourBoxKeepsTheFocusWhileTwoDigitsAreTyped)
 {
     form().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form(), corvane::testing::WindowWaitMs));
     form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form(), corvane::testing::WindowWaitMs));
     auto* browser = form().findChild<BrowserWindow*>();
     ASSERT_NE(browser, nullptr);
     browser->setMode(1);

@@ -71,7 +71,7 @@ protected:
                 form().state().SplitterH = std::stoi(splitter);
             }
             form().show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form(), corvane::testing::WindowWaitMs));
             for (const QSize size : sizes) {
                 SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) +
                              ", splitter " + splitter);
@@ -167,7 +167,7 @@ TEST_F(ToolPanelsLayoutTest, ASplitterDraggedFarLeftStopsWhereEveryToolIsWhole)
     start(DemoRobot);
     form().screenWidthTwips = [] { return 19200; };
     form().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form(), corvane::testing::WindowWaitMs));
     form().resize(1270, 990);
     QApplication::processEvents();
     const int before = form().layout.Tright.left;
@@ -202,7 +202,7 @@ TEST_F(ToolPanelsLayoutTest, AClickOnARotateButtonNeverMovesTheMoveRate)
     start(DemoRobot);
     form().resize(959, 679);
     form().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form(), corvane::testing::WindowWaitMs));
     QApplication::processEvents();
     const std::string rate = support::ReadIni(ModuleDir, "trellon32.ini", "Options", "MoveRate");
     const double moveRate = m().MoveRate;

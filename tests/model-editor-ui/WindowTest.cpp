@@ -281,7 +281,7 @@ TEST_F(WindowTest, ASwitchToSingleViewFromTheIsoViewOffersTheXYViewsNavigationIc
     form().screenWidthTwips = [] { return 19200; };
     form().show();
     QApplication::setActiveWindow(&form());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form(), corvane::testing::WindowWaitMs));
     const auto offered = [this] {
         std::string shown;
         for (int i = 2; i <= 14; ++i) {
@@ -336,7 +336,7 @@ TEST_F(WindowTest, ASwitchOfTheViewArrangementGivesTheKeyboardToTheCurrentView)
     startIn(1);
     form().show();
     QApplication::setActiveWindow(&form());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form(), corvane::testing::WindowWaitMs));
     const auto focused = [] {
         const QWidget* w = QApplication::focusWidget();
         return w ? w->objectName().toStdString() : std::string("nothing");

@@ -1,4 +1,5 @@
 #include "corvane/platform/CommandTable.h"
+#include "corvane/testing/Waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -443,7 +444,7 @@ TEST(CommandTable, ShortcutsWorkWhileTheCommandIsEnabledAndVisible)
     ExplorerWindow w(s);
     w.show();
     QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, corvane::testing::WindowWaitMs));
 
     QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(s.opens, 1);

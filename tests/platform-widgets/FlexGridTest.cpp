@@ -1,5 +1,6 @@
 #include "corvane/platform/FlexGrid.h"
 #include "corvane/platform/TextBox.h"
+#include "corvane/testing/Waits.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -36,7 +37,7 @@ struct FieldGrid
             if (grid.textMatrix(r, 0).startsWith(' '))
                 grid.setRowHeightTwips(r, 0);
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, corvane::testing::WindowWaitMs));
         QObject::connect(&grid, &FlexGrid::enterCell, [this] { ++entries; });
     }
 };
@@ -195,7 +196,7 @@ TEST(TextBox, KeyDownComesFirstAndAFilterCanSwallowAKey)
     QWidget window;
     TextBox box(&window);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, corvane::testing::WindowWaitMs));
     box.setFocus();
     QStringList log;
     QObject::connect(&box, &TextBox::keyDown,
@@ -221,7 +222,7 @@ TEST(TextBox, AHandlerThatHidesTheBoxTakesTheKey)
     QWidget window;
     TextBox box(&window);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, corvane::testing::WindowWaitMs));
     box.setFocus();
     box.setText("7");
     QSignalSpy press(&box, &TextBox::keyPress);

@@ -1,6 +1,7 @@
 #include "corvane/platform/ListView.h"
 #include "corvane/platform/ImageList.h"
 #include "corvane/platform/ItemModels.h"
+#include "corvane/testing/Waits.h"
 
 #include <QAbstractItemModelTester>
 #include <QDialog>
@@ -48,7 +49,7 @@ struct ElementList
         list.setGeometry(0, 0, 500, 300);
         window.resize(520, 320);
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, corvane::testing::WindowWaitMs));
         QObject::connect(&list, &ListView::itemClick,
                          [this](int r) { log << QString("item %1").arg(r); });
         QObject::connect(&list, &ListView::click, [this] { log << "click"; });
@@ -414,7 +415,7 @@ struct ListDialog
         QObject::connect(&list, &ListView::itemClick,
                          [this](int r) { log << QString("item %1").arg(r); });
         dialog.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog, corvane::testing::WindowWaitMs));
         list.selectRow(1);
         list.currentView()->setFocus();
     }

@@ -1,6 +1,7 @@
 #include "corvane/platform/PictureButtonBar.h"
 #include "corvane/platform/CommandTable.h"
 #include "corvane/platform/Twips.h"
+#include "corvane/testing/Waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,7 +38,7 @@ struct Toolbar
             b->setQuickHelp(QString("Help %1").arg(i));
         }
         strip.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&strip));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&strip, corvane::testing::WindowWaitMs));
         QObject::connect(&bar, &PictureButtonBar::clicked,
                          [this](int i) { log << QString("click %1").arg(i); });
         QObject::connect(&bar, &PictureButtonBar::mouseDown,
@@ -200,7 +201,7 @@ TEST(PictureButtonBar, AnIconThatTakesTheFocusIsPressedWithSpace)
     for (int i : {1, 2})
         t.icon(i)->setFocusPolicy(Qt::TabFocus);
     t.strip.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&t.strip));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&t.strip, corvane::testing::WindowWaitMs));
     t.icon(1)->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(t.icon(1)->hasFocus());
     // Reached with the keyboard: the frame and the quick help as under the pointer.
@@ -533,7 +534,7 @@ TEST(PictureButtonBar, StripLinesRunAlongTheStripWithAGripAtItsStart)
         bar.add(0, 170, 60, 350, 310);
         bar.setStripLines(row.orientation);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, corvane::testing::WindowWaitMs));
         const bool across = row.orientation == Qt::Horizontal;
         const QColor light = bar.frameLine(PictureButtonBar::LeftLine)->borderColor();
         const QColor dark = bar.frameLine(PictureButtonBar::RightLine)->borderColor();

@@ -54,7 +54,7 @@ TEST(TabStrip, PickingATabRaisesClickAndSoDoesSettingItFromCode)
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(tabs.addTab(captions[i]), i + 1);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, corvane::testing::WindowWaitMs));
     EXPECT_EQ(tabs.tabCount(), 6);
     EXPECT_EQ(tabs.selectedIndex(), 1);
     EXPECT_EQ(tabs.selectedCaption(), "General");
@@ -87,7 +87,7 @@ TEST(Slider, ReportsChangesScrollsClicksAndReleases)
     slider.setRange(0, 9);
     slider.setGeometryTwips(120, 240, 3000, 495);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, corvane::testing::WindowWaitMs));
     QSignalSpy change(&slider, &Slider::change);
     QSignalSpy scroll(&slider, &Slider::scroll);
     QSignalSpy click(&slider, &Slider::click);
@@ -120,7 +120,7 @@ TEST(ScrollBar, AStepHeldByTheMouseIsReportedOnceWhenTheButtonIsReleased)
     bar.setValue(3);
     bar.setGeometry(10, 10, 16, 80);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, corvane::testing::WindowWaitMs));
     QSignalSpy change(&bar, &ScrollBar::change);
     QSignalSpy scroll(&bar, &ScrollBar::scroll);
 
@@ -172,7 +172,7 @@ TEST(ScrollBar, OnlyTheLeftButtonHoldsItTheMenuAndTheWheelChangeItAtOnce)
     bar.setValue(3);
     bar.setGeometry(10, 10, 16, 80);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, corvane::testing::WindowWaitMs));
     QSignalSpy change(&bar, &ScrollBar::change);
     QSignalSpy scroll(&bar, &ScrollBar::scroll);
 

@@ -1,4 +1,5 @@
 #include "corvane/platform/SplitterBar.h"
+#include "corvane/testing/Waits.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -37,7 +38,7 @@ struct Explorer
             [](QRect g) { return QRect(g.x(), g.y(), g.width() / 2, g.height() - 20); });
         split.setLimitsRule([this] { return SplitterLimits{0, window.width() * 15}; });
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, corvane::testing::WindowWaitMs));
     }
     QWidget* grab() const { return split.grabArea(); }
 };
@@ -101,7 +102,7 @@ TEST(SplitterBar, AHorizontalSplitterDragsTheTopEdge)
     split.setGrabGeometryTwips(0, 4500, 2085, 100);
     split.setLimits(2000, 600 * 15 - 2000);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, corvane::testing::WindowWaitMs));
     EXPECT_EQ(split.grabArea()->cursor().shape(), Qt::SplitVCursor);
     QSignalSpy released(&split, &SplitterBar::released);
     QTest::mousePress(split.grabArea(), Qt::LeftButton, {}, QPoint(50, 2));

@@ -1,4 +1,5 @@
 #include "corvane/platform/StatusBar.h"
+#include "corvane/testing/Waits.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -114,7 +115,7 @@ TEST(StatusBar, ReportsMouseMovesInTwipsAndPanelClicks)
     bar.addPanel({.widthTwips = 1500});
     bar.addPanel({.widthTwips = 1500});
     bar.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar, corvane::testing::WindowWaitMs));
     QSignalSpy moves(&bar, &StatusBar::mouseMove);
     QSignalSpy clicks(&bar, &StatusBar::panelClick);
     QTest::mouseMove(&bar, QPoint(10, 5));
@@ -142,7 +143,7 @@ TEST(StatusBar, ASpringsLongTextTakesTheRoomOfYieldingPanelsAndShowsWholeAsToolt
                                    .style = StatusBar::Time,
                                    .yields = true});
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, corvane::testing::WindowWaitMs));
     const auto fits = [&bar, message] {
         return bar.fontMetrics().horizontalAdvance(bar.text(message)) + 6 <=
                bar.panelRect(message).width();

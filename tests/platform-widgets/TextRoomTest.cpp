@@ -11,6 +11,7 @@
 #include "corvane/platform/TreeView.h"
 #include "corvane/platform/Twips.h"
 #include "corvane/platform/TwipsLayout.h"
+#include "corvane/testing/Waits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,7 +55,7 @@ struct ElementDetails
         window.resize(220, 220);
         fill(1150, "Element #%1", "11872 by 4096");
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, corvane::testing::WindowWaitMs));
     }
     void fill(int count, const char* item, const char* size)
     {
@@ -138,7 +139,7 @@ TEST(TextRoom, TheGridsColumnsHoldTheirWidestTextAndNarrowOnANewFill)
     };
     fill("  robot_info.gun_submodels.", "-32768.123456");
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, corvane::testing::WindowWaitMs));
     EXPECT_EQ(joined(cutTexts(window)), "");
     EXPECT_GT(grid.horizontalScrollBar()->maximum(), 0);
 
@@ -160,7 +161,7 @@ TEST(TextRoom, ATreeScrollsSidewaysForALongNodeName)
     tree.resize(150, 200);
     tree.expandAll();
     tree.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree, corvane::testing::WindowWaitMs));
     EXPECT_EQ(joined(cutTexts(tree)), "");
     EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0);
 }
@@ -176,7 +177,7 @@ TEST(TextRoom, AFixedStatusPanelGrowsForItsText)
     bar.setText(1, "Element #1150 of 1150");
     window.resize(600, 19);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, corvane::testing::WindowWaitMs));
     EXPECT_EQ(joined(cutTexts(window)), "");
     EXPECT_GT(bar.panelRect(1).width(), twipsToPixels(600));
     EXPECT_EQ(bar.panelRect(2).left(), bar.panelRect(1).right() + 3);
@@ -204,7 +205,7 @@ TEST(TextRoom, CaptionsTooWideForTheirDesignRectangleAreDrawnSmaller)
                                          "Textured polygon");
     auto* fits = makeControl<QLabel>(&window, "LabelShort", {60, 2700, 3000, 240}, design, "Ok");
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, corvane::testing::WindowWaitMs));
     EXPECT_EQ(joined(cutTexts(window)), "");
     for (QWidget* w : std::initializer_list<QWidget*>{label, button, check, option, frame})
         EXPECT_LT(w->font().pointSizeF(), 8.25) << w->objectName().toStdString();
@@ -236,7 +237,7 @@ TEST(TextRoom, CaptionsAreFittedWhenPlacedShownOrChangedNotWhenPainted)
     EXPECT_LT(label->font().pointSizeF(), 8.25);
     EXPECT_LT(button->font().pointSizeF(), 8.25);
     EXPECT_DOUBLE_EQ(fits->font().pointSizeF(), 8.25);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, corvane::testing::WindowWaitMs));
 
     // A new text: fitted from the layout request it posts, with no paint in between.
     fits->setText(longText);
@@ -293,7 +294,7 @@ TEST(TextRoom, ATreeColumnHoldsItsWidestNodeWhereverItIs)
     tree.setNodes(&nodes);
     tree.resize(150, 200);
     tree.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree, corvane::testing::WindowWaitMs));
     tree.expand(nodes.indexOfKey("Root"));
     QApplication::processEvents();
     EXPECT_EQ(joined(cutTexts(tree)), "");
@@ -327,7 +328,7 @@ TEST(TextRoom, LargeIconNamesWrapBelowTheirPicturesInAGridWideEnough)
                              "Element #1144", "A BLOCK NAME OF MANY SHORT WORDS ONE AFTER ANOTHER"})
         items.setIcon(items.add(name), 1);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, corvane::testing::WindowWaitMs));
     EXPECT_EQ(joined(cutTexts(window)), "");
     EXPECT_GT(list.iconView()->gridSize().width(), designGrid.width());
     EXPECT_GT(list.iconView()->gridSize().height(), designGrid.height());

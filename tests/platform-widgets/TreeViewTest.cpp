@@ -1,6 +1,7 @@
 #include "corvane/platform/TreeView.h"
 #include "corvane/platform/ImageList.h"
 #include "corvane/platform/TreeNodesModel.h"
+#include "corvane/testing/Waits.h"
 
 #include <QAbstractItemModelTester>
 #include <QDialog>
@@ -36,7 +37,7 @@ struct ArchiveTree
         tree.setImageList(&root16);
         tree.resize(300, 300);
         tree.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&tree));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&tree, corvane::testing::WindowWaitMs));
         QObject::connect(&tree, &TreeView::nodeClick, [this](const QString& k) { clicks << k; });
     }
     QPoint centreOf(const QString& key) { return tree.nodeRect(key).center(); }
@@ -162,7 +163,7 @@ TEST(TreeView, EnterAndEscapeGoOnToTheDialogsButtonsAfterOneKeyDown)
         QObject::connect(&tree, &TreeView::keyDown,
                          [&log](int k, int) { log << QString("key %1").arg(k); });
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, corvane::testing::WindowWaitMs));
         tree.selectKey("Root01!Root");
         tree.setFocus();
         QTest::keyClick(&tree, r.key);

@@ -221,7 +221,7 @@ TEST(UiTestHarness, AClickInPlaceReleasesWhereItPressed)
     Form form;
     EXPECT_NONFATAL_FAILURE(clickInPlace(*form.ok), "its window is not shown");
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, WindowWaitMs));
     EXPECT_TRUE(clickInPlace(*form.ok));
     EXPECT_EQ(form.clicks, 1);
 
@@ -260,7 +260,7 @@ TEST(UiTestHarness, GrabsTheScreenWhereAWindowIsShown)
     window.setPalette(palette);
     window.setGeometry(100, 120, 40, 30);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, WindowWaitMs));
     const QPoint at = window.mapToGlobal(QPoint(0, 0));
     const QImage shot = grabScreen(QRect(at, QSize(40, 30)));
     ASSERT_FALSE(shot.isNull());

@@ -7,6 +7,7 @@
 #include "corvane/support/LibraryValues.h"
 #include "corvane/support/PreviewLink.h"
 #include "corvane/testing/Sandbox.h"
+#include "corvane/testing/Waits.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
@@ -87,7 +88,8 @@ public:
 
     // The top-level window titled QUIB of that process, waiting for it to appear (or vanish:
     // want = false). Other tests may run their own quib on the same display.
-    std::optional<::Window> quibWindow(long long pid, bool want = true, int waitMs = 20000)
+    std::optional<::Window> quibWindow(long long pid, bool want = true,
+                                       int waitMs = corvane::testing::WindowWaitMs)
     {
         for (int waited = 0; waited <= waitMs; waited += 50) {
             std::optional<::Window> found;

@@ -770,7 +770,7 @@ TEST_F(ExplorerMenus, TheListKeepsTheKeyboardWhenABlockIsOpenedFromIt)
 {
     auto& w = open({DemoHam});
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, corvane::testing::WindowWaitMs));
     w.HAM_Blocks_NodeClick("Root");
     const auto inList = [&] {
         QWidget* f = QApplication::focusWidget();

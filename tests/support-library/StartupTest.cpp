@@ -6,6 +6,7 @@
 #include "corvane/support/Procedures.h"
 
 #include "SupportFixture.h"
+#include "corvane/testing/Waits.h"
 
 #include <QCoreApplication>
 #include <QFontInfo>
@@ -231,7 +232,7 @@ TEST_F(Startup, BoldTahomaIsDrawnBold)
     QLabel* bold = label("LabelBold", true);
     QLabel* regular = label("LabelRegular", false);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, WindowWaitMs));
     const QFontInfo shown(bold->font());
     EXPECT_EQ(shown.family(), "Tahoma");
     EXPECT_TRUE(shown.bold());

@@ -176,10 +176,10 @@ TEST(GlimraWindow, TheToolbarsArePictureBarsWithTooltipsAndQuickHelp)
     // Resting on an icon shows its quick help in the message panel; the bare strip brings the
     // message back. The pointer is moved as a user moves it: on a real display its move arrives
     // a little later, so each step waits for the message it should bring.
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v.window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v.window.get(), WindowWaitMs));
     const auto rest = [&v](QWidget* on, QPoint at, const QString& message) {
         QTest::mouseMove(on, at);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return v.status() == message; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return v.status() == message; }, WindowWaitMs))
             << on->objectName().toStdString() << ": " << v.status().toStdString();
     };
     auto* top = findControl<platform::PictureButton>(*v.window, "H0Icon(15)");
@@ -866,7 +866,8 @@ TEST(GlimraWindow, TheBrowsersPointCountsShowWholeAtTheFirstSize)
     EXPECT_TRUE(pointsWhole());
     EXPECT_TRUE(rows->verticalScrollBar()->isVisible());
     // No sideways scrolling either, once the view has laid out its columns.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !rows->horizontalScrollBar()->isVisible(); }, 2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !rows->horizontalScrollBar()->isVisible(); }, WindowWaitMs));
     const int narrowed = header->sectionSize(2);
 
     // Enlarged, the texture column has its room back; the list filled again keeps the fit.

@@ -243,7 +243,7 @@ void chooseWhenShown(const QString& line, QDeadlineTimer deadline)
 
 void chooseInNextMenu(const QString& line)
 {
-    chooseWhenShown(line, QDeadlineTimer(5000));
+    chooseWhenShown(line, QDeadlineTimer(WindowWaitMs));
 }
 
 bool rightPressMenu(QWidget& control, const QString& line)

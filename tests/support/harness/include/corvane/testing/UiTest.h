@@ -25,6 +25,7 @@
 // Answers given with containing("...") need only that part of the box's text.
 #include "corvane/platform/Checks.h"
 #include "corvane/platform/Dialogs.h"
+#include "corvane/testing/Waits.h"
 
 #include <QApplication>
 #include <QImage>
@@ -147,7 +148,7 @@ QPoint scrollArrow(const QScrollBar& bar, bool raising);
 
 // Clicks the line of that text (its & marks left out) in the next popup menu once it shows, as a
 // user picks it: what opens the menu is called after this. A menu without that line is closed
-// and fails the test, as does no menu within a few seconds.
+// and fails the test, as does no menu within WindowWait.
 void chooseInNextMenu(const QString& line);
 // A right press in the middle of the control as the platform delivers it, the press and then the
 // control's own menu, which takes the release; the menu's line of that text is chosen.
