@@ -113,7 +113,7 @@ struct Case
 TEST_F(CurrentItemTest, TheWindowShowsTheCurrentItemThatTheEngineHoldsAfterEveryCommand)
 {
     form().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form(), corvane::testing::WindowWaitMs));
     const auto menu = [this](const char* item) {
         return [this, item] { ASSERT_TRUE(trigger(form(), item)); };
     };
