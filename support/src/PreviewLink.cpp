@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace corvane::support {
 
@@ -22,7 +23,9 @@ struct PreviewLinkState
     bool linked = false;
     std::unique_ptr<platform::DdeClient> LabelDDE;
     std::unique_ptr<platform::ChildProcess> quib;
-    bool quibEnding = false; // told to end, or ended: nothing more is done to it
+    bool quibEnding = false;   // told to end, or ended: nothing more is done to it
+    std::uint64_t handle = 0;  // the caller's window, which names quib's channel
+    bool settingsOwed = false; // the start found no channel to replay the settings on
 };
 
 namespace {
@@ -87,6 +90,19 @@ void endQuib(PreviewLinkState& f)
     if (f.quib && !f.quibEnding && !told)
         f.quib->kill();
     f.quibEnding = true;
+}
+
+// A quib that opened its channel only after the start gave up waiting (a loaded machine, a cold
+// disk) is linked by the next command, its settings first: else the preview would stay unplaced
+// until the next start.
+bool linkLate(SupportContext& ctx, PreviewLinkState& f)
+{
+    if (!f.linked || f.quibEnding || !f.quib || !f.quib->running() ||
+        !f.LabelDDE->connect("Quib", "Quibctl", f.handle, 0))
+        return false;
+    if (std::exchange(f.settingsOwed, false))
+        SendPreviewSettings(previewSender(ctx), ReadPreviewSettings(kobalDir(ctx)));
+    return true;
 }
 
 } // namespace
@@ -169,7 +185,7 @@ void PreviewCommand(SupportContext& ctx, std::int16_t command, std::int16_t opti
                     std::int16_t option2, std::int32_t option3, std::int16_t option4)
 {
     auto& f = form(ctx);
-    if (!f.LabelDDE)
+    if (!f.LabelDDE || (!f.LabelDDE->connected() && !linkLate(ctx, f)))
         return;
     f.LabelDDE->execute(previewCommandText(command, option1, option2, option3, option4),
                         PreviewAnswerWaitMs);
@@ -206,6 +222,11 @@ void ResetPreviewSettings(const SupportContext& ctx)
 
 void StartPreview(SupportContext& ctx, std::string_view extra)
 {
+    StartPreview(ctx, extra, PreviewStartWaitMs);
+}
+
+void StartPreview(SupportContext& ctx, std::string_view extra, int startWaitMs)
+{
     auto& f = form(ctx);
     // A start without a stop replaces the preview: the one before ends.
     endQuib(f);
@@ -218,11 +239,11 @@ void StartPreview(SupportContext& ctx, std::string_view extra)
 
     // Wait until quib's channel answers, while quib runs, and not beyond a few seconds.
     f.LabelDDE = std::make_unique<platform::DdeClient>();
-    const std::uint64_t handle = handleOf(extra);
+    f.handle = handleOf(extra);
     QElapsedTimer clock;
     clock.start();
-    while (!f.LabelDDE->connect("Quib", "Quibctl", handle, 0)) {
-        if (!started || !f.quib->running() || clock.elapsed() >= PreviewStartWaitMs)
+    while (!f.LabelDDE->connect("Quib", "Quibctl", f.handle, 0)) {
+        if (!started || !f.quib->running() || clock.elapsed() >= startWaitMs)
             break;
         // Keys and clicks wait until the start is done: a Refresh handled in here would start
         // another quib while this one is neither linked nor stopped.
@@ -233,7 +254,9 @@ void StartPreview(SupportContext& ctx, std::string_view extra)
 
     // Background and texture set are written back, so after a start both keys exist.
     const PreviewSettings stored = ReadPreviewSettings(dir);
-    SendPreviewSettings(previewSender(ctx), stored);
+    f.settingsOwed = !f.LabelDDE->connected();
+    if (!f.settingsOwed)
+        SendPreviewSettings(previewSender(ctx), stored);
     storeIndexes(dir, stored);
 }
 

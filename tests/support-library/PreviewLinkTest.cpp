@@ -236,6 +236,33 @@ TEST_F(PreviewLink, EveryStartedPreviewEndsWhenStoppedOrReplaced)
     EXPECT_FALSE(PreviewLinked(ctx));
 }
 
+// A quib slower to open its channel than the start waits for (a loaded machine, a cold disk) is
+// linked by the next command, which brings the stored settings first; without it the preview
+// stayed 1 x 1 at the screen's corner until the next start.
+TEST_F(PreviewLink, APreviewSlowerThanTheStartIsLinkedByTheNextCommand)
+{
+    const fs::path program = testing::driveC() / "KOBAL" / "QUIB" / "quib";
+    fs::create_directories(program.parent_path());
+    testing::writeFile(program, "#!/bin/sh\nexec sleep 600\n");
+    fs::permissions(program, fs::perms::owner_all);
+    setQuibIni("BKColor", "1");
+    StartPreview(ctx, "78", 0);
+    ASSERT_TRUE(PreviewLinked(ctx));
+    EXPECT_EQ(quibIni("BKColor"), "1");
+    FakeQuib quib(78);
+    ASSERT_TRUE(quib.started());
+    PreviewCommand(ctx, 501, 1, 2, 3, 4);
+    PreviewCommand(ctx, 127, 0, 0, 0, 0);
+    EXPECT_EQ(quib.received(), (Commands{"129 1 0 0 0", "130 1 0 0 0", "131 1 1 0 0", "112 0 0 0 0",
+                                         "117 1 0 0 0", "111 1 0 0 0", "118 1 0 0 0", "119 1 0 0 0",
+                                         "501 1 2 3 4", "127 0 0 0 0"}));
+    const long long pid = previewProcessId(ctx);
+    StopPreview(ctx);
+    EXPECT_EQ(quib.received().back(), "101 0 0 0 0");
+    if (pid > 0)
+        ::kill(static_cast<pid_t>(pid), SIGKILL); // a real quib ends when told
+}
+
 TEST_F(PreviewLink, CommandsWithoutALinkAreIgnored)
 {
     PreviewCommand(ctx, 127, 0, 0, 0, 0);

@@ -20,7 +20,11 @@ inline constexpr int PreviewAnswerWaitMs = 5000;
 // window handle in decimal), waits until its channel answers (while it runs, at most
 // PreviewStartWaitMs; keys and clicks wait meanwhile), opens the link and replays the stored
 // settings. A quib started before and not stopped is stopped first.
+// A quib whose channel opens only later is linked by the first command after that, which
+// replays the settings first.
 void StartPreview(SupportContext& ctx, std::string_view extra);
+// The same with another wait for the channel than PreviewStartWaitMs.
+void StartPreview(SupportContext& ctx, std::string_view extra, int startWaitMs);
 // When linked: 101 0 0 0 0 (quib ends), and the link is closed. A quib started that does not take
 // the command (no link, no positive answer) is ended here.
 void StopPreview(SupportContext& ctx);
