@@ -144,7 +144,12 @@ void QuibWindow::showWithoutActivating()
     setProperty("_q_showWithoutActivating", true);
     setFlag(Qt::WindowDoesNotAcceptFocus, true);
     show();
-    setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    // An owned preview never takes the keyboard: a click into it gives the focus back to the
+    // editor anyway, and the window manager may read the hint only well after show() on a busy
+    // machine, when a flag taken back at once let the preview take the editor's keys (and its
+    // Alt+F4). A preview of its own takes the arrow keys.
+    if (!owner_)
+        setFlag(Qt::WindowDoesNotAcceptFocus, false);
     setProperty("_q_showWithoutActivating", QVariant());
 }
 

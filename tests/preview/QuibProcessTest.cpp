@@ -194,6 +194,18 @@ public:
         return time;
     }
 
+    // Whether the window asks for the keyboard when the window manager would give it (WM_HINTS'
+    // input field; a window without the hint takes it).
+    bool takesFocus(::Window w)
+    {
+        XSync(display_, False);
+        XWMHints* hints = XGetWMHints(display_, w);
+        const bool takes = !hints || !(hints->flags & InputHint) || hints->input;
+        if (hints)
+            XFree(hints);
+        return takes;
+    }
+
     Geometry geometry(::Window w)
     {
         XSync(display_, False);
@@ -411,6 +423,8 @@ TEST_F(QuibProcess, PreviewLinkPlacesReloadsSwitchesAndStopsAnOwnedQuib)
     // Shown again, the preview must not take the focus from the editor.
     EXPECT_EQ(x_.userTime(*quib), std::optional<unsigned long>(0))
         << "shown again without asking not to be activated";
+    // Whenever the window manager gets round to the mapping, the editor keeps its keys.
+    EXPECT_FALSE(x_.takesFocus(*quib)) << "an owned preview asks for the keyboard";
 
     const long long pid = support::previewProcessId(ctx);
     support::StopPreview(ctx);
