@@ -170,6 +170,65 @@ protected:
         bar.expectInPlace(first, "the walk");
     }
 
+    // The robots' block opened by a double click on its icon in the list, the first robot chosen
+    // by a click where that icon stood (the first row of the robots' list); Delete enabled by it.
+    // The place clicked, none when a step did not come.
+    std::optional<QPoint> chooseFirstRobot(const QRect& g, BarDriver& bar,
+                                           std::map<int, IconSeen>& icons)
+    {
+        const BarIcon block{0, resourcePicture("rasqed32/group06_32.png"), {}, QSize(32, 32)};
+        IconSeen seen;
+        if (!desktop.waitFor("the robots' block in the list", [&] {
+                seen = findIcon(desktop.screen(), block, g);
+                return seen.found;
+            }))
+            return std::nullopt;
+        const QPoint first = seen.at + QPoint(16, 16);
+        desktop.doubleClick(first);
+        if (!desktop.waitFor("the list to show the robots",
+                             [&] { return !findIcon(desktop.screen(), block, g).found; }))
+            return std::nullopt;
+        desktop.click(first);
+        if (!desktop.waitFor("Delete to be enabled by the chosen robot",
+                             [&] { return bar.findAll(icons) && icons[7].enabled; }))
+            return std::nullopt;
+        return first;
+    }
+
+    // Delete clicked where it stands on a file that another program put in place: the box that
+    // says so, answered by Return; nothing written.
+    void deleteRefused(std::map<int, IconSeen>& icons, const std::filesystem::path& host,
+                       const std::string& now)
+    {
+        desktop.click(centre(icons[7].rect(QSize(23, 23))));
+        const auto box = desktop.waitForWindow("the box that the file was changed",
+                                               [](const Shown& s) { return s.title == "Error"; });
+        ASSERT_TRUE(box);
+        desktop.waitFor("the box to have the focus", [&] { return desktop.focus() == box->id; });
+        desktop.key(XK_Return);
+        ASSERT_TRUE(desktop.waitUntilGone(box->id));
+        EXPECT_TRUE(corvane::testing::readFile(host) == now) << "the refused Delete wrote";
+    }
+
+    // Delete clicked again once the window has read the file anew: until the tree shows the new
+    // file the window is still reading it, and a click then may find the icon greyed for a moment.
+    // What the file holds afterwards; no box may come.
+    std::string deleteAgain(BarDriver& bar, std::map<int, IconSeen>& icons, const QRect& tree,
+                            const QImage& treeAsRead, const std::filesystem::path& host,
+                            const std::string& now)
+    {
+        EXPECT_TRUE(desktop.waitFor("the tree to show the file as it is now",
+                                    [&] { return desktop.settled(tree) != treeAsRead; }));
+        EXPECT_TRUE(desktop.waitFor("Delete to be enabled by the robot the window shows",
+                                    [&] { return bar.findAll(icons) && icons[7].enabled; }));
+        desktop.click(centre(icons[7].rect(QSize(23, 23))));
+        EXPECT_TRUE(desktop.waitFor("the second Delete to write the file",
+                                    [&] { return corvane::testing::readFile(host) != now; }));
+        EXPECT_FALSE(desktop.find([](const Shown& s) { return s.title == "Error"; }).has_value())
+            << "a box after the second Delete: " << desktop.describe();
+        return corvane::testing::readFile(host);
+    }
+
     pid_t pid = -1;
 };
 
@@ -474,23 +533,10 @@ TEST_F(RasqedDesktop, AfterTheFileChangedBehindItTheNextDeleteActsOnWhatTheWindo
         ASSERT_TRUE(main);
         const QRect g = main->geometry;
 
-        // The robots' block opened by a double click on its icon in the list, the second robot
-        // chosen: a click on the first, then the right arrow.
-        const BarIcon block{0, resourcePicture("rasqed32/group06_32.png"), {}, QSize(32, 32)};
-        IconSeen seen;
-        ASSERT_TRUE(desktop.waitFor("the robots' block in the list", [&] {
-            seen = findIcon(desktop.screen(), block, g);
-            return seen.found;
-        }));
-        const QPoint first = seen.at + QPoint(16, 16);
-        desktop.doubleClick(first);
-        ASSERT_TRUE(desktop.waitFor("the list to show the robots",
-                                    [&] { return !findIcon(desktop.screen(), block, g).found; }));
+        // The second robot chosen: a click on the first, then the right arrow.
         BarDriver bar(desktop, toolbar(), QRect(g.x(), g.y(), g.width(), 70), {});
         std::map<int, IconSeen> icons;
-        desktop.click(first);
-        ASSERT_TRUE(desktop.waitFor("Delete to be enabled by the chosen robot",
-                                    [&] { return bar.findAll(icons) && icons[7].enabled; }));
+        ASSERT_TRUE(chooseFirstRobot(g, bar, icons));
         // The strip under the list tells the chosen robot (a robot has no preview icons).
         const QRect text(g.x() + g.width() / 3, g.y() + g.height() / 2, g.width() * 2 / 3,
                          g.height() / 2 - 30);
@@ -510,33 +556,15 @@ TEST_F(RasqedDesktop, AfterTheFileChangedBehindItTheNextDeleteActsOnWhatTheWindo
         corvane::testing::writeFile(host.string() + ".new", now);
         std::filesystem::rename(host.string() + ".new", host);
 
-        desktop.click(centre(icons[7].rect(QSize(23, 23))));
-        const auto box = desktop.waitForWindow("the box that the file was changed",
-                                               [&](const Shown& s) { return s.title == "Error"; });
-        ASSERT_TRUE(box);
-        desktop.waitFor("the box to have the focus", [&] { return desktop.focus() == box->id; });
-        desktop.key(XK_Return);
-        ASSERT_TRUE(desktop.waitUntilGone(box->id));
-        EXPECT_TRUE(corvane::testing::readFile(host) == now) << "the refused Delete wrote";
+        deleteRefused(icons, host, now);
 
         // The window shows the new file with the second robot still chosen: the second Delete
-        // takes it out of the entry where it lies now. Until the tree shows the new file the
-        // window is still reading it, and a click then may find the icon greyed for a moment.
+        // takes it out of the entry where it lies now.
         const auto expected = afterDelete(now, "L.HXM", 1);
-        ASSERT_TRUE(desktop.waitFor("the tree to show the file as it is now",
-                                    [&] { return desktop.settled(tree) != treeAsRead; }));
-        ASSERT_TRUE(desktop.waitFor(
-            "Delete to be enabled by the robot the window shows",
-            [&] { return bar.findAll(icons) && icons[7].enabled; }, 20s));
-        desktop.click(centre(icons[7].rect(QSize(23, 23))));
-        EXPECT_TRUE(desktop.waitFor("the second Delete to write the archive",
-                                    [&] { return corvane::testing::readFile(host) != now; }));
-        const auto after = corvane::testing::readFile(host);
+        const auto after = deleteAgain(bar, icons, tree, treeAsRead, host, now);
         EXPECT_TRUE(after == expected)
             << "the Delete wrote " << after.size() << " bytes, " << expected.size() << " expected";
         EXPECT_EQ(robotsIn(after, "L.HXM"), c.robots - 1);
-        EXPECT_FALSE(desktop.find([&](const Shown& s) { return s.title == "Error"; }).has_value())
-            << "a box after the second Delete: " << desktop.describe();
         ASSERT_TRUE(desktop.closeWindow(*main));
         ASSERT_TRUE(desktop.ended(pid, 30s));
     }
@@ -635,23 +663,10 @@ TEST_F(RasqedDesktop, AfterARereadTheNextDeleteTakesTheVeryRobotChosen)
     ASSERT_TRUE(main);
     const QRect g = main->geometry;
 
-    // The robots' block opened by a double click on its icon in the file's block list; the first
-    // robot, in the same place of the robots' list, chosen by a click.
-    const BarIcon block{0, resourcePicture("rasqed32/group06_32.png"), {}, QSize(32, 32)};
-    IconSeen seen;
-    ASSERT_TRUE(desktop.waitFor("the robots' block in the list", [&] {
-        seen = findIcon(desktop.screen(), block, g);
-        return seen.found;
-    }));
-    const QPoint first = seen.at + QPoint(16, 16);
-    desktop.doubleClick(first);
-    ASSERT_TRUE(desktop.waitFor("the list to show the robots",
-                                [&] { return !findIcon(desktop.screen(), block, g).found; }));
+    // The first robot chosen by the mouse.
     BarDriver bar(desktop, toolbar(), QRect(g.x(), g.y(), g.width(), 70), {});
     std::map<int, IconSeen> icons;
-    desktop.click(first);
-    ASSERT_TRUE(desktop.waitFor("Delete to be enabled by the chosen robot",
-                                [&] { return bar.findAll(icons) && icons[7].enabled; }));
+    ASSERT_TRUE(chooseFirstRobot(g, bar, icons));
     const QRect tree(g.x(), g.y() + 70, g.width() / 3, g.height() / 2);
     const QImage treeAsRead = desktop.settled(tree);
 
@@ -664,27 +679,12 @@ TEST_F(RasqedDesktop, AfterARereadTheNextDeleteTakesTheVeryRobotChosen)
     corvane::testing::writeFile(host.string() + ".new", now);
     std::filesystem::rename(host.string() + ".new", host);
 
-    desktop.click(centre(icons[7].rect(QSize(23, 23))));
-    const auto box = desktop.waitForWindow("the box that the file was changed",
-                                           [](const Shown& s) { return s.title == "Error"; });
-    ASSERT_TRUE(box);
-    desktop.waitFor("the box to have the focus", [&] { return desktop.focus() == box->id; });
-    desktop.key(XK_Return);
-    ASSERT_TRUE(desktop.waitUntilGone(box->id));
-    EXPECT_TRUE(corvane::testing::readFile(host) == now) << "the refused Delete wrote";
+    deleteRefused(icons, host, now);
 
     // Read again (the tree counts four robots), the same robot chosen on its new row.
-    ASSERT_TRUE(desktop.waitFor("the tree to show the file as it is now",
-                                [&] { return desktop.settled(tree) != treeAsRead; }));
-    ASSERT_TRUE(desktop.waitFor("Delete to be enabled by the robot chosen again",
-                                [&] { return bar.findAll(icons) && icons[7].enabled; }));
-    desktop.click(centre(icons[7].rect(QSize(23, 23))));
-    EXPECT_TRUE(desktop.waitFor("the second Delete to write the file",
-                                [&] { return corvane::testing::readFile(host) != now; }));
-    EXPECT_TRUE(corvane::testing::readFile(host) == withoutRobot(robotRecords(now), 1))
+    EXPECT_TRUE(deleteAgain(bar, icons, tree, treeAsRead, host, now) ==
+                withoutRobot(robotRecords(now), 1))
         << "the Delete took out another robot";
-    EXPECT_FALSE(desktop.find([](const Shown& s) { return s.title == "Error"; }).has_value())
-        << "a box after the second Delete: " << desktop.describe();
     ASSERT_TRUE(desktop.closeWindow(*main));
     ASSERT_TRUE(desktop.ended(pid, 30s));
 }
@@ -704,7 +704,11 @@ TEST_F(RasqedDesktop, QuickRefreshesLeaveOnePreview)
     desktop.keyWith(XK_Alt_L, XK_f);
     ASSERT_TRUE(desktop.waitFor("the File menu after the refreshes",
                                 [&] { return desktop.popups() != popupsBefore; }));
+    // The open menu holds the keyboard until the explorer takes the Escape: a close pressed
+    // before would go to the menu, not to the window manager.
     desktop.key(XK_Escape);
+    ASSERT_TRUE(desktop.waitFor("the File menu to close",
+                                [&] { return desktop.popups() == popupsBefore; }));
     EXPECT_TRUE(desktop.waitFor(
         "one preview to live", [&] { return livingQuibs(pid) == 1; }, 30s))
         << livingQuibs(pid) << " previews live";
