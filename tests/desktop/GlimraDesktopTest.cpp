@@ -1,7 +1,8 @@
 // glimra32 as installed, on a desktop of its own: the first-run pages passed by keys, a browser
-// row chosen by the mouse and by the arrow keys, a menu command by the mouse, and every icon of
-// the three strips clicked where it stands.
+// row chosen by the mouse and by the arrow keys, a menu command by the mouse, every icon of the
+// three strips clicked where it stands, and the range boxes' spinners worked by every button.
 #include "Desktop.h"
+#include "RangeSpinner.h"
 
 #include "corvane/support/Procedures.h"
 #include "corvane/testing/Sandbox.h"
@@ -340,4 +341,65 @@ TEST_F(GlimraDesktop, GreyedSaveDoesNothingAndLeavesTheOthersAnswering)
     // The indicator again: the icons still answer.
     EXPECT_TRUE(bar.clickAndAwait(7, at(7), 30s).changed);
     expectInPlace("the indicator");
+}
+
+namespace {
+
+// The range boxes of the tool panel: the panel stands 240 pixels from the left and 129 above the
+// window's bottom; its frame 60 twips inside it holds each box with its spinner beside it.
+RangeSpinner rangeSpinner(Desktop& desktop, const Shown& main, bool count)
+{
+    const QRect g = main.geometry;
+    const QPoint frame(g.x() + 240 + pixels(60), g.y() + g.height() - 129);
+    const int top = pixels(count ? 1080 : 480);
+    RangeSpinner s;
+    s.box = QRect(frame + QPoint(pixels(90), top), QSize(pixels(600), pixels(300)));
+    s.bar = QRect(frame + QPoint(pixels(705), top), QSize(pixels(240), pixels(300)));
+    s.windows = {main.id};
+    // The view, which the display toggles change.
+    const QRect view(g.x() + 30, g.y() + 60, g.width() * 65 / 100 - 2, g.height() - 200);
+    s.answers = [&desktop, view] {
+        const QImage before = desktop.settled(view);
+        desktop.key(XK_F5);
+        return desktop.poll([&] { return desktop.grab(view) != before; }, 10s);
+    };
+    s.type = [&desktop, box = s.box, view, answers = s.answers](int value) {
+        desktop.click(centre(box));
+        desktop.keyWith(XK_Control_L, XK_a);
+        for (const char digit : std::to_string(value))
+            desktop.key(XK_0 + static_cast<unsigned long>(digit - '0'));
+        desktop.key(XK_Return);
+        // The view takes the focus: the box shows its value without a caret.
+        desktop.click(centre(view));
+        EXPECT_TRUE(answers());
+    };
+    return s;
+}
+
+} // namespace
+
+TEST_F(GlimraDesktop, NoButtonNorTheWheelLocksTheNumberOfTexturesInBoxes)
+{
+    // The robot's polygons use its three textures: three is the lowest count.
+    ASSERT_NO_FATAL_FAILURE(startWithStrips());
+    const auto main = desktop.find([](const Shown& s) { return s.title == Viewer; });
+    ASSERT_TRUE(main);
+    RangeSpinner s = rangeSpinner(desktop, *main, true);
+    s.barMinimum = 1;
+    s.barMaximum = 19;
+    s.lowest = 3;
+    s.highest = 19;
+    s.boxBelowLowest = true;
+    stepAtBothEnds(desktop, s);
+}
+
+TEST_F(GlimraDesktop, NoButtonNorTheWheelGoesOnSteppingTheFirstTexture)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithStrips());
+    const auto main = desktop.find([](const Shown& s) { return s.title == Viewer; });
+    ASSERT_TRUE(main);
+    RangeSpinner s = rangeSpinner(desktop, *main, false);
+    s.barMinimum = s.lowest = 0;
+    s.barMaximum = s.highest = 579;
+    stepAtBothEnds(desktop, s);
 }
