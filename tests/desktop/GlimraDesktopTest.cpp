@@ -1,6 +1,7 @@
 // glimra32 as installed, on a desktop of its own: the first-run pages passed by keys, a browser
 // row chosen by the mouse and by the arrow keys, a menu command by the mouse, every icon of the
-// three strips clicked where it stands, and the range boxes' spinners worked by every button.
+// three strips clicked where it stands, the range boxes' spinners worked by every button, and a
+// value typed into a range box saved by each way to Save and asked about on closing.
 #include "Desktop.h"
 #include "RangeSpinner.h"
 
@@ -402,4 +403,98 @@ TEST_F(GlimraDesktop, NoButtonNorTheWheelGoesOnSteppingTheFirstTexture)
     s.barMinimum = s.lowest = 0;
     s.barMaximum = s.highest = 579;
     stepAtBothEnds(desktop, s);
+}
+
+namespace {
+
+// The model's first texture as the file holds it: the header's two bytes at 743.
+int firstTextureInFile()
+{
+    const std::string bytes = corvane::testing::readFile(corvane::testing::driveC() / "CORVANE" /
+                                                         "ELEMENTS" / "ROBOT.POL");
+    if (bytes.size() < 745)
+        return -1;
+    return static_cast<unsigned char>(bytes[743]) | static_cast<unsigned char>(bytes[744]) << 8;
+}
+
+// The rows of dark text in a menu, top to bottom, in screen coordinates.
+std::vector<QRect> textRows(const QImage& menu, QPoint origin)
+{
+    std::vector<QRect> rows;
+    int start = -1;
+    for (int y = 0; y <= menu.height(); ++y) {
+        bool dark = false;
+        for (int x = 0; y < menu.height() && x < menu.width() && !dark; ++x)
+            dark = qGray(menu.pixel(x, y)) < 100;
+        if (dark && start < 0)
+            start = y;
+        if (!dark && start >= 0) {
+            rows.emplace_back(origin.x(), origin.y() + start, menu.width(), y - start);
+            start = -1;
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST_F(GlimraDesktop, SaveAndClosingTakeTheValueTypedIntoARangeBox)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithStrips());
+    const auto main = desktop.find([](const Shown& s) { return s.title == Viewer; });
+    ASSERT_TRUE(main);
+    const RangeSpinner first = rangeSpinner(desktop, *main, false);
+    const auto typeOnly = [&](int value) {
+        desktop.click(centre(first.box));
+        desktop.keyWith(XK_Control_L, XK_a);
+        desktop.key(XK_0 + static_cast<unsigned long>(value));
+    };
+    const auto saved = [&](int value) {
+        return desktop.waitFor(
+            "the file to hold the first texture " + std::to_string(value),
+            [&] { return firstTextureInFile() == value; }, 20s);
+    };
+    ASSERT_EQ(firstTextureInFile(), 0);
+
+    // Typed, and the Save icon clicked where it stands: the box is still being typed in.
+    typeOnly(7);
+    desktop.click(centre(placeOf(2)));
+    EXPECT_TRUE(saved(7));
+
+    // Typed, and File > Save chosen by the mouse: the menu's second line.
+    typeOnly(5);
+    const auto titles = desktop.menuTitles(*main, 5);
+    ASSERT_FALSE(titles.empty());
+    const auto popupsBefore = desktop.popups();
+    desktop.click(centre(titles.front()));
+    QRect menu;
+    ASSERT_TRUE(desktop.waitFor("the File menu", [&] {
+        for (const QRect& p : desktop.popups())
+            if (std::find(popupsBefore.begin(), popupsBefore.end(), p) == popupsBefore.end())
+                menu = p;
+        return !menu.isEmpty();
+    }));
+    const auto rows = textRows(desktop.settled(menu), menu.topLeft());
+    ASSERT_GE(rows.size(), 3u);
+    desktop.click(centre(rows[1]));
+    EXPECT_TRUE(saved(5));
+
+    // Typed, and File > Save by its keys.
+    typeOnly(3);
+    desktop.keyWith(XK_Alt_L, XK_f);
+    desktop.key(XK_s);
+    EXPECT_TRUE(saved(3));
+    EXPECT_EQ(desktop.shown().size(), 1u) << desktop.describe();
+
+    // Typed, and the window closed right after: the question comes; dropping the change keeps
+    // the file as it was saved last.
+    typeOnly(9);
+    desktop.keyWith(XK_Alt_L, XK_F4);
+    const auto question = desktop.waitForTitle("Warning", 20s);
+    ASSERT_TRUE(question);
+    desktop.waitFor("the question to have the focus",
+                    [&] { return desktop.focus() == question->id; });
+    desktop.key(XK_y);
+    EXPECT_TRUE(desktop.waitUntilGone(main->id));
+    EXPECT_EQ(firstTextureInFile(), 3);
 }

@@ -3,6 +3,7 @@
 #include "corvane/formats/ByteReader.h"
 #include "corvane/glimra/GlimraWindow.h"
 #include "corvane/glimra/TexturePicture.h"
+#include "corvane/glimra/TextureRange.h"
 #include "corvane/glimra/ViewerAlignment.h"
 #include "corvane/glimra/ViewerPolFile.h"
 #include "corvane/glimra/ViewerScene.h"
@@ -408,6 +409,59 @@ TEST(GlimraWindow, ARaisedCountBelowTheTexturesInUseIsRefused)
     EXPECT_EQ(v.m->TextureCount, 3); // textures 0 to 2 are in use
     EXPECT_EQ(v.window->Text3->text(), "3");
     EXPECT_TRUE(v.m->Modified);
+}
+
+TEST(GlimraWindow, SavingClosingAndOpeningTakeWhatTheRangeBoxesShow)
+{
+    Viewer v;
+    const auto firstInFile = [&v] {
+        const auto reread = std::make_unique<ViewerModel>();
+        EXPECT_TRUE(ViewerReadPolFile(*reread, v.path).ok());
+        return reread->FirstTexture;
+    };
+    // Typed and not left: the save writes what the box shows.
+    v.window->Text2->setText("7");
+    ASSERT_TRUE(trigger(*v.window, "mnuSave"));
+    EXPECT_EQ(v.status(), "Saved texture changes.");
+    EXPECT_EQ(v.m->FirstTexture, 7);
+    EXPECT_EQ(firstInFile(), 7);
+    EXPECT_FALSE(v.m->Modified);
+
+    // A count below the textures in use is refused in its box, and nothing is saved.
+    v.window->Text2->setText("8");
+    v.window->Text3->setText("1");
+    const std::string before = readFile(v.path);
+    v.window->ShowViewerStatus("", 0);
+    boxes().expectWindow("KobalEMsg", [&v](QWidget*) {
+        EXPECT_EQ(v.ctx.lib.ErrHeader, TooLowHeader);
+        return 0;
+    });
+    ASSERT_TRUE(trigger(*v.window, "mnuSave"));
+    EXPECT_EQ(v.status(), "");
+    EXPECT_EQ(readFile(v.path), before);
+    EXPECT_EQ(v.window->Text3->text(), "3");
+    EXPECT_EQ(v.window->Text2->text(), "8");
+    EXPECT_TRUE(v.m->Modified);
+
+    // Closing and File Open right after a typed value ask first; answered No, the model and the
+    // value stay.
+    ASSERT_TRUE(trigger(*v.window, "mnuSave"));
+    EXPECT_EQ(firstInFile(), 8);
+    v.window->Text2->setText("9");
+    boxes().expectMessage("Warning", containing("not been saved"), platform::vbNo);
+    EXPECT_FALSE(v.window->close());
+    EXPECT_EQ(v.m->FirstTexture, 9);
+    ASSERT_TRUE(trigger(*v.window, "mnuSave"));
+    v.window->Text2->setText("6");
+    boxes().expectMessage("Warning", containing("not been saved"), platform::vbNo);
+    v.window->FileOpen();
+    EXPECT_EQ(v.m->FirstTexture, 6);
+    EXPECT_EQ(v.m->ModelFileName, v.path);
+
+    // A box showing the value in force is no change: closing asks nothing.
+    ASSERT_TRUE(trigger(*v.window, "mnuSave"));
+    EXPECT_FALSE(v.m->Modified);
+    EXPECT_TRUE(v.window->close());
 }
 
 namespace {

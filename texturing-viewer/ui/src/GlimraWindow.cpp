@@ -95,6 +95,8 @@ void GlimraWindow::keyPressEvent(QKeyEvent* event)
 
 void GlimraWindow::closeEvent(QCloseEvent* event)
 {
+    // A value typed into a range box is a change the question must know of.
+    takeRangeBoxes();
     if (ViewerConfirmDiscard()) {
         event->ignore();
         return;
