@@ -1,7 +1,8 @@
 // glimra32 as installed, on a desktop of its own: the first-run pages passed by keys, a browser
 // row chosen by the mouse and by the arrow keys, a menu command by the mouse, every icon of the
-// three strips clicked where it stands, the range boxes' spinners worked by every button, and a
-// value typed into a range box saved by each way to Save and asked about on closing.
+// three strips clicked where it stands, the range boxes' spinners worked by every button, a value
+// typed into a range box saved by each way to Save and asked about on closing, and the viewer's
+// boxes and dialogs standing above its alignment window.
 #include "Desktop.h"
 #include "RangeSpinner.h"
 
@@ -16,6 +17,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -497,4 +499,101 @@ TEST_F(GlimraDesktop, SaveAndClosingTakeTheValueTypedIntoARangeBox)
     desktop.key(XK_y);
     EXPECT_TRUE(desktop.waitUntilGone(main->id));
     EXPECT_EQ(firstTextureInFile(), 3);
+}
+
+TEST_F(GlimraDesktop, TheViewersBoxesAndDialogsStandAboveItsAlignmentWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithStrips());
+    const auto main = desktop.find([](const Shown& s) { return s.title == Viewer; });
+    ASSERT_TRUE(main);
+    const auto above = [&](unsigned long a, unsigned long b) {
+        const auto order = desktop.stacking();
+        const auto ia = std::find(order.begin(), order.end(), a);
+        const auto ib = std::find(order.begin(), order.end(), b);
+        return ia != order.end() && ib != order.end() && ia > ib;
+    };
+    desktop.click(centre(placeOf(5)));
+    const auto alignment = desktop.waitForTitle(Alignment);
+    ASSERT_TRUE(alignment);
+    EXPECT_TRUE(desktop.waitFor("the alignment window above the viewer",
+                                [&] { return above(alignment->id, main->id); }));
+    // It comes up with the focus; the clicks below take it back to the viewer.
+    desktop.waitFor("the alignment window to have the focus",
+                    [&] { return desktop.focus() == alignment->id; });
+    // A window that came up: above the alignment window, which stays above the main window; the
+    // key closes it, and the keys go to the main window again (unless a next window follows).
+    const auto standsAbove = [&](const std::string& what, unsigned long key,
+                                 bool followed = false) {
+        SCOPED_TRACE(what);
+        const auto came = desktop.waitForWindow(
+            what, [&](const Shown& s) { return s.id != main->id && s.id != alignment->id; });
+        if (!came)
+            return false;
+        EXPECT_TRUE(desktop.waitFor(
+            "\"" + came->title + "\" above the alignment window",
+            [&] { return above(came->id, alignment->id) && above(alignment->id, main->id); }, 10s));
+        desktop.waitFor("it to have the focus", [&] { return desktop.focus() == came->id; });
+        desktop.key(key);
+        return desktop.waitUntilGone(came->id) &&
+               (followed || desktop.waitFor("the viewer to have the focus again",
+                                            [&] { return desktop.focus() == main->id; }));
+    };
+    const RangeSpinner count = rangeSpinner(desktop, *main, true);
+    const auto menuRow = [&](std::size_t title, std::size_t row) {
+        const auto titles = desktop.menuTitles(*main, 5);
+        ASSERT_GT(titles.size(), title);
+        const auto popupsBefore = desktop.popups();
+        desktop.click(centre(titles[title]));
+        QRect menu;
+        ASSERT_TRUE(desktop.waitFor("the menu", [&] {
+            for (const QRect& p : desktop.popups())
+                if (std::find(popupsBefore.begin(), popupsBefore.end(), p) == popupsBefore.end())
+                    menu = p;
+            return !menu.isEmpty();
+        }));
+        const auto rows = textRows(desktop.settled(menu), menu.topLeft());
+        ASSERT_GT(rows.size(), row);
+        desktop.click(centre(rows[row]));
+    };
+
+    // "Too low number": a count typed and Return, and the spinner's top arrow.
+    desktop.click(centre(count.box));
+    ASSERT_TRUE(desktop.waitFor("the viewer to have the focus",
+                                [&] { return desktop.focus() == main->id; }));
+    desktop.keyWith(XK_Control_L, XK_a);
+    desktop.key(XK_1);
+    desktop.key(XK_Return);
+    EXPECT_TRUE(standsAbove("the box refusing a typed count", XK_Return));
+    desktop.click(QPoint(count.bar.center().x(), count.bar.top() + 4));
+    EXPECT_TRUE(standsAbove("the box refusing the spinner's step", XK_Return));
+
+    // File Open by its icon, by its key and by the mouse in the menu: the question about the
+    // unsaved count first, then the file dialog.
+    desktop.click(centre(placeOf(1)));
+    EXPECT_TRUE(standsAbove("the question before the icon's File Open", XK_y, true));
+    EXPECT_TRUE(standsAbove("the file dialog of the icon", XK_Escape));
+    desktop.keyWith(XK_Control_L, XK_o);
+    EXPECT_TRUE(standsAbove("the question before Ctrl+O", XK_y, true));
+    EXPECT_TRUE(standsAbove("the file dialog of Ctrl+O", XK_Escape));
+    menuRow(0, 0);
+    EXPECT_TRUE(standsAbove("the question before File > Open", XK_y, true));
+    EXPECT_TRUE(standsAbove("the file dialog of File > Open", XK_Escape));
+
+    // The Select Texture window, and the About box from the Help menu.
+    desktop.click(centre(placeOf(3)));
+    EXPECT_TRUE(standsAbove("the Select Texture window", XK_Escape));
+    menuRow(4, 1);
+    EXPECT_TRUE(standsAbove("the About box", XK_Escape));
+
+    // The file gone: the save is refused in a box, by the icon and by File > Save.
+    std::filesystem::remove(corvane::testing::driveC() / "CORVANE" / "ELEMENTS" / "ROBOT.POL");
+    desktop.click(centre(placeOf(2)));
+    EXPECT_TRUE(standsAbove("the refused save of the icon", XK_Return));
+    menuRow(0, 1);
+    EXPECT_TRUE(standsAbove("the refused save of File > Save", XK_Return));
+
+    // Closing asks about the unsaved changes: kept.
+    desktop.keyWith(XK_Alt_L, XK_F4);
+    EXPECT_TRUE(standsAbove("the question on closing", XK_n));
+    EXPECT_TRUE(desktop.find([&](const Shown& s) { return s.id == main->id; }));
 }

@@ -5,6 +5,7 @@
 
 #include "corvane/glimra/SceneContent.h"
 #include "corvane/glimra/ViewNavigation.h"
+#include "corvane/glimra/ViewerAlignment.h"
 #include "corvane/glimra/ViewerBrowser.h"
 #include "corvane/glimra/ViewerPictures.h"
 #include "corvane/glimra/ViewerSettings.h"
@@ -67,6 +68,8 @@ GlimraWindow::GlimraWindow(support::SupportContext& ctx, ViewerModel& model,
             InitBrowser();
         }
     });
+
+    keepDialogsAboveAlignment(*this);
 
     InitializeListV();
     InitBrowser();
