@@ -22,9 +22,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTreeView>
 
 namespace corvane::glimra {
 
@@ -82,9 +84,12 @@ GlimraWindow::GlimraWindow(support::SupportContext& ctx, ViewerModel& model,
 
 GlimraWindow::~GlimraWindow()
 {
-    // The boxes lose the focus while the window goes: that is no leaving to check.
+    // The boxes lose the focus while the window goes: that is no leaving to check. Nor does the
+    // browser going need its columns fitted.
     Text2->removeEventFilter(this);
     Text3->removeEventFilter(this);
+    OBList->detailsView()->removeEventFilter(this);
+    disconnect(OBList->detailsView()->header(), nullptr, this, nullptr);
 }
 
 void GlimraWindow::keyPressEvent(QKeyEvent* event)
@@ -184,6 +189,11 @@ bool GlimraWindow::eventFilter(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             applyRange(watched == Text3);
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (watched == static_cast<QObject*>(OBList->detailsView()) &&
+        event->type() == QEvent::Resize) {
+        fitBrowserColumns();
         return QMainWindow::eventFilter(watched, event);
     }
     if (watched == uppertoolbar || watched == LowerTools || watched == thirdtb) {
