@@ -1,10 +1,11 @@
 // glimra32 as installed, on a desktop of its own: the first-run pages passed by keys, a browser
 // row chosen by the mouse and by the arrow keys, a menu command by the mouse, every icon of the
 // three strips clicked where it stands, the range boxes' spinners worked by every button, a value
-// typed into a range box saved by each way to Save and asked about on closing, and the viewer's
-// boxes and dialogs standing above its alignment window.
+// typed into a range box saved by each way to Save and asked about on closing, the viewer's
+// boxes and dialogs standing above its alignment window, and the view drawn anew after a shrink.
 #include "Desktop.h"
 #include "RangeSpinner.h"
+#include "WindowSize.h"
 
 #include "corvane/support/Procedures.h"
 #include "corvane/testing/Sandbox.h"
@@ -596,4 +597,47 @@ TEST_F(GlimraDesktop, TheViewersBoxesAndDialogsStandAboveItsAlignmentWindow)
     desktop.keyWith(XK_Alt_L, XK_F4);
     EXPECT_TRUE(standsAbove("the question on closing", XK_n));
     EXPECT_TRUE(desktop.find([&](const Shown& s) { return s.id == main->id; }));
+}
+
+TEST_F(GlimraDesktop, TheViewIsDrawnForItsSizeAfterTheWindowShrinks)
+{
+    // The model drawn with its faces and outlines; the window at the first start's size first.
+    configureGlimra();
+    for (const char* key : {"Lines", "Textured"})
+        corvane::support::WriteIni("C:\\CORVANE\\GLIMRA32\\", "glimra32.ini", "View", key, "1");
+    // The view's inner part: right of the point strip, below the tool strips.
+    const auto view = [](const QRect& g) { return QRect(g.x() + 40, g.y() + 90, 320, 250); };
+    const auto started = [&] {
+        const auto main = desktop.waitForTitle(Viewer, 120s);
+        if (main)
+            desktop.waitFor("the splash to go", [&] { return desktop.shown().size() == 1; });
+        return main;
+    };
+    desktop.moveTo(QPoint(0, 0));
+    const pid_t first = desktop.start(Program, {Robot});
+    const auto small = started();
+    ASSERT_TRUE(small);
+    ASSERT_EQ(small->geometry.size(), QSize(530, 487));
+    const QImage drawn = desktop.settled(view(small->geometry));
+    ASSERT_TRUE(desktop.closeWindow(*small));
+    ASSERT_TRUE(desktop.ended(first, 30s));
+
+    // Started large, then made the first start's size in one step: the view shows what a view
+    // of that size shows, not a part of the large one's picture.
+    corvane::support::WriteIni("C:\\CORVANE\\GLIMRA32\\", "glimra32.ini", "Positions",
+                               "MainPosition", "1000,1000,18000,14250");
+    desktop.start(Program, {Robot});
+    const auto large = started();
+    ASSERT_TRUE(large);
+    ASSERT_EQ(large->geometry.size(), QSize(1200, 950));
+    desktop.settled(large->geometry);
+    resizeWindow(large->id, QSize(530, 487));
+    QRect g;
+    ASSERT_TRUE(desktop.waitFor("the window at its new size", [&] {
+        const auto now = desktop.find([&](const Shown& s) { return s.id == large->id; });
+        g = now ? now->geometry : QRect();
+        return g.size() == QSize(530, 487);
+    }));
+    EXPECT_TRUE(desktop.waitFor(
+        "the view drawn for its new size", [&] { return desktop.grab(view(g)) == drawn; }, 20s));
 }
