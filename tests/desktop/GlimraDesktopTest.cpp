@@ -1,7 +1,11 @@
 // glimra32 as installed, on a desktop of its own: the first-run pages passed by keys, a browser
-// row chosen by the mouse and by the arrow keys, a menu command by the mouse, and every icon of
-// the three strips clicked where it stands.
+// row chosen by the mouse and by the arrow keys, a menu command by the mouse, every icon of the
+// three strips clicked where it stands, the range boxes' spinners worked by every button, a value
+// typed into a range box saved by each way to Save and asked about on closing, the viewer's
+// boxes and dialogs standing above its alignment window, and the view drawn anew after a shrink.
 #include "Desktop.h"
+#include "RangeSpinner.h"
+#include "WindowSize.h"
 
 #include "corvane/support/Procedures.h"
 #include "corvane/testing/Sandbox.h"
@@ -14,6 +18,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -340,4 +345,299 @@ TEST_F(GlimraDesktop, GreyedSaveDoesNothingAndLeavesTheOthersAnswering)
     // The indicator again: the icons still answer.
     EXPECT_TRUE(bar.clickAndAwait(7, at(7), 30s).changed);
     expectInPlace("the indicator");
+}
+
+namespace {
+
+// The range boxes of the tool panel: the panel stands 240 pixels from the left and 129 above the
+// window's bottom; its frame 60 twips inside it holds each box with its spinner beside it.
+RangeSpinner rangeSpinner(Desktop& desktop, const Shown& main, bool count)
+{
+    const QRect g = main.geometry;
+    const QPoint frame(g.x() + 240 + pixels(60), g.y() + g.height() - 129);
+    const int top = pixels(count ? 1080 : 480);
+    RangeSpinner s;
+    s.box = QRect(frame + QPoint(pixels(90), top), QSize(pixels(600), pixels(300)));
+    s.bar = QRect(frame + QPoint(pixels(705), top), QSize(pixels(240), pixels(300)));
+    s.windows = {main.id};
+    // The view, which the display toggles change.
+    const QRect view(g.x() + 30, g.y() + 60, g.width() * 65 / 100 - 2, g.height() - 200);
+    s.answers = [&desktop, view] {
+        const QImage before = desktop.settled(view);
+        desktop.key(XK_F5);
+        return desktop.poll([&] { return desktop.grab(view) != before; }, 10s);
+    };
+    s.type = [&desktop, box = s.box, view, answers = s.answers](int value) {
+        desktop.click(centre(box));
+        desktop.keyWith(XK_Control_L, XK_a);
+        for (const char digit : std::to_string(value))
+            desktop.key(XK_0 + static_cast<unsigned long>(digit - '0'));
+        desktop.key(XK_Return);
+        // The view takes the focus: the box shows its value without a caret.
+        desktop.click(centre(view));
+        EXPECT_TRUE(answers());
+    };
+    return s;
+}
+
+} // namespace
+
+TEST_F(GlimraDesktop, NoButtonNorTheWheelLocksTheNumberOfTexturesInBoxes)
+{
+    // The robot's polygons use its three textures: three is the lowest count.
+    ASSERT_NO_FATAL_FAILURE(startWithStrips());
+    const auto main = desktop.find([](const Shown& s) { return s.title == Viewer; });
+    ASSERT_TRUE(main);
+    RangeSpinner s = rangeSpinner(desktop, *main, true);
+    s.barMinimum = 1;
+    s.barMaximum = 19;
+    s.lowest = 3;
+    s.highest = 19;
+    s.boxBelowLowest = true;
+    stepAtBothEnds(desktop, s);
+}
+
+TEST_F(GlimraDesktop, NoButtonNorTheWheelGoesOnSteppingTheFirstTexture)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithStrips());
+    const auto main = desktop.find([](const Shown& s) { return s.title == Viewer; });
+    ASSERT_TRUE(main);
+    RangeSpinner s = rangeSpinner(desktop, *main, false);
+    s.barMinimum = s.lowest = 0;
+    s.barMaximum = s.highest = 579;
+    stepAtBothEnds(desktop, s);
+}
+
+namespace {
+
+// The model's first texture as the file holds it: the header's two bytes at 743.
+int firstTextureInFile()
+{
+    const std::string bytes = corvane::testing::readFile(corvane::testing::driveC() / "CORVANE" /
+                                                         "ELEMENTS" / "ROBOT.POL");
+    if (bytes.size() < 745)
+        return -1;
+    return static_cast<unsigned char>(bytes[743]) | static_cast<unsigned char>(bytes[744]) << 8;
+}
+
+// The rows of dark text in a menu, top to bottom, in screen coordinates.
+std::vector<QRect> textRows(const QImage& menu, QPoint origin)
+{
+    std::vector<QRect> rows;
+    int start = -1;
+    for (int y = 0; y <= menu.height(); ++y) {
+        bool dark = false;
+        for (int x = 0; y < menu.height() && x < menu.width() && !dark; ++x)
+            dark = qGray(menu.pixel(x, y)) < 100;
+        if (dark && start < 0)
+            start = y;
+        if (!dark && start >= 0) {
+            rows.emplace_back(origin.x(), origin.y() + start, menu.width(), y - start);
+            start = -1;
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST_F(GlimraDesktop, SaveAndClosingTakeTheValueTypedIntoARangeBox)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithStrips());
+    const auto main = desktop.find([](const Shown& s) { return s.title == Viewer; });
+    ASSERT_TRUE(main);
+    const RangeSpinner first = rangeSpinner(desktop, *main, false);
+    const auto typeOnly = [&](int value) {
+        desktop.click(centre(first.box));
+        desktop.keyWith(XK_Control_L, XK_a);
+        desktop.key(XK_0 + static_cast<unsigned long>(value));
+    };
+    const auto saved = [&](int value) {
+        return desktop.waitFor(
+            "the file to hold the first texture " + std::to_string(value),
+            [&] { return firstTextureInFile() == value; }, 20s);
+    };
+    ASSERT_EQ(firstTextureInFile(), 0);
+
+    // Typed, and the Save icon clicked where it stands: the box is still being typed in.
+    typeOnly(7);
+    desktop.click(centre(placeOf(2)));
+    EXPECT_TRUE(saved(7));
+
+    // Typed, and File > Save chosen by the mouse: the menu's second line.
+    typeOnly(5);
+    const auto titles = desktop.menuTitles(*main, 5);
+    ASSERT_FALSE(titles.empty());
+    const auto popupsBefore = desktop.popups();
+    desktop.click(centre(titles.front()));
+    QRect menu;
+    ASSERT_TRUE(desktop.waitFor("the File menu", [&] {
+        for (const QRect& p : desktop.popups())
+            if (std::find(popupsBefore.begin(), popupsBefore.end(), p) == popupsBefore.end())
+                menu = p;
+        return !menu.isEmpty();
+    }));
+    const auto rows = textRows(desktop.settled(menu), menu.topLeft());
+    ASSERT_GE(rows.size(), 3u);
+    desktop.click(centre(rows[1]));
+    EXPECT_TRUE(saved(5));
+
+    // Typed, and File > Save by its keys.
+    typeOnly(3);
+    desktop.keyWith(XK_Alt_L, XK_f);
+    desktop.key(XK_s);
+    EXPECT_TRUE(saved(3));
+    EXPECT_EQ(desktop.shown().size(), 1u) << desktop.describe();
+
+    // Typed, and the window closed right after: the question comes; dropping the change keeps
+    // the file as it was saved last.
+    typeOnly(9);
+    desktop.keyWith(XK_Alt_L, XK_F4);
+    const auto question = desktop.waitForTitle("Warning", 20s);
+    ASSERT_TRUE(question);
+    desktop.waitFor("the question to have the focus",
+                    [&] { return desktop.focus() == question->id; });
+    desktop.key(XK_y);
+    EXPECT_TRUE(desktop.waitUntilGone(main->id));
+    EXPECT_EQ(firstTextureInFile(), 3);
+}
+
+TEST_F(GlimraDesktop, TheViewersBoxesAndDialogsStandAboveItsAlignmentWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithStrips());
+    const auto main = desktop.find([](const Shown& s) { return s.title == Viewer; });
+    ASSERT_TRUE(main);
+    const auto above = [&](unsigned long a, unsigned long b) {
+        const auto order = desktop.stacking();
+        const auto ia = std::find(order.begin(), order.end(), a);
+        const auto ib = std::find(order.begin(), order.end(), b);
+        return ia != order.end() && ib != order.end() && ia > ib;
+    };
+    desktop.click(centre(placeOf(5)));
+    const auto alignment = desktop.waitForTitle(Alignment);
+    ASSERT_TRUE(alignment);
+    EXPECT_TRUE(desktop.waitFor("the alignment window above the viewer",
+                                [&] { return above(alignment->id, main->id); }));
+    // It comes up with the focus; the clicks below take it back to the viewer.
+    desktop.waitFor("the alignment window to have the focus",
+                    [&] { return desktop.focus() == alignment->id; });
+    // A window that came up: above the alignment window, which stays above the main window; the
+    // key closes it, and the keys go to the main window again (unless a next window follows).
+    const auto standsAbove = [&](const std::string& what, unsigned long key,
+                                 bool followed = false) {
+        SCOPED_TRACE(what);
+        const auto came = desktop.waitForWindow(
+            what, [&](const Shown& s) { return s.id != main->id && s.id != alignment->id; });
+        if (!came)
+            return false;
+        EXPECT_TRUE(desktop.waitFor(
+            "\"" + came->title + "\" above the alignment window",
+            [&] { return above(came->id, alignment->id) && above(alignment->id, main->id); }, 10s));
+        desktop.waitFor("it to have the focus", [&] { return desktop.focus() == came->id; });
+        desktop.key(key);
+        return desktop.waitUntilGone(came->id) &&
+               (followed || desktop.waitFor("the viewer to have the focus again",
+                                            [&] { return desktop.focus() == main->id; }));
+    };
+    const RangeSpinner count = rangeSpinner(desktop, *main, true);
+    const auto menuRow = [&](std::size_t title, std::size_t row) {
+        const auto titles = desktop.menuTitles(*main, 5);
+        ASSERT_GT(titles.size(), title);
+        const auto popupsBefore = desktop.popups();
+        desktop.click(centre(titles[title]));
+        QRect menu;
+        ASSERT_TRUE(desktop.waitFor("the menu", [&] {
+            for (const QRect& p : desktop.popups())
+                if (std::find(popupsBefore.begin(), popupsBefore.end(), p) == popupsBefore.end())
+                    menu = p;
+            return !menu.isEmpty();
+        }));
+        const auto rows = textRows(desktop.settled(menu), menu.topLeft());
+        ASSERT_GT(rows.size(), row);
+        desktop.click(centre(rows[row]));
+    };
+
+    // "Too low number": a count typed and Return, and the spinner's top arrow.
+    desktop.click(centre(count.box));
+    ASSERT_TRUE(desktop.waitFor("the viewer to have the focus",
+                                [&] { return desktop.focus() == main->id; }));
+    desktop.keyWith(XK_Control_L, XK_a);
+    desktop.key(XK_1);
+    desktop.key(XK_Return);
+    EXPECT_TRUE(standsAbove("the box refusing a typed count", XK_Return));
+    desktop.click(QPoint(count.bar.center().x(), count.bar.top() + 4));
+    EXPECT_TRUE(standsAbove("the box refusing the spinner's step", XK_Return));
+
+    // File Open by its icon, by its key and by the mouse in the menu: the question about the
+    // unsaved count first, then the file dialog.
+    desktop.click(centre(placeOf(1)));
+    EXPECT_TRUE(standsAbove("the question before the icon's File Open", XK_y, true));
+    EXPECT_TRUE(standsAbove("the file dialog of the icon", XK_Escape));
+    desktop.keyWith(XK_Control_L, XK_o);
+    EXPECT_TRUE(standsAbove("the question before Ctrl+O", XK_y, true));
+    EXPECT_TRUE(standsAbove("the file dialog of Ctrl+O", XK_Escape));
+    menuRow(0, 0);
+    EXPECT_TRUE(standsAbove("the question before File > Open", XK_y, true));
+    EXPECT_TRUE(standsAbove("the file dialog of File > Open", XK_Escape));
+
+    // The Select Texture window, and the About box from the Help menu.
+    desktop.click(centre(placeOf(3)));
+    EXPECT_TRUE(standsAbove("the Select Texture window", XK_Escape));
+    menuRow(4, 1);
+    EXPECT_TRUE(standsAbove("the About box", XK_Escape));
+
+    // The file gone: the save is refused in a box, by the icon and by File > Save.
+    std::filesystem::remove(corvane::testing::driveC() / "CORVANE" / "ELEMENTS" / "ROBOT.POL");
+    desktop.click(centre(placeOf(2)));
+    EXPECT_TRUE(standsAbove("the refused save of the icon", XK_Return));
+    menuRow(0, 1);
+    EXPECT_TRUE(standsAbove("the refused save of File > Save", XK_Return));
+
+    // Closing asks about the unsaved changes: kept.
+    desktop.keyWith(XK_Alt_L, XK_F4);
+    EXPECT_TRUE(standsAbove("the question on closing", XK_n));
+    EXPECT_TRUE(desktop.find([&](const Shown& s) { return s.id == main->id; }));
+}
+
+TEST_F(GlimraDesktop, TheViewIsDrawnForItsSizeAfterTheWindowShrinks)
+{
+    // The model drawn with its faces and outlines; the window at the first start's size first.
+    configureGlimra();
+    for (const char* key : {"Lines", "Textured"})
+        corvane::support::WriteIni("C:\\CORVANE\\GLIMRA32\\", "glimra32.ini", "View", key, "1");
+    // The view's inner part: right of the point strip, below the tool strips.
+    const auto view = [](const QRect& g) { return QRect(g.x() + 40, g.y() + 90, 320, 250); };
+    const auto started = [&] {
+        const auto main = desktop.waitForTitle(Viewer, 120s);
+        if (main)
+            desktop.waitFor("the splash to go", [&] { return desktop.shown().size() == 1; });
+        return main;
+    };
+    desktop.moveTo(QPoint(0, 0));
+    const pid_t first = desktop.start(Program, {Robot});
+    const auto small = started();
+    ASSERT_TRUE(small);
+    ASSERT_EQ(small->geometry.size(), QSize(530, 487));
+    const QImage drawn = desktop.settled(view(small->geometry));
+    ASSERT_TRUE(desktop.closeWindow(*small));
+    ASSERT_TRUE(desktop.ended(first, 30s));
+
+    // Started large, then made the first start's size in one step: the view shows what a view
+    // of that size shows, not a part of the large one's picture.
+    corvane::support::WriteIni("C:\\CORVANE\\GLIMRA32\\", "glimra32.ini", "Positions",
+                               "MainPosition", "1000,1000,18000,14250");
+    desktop.start(Program, {Robot});
+    const auto large = started();
+    ASSERT_TRUE(large);
+    ASSERT_EQ(large->geometry.size(), QSize(1200, 950));
+    desktop.settled(large->geometry);
+    resizeWindow(large->id, QSize(530, 487));
+    QRect g;
+    ASSERT_TRUE(desktop.waitFor("the window at its new size", [&] {
+        const auto now = desktop.find([&](const Shown& s) { return s.id == large->id; });
+        g = now ? now->geometry : QRect();
+        return g.size() == QSize(530, 487);
+    }));
+    EXPECT_TRUE(desktop.waitFor(
+        "the view drawn for its new size", [&] { return desktop.grab(view(g)) == drawn; }, 20s));
 }

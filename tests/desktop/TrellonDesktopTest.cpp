@@ -1,7 +1,9 @@
 // trellon32 as installed, on a desktop of its own: the first-run pages passed by keys, the main
-// toolbar's icons clicked where they stand, and the embedded preview's place among the windows on
-// ordinary starts and around a modal box opened from the menu by the mouse.
+// toolbar's icons clicked where they stand, the embedded preview's place among the windows on
+// ordinary starts and around a modal box opened from the menu by the mouse, and the Select
+// Texture window's number of textures worked by every button on its spinner.
 #include "Desktop.h"
+#include "RangeSpinner.h"
 
 #include "corvane/model/PolFile.h"
 #include "corvane/support/Procedures.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <functional>
 #include <map>
@@ -614,4 +617,68 @@ TEST_F(TrellonDesktop, AStandAlonePreviewEndsWithTheEditor)
     EXPECT_TRUE(desktop.waitUntilGone(alone->id, 20s)) << "the stand-alone preview stayed";
     EXPECT_TRUE(desktop.poll([&] { return ::kill(static_cast<pid_t>(alone->pid), 0) != 0; }, 20s))
         << "the stand-alone preview's process runs on";
+}
+
+TEST_F(TrellonDesktop, NoButtonNorTheWheelLocksTheSelectTextureWindowsNumberOfTextures)
+{
+    configureTrellon();
+    desktop.start(Program, {Robot});
+    const auto main = desktop.waitForTitle(Editor, 120s);
+    ASSERT_TRUE(main);
+    const auto preview = desktop.waitForWindow(
+        "the preview", [&](const Shown& s) { return s.owner == main->id && s.title == "QUIB"; });
+    ASSERT_TRUE(preview);
+    desktop.keyWith(XK_Control_L, XK_a);
+    const auto dialog = desktop.waitForTitle("Select Texture");
+    ASSERT_TRUE(dialog);
+    const QPoint client = dialog->geometry.topLeft();
+    const auto at = [&](int leftTwips, int topTwips, int widthTwips, int heightTwips) {
+        const auto px = [](int twips) { return static_cast<int>(std::lround(twips / 15.0)); };
+        return QRect(client + QPoint(px(leftTwips), px(topTwips)),
+                     QSize(px(widthTwips), px(heightTwips)));
+    };
+    // "Global Settings >>" brings the global frame into view below the buttons.
+    desktop.settled(dialog->geometry);
+    desktop.click(centre(at(180, 5580, 1695, 375)));
+    ASSERT_TRUE(desktop.waitFor("the global settings", [&] {
+        const auto d = desktop.find([&](const Shown& s) { return s.id == dialog->id; });
+        return d && d->geometry.height() > dialog->geometry.height();
+    }));
+    // The frame's number of textures: its box and its spinner; the robot uses three textures.
+    RangeSpinner s;
+    s.box = at(180 + 4800, 6120 + 360, 495, 285).adjusted(2, 2, -2, -2);
+    s.bar = at(180 + 5280, 6120 + 360, 255, 255);
+    s.barMinimum = 1;
+    s.barMaximum = 19;
+    s.lowest = 3;
+    s.highest = 19;
+    s.boxBelowLowest = true;
+    s.windows = {main->id, preview->id, dialog->id};
+    // The window answers its keys: a flat polygon's colours take the texture list's place, and
+    // the list comes back.
+    const QRect list = at(120, 1140, 7095, 4335);
+    s.answers = [&] {
+        for (const unsigned long option : {XK_f, XK_t}) {
+            const QImage before = desktop.settled(list);
+            desktop.keyWith(XK_Alt_L, option);
+            if (!desktop.poll([&] { return desktop.grab(list) != before; }, 10s))
+                return false;
+        }
+        return true;
+    };
+    // Every key typed is a change of the count: the units first, so that no count on the way
+    // lies below the lowest.
+    const QRect box = at(180 + 4800, 6120 + 360, 495, 285);
+    s.type = [&](int value) {
+        desktop.click(centre(box));
+        desktop.keyWith(XK_Control_L, XK_a);
+        desktop.key(XK_0 + static_cast<unsigned long>(value % 10));
+        if (value >= 10) {
+            desktop.key(XK_Home);
+            desktop.key(XK_0 + static_cast<unsigned long>(value / 10));
+        }
+        desktop.key(XK_Tab);
+        EXPECT_TRUE(s.answers());
+    };
+    stepAtBothEnds(desktop, s);
 }

@@ -5,6 +5,7 @@
 #include "corvane/platform/TabStrip.h"
 #include "corvane/testing/UiTest.h"
 
+#include <QProxyStyle>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -208,4 +209,69 @@ TEST(ScrollBar, OnlyTheLeftButtonHoldsItTheMenuAndTheWheelChangeItAtOnce)
     ASSERT_EQ(change.size(), 3);
     EXPECT_EQ(change[1][0].toInt(), 6);
     EXPECT_EQ(change[2][0].toInt(), 5);
+}
+
+TEST(ScrollBar, NoButtonButTheLeftStepsItAndAChangeEndsAnyRepeatFirst)
+{
+    // Qt's bar lets the middle button hold an arrow where the style says so: this one does.
+    class MiddleHolds : public QProxyStyle
+    {
+    public:
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                      QStyleHintReturn* returned) const override
+        {
+            if (hint == SH_ScrollBar_MiddleClickAbsolutePosition)
+                return 1;
+            return QProxyStyle::styleHint(hint, option, widget, returned);
+        }
+    } style;
+    QWidget window;
+    window.resize(80, 120);
+    ScrollBar bar(Qt::Vertical, &window);
+    bar.setStyle(&style);
+    bar.setRange(1, 19);
+    bar.setGeometry(10, 10, 16, 80);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy change(&bar, &ScrollBar::change);
+    QSignalSpy scroll(&bar, &ScrollBar::scroll);
+
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton})
+        for (const bool raising : {false, true}) {
+            SCOPED_TRACE(std::to_string(button) +
+                         (raising ? " on the bottom arrow" : " on the top"));
+            bar.setValue(5);
+            change.clear();
+            const QPoint arrow = corvane::testing::scrollArrow(bar, raising);
+            QTest::mousePress(&bar, button, {}, arrow);
+            EXPECT_EQ(bar.value(), 5);
+            EXPECT_FALSE(bar.repeating());
+            EXPECT_FALSE(bar.held());
+            QTest::mouseRelease(&bar, button, {}, arrow);
+            EXPECT_EQ(bar.value(), 5);
+            EXPECT_TRUE(change.isEmpty());
+            EXPECT_TRUE(scroll.isEmpty());
+        }
+
+    // A left hold's repeat has ended before a change is reported (here the wheel's, turned while
+    // the button holds the arrow): a box its handler opens takes the release.
+    bool repeatingInHandler = false;
+    QObject::connect(&bar, &ScrollBar::change, &bar,
+                     [&] { repeatingInHandler = repeatingInHandler || bar.repeating(); });
+    const QPoint bottom = corvane::testing::scrollArrow(bar, true);
+    QTest::mousePress(&bar, Qt::LeftButton, {}, bottom);
+    ASSERT_TRUE(bar.repeating());
+    EXPECT_EQ(bar.value(), 6);
+    change.clear();
+    corvane::testing::turnWheel(bar, -1);
+    ASSERT_EQ(change.size(), 1);
+    EXPECT_FALSE(repeatingInHandler);
+    EXPECT_FALSE(bar.repeating());
+    // Moving with the button still down starts no repeat again; the release reports the hold.
+    QTest::mouseMove(&bar, bottom + QPoint(0, 1));
+    EXPECT_FALSE(bar.repeating());
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, bottom);
+    EXPECT_FALSE(bar.held());
+    ASSERT_EQ(change.size(), 2);
+    EXPECT_EQ(change[1][0].toInt(), bar.value());
 }

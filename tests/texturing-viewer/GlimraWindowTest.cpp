@@ -3,6 +3,7 @@
 #include "corvane/formats/ByteReader.h"
 #include "corvane/glimra/GlimraWindow.h"
 #include "corvane/glimra/TexturePicture.h"
+#include "corvane/glimra/TextureRange.h"
 #include "corvane/glimra/ViewerAlignment.h"
 #include "corvane/glimra/ViewerPolFile.h"
 #include "corvane/glimra/ViewerScene.h"
@@ -34,6 +35,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTreeView>
 
@@ -43,6 +45,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 using namespace corvane;
 using namespace corvane::glimra;
@@ -59,7 +62,9 @@ struct Viewer
     std::string path;
     std::string moduleDir = (driveC() / "GLIMRA32").string() + "/";
 
-    Viewer()
+    Viewer() : Viewer(demo::writePol(sampleModel()), QSize(600, 460), false) {}
+    // readFirst: as the start-up does it, the model is read before the window is first shown.
+    Viewer(const std::string& model, QSize size, bool readFirst)
     {
         std::filesystem::create_directories(moduleDir);
         WriteViewerDefaults(moduleDir);
@@ -68,10 +73,13 @@ struct Viewer
         settings.kobalDir = (driveC() / "CORVANE").string() + "/";
         settings.textures = support::ensureGameTextures(sandboxRoot() / "cache", "");
         window = std::make_unique<GlimraWindow>(ctx, *m, settings);
-        window->resize(600, 460);
-        window->show();
-        path = writeModelFile("window.pol", demo::writePol(sampleModel()));
+        window->resize(size);
+        path = writeModelFile("window.pol", model);
+        if (!readFirst)
+            window->show();
         window->OpenModel(path);
+        if (readFirst)
+            window->show();
         QApplication::processEvents();
     }
     ~Viewer()
@@ -408,6 +416,59 @@ TEST(GlimraWindow, ARaisedCountBelowTheTexturesInUseIsRefused)
     EXPECT_EQ(v.m->TextureCount, 3); // textures 0 to 2 are in use
     EXPECT_EQ(v.window->Text3->text(), "3");
     EXPECT_TRUE(v.m->Modified);
+}
+
+TEST(GlimraWindow, SavingClosingAndOpeningTakeWhatTheRangeBoxesShow)
+{
+    Viewer v;
+    const auto firstInFile = [&v] {
+        const auto reread = std::make_unique<ViewerModel>();
+        EXPECT_TRUE(ViewerReadPolFile(*reread, v.path).ok());
+        return reread->FirstTexture;
+    };
+    // Typed and not left: the save writes what the box shows.
+    v.window->Text2->setText("7");
+    ASSERT_TRUE(trigger(*v.window, "mnuSave"));
+    EXPECT_EQ(v.status(), "Saved texture changes.");
+    EXPECT_EQ(v.m->FirstTexture, 7);
+    EXPECT_EQ(firstInFile(), 7);
+    EXPECT_FALSE(v.m->Modified);
+
+    // A count below the textures in use is refused in its box, and nothing is saved.
+    v.window->Text2->setText("8");
+    v.window->Text3->setText("1");
+    const std::string before = readFile(v.path);
+    v.window->ShowViewerStatus("", 0);
+    boxes().expectWindow("KobalEMsg", [&v](QWidget*) {
+        EXPECT_EQ(v.ctx.lib.ErrHeader, TooLowHeader);
+        return 0;
+    });
+    ASSERT_TRUE(trigger(*v.window, "mnuSave"));
+    EXPECT_EQ(v.status(), "");
+    EXPECT_EQ(readFile(v.path), before);
+    EXPECT_EQ(v.window->Text3->text(), "3");
+    EXPECT_EQ(v.window->Text2->text(), "8");
+    EXPECT_TRUE(v.m->Modified);
+
+    // Closing and File Open right after a typed value ask first; answered No, the model and the
+    // value stay.
+    ASSERT_TRUE(trigger(*v.window, "mnuSave"));
+    EXPECT_EQ(firstInFile(), 8);
+    v.window->Text2->setText("9");
+    boxes().expectMessage("Warning", containing("not been saved"), platform::vbNo);
+    EXPECT_FALSE(v.window->close());
+    EXPECT_EQ(v.m->FirstTexture, 9);
+    ASSERT_TRUE(trigger(*v.window, "mnuSave"));
+    v.window->Text2->setText("6");
+    boxes().expectMessage("Warning", containing("not been saved"), platform::vbNo);
+    v.window->FileOpen();
+    EXPECT_EQ(v.m->FirstTexture, 6);
+    EXPECT_EQ(v.m->ModelFileName, v.path);
+
+    // A box showing the value in force is no change: closing asks nothing.
+    ASSERT_TRUE(trigger(*v.window, "mnuSave"));
+    EXPECT_FALSE(v.m->Modified);
+    EXPECT_TRUE(v.window->close());
 }
 
 namespace {
@@ -825,23 +886,26 @@ TEST(GlimraWindow, ALongMessageIsShownWholeAtTheFirstWindowSize)
 }
 
 namespace {
-// One submodel of n textured triangles side by side.
-demo::PolDescription manyTriangles(int n)
+// One submodel of a strip of n triangles (n + 2 points): textured, or flat in one colour.
+demo::PolDescription manyTriangles(int n, std::optional<std::uint16_t> flat = std::nullopt)
 {
     using formats::FixUvl;
     demo::PolDescription d = sampleModel();
     demo::PolSubmodel root;
     root.parent = 255;
+    for (int k = 0; k < n + 2; ++k)
+        root.points.push_back({fix(k / 2), fix(k % 2), 0});
     for (int i = 0; i < n; ++i) {
-        const auto first = static_cast<std::uint16_t>(root.points.size());
-        root.points.push_back({fix(i), 0, 0});
-        root.points.push_back({fix(i + 1), 0, 0});
-        root.points.push_back({fix(i), fix(1), 0});
+        const auto first = static_cast<std::uint16_t>(i);
         demo::PolPolygon p;
         p.vertices = {first, static_cast<std::uint16_t>(first + 1),
                       static_cast<std::uint16_t>(first + 2)};
-        p.texture = i % 3;
-        p.uvls = {FixUvl{0, 0, 0}, FixUvl{65536, 0, 0}, FixUvl{0, 65536, 0}};
+        if (flat) {
+            p.colour = *flat;
+        } else {
+            p.texture = i % 3;
+            p.uvls = {FixUvl{0, 0, 0}, FixUvl{65536, 0, 0}, FixUvl{0, 65536, 0}};
+        }
         root.polygons.push_back(p);
     }
     d.submodels = {root};
@@ -851,33 +915,54 @@ demo::PolDescription manyTriangles(int n)
 
 TEST(GlimraWindow, TheBrowsersPointCountsShowWholeAtTheFirstSize)
 {
-    Viewer v;
-    v.window->OpenModel(writeModelFile("many.pol", demo::writePol(manyTriangles(120))));
-    ASSERT_EQ(v.window->OBList->count(), 120);
-    QTreeView* rows = v.window->OBList->detailsView();
-    QHeaderView* header = rows->header();
-    const auto pointsWhole = [&] {
-        QApplication::processEvents();
-        const int left = header->sectionViewportPosition(3);
-        return left >= 0 && left + header->sectionSize(3) <= rows->viewport()->width();
+    // Short texture names, and the long rows of a big robot's flat polygons ("<Flat> 15 15 15").
+    struct Case
+    {
+        const char* name;
+        int polygons;
+        std::optional<std::uint16_t> flat;
+        bool namesCut; // the names are wider than the room the others leave them
     };
-    // The first start's window: 7950 by 7300 twips; the list scrolls.
-    v.window->resize(530, 486);
-    EXPECT_TRUE(pointsWhole());
-    EXPECT_TRUE(rows->verticalScrollBar()->isVisible());
-    // No sideways scrolling either, once the view has laid out its columns.
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return !rows->horizontalScrollBar()->isVisible(); }, WindowWaitMs));
-    const int narrowed = header->sectionSize(2);
+    for (const Case& c : {Case{"textured", 120, std::nullopt, false},
+                          Case{"flat", 284, std::uint16_t{15 << 10 | 15 << 5 | 15}, true}}) {
+        SCOPED_TRACE(c.name);
+        // The first start's window: 7950 by 7300 twips.
+        Viewer v(demo::writePol(manyTriangles(c.polygons, c.flat)), QSize(530, 486), true);
+        ASSERT_EQ(v.window->OBList->count(), c.polygons);
+        QTreeView* rows = v.window->OBList->detailsView();
+        QHeaderView* header = rows->header();
+        // The column holds its header and its counts, and it is in view.
+        const int needed =
+            std::max(header->fontMetrics().horizontalAdvance("Points"),
+                     rows->fontMetrics().horizontalAdvance("3")) +
+            2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const auto pointsWhole = [&] {
+            QApplication::processEvents();
+            const int left = header->sectionViewportPosition(3);
+            return header->sectionSize(3) >= needed && left >= 0 &&
+                   left + header->sectionSize(3) <= rows->viewport()->width();
+        };
+        // The list scrolls.
+        EXPECT_TRUE(pointsWhole());
+        EXPECT_TRUE(rows->verticalScrollBar()->isVisible());
+        // Names that are cut take all the room the other columns leave.
+        if (c.namesCut) {
+            EXPECT_EQ(header->length(), rows->viewport()->width());
+        }
+        // No sideways scrolling either, once the view has laid out its columns.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !rows->horizontalScrollBar()->isVisible(); },
+                                    WindowWaitMs));
+        const int narrowed = header->sectionSize(2);
 
-    // Enlarged, the texture column has its room back; the list filled again keeps the fit.
-    v.window->resize(1000, 800);
-    EXPECT_TRUE(pointsWhole());
-    EXPECT_GT(header->sectionSize(2), narrowed);
-    EXPECT_GE(header->sectionSize(2), platform::twipsToPixels(1150));
-    v.window->resize(530, 486);
-    v.window->InitBrowser();
-    EXPECT_TRUE(pointsWhole());
+        // Enlarged, the texture column has its room back; the list filled again keeps the fit.
+        v.window->resize(1000, 800);
+        EXPECT_TRUE(pointsWhole());
+        EXPECT_GT(header->sectionSize(2), narrowed);
+        EXPECT_GE(header->sectionSize(2), platform::twipsToPixels(1150));
+        v.window->resize(530, 486);
+        v.window->InitBrowser();
+        EXPECT_TRUE(pointsWhole());
+    }
 }
 
 TEST(GlimraWindow, TheAboutBoxHoldsTheViewersCreditsToolsAndThanks)

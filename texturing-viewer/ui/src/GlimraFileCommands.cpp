@@ -44,6 +44,7 @@ void GlimraWindow::OpenModel(const std::string& fileName)
 void GlimraWindow::FileOpen()
 {
     ShowViewerStatus("", 0);
+    takeRangeBoxes();
     if (ViewerConfirmDiscard())
         return;
     platform::FileDialogRequest request;
@@ -59,6 +60,10 @@ void GlimraWindow::FileOpen()
 
 void GlimraWindow::Save()
 {
+    // A value typed into a range box and not yet left is saved too, or, refused in its box,
+    // nothing is.
+    if (!takeRangeBoxes())
+        return;
     const auto saved = SaveTextureChanges(m_, m_.ModelFileName);
     if (saved.ok()) {
         ShowViewerStatus("Saved texture changes.", 1);

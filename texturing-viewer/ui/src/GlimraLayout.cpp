@@ -13,7 +13,6 @@
 #include "corvane/platform/StatusBar.h"
 #include "corvane/platform/TwipsLayout.h"
 
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QResizeEvent>
 #include <QStyle>
@@ -57,6 +56,14 @@ void GlimraWindow::buildFrame()
     browserRows_ = new platform::ListItemsModel({}, this);
     OBList->setModel(browserRows_);
     OBList->setView(platform::ListView::Details);
+    // The names take the room the other columns leave them: again when those fit their texts
+    // anew, and when the list itself takes its size (a hidden list takes it only as it shows).
+    connect(OBList->detailsView()->header(), &QHeaderView::sectionResized, this,
+            [this](int column) {
+                if (column != 2)
+                    fitBrowserColumns();
+            });
+    OBList->detailsView()->installEventFilter(this);
 
     ListView1 = makeControl<platform::ListView>(central_, "ListView1", {1320, 4440, 1515, 615});
     infoRows_ = new platform::ListItemsModel({}, this);
@@ -221,22 +228,10 @@ void GlimraWindow::fitBrowserColumns()
     const int room = rows->width() - 2 * rows->frameWidth() -
                      rows->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, rows);
     const int others = header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(3);
-    // It gives up only its spare room: its widest name stays whole (its header may not, at the
-    // first size with a model of short names).
-    const QFontMetrics metrics(rows->font());
-    int widestRow = -1;
-    int widestAdvance = -1;
-    for (int r = 0; r < browserRows_->rowCount(); ++r) {
-        const int advance = metrics.horizontalAdvance(browserRows_->cellText(r, 2));
-        if (advance > widestAdvance) {
-            widestAdvance = advance;
-            widestRow = r;
-        }
-    }
-    const int least = widestRow < 0
-                          ? header->minimumSectionSize()
-                          : rows->sizeHintForIndex(browserRows_->index(widestRow, 2)).width() + 1;
-    const int width = BrowserTextureColumnWidth(room, others, header->sectionSize(2), least);
+    // The counts stay whole before the names do: a long name (a flat polygon's three colour
+    // channels) is cut short at the first size rather than push the counts out of view.
+    const int width = BrowserTextureColumnWidth(room, others, header->sectionSize(2),
+                                                header->minimumSectionSize());
     if (width != header->sectionSize(2))
         header->resizeSection(2, width);
 }

@@ -91,10 +91,10 @@ void GlimraWindow::ShowTextureRange()
     RangeUpdating = false;
 }
 
-void GlimraWindow::applyRange(bool count)
+bool GlimraWindow::applyRange(bool count)
 {
     if (RangeUpdating)
-        return;
+        return true;
     const std::string text = (count ? Text3 : Text2)->text().toStdString();
     const RangeOutcome out =
         count ? ApplyTextureCountText(m_, text) : ApplyFirstTextureText(m_, text);
@@ -103,7 +103,7 @@ void GlimraWindow::applyRange(bool count)
         Text3->setText(QString::fromStdString(out.countBoxText));
     }
     if (!out.checked)
-        return;
+        return true;
     ShowTextureRange();
     InitializeListV();
     if (out.reloadTextures) {
@@ -112,6 +112,21 @@ void GlimraWindow::applyRange(bool count)
         refreshAlignment();
     }
     commands->refresh();
+    return !out.tooLow;
+}
+
+bool GlimraWindow::takeRangeBoxes()
+{
+    // Only a box the user changed: leaving one unchanged would mark the model changed. Both are
+    // read first, as the check of one shows the values in force in both.
+    const QString first = Text2->text();
+    const QString count = Text3->text();
+    if (first != QString::number(m_.FirstTexture) && !applyRange(false))
+        return false;
+    if (count == QString::number(m_.TextureCount))
+        return true;
+    Text3->setText(count);
+    return applyRange(true);
 }
 
 void GlimraWindow::rangeSpinner(bool count, int value)

@@ -5,6 +5,7 @@
 
 #include "corvane/glimra/SceneContent.h"
 #include "corvane/glimra/ViewNavigation.h"
+#include "corvane/glimra/ViewerAlignment.h"
 #include "corvane/glimra/ViewerBrowser.h"
 #include "corvane/glimra/ViewerPictures.h"
 #include "corvane/glimra/ViewerSettings.h"
@@ -21,9 +22,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTreeView>
 
 namespace corvane::glimra {
 
@@ -68,6 +71,8 @@ GlimraWindow::GlimraWindow(support::SupportContext& ctx, ViewerModel& model,
         }
     });
 
+    keepDialogsAboveAlignment(*this);
+
     InitializeListV();
     InitBrowser();
     ShowTextureRange();
@@ -79,9 +84,12 @@ GlimraWindow::GlimraWindow(support::SupportContext& ctx, ViewerModel& model,
 
 GlimraWindow::~GlimraWindow()
 {
-    // The boxes lose the focus while the window goes: that is no leaving to check.
+    // The boxes lose the focus while the window goes: that is no leaving to check. Nor does the
+    // browser going need its columns fitted.
     Text2->removeEventFilter(this);
     Text3->removeEventFilter(this);
+    OBList->detailsView()->removeEventFilter(this);
+    disconnect(OBList->detailsView()->header(), nullptr, this, nullptr);
 }
 
 void GlimraWindow::keyPressEvent(QKeyEvent* event)
@@ -95,6 +103,8 @@ void GlimraWindow::keyPressEvent(QKeyEvent* event)
 
 void GlimraWindow::closeEvent(QCloseEvent* event)
 {
+    // A value typed into a range box is a change the question must know of.
+    takeRangeBoxes();
     if (ViewerConfirmDiscard()) {
         event->ignore();
         return;
@@ -179,6 +189,11 @@ bool GlimraWindow::eventFilter(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             applyRange(watched == Text3);
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (watched == static_cast<QObject*>(OBList->detailsView()) &&
+        event->type() == QEvent::Resize) {
+        fitBrowserColumns();
         return QMainWindow::eventFilter(watched, event);
     }
     if (watched == uppertoolbar || watched == LowerTools || watched == thirdtb) {

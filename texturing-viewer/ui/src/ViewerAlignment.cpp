@@ -6,8 +6,13 @@
 #include "corvane/platform/CommandTable.h"
 #include "corvane/platform/ListView.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -35,7 +40,58 @@ QPixmap picture(const GlimraSettings& s, int texture)
     return QPixmap::fromImage(image);
 }
 
+// The window manager keeps a window above the one it belongs to, in that one's layer: a dialog
+// or box of the viewer shown while the topmost alignment window is up belongs to it, so that it
+// stands whole above it. The main window stays below both.
+class DialogsAboveAlignment : public QObject
+{
+public:
+    explicit DialogsAboveAlignment(GlimraWindow& w) : QObject(&w), w_(w) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) ||
+            !watched->isWidgetType())
+            return false;
+        auto* dialog = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Hide) {
+            // The window a dialog belongs to is activated as it goes: the main window, which
+            // its commands opened it from, takes the focus back once that is done, unless
+            // another dialog came up meanwhile.
+            if (lifted_.remove(dialog))
+                QTimer::singleShot(0, &w_, [this] {
+                    if (w_.isVisible() && !QApplication::activeModalWidget())
+                        w_.activateWindow();
+                });
+            return false;
+        }
+        if (!dialog->isWindow() || dialog->windowType() != Qt::Dialog || !dialog->windowHandle())
+            return false;
+        auto* alignment = viewerAlignmentWindow(w_);
+        if (!alignment || !alignment->isVisible() || alignment->isMinimized() ||
+            !alignment->windowHandle())
+            return false;
+        // A box of another dialog stands above that dialog already.
+        QWindow* owner = dialog->windowHandle()->transientParent();
+        if (owner && owner != w_.windowHandle())
+            return false;
+        dialog->windowHandle()->setTransientParent(alignment->windowHandle());
+        lifted_.insert(dialog);
+        return false;
+    }
+
+private:
+    GlimraWindow& w_;
+    QSet<QObject*> lifted_;
+};
+
 } // namespace
+
+void keepDialogsAboveAlignment(GlimraWindow& w)
+{
+    qApp->installEventFilter(new DialogsAboveAlignment(w));
+}
 
 modeldialogs::AlignmentProgram viewerAlignment(GlimraWindow& w)
 {

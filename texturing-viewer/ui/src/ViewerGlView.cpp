@@ -40,6 +40,12 @@ public:
 protected:
     void initializeGL() override { scene_.Initialize(); }
     void resizeGL(int w, int h) override { scene_.OnSize(w, h, devicePixelRatio()); }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QOpenGLWindow::resizeEvent(event);
+        // A window made smaller is shown no part anew: the frame is drawn for the new size.
+        update();
+    }
     void paintGL() override
     {
         if (texturesPending_) {

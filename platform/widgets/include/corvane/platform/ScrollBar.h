@@ -3,9 +3,10 @@
 // or the wheel, after a line of the bar's menu, after setValue, and once when the left button
 // that held an arrow, the track or the knob is released, with the value reached. A handler that
 // opens a box therefore never runs while the button still holds the bar's auto-repeat (the repeat
-// would go on stepping behind the box and open the next one). scroll reports each value passed
-// while the left button is held. Only the left button holds the bar: the right one opens the
-// menu, which takes its release.
+// would go on stepping behind the box and open the next one), and a change stops any repeat
+// before it is reported. scroll reports each value passed while the left button is held. Only the
+// left button steps and holds the bar: the right one opens the menu, which takes its release; the
+// middle one and the others do nothing.
 //
 //   ScrollBar count(Qt::Vertical, frame);
 //   count.setRange(1, 19);
@@ -37,6 +38,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Ends a press as Qt's own release does, whichever button made it.
+    void dropPress();
     void finishHold();
 
     bool held_ = false;

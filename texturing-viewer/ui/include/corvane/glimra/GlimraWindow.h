@@ -135,7 +135,12 @@ private:
     void writeViewFlag(const char* key, bool on);
     // GlimraToolPanel.cpp
     void buildPanel();
-    void applyRange(bool count);
+    // The box's check, as leaving it runs it; false when it refused the value with its box.
+    bool applyRange(bool count);
+    // What the range boxes show is taken before a save or before the model is dropped: a box
+    // whose text is not the value in force is checked as leaving it checks it. False when a
+    // check refused the value with its box.
+    bool takeRangeBoxes();
     void rangeSpinner(bool count, int value);
     // GlimraWindow.cpp
     void reloadTextures();

@@ -16,5 +16,8 @@ modeldialogs::DispForm* viewerAlignmentWindow(GlimraWindow& window);
 void ViewerShowAlignmentView(GlimraWindow& window);
 // The point buttons 0 to 3 and the three TextUV boxes with their labels.
 void showCornerTools(GlimraWindow& window, bool show);
+// Every dialog and box of the viewer opens above the alignment window, which stays above the
+// main window.
+void keepDialogsAboveAlignment(GlimraWindow& window);
 
 } // namespace corvane::glimra
