@@ -21,6 +21,23 @@ Uv map(const MappingEntries& e, model::ModelPoint q)
     return r;
 }
 
+// The triangle (0,0,0), (4,0,0), (4,8,0) as each of count polygons, every corner at u, v 9.
+void triangles(model::ModelTables& m, int count)
+{
+    m.PointCount = 3;
+    m.ModelPoints[0] = {0, 0, 0};
+    m.ModelPoints[1] = {4, 0, 0};
+    m.ModelPoints[2] = {4, 8, 0};
+    m.PolygonCount = static_cast<std::int16_t>(count);
+    for (int p = 0; p < count; ++p) {
+        auto& poly = m.ModelPolygons[static_cast<std::size_t>(p)];
+        poly.VertexCount = 3;
+        poly.Vertex = {0, 1, 2};
+        for (auto& uv : poly.UV)
+            uv = {9, 9, 0};
+    }
+}
+
 TEST(TextureMapping, PlanarByPlaneWithCentreRotationAndScale)
 {
     MappingEntries e; // the default entries: planar XY, scaling 0.25
@@ -97,18 +114,7 @@ TEST(TextureMapping, SphericalAndCylindricalIncludingDegenerateDirections)
 TEST(TextureMapping, ApplyWritesAllMarkedCornersOrNone)
 {
     model::ModelTables m;
-    m.PointCount = 3;
-    m.ModelPoints[0] = {0, 0, 0};
-    m.ModelPoints[1] = {4, 0, 0};
-    m.ModelPoints[2] = {4, 8, 0};
-    m.PolygonCount = 2;
-    for (auto& p : {0, 1}) {
-        auto& poly = m.ModelPolygons[static_cast<std::size_t>(p)];
-        poly.VertexCount = 3;
-        poly.Vertex = {0, 1, 2};
-        for (auto& uv : poly.UV)
-            uv = {9, 9, 0};
-    }
+    triangles(m, 2);
     m.PolygonMarked[1] = 1;
     MappingEntries e;
     ASSERT_TRUE(ApplyMapping(m, e).ok());
@@ -140,16 +146,8 @@ TEST(TextureMapping, ApplyWritesAllMarkedCornersOrNone)
 TEST(TextureMapping, AnOverallScalingBeyondWhatTheFileHoldsChangesNoCornerAndNamesTheLimit)
 {
     model::ModelTables m;
-    m.PointCount = 3;
-    m.ModelPoints[0] = {0, 0, 0};
-    m.ModelPoints[1] = {4, 0, 0};
-    m.ModelPoints[2] = {4, 8, 0};
-    m.PolygonCount = 1;
-    auto& poly = m.ModelPolygons[0];
-    poly.VertexCount = 3;
-    poly.Vertex = {0, 1, 2};
-    for (auto& uv : poly.UV)
-        uv = {9, 9, 0};
+    triangles(m, 1);
+    const auto& poly = m.ModelPolygons[0];
     m.PolygonMarked[0] = 1;
     // The planar defaults give the corner (4, 8) u 1, v 2: scaled, v leaves the range first.
     MappingEntries e;

@@ -36,6 +36,21 @@ fmt::PolHeaderRead headerOf(const std::string& file)
     return h;
 }
 
+// The values a save works out from the points: kept as read while no point moved.
+void expectPlacesAsRead(const fmt::PolModelHeader& saved, const fmt::PolModelHeader& read)
+{
+    EXPECT_EQ(saved.submodelOffsets, read.submodelOffsets);
+    EXPECT_EQ(saved.submodelNorms, read.submodelNorms);
+    EXPECT_EQ(saved.submodelPnts, read.submodelPnts);
+    EXPECT_EQ(saved.submodelRads, read.submodelRads);
+    EXPECT_EQ(saved.submodelParents, read.submodelParents);
+    EXPECT_EQ(saved.submodelMins, read.submodelMins);
+    EXPECT_EQ(saved.submodelMaxs, read.submodelMaxs);
+    EXPECT_EQ(saved.mins, read.mins);
+    EXPECT_EQ(saved.maxs, read.maxs);
+    EXPECT_EQ(saved.rad, read.rad);
+}
+
 // Each glow record of the byte code with the polygon after it (its colour or texture and its
 // corners), in code order.
 std::vector<std::pair<int, std::vector<int>>> glowsOf(const std::string& file)
@@ -117,16 +132,7 @@ TEST(KeptValues, AnUneditedSaveKeepsTheHeaderTheGlowsAndEveryPoint)
     EXPECT_EQ(b.nModels, 5);
     EXPECT_EQ(b.modelDataSize, a.modelDataSize);
     EXPECT_EQ(b.submodelPtrs, a.submodelPtrs);
-    EXPECT_EQ(b.submodelOffsets, a.submodelOffsets);
-    EXPECT_EQ(b.submodelNorms, a.submodelNorms);
-    EXPECT_EQ(b.submodelPnts, a.submodelPnts);
-    EXPECT_EQ(b.submodelRads, a.submodelRads);
-    EXPECT_EQ(b.submodelParents, a.submodelParents);
-    EXPECT_EQ(b.submodelMins, a.submodelMins);
-    EXPECT_EQ(b.submodelMaxs, a.submodelMaxs);
-    EXPECT_EQ(b.mins, a.mins);
-    EXPECT_EQ(b.maxs, a.maxs);
-    EXPECT_EQ(b.rad, a.rad);
+    expectPlacesAsRead(b, a);
     EXPECT_EQ(b.nTextures, 0);
     EXPECT_EQ(b.firstTexture, 217);
     EXPECT_EQ(b.simplerModel, 43);
@@ -367,16 +373,7 @@ TEST(KeptValues, SavesThatMoveNoPointKeepTheHeaderWhateverThePointNumbers)
         ASSERT_EQ(f.m.PointSubmodel[0], 0); // and the save renumbered them
         const auto b = headerOf(saved).header;
         EXPECT_EQ(b.nModels, a.nModels);
-        EXPECT_EQ(b.rad, a.rad);
-        EXPECT_EQ(b.mins, a.mins);
-        EXPECT_EQ(b.maxs, a.maxs);
-        EXPECT_EQ(b.submodelOffsets, a.submodelOffsets);
-        EXPECT_EQ(b.submodelNorms, a.submodelNorms);
-        EXPECT_EQ(b.submodelPnts, a.submodelPnts);
-        EXPECT_EQ(b.submodelRads, a.submodelRads);
-        EXPECT_EQ(b.submodelParents, a.submodelParents);
-        EXPECT_EQ(b.submodelMins, a.submodelMins);
-        EXPECT_EQ(b.submodelMaxs, a.submodelMaxs);
+        expectPlacesAsRead(b, a);
         EXPECT_EQ(b.nTextures, a.nTextures);
         EXPECT_EQ(b.firstTexture, a.firstTexture);
         EXPECT_EQ(b.simplerModel, a.simplerModel);
