@@ -1,6 +1,7 @@
 // The views on recording surfaces: what each paint draws where, picks and rubber bands as tables
 // of pointer positions, the snap, the keys by view and shift, and the isometric projection.
 #include "corvane/model/ModelViews.h"
+#include "corvane/model/FileRange.h"
 #include "corvane/platform/RecordingSurface.h"
 
 #include "ModelTestSupport.h"
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace corvane::model::test {
 namespace {
@@ -357,6 +359,22 @@ TEST(FlatViewMouse, DragSnapsInTheViewsAxes)
     FlatViewMouseUp(f.m, f.vs, 1, 1, 1.3f, -0.7f, 1, 3);
     EXPECT_EQ(f.services.refreshes.back(), 2);
     EXPECT_EQ(f.m.DragMode, 0);
+
+    // Beyond what the file holds the point stays where it was last.
+    Views edge;
+    edge.square();
+    edge.m.CurrentPoint = 2;
+    FlatViewMouseDown(edge.m, edge.vs, edge.host, 1, 1, 1.3f, -0.4f, edge.host.box(1), 1, 3);
+    ViewMouseMove(edge.m, edge.vs, edge.host, 1, 1, 32767.5f, -0.5f, edge.host.box(1), 1, 3, 1,
+                  0.5f);
+    EXPECT_DOUBLE_EQ(edge.m.ModelPoints[2].X, 32767.5);
+    for (const auto& [h, v] :
+         {std::pair{32768.f, -0.5f}, std::pair{1.f, 40000.f}, std::pair{-40000.f, 1.f}}) {
+        ViewMouseMove(edge.m, edge.vs, edge.host, 1, 1, h, v, edge.host.box(1), 1, 3, 1, 0.5f);
+        EXPECT_DOUBLE_EQ(edge.m.ModelPoints[2].X, 32767.5) << h << ", " << v;
+        EXPECT_DOUBLE_EQ(edge.m.ModelPoints[2].Z, 0.5) << h << ", " << v;
+        EXPECT_EQ(edge.services.lastStatus(), OutOfFileRange) << h << ", " << v;
+    }
 
     Views far;
     far.square();

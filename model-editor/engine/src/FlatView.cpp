@@ -1,4 +1,5 @@
 // The flat views: drawing, the mouse and the snap.
+#include "corvane/model/FileRange.h"
 #include "corvane/model/Marking.h"
 #include "corvane/model/ModelViews.h"
 #include "corvane/platform/Checks.h"
@@ -335,6 +336,12 @@ float ViewMouseMove(ModelTables& m, ViewEditState& vs, ViewHost& host, int, int,
     y = -y;
     if (m.DragMode == 1 && isPoint(m, m.CurrentPoint)) {
         const double sh = SnapToGrid(x, snapStep), sv = SnapToGrid(y, snapStep);
+        // A view panned far enough shows places the file cannot hold: the point stays at its
+        // last place there, as a tool step would be refused.
+        if (!fitsFile(sh) || !fitsFile(sv)) {
+            ShowOutOfFileRange(m);
+            return y;
+        }
         auto& p = checkedAt(m.ModelPoints, m.CurrentPoint);
         if (axisValue(p, h) != sh || axisValue(p, v) != sv)
             m.Modified = true;
