@@ -312,7 +312,7 @@ std::string Desktop::describe()
         out << " (" << s.id << ')';
         first = false;
     }
-    out << " (bottom to top)";
+    out << " (bottom to top); focus on " << focus();
     return out.str();
 }
 
@@ -853,7 +853,7 @@ Effect BarDriver::clickAndAwait(int index, const IconSeen& at, std::chrono::mill
     effect.window = came->title;
     // The key goes where the focus is: wait until the window manager gave it the new window. A
     // window that never takes it is not closed by keys, which would close the program's own.
-    if (!d_.poll([&] { return d_.focus() == came->id; }, corvane::testing::WindowWait)) {
+    if (!d_.poll([&] { return d_.focus() == came->id; })) {
         ADD_FAILURE() << "icon " << index << ": \"" << came->title
                       << "\" came up without the focus; shown: " << d_.describe()
                       << "; screenshot: "
@@ -883,7 +883,7 @@ Effect BarDriver::clickAndAwait(int index, const IconSeen& at, std::chrono::mill
     }
     // The window answers again once the window manager has given it back the focus and it has
     // drawn itself whole; what it shows may differ from before (a list the command filled anew).
-    d_.poll([&] { return d_.focus() == focusBefore; }, std::chrono::seconds(10));
+    d_.poll([&] { return d_.focus() == focusBefore; });
     d_.settled(watched_);
     return effect;
 }
@@ -907,7 +907,7 @@ void BarDriver::clickDisabled(int index, const IconSeen& at, int witness, const 
     d_.click(centre(at.rect(i->size)));
     // Events reach the program in order: once the witness's effect is seen, the disabled icon's
     // click was handled before it.
-    const Effect e = clickAndAwait(witness, witnessAt, corvane::testing::WindowWait);
+    const Effect e = clickAndAwait(witness, witnessAt);
     EXPECT_TRUE(e.seen);
     EXPECT_TRUE(e.changed) << "the disabled icon " << index << " or the witness " << witness
                            << " opened \"" << e.window << "\"";

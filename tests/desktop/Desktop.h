@@ -61,7 +61,7 @@ public:
     pid_t start(const std::string& windowsProgram, const std::vector<std::string>& args = {});
     // Ends a started program (and what it started) if it still runs; true when it had ended
     // by itself.
-    bool ended(pid_t pid, std::chrono::milliseconds wait);
+    bool ended(pid_t pid, std::chrono::milliseconds wait = corvane::testing::WindowWait);
     void stop(pid_t pid);
 
     // Shown (mapped and viewable) top-level client windows, bottom to top as the window manager
@@ -77,7 +77,8 @@ public:
                  std::chrono::milliseconds limit = corvane::testing::WindowWait);
     // The first shown window the predicate accepts, waited for.
     // The same wait without a failure: false when the time ran out.
-    bool poll(const std::function<bool()>& done, std::chrono::milliseconds limit);
+    bool poll(const std::function<bool()>& done,
+              std::chrono::milliseconds limit = corvane::testing::WindowWait);
     std::optional<Shown>
     waitForWindow(const std::string& what, const std::function<bool(const Shown&)>& accept,
                   std::chrono::milliseconds limit = corvane::testing::WindowWait);
@@ -235,7 +236,8 @@ public:
     // Clicks the icon at its centre with the real pointer and waits for an effect; a window that
     // came up is closed with Escape (Alt+F4 when Escape does not close it) and the wait goes on
     // until the window shows again what it showed before. Fails when nothing happens.
-    Effect clickAndAwait(int index, const IconSeen& at, std::chrono::milliseconds limit);
+    Effect clickAndAwait(int index, const IconSeen& at,
+                         std::chrono::milliseconds limit = corvane::testing::WindowWait);
     // A menu that came up since popupsBefore is closed as a user closes it, by Escape, and the
     // icons it covered are drawn again before their places are compared.
     void closeMenu(const std::vector<QRect>& popupsBefore, const std::string& what);

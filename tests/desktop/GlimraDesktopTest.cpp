@@ -246,7 +246,7 @@ TEST_F(GlimraDesktop, EveryMainStripIconRunsItsCommandWhereItStands)
     // too: the texture strip's case sees it in the file.
     for (const int i : {1, 3, 5, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 10}) {
         SCOPED_TRACE("icon " + std::to_string(i));
-        EXPECT_TRUE(bar.clickAndAwait(i, IconSeen{true, placeOf(i).topLeft(), true}, 30s).seen);
+        EXPECT_TRUE(bar.clickAndAwait(i, IconSeen{true, placeOf(i).topLeft(), true}).seen);
         expectInPlace("icon " + std::to_string(i));
     }
 }
@@ -321,8 +321,7 @@ TEST_F(GlimraDesktop, EveryPointStripIconMovesTheCornerWhereItStandsInTheAlignme
     BarDriver bar(desktop, icons(), pointStrip_, align->geometry);
     for (const auto& p : points) {
         SCOPED_TRACE("icon " + std::to_string(p.index));
-        EXPECT_TRUE(
-            bar.clickAndAwait(p.index, IconSeen{true, p.rect.topLeft(), true}, 30s).changed);
+        EXPECT_TRUE(bar.clickAndAwait(p.index, IconSeen{true, p.rect.topLeft(), true}).changed);
         expectInPlace("icon " + std::to_string(p.index));
     }
     // Closing the window leaves the mode: the point strip is bare again, the others stay.
@@ -343,7 +342,7 @@ TEST_F(GlimraDesktop, GreyedSaveDoesNothingAndLeavesTheOthersAnswering)
     bar.clickDisabled(2, at(2), 7, at(7));
     expectInPlace("the greyed Save");
     // The indicator again: the icons still answer.
-    EXPECT_TRUE(bar.clickAndAwait(7, at(7), 30s).changed);
+    EXPECT_TRUE(bar.clickAndAwait(7, at(7)).changed);
     expectInPlace("the indicator");
 }
 
@@ -365,7 +364,7 @@ RangeSpinner rangeSpinner(Desktop& desktop, const Shown& main, bool count)
     s.answers = [&desktop, view] {
         const QImage before = desktop.settled(view);
         desktop.key(XK_F5);
-        return desktop.poll([&] { return desktop.grab(view) != before; }, 10s);
+        return desktop.poll([&] { return desktop.grab(view) != before; });
     };
     s.type = [&desktop, box = s.box, view, answers = s.answers](int value) {
         desktop.click(centre(box));
@@ -453,9 +452,8 @@ TEST_F(GlimraDesktop, SaveAndClosingTakeTheValueTypedIntoARangeBox)
         desktop.key(XK_0 + static_cast<unsigned long>(value));
     };
     const auto saved = [&](int value) {
-        return desktop.waitFor(
-            "the file to hold the first texture " + std::to_string(value),
-            [&] { return firstTextureInFile() == value; }, 20s);
+        return desktop.waitFor("the file to hold the first texture " + std::to_string(value),
+                               [&] { return firstTextureInFile() == value; });
     };
     ASSERT_EQ(firstTextureInFile(), 0);
 
@@ -493,7 +491,7 @@ TEST_F(GlimraDesktop, SaveAndClosingTakeTheValueTypedIntoARangeBox)
     // the file as it was saved last.
     typeOnly(9);
     desktop.keyWith(XK_Alt_L, XK_F4);
-    const auto question = desktop.waitForTitle("Warning", 20s);
+    const auto question = desktop.waitForTitle("Warning");
     ASSERT_TRUE(question);
     desktop.waitFor("the question to have the focus",
                     [&] { return desktop.focus() == question->id; });
@@ -530,9 +528,9 @@ TEST_F(GlimraDesktop, TheViewersBoxesAndDialogsStandAboveItsAlignmentWindow)
             what, [&](const Shown& s) { return s.id != main->id && s.id != alignment->id; });
         if (!came)
             return false;
-        EXPECT_TRUE(desktop.waitFor(
-            "\"" + came->title + "\" above the alignment window",
-            [&] { return above(came->id, alignment->id) && above(alignment->id, main->id); }, 10s));
+        EXPECT_TRUE(desktop.waitFor("\"" + came->title + "\" above the alignment window", [&] {
+            return above(came->id, alignment->id) && above(alignment->id, main->id);
+        }));
         desktop.waitFor("it to have the focus", [&] { return desktop.focus() == came->id; });
         desktop.key(key);
         return desktop.waitUntilGone(came->id) &&
@@ -618,9 +616,13 @@ TEST_F(GlimraDesktop, TheViewIsDrawnForItsSizeAfterTheWindowShrinks)
     const auto small = started();
     ASSERT_TRUE(small);
     ASSERT_EQ(small->geometry.size(), QSize(530, 487));
-    const QImage drawn = desktop.settled(view(small->geometry));
+    // A loaded machine may show a frame before the last: the picture to compare with is the one
+    // that then stands still.
+    ASSERT_TRUE(
+        desktop.waitFor("the view drawn whole", desktop.staysStill(view(small->geometry), 2s)));
+    const QImage drawn = desktop.grab(view(small->geometry));
     ASSERT_TRUE(desktop.closeWindow(*small));
-    ASSERT_TRUE(desktop.ended(first, 30s));
+    ASSERT_TRUE(desktop.ended(first));
 
     // Started large, then made the first start's size in one step: the view shows what a view
     // of that size shows, not a part of the large one's picture.
@@ -638,6 +640,6 @@ TEST_F(GlimraDesktop, TheViewIsDrawnForItsSizeAfterTheWindowShrinks)
         g = now ? now->geometry : QRect();
         return g.size() == QSize(530, 487);
     }));
-    EXPECT_TRUE(desktop.waitFor(
-        "the view drawn for its new size", [&] { return desktop.grab(view(g)) == drawn; }, 20s));
+    EXPECT_TRUE(desktop.waitFor("the view drawn for its new size",
+                                [&] { return desktop.grab(view(g)) == drawn; }));
 }

@@ -5,7 +5,6 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -54,7 +53,6 @@ int stepOf(const Input& input, bool raising)
 
 void stepAtBothEnds(Desktop& desktop, const RangeSpinner& s)
 {
-    using namespace std::chrono_literals;
     // The arrows: the top and the bottom quarter of the bar.
     const QPoint top(s.bar.center().x(), s.bar.top() + s.bar.height() / 4);
     const QPoint bottom(s.bar.center().x(), s.bar.bottom() - s.bar.height() / 4);
@@ -68,15 +66,15 @@ void stepAtBothEnds(Desktop& desktop, const RangeSpinner& s)
                                          std::to_string(end);
                 SCOPED_TRACE(what);
                 const auto popupsBefore = desktop.popups();
+                const unsigned long focusBefore = desktop.focus();
                 desktop.click(raising ? bottom : top, input.button);
                 if (input.button == 3) {
                     // The bar's menu: closed as it came, nothing chosen.
-                    EXPECT_TRUE(desktop.waitFor(
-                        "the bar's menu", [&] { return desktop.popups() != popupsBefore; }, 10s));
+                    EXPECT_TRUE(desktop.waitFor("the bar's menu",
+                                                [&] { return desktop.popups() != popupsBefore; }));
                     desktop.key(XK_Escape);
-                    EXPECT_TRUE(desktop.waitFor(
-                        "the bar's menu to close", [&] { return desktop.popups() == popupsBefore; },
-                        10s));
+                    EXPECT_TRUE(desktop.waitFor("the bar's menu to close",
+                                                [&] { return desktop.popups() == popupsBefore; }));
                 }
                 const int target = end + stepOf(input, raising);
                 const bool inBar = target >= s.barMinimum && target <= s.barMaximum;
@@ -85,20 +83,26 @@ void stepAtBothEnds(Desktop& desktop, const RangeSpinner& s)
                 if (refused) {
                     const auto box = desktop.waitForWindow(
                         "the box that refuses " + std::to_string(target),
-                        [&](const Shown& w) { return !s.windows.contains(w.id); }, 20s);
+                        [&](const Shown& w) { return !s.windows.contains(w.id); });
                     if (!box)
                         return;
                     EXPECT_EQ(others(desktop, s).size(), 1u) << desktop.describe();
-                    desktop.waitFor(
-                        "the box to have the focus", [&] { return desktop.focus() == box->id; },
-                        10s);
+                    desktop.waitFor("the box to have the focus",
+                                    [&] { return desktop.focus() == box->id; });
                     desktop.key(XK_Return);
-                    if (!desktop.waitUntilGone(box->id, 10s))
+                    if (!desktop.waitUntilGone(box->id))
                         return;
+                    // As the box goes the window manager passes the focus through windows of
+                    // its own: a key typed meanwhile is lost, for a person as for the test.
+                    EXPECT_TRUE(desktop.waitFor("the focus back where it was before the box",
+                                                [&] { return desktop.focus() == focusBefore; }));
                 }
                 // The program answers what comes next, and no box stands in its way.
                 const bool answered = s.answers();
-                EXPECT_TRUE(answered) << "the program did not answer after " << what;
+                EXPECT_TRUE(answered)
+                    << "the program did not answer after " << what
+                    << "; shown: " << desktop.describe()
+                    << "; screenshot: " << desktop.keepScreenshot("unanswered").string();
                 EXPECT_TRUE(others(desktop, s).empty()) << desktop.describe();
                 if (!answered || !others(desktop, s).empty())
                     return;

@@ -162,7 +162,7 @@ protected:
                 << "icon " << i << " is disabled; screenshot: "
                 << desktop.keepScreenshot("disabled-" + std::to_string(i)).string();
             const auto popupsBefore = desktop.popups();
-            const Effect e = bar.clickAndAwait(i, now[i], 30s);
+            const Effect e = bar.clickAndAwait(i, now[i]);
             bar.closeMenu(popupsBefore, "icon " + std::to_string(i));
             if (e.seen && !bar.expectInPlace(first, "icon " + std::to_string(i)))
                 break;
@@ -252,11 +252,11 @@ TEST_F(RasqedDesktop, FirstRunPagesArePassedByKeys)
     const auto page1 = pageWithFocus("the configuration page with the focus", {});
     ASSERT_TRUE(page1);
     desktop.key(XK_KP_Enter);
-    ASSERT_TRUE(desktop.waitUntilGone(page1->id, 60s));
+    ASSERT_TRUE(desktop.waitUntilGone(page1->id));
     const auto page2 = pageWithFocus("the assistant's second page with the focus", {page1->id});
     ASSERT_TRUE(page2);
     desktop.key(XK_Return);
-    ASSERT_TRUE(desktop.waitUntilGone(page2->id, 60s));
+    ASSERT_TRUE(desktop.waitUntilGone(page2->id));
     // The start page: its three choices are moved through with the keypad's arrows, with
     // NumLock on (Shift gives the arrow back) and off.
     const auto start = pageWithFocus("the start page with the focus", {page1->id, page2->id});
@@ -290,7 +290,7 @@ TEST_F(RasqedDesktop, GreyedIconsDoNothingAndLeaveTheOthersAnswering)
             bar.clickDisabled(i, now[i], witness, now[witness]);
         ASSERT_TRUE(bar.findAll(now));
     }
-    EXPECT_TRUE(bar.clickAndAwait(8, now[8], 30s).seen);
+    EXPECT_TRUE(bar.clickAndAwait(8, now[8]).seen);
     bar.expectInPlace(walk->first, "the disabled icons");
     // The tree still answers the pointer.
     EXPECT_TRUE(choosePolygonModels(walk->main));
@@ -312,7 +312,7 @@ TEST_F(RasqedDesktop, PreviewStripIconsRunWhereTheyStand)
     ASSERT_TRUE(bar.findAll(first));
     // The menu opens on the press; Escape closes it should the release not have chosen.
     const auto popupsBefore = desktop.popups();
-    EXPECT_TRUE(strip.clickAndAwait(0, stripFirst[0], 30s).seen) << "the preview menu";
+    EXPECT_TRUE(strip.clickAndAwait(0, stripFirst[0]).seen) << "the preview menu";
     if (desktop.popups() != popupsBefore)
         desktop.key(XK_Escape);
     EXPECT_TRUE(desktop.waitFor("the preview menu to close",
@@ -417,8 +417,7 @@ TEST_F(RasqedDesktop, PreviewStandsAboveTheExplorerAndBelowAModalBox)
             const auto p = std::find(order.begin(), order.end(), preview->id);
             return m != order.end() && p != order.end() && p > m;
         };
-        EXPECT_TRUE(desktop.waitFor("the preview above the explorer", above, 10s))
-            << desktop.describe();
+        EXPECT_TRUE(desktop.waitFor("the preview above the explorer", above)) << desktop.describe();
         if (start == 0) {
             // Help > About by the mouse: the box stands above the preview while it is open.
             const auto words = desktop.menuTitles(*main, 4);
@@ -439,10 +438,10 @@ TEST_F(RasqedDesktop, PreviewStandsAboveTheExplorerAndBelowAModalBox)
                             [&] { return desktop.focus() == box->id; });
             desktop.key(XK_Escape);
             ASSERT_TRUE(desktop.waitUntilGone(box->id));
-            EXPECT_TRUE(desktop.waitFor("the preview above the explorer again", above, 10s));
+            EXPECT_TRUE(desktop.waitFor("the preview above the explorer again", above));
         }
         ASSERT_TRUE(desktop.closeWindow(*main));
-        ASSERT_TRUE(desktop.ended(pid, 30s)) << "the explorer did not end after its window closed";
+        ASSERT_TRUE(desktop.ended(pid)) << "the explorer did not end after its window closed";
     }
 }
 
@@ -566,7 +565,7 @@ TEST_F(RasqedDesktop, AfterTheFileChangedBehindItTheNextDeleteActsOnWhatTheWindo
             << "the Delete wrote " << after.size() << " bytes, " << expected.size() << " expected";
         EXPECT_EQ(robotsIn(after, "L.HXM"), c.robots - 1);
         ASSERT_TRUE(desktop.closeWindow(*main));
-        ASSERT_TRUE(desktop.ended(pid, 30s));
+        ASSERT_TRUE(desktop.ended(pid));
     }
 }
 
@@ -686,7 +685,7 @@ TEST_F(RasqedDesktop, AfterARereadTheNextDeleteTakesTheVeryRobotChosen)
                 withoutRobot(robotRecords(now), 1))
         << "the Delete took out another robot";
     ASSERT_TRUE(desktop.closeWindow(*main));
-    ASSERT_TRUE(desktop.ended(pid, 30s));
+    ASSERT_TRUE(desktop.ended(pid));
 }
 
 // F5 pressed again and again, faster than the preview starts: every preview the explorer started
@@ -709,9 +708,8 @@ TEST_F(RasqedDesktop, QuickRefreshesLeaveOnePreview)
     desktop.key(XK_Escape);
     ASSERT_TRUE(desktop.waitFor("the File menu to close",
                                 [&] { return desktop.popups() == popupsBefore; }));
-    EXPECT_TRUE(desktop.waitFor(
-        "one preview to live", [&] { return livingQuibs(pid) == 1; }, 30s))
+    EXPECT_TRUE(desktop.waitFor("one preview to live", [&] { return livingQuibs(pid) == 1; }))
         << livingQuibs(pid) << " previews live";
     ASSERT_TRUE(desktop.closeWindow(*main));
-    ASSERT_TRUE(desktop.ended(pid, 30s));
+    ASSERT_TRUE(desktop.ended(pid));
 }

@@ -149,7 +149,7 @@ protected:
             std::map<int, IconSeen> now;
             ASSERT_TRUE(bar.findAll(now));
             const auto popupsBefore = desktop.popups();
-            EXPECT_TRUE(bar.clickAndAwait(i, now[i], 30s).seen);
+            EXPECT_TRUE(bar.clickAndAwait(i, now[i]).seen);
             bar.closeMenu(popupsBefore, "icon " + std::to_string(i));
             if (!bar.expectInPlace(first, "icon " + std::to_string(i)))
                 break;
@@ -195,8 +195,8 @@ TEST_F(TrellonDesktop, PreviewStandsAboveTheEditorAndBelowAModalBox)
             });
         ASSERT_TRUE(preview);
         // Once the window manager has both, the preview stays above the editor.
-        EXPECT_TRUE(desktop.waitFor(
-            "the preview above the editor", [&] { return above(preview->id, main->id); }, 10s));
+        EXPECT_TRUE(desktop.waitFor("the preview above the editor",
+                                    [&] { return above(preview->id, main->id); }));
         if (start == 0) {
             // Help's last command by the mouse: the box stands above the preview while it is
             // open, and the preview comes back above the editor after.
@@ -214,12 +214,11 @@ TEST_F(TrellonDesktop, PreviewStandsAboveTheEditorAndBelowAModalBox)
                             [&] { return desktop.focus() == box->id; });
             desktop.key(XK_Escape);
             ASSERT_TRUE(desktop.waitUntilGone(box->id));
-            EXPECT_TRUE(desktop.waitFor(
-                "the preview above the editor again", [&] { return above(preview->id, main->id); },
-                10s));
+            EXPECT_TRUE(desktop.waitFor("the preview above the editor again",
+                                        [&] { return above(preview->id, main->id); }));
         }
         ASSERT_TRUE(desktop.closeWindow(*main));
-        ASSERT_TRUE(desktop.ended(pid, 30s)) << "the editor did not end after its window closed";
+        ASSERT_TRUE(desktop.ended(pid)) << "the editor did not end after its window closed";
     }
 }
 
@@ -271,7 +270,7 @@ TEST_F(TrellonDesktop, EveryMainToolbarIconRunsItsCommandWhereItStands)
         const IconSeen at =
             c.index <= 6 ? first[c.index]
                          : IconSeen{true, first[0].at + QPoint(mainIconLeft(c.index), 0), true};
-        const Effect e = places.clickAndAwait(c.index, at, 30s);
+        const Effect e = places.clickAndAwait(c.index, at);
         EXPECT_TRUE(e.seen);
         if (!bar.expectInPlace(first, std::string("icon ") + std::to_string(c.index)))
             break;
@@ -584,8 +583,8 @@ TEST_F(TrellonDesktop, AValueTypedAfterADeleteOfNothingLandsOnThePointTheWindowS
             desktop.key(key);
         const std::string before = corvane::testing::readFile(file);
         desktop.keyWith(XK_Control_L, XK_q);
-        ASSERT_TRUE(desktop.waitFor(
-            "the save", [&] { return corvane::testing::readFile(file) != before; }, 30s));
+        ASSERT_TRUE(desktop.waitFor("the save",
+                                    [&] { return corvane::testing::readFile(file) != before; }));
         const auto saved = readModel();
         const auto& p = saved->ModelPoints[static_cast<std::size_t>(k)];
         EXPECT_NEAR(p.X, way.value, 1.0 / 65536) << "point " << k;
@@ -613,9 +612,9 @@ TEST_F(TrellonDesktop, AStandAlonePreviewEndsWithTheEditor)
     });
     ASSERT_TRUE(alone);
     ASSERT_TRUE(desktop.closeWindow(*main));
-    ASSERT_TRUE(desktop.ended(pid, 30s)) << "the editor did not end after its window closed";
-    EXPECT_TRUE(desktop.waitUntilGone(alone->id, 20s)) << "the stand-alone preview stayed";
-    EXPECT_TRUE(desktop.poll([&] { return ::kill(static_cast<pid_t>(alone->pid), 0) != 0; }, 20s))
+    ASSERT_TRUE(desktop.ended(pid)) << "the editor did not end after its window closed";
+    EXPECT_TRUE(desktop.waitUntilGone(alone->id)) << "the stand-alone preview stayed";
+    EXPECT_TRUE(desktop.poll([&] { return ::kill(static_cast<pid_t>(alone->pid), 0) != 0; }))
         << "the stand-alone preview's process runs on";
 }
 
@@ -655,13 +654,17 @@ TEST_F(TrellonDesktop, NoButtonNorTheWheelLocksTheSelectTextureWindowsNumberOfTe
     s.boxBelowLowest = true;
     s.windows = {main->id, preview->id, dialog->id};
     // The window answers its keys: a flat polygon's colours take the texture list's place, and
-    // the list comes back.
+    // the list comes back. A radio button's key clicks it a moment later, so each key waits for
+    // its own result, not for any change: the list's white ground shows or goes.
     const QRect list = at(120, 1140, 7095, 4335);
+    const auto listShown = [&] {
+        const QImage shown = desktop.grab(list);
+        return shown.pixel(shown.width() / 2, shown.height() - 8) == qRgb(255, 255, 255);
+    };
     s.answers = [&] {
-        for (const unsigned long option : {XK_f, XK_t}) {
-            const QImage before = desktop.settled(list);
+        for (const auto& [option, flat] : {std::pair{XK_f, true}, std::pair{XK_t, false}}) {
             desktop.keyWith(XK_Alt_L, option);
-            if (!desktop.poll([&] { return desktop.grab(list) != before; }, 10s))
+            if (!desktop.poll([&] { return listShown() != flat; }))
                 return false;
         }
         return true;
