@@ -271,9 +271,9 @@ void DeletePolygons(ModelTables& m)
     m.PolygonCount = static_cast<std::int16_t>(k);
     m.PolygonMarked.fill(0);
     m.MarkedPolygonCount = 0;
-    if (deleted > 0)
-        m.CurrentPolygon = 0;
     if (deleted > 0) {
+        // As for points: a refused Delete leaves the polygon the window shows.
+        m.CurrentPolygon = 0;
         m.ui().ModelChanged(2);
         m.ui().ShowStatus("Deleted " + std::to_string(deleted) + " polygons.", StatusOk);
         m.Modified = true;
